@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvo (Release) and starts it with the
+# virtual cameras. Without a display it runs under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvo-ccache}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=OFF
+cmake --build build -j "$(nproc)"
+
+program=build/bin/Tarvo
+if [ ! -x "$program" ]; then
+  echo "The libraries are built, but the program Tarvo is not built yet: nothing to start." >&2
+  exit 1
+fi
+
+# Settings go below a folder the user can write unless TARVO_DATA_ROOT says otherwise.
+if [ -z "${TARVO_DATA_ROOT:-}" ] && [ ! -w /opt ]; then
+  export TARVO_DATA_ROOT="$HOME/.local/share/tarvo"
+fi
+# The virtual cameras of the stand-in SDK.
+export VESK_SIM_CONFIG="${VESK_SIM_CONFIG:-$PWD/platform/camerasdk/devices/default.ini}"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"
+fi
+exec "$program" "$@"

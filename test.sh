@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvo with its tests and benchmarks, and
+# runs every test under Xvfb.
+#   ./test.sh          Release-with-debug-info build in build-test/
+#   ./test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build in
+#                      build-asan/, running every test that needs no GLX
+#   ./test.sh --tsan   ThreadSanitizer build in build-tsan/ (tests labelled "tsan")
+# Extra arguments after the mode go to ctest (for example -R basekit_).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=plain
+if [ "${1:-}" = "--asan" ]; then mode=asan; shift; fi
+if [ "${1:-}" = "--tsan" ]; then mode=tsan; shift; fi
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvo-ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+
+case "$mode" in
+  plain)
+    build=build-test
+    cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    ctest_args=()
+    ;;
+  asan)
+    build=build-asan
+    cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF)
+    ctest_args=(-LE glx)
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/scripts/ubsan.supp"
+    ;;
+  tsan)
+    build=build-tsan
+    cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTARVO_TSAN=ON -DTARVO_BUILD_BENCH=OFF)
+    ctest_args=(-L tsan)
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+    ;;
+esac
+
+cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
+cmake --build "$build" -j "$jobs"
+
+cd "$build"
+# One X server for the whole run; GLX tests draw into real windows on it.
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --output-on-failure -j "$jobs" "${ctest_args[@]}" "$@"
