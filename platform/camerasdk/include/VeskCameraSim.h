@@ -1,0 +1,98 @@
+/*
+ * VeskCameraSim: test control of the virtual-camera SDK. Not part of the
+ * camera SDK surface; tests and tools use it to steer the virtual devices.
+ *
+ * Devices are named by their serial number. Function names are the SDK
+ * function names ("VESK_CC_GetImageBuffer"); "*" stands for every function.
+ */
+#ifndef VESK_CAMERA_SIM_H
+#define VESK_CAMERA_SIM_H
+
+#include <stdint.h>
+
+#if defined(VESKCC_BUILDING)
+#define VESKSIM_API __attribute__((visibility("default")))
+#else
+#define VESKSIM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Environment: VESK_SIM_CONFIG names the configuration file (default: the
+ * devices/default.ini shipped beside the library); VESK_SIM_DATA_DIR the
+ * folder of the per-device file stores (default: $TARVO_DATA_ROOT/vesk-sim,
+ * else a folder under the temporary directory). */
+
+/* Re-reads the configuration (NULL: environment or default) and drops every
+ * device, handle, fault and counter. Handles from before become invalid.
+ * Returns 0 or an SDK status (VESK_ST_BAD_PARAMETER for an unreadable file). */
+VESKSIM_API int VeskSim_LoadConfig(const char* configPath);
+/* The configuration file in use (empty before the first SDK call). */
+VESKSIM_API const char* VeskSim_ConfigPath(void);
+
+/* Faults: the function returns `status` instead of doing its work. */
+#define VESKSIM_FAULT_ONCE 0      /* the next call */
+#define VESKSIM_FAULT_TIMES 1     /* the next n calls */
+#define VESKSIM_FAULT_EVERY_NTH 2 /* every n-th call from now (n, 2n, ...) */
+#define VESKSIM_FAULT_ALWAYS 3    /* until cleared */
+VESKSIM_API int VeskSim_InjectFault(const char* function, int status, int mode, unsigned int n);
+VESKSIM_API void VeskSim_ClearFaults(void);
+/* Extra delay at the start of each call of the function. */
+VESKSIM_API int VeskSim_SetLatency(const char* function, unsigned int milliseconds);
+/* The next `count` VESK_CC_GetImageBuffer calls on the device return
+ * VESK_ST_NO_DATA at once, as if their time-out had passed. */
+VESKSIM_API int VeskSim_TimeoutImages(const char* serial, unsigned int count);
+
+/* Calls made since load or reset ("*": all functions together). */
+VESKSIM_API uint64_t VeskSim_CallCount(const char* function);
+VESKSIM_API void VeskSim_ResetCallCounts(void);
+
+/* Unplug: the device leaves every enumeration, calls on its handles fail
+ * with VESK_ST_GIGE_NETWORK (USB: VESK_ST_USB_DEVICE), grabbing stops and
+ * each exception callback gets VESK_EXCEPTION_DEV_DISCONNECT on the SDK
+ * event thread. Replug brings it back (a new OpenDevice is needed). */
+VESKSIM_API int VeskSim_Unplug(const char* serial);
+VESKSIM_API int VeskSim_Replug(const char* serial);
+
+/* Queues a device event for the callbacks registered on the device's
+ * handles (delivered on the SDK event thread while the device's
+ * "EventNotification" is on, or always when `force` is non-zero). */
+VESKSIM_API int VeskSim_FireEvent(const char* serial, const char* eventName, unsigned short eventId, int force);
+/* Waits until the SDK event thread has delivered everything queued so far. */
+VESKSIM_API void VeskSim_FlushEvents(void);
+
+/* CoaXPress upgrade simulation. The script is a comma-separated list of
+ * values served by successive reads of register 202008 once the whole file
+ * has arrived: a hexadecimal register value ("0x00000064", "0x80010032") or
+ * "fail" (the read fails with VESK_ST_GIGE_NETWORK); the last entry repeats.
+ * Empty: progress follows the received bytes (99 %) and then reads 100. */
+VESKSIM_API int VeskSim_SetCxpScript(const char* serial, const char* script);
+typedef struct _VESKSIM_CXP_INFO_ {
+    uint32_t nPackets;       /* good packets received */
+    uint32_t nBadPackets;    /* rejected: kind, length, checksum or offset wrong */
+    uint32_t nFileSize;      /* from the headers */
+    uint32_t nBytesReceived; /* contiguous bytes from offset 0 */
+    uint32_t nLastPayload;   /* payload length of the last good packet */
+    uint32_t nLastOffset;
+    uint32_t nFileCrc;       /* the upgrade checksum over the received file */
+    uint32_t nReserved[9];
+} VESKSIM_CXP_INFO;
+VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info);
+
+/* Action commands acknowledged by the device since load. */
+VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);
+/* Duration of a simulated VESK_CC_LocalUpgrade (default 200 ms). */
+VESKSIM_API void VeskSim_SetUpgradeDuration(unsigned int milliseconds);
+/* Bytes per step and pause per step of a device file transfer
+ * (defaults 64 KiB, 0 ms), so that progress can be watched. */
+VESKSIM_API void VeskSim_SetFileAccessPace(unsigned int bytesPerStep, unsigned int millisecondsPerStep);
+/* Folder of the device's file store (for checks), written into buf. */
+VESKSIM_API int VeskSim_DeviceStorePath(const char* serial, char* buf, unsigned int size);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* VESK_CAMERA_SIM_H */
