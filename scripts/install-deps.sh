@@ -22,6 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
   # fonts shipped with the program
   fonts-dejavu-core fonts-noto-cjk
+  adwaita-icon-theme
 )
 
 missing=()

@@ -1,0 +1,88 @@
+// Build-time tool: renders the symbolic icons of the system icon theme into
+// PNG files in the colours of one skin.
+//
+//   skinkit_iconbake <icon list> <icon theme folder> <output folder>
+//
+// Each line of the list reads "<output path> <svg below the theme> <size>
+// <colour> [opacity]"; lines starting with '#' are comments.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextStream>
+#include <cstdio>
+
+static QByteArray recolour(QByteArray svg, const QString& colour, double opacity)
+{
+    QString text = QString::fromUtf8(svg);
+    // Symbolic icons paint with a single fill; every fill becomes the skin
+    // colour and the icon's own translucency gives way to the one asked for.
+    text.replace(QRegularExpression(QStringLiteral("fill=\"#[0-9a-fA-F]{3,8}\"")),
+        QStringLiteral("fill=\"%1\"").arg(colour));
+    text.replace(
+        QRegularExpression(QStringLiteral("fill:#[0-9a-fA-F]{3,8}")), QStringLiteral("fill:%1").arg(colour));
+    text.replace(QRegularExpression(QStringLiteral("fill-opacity=\"[0-9.]+\"")),
+        QStringLiteral("fill-opacity=\"%1\"").arg(opacity));
+    return text.toUtf8();
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: skinkit_iconbake <icon list> <theme folder> <output folder>\n");
+        return 2;
+    }
+    QFile list(QString::fromLocal8Bit(argv[1]));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QDir theme(QString::fromLocal8Bit(argv[2]));
+    const QDir out(QString::fromLocal8Bit(argv[3]));
+    QTextStream in(&list);
+    int failures = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (f.size() < 4) {
+            std::fprintf(stderr, "bad line: %s\n", qPrintable(line));
+            ++failures;
+            continue;
+        }
+        const int size = f.at(2).toInt();
+        const double opacity = f.size() > 4 ? f.at(4).toDouble() : 1.0;
+        QFile svgFile(theme.filePath(f.at(1)));
+        if (size <= 0 || !svgFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read icon %s\n", qPrintable(svgFile.fileName()));
+            ++failures;
+            continue;
+        }
+        QSvgRenderer renderer(recolour(svgFile.readAll(), f.at(3), opacity));
+        if (!renderer.isValid()) {
+            std::fprintf(stderr, "invalid icon %s\n", qPrintable(svgFile.fileName()));
+            ++failures;
+            continue;
+        }
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        const QString target = out.filePath(f.at(0));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!image.save(target, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

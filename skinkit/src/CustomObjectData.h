@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QBrush>
+#include <QMap>
+#include <QPair>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+
+#include "CustomQssHelperData.h"
+#include "skinkit/Custom.h"
+#include "skinkit/SkinkitExport.h"
+
+class CustomObject;
+
+// Per-widget data of CustomObject: the attribute cache taken from the skin,
+// the values set by code and the painter's cached size hint.
+class SKINKIT_EXPORT CustomObjectData : public CustomQssHelperData {
+public:
+    struct BorderParameter {
+        int widths[4] = { 0, 0, 0, 0 };
+        QSize radii[4] = { QSize(-1, -1), QSize(-1, -1), QSize(-1, -1), QSize(-1, -1) };
+        QBrush colors[4];
+    };
+
+    CustomObjectData(QWidget* widget, const QString& selector)
+        : CustomQssHelperData(widget, selector)
+    {
+    }
+
+    static QString getFullAttrName(
+        const QString& name, Custom::ItemStatus status, const QStringList& selectors);
+    void initData();
+    void initWidgetParam();
+    QString getValue(const QString& name, Custom::ItemStatus status, const QStringList& selectors) const;
+    static QRect createBorderRect(Custom::BorderEdge edge, int width, const QRect& rect);
+    static void borderParameter(CustomObject* object, BorderParameter* out, const QRect& rect,
+        Custom::ItemStatus status, const QStringList& selectors);
+
+    // Controls look themselves up under the class name of the most derived
+    // class, which is known only after construction.
+    bool m_bRuntimeClassName = false;
+    bool m_bNeedUpdate = true;
+    QSize m_sizeHint = QSize(-1, -1);
+    QString m_strSizeHintText;
+    QString m_strClassName;
+    QString m_strParentClassName;
+    QStringList m_lstSetAttrName;
+    QMap<QString, QString> m_mapAttribute;
+    QMap<QString, QString> m_mapSetValue;
+    QMap<int, QPair<QRect, QBrush>> m_mapColorRect;
+};
