@@ -19,6 +19,7 @@ QString s_strAppIniFile;
 QString s_AppName;
 QString s_strsoftwareVer;
 QString s_strLanguage;
+QString s_programFolderOverride;
 
 const char kBuiltInAppName[] = "VGFydm8="; // "Tarvo"
 const char kBuiltInBasicFilter[] = "UGVsbG9yaW4vcGVsbG9yaW4vUXVhc3Rvci9xdWFzdG9yL0dFVi9VM1Y=";
@@ -43,9 +44,19 @@ QString dataRoot()
     return QStringLiteral("/opt");
 }
 
+QString programFolder()
+{
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        if (!s_programFolderOverride.isEmpty())
+            return s_programFolderOverride;
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
 QString basekitIniPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/readonlyCfg/Basekit.ini");
+    return programFolder() + QStringLiteral("/readonlyCfg/Basekit.ini");
 }
 
 // Decoded bytes are read as UTF-8 up to the first NUL. Text that is not
@@ -130,9 +141,10 @@ QString makePath(const QString& path)
 
 QString GetAppIniFile()
 {
+    const QString folder = programFolder();
     QMutexLocker lock(&g_cacheMutex);
     if (s_strAppIniFile.isEmpty())
-        s_strAppIniFile = QCoreApplication::applicationDirPath() + QStringLiteral("/readonlyCfg/app.ini");
+        s_strAppIniFile = folder + QStringLiteral("/readonlyCfg/app.ini");
     return s_strAppIniFile;
 }
 
@@ -145,6 +157,12 @@ void TestHooks::resetCachedValues()
     s_AppName.clear();
     s_strsoftwareVer.clear();
     s_strLanguage.clear();
+}
+
+void TestHooks::setProgramFolder(const QString& folder)
+{
+    QMutexLocker lock(&g_cacheMutex);
+    s_programFolderOverride = folder;
 }
 
 void setAppIniFile(const QString& path)
@@ -223,7 +241,7 @@ QString systemTemp()
 
 QString readonlyCfgPath()
 {
-    return QCoreApplication::applicationDirPath();
+    return programFolder();
 }
 
 QString commonFilesPath()

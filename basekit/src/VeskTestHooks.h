@@ -12,6 +12,8 @@ namespace VeskInterface {
 namespace TestHooks {
 
 BASEKIT_EXPORT void resetCachedValues();
+// Stands in for the folder of the executable (empty: the real one).
+BASEKIT_EXPORT void setProgramFolder(const QString& folder);
 
 using CommandRunner = std::function<QString(const QString& command)>;
 // Replaces the command runner of the system information; an empty runner
