@@ -1,0 +1,335 @@
+#include "PixelConverter.h"
+
+#include "Pixmill.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pixmill {
+
+namespace {
+
+constexpr int kStripePixels = 1 << 18;
+
+inline uint16_t loadLe16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Runs fn(begin, end) over [0, count) in stripes on OpenCV's pool.
+template <typename Fn> void parallelChunks(size_t count, size_t granule, Fn fn)
+{
+    const size_t chunk = std::max<size_t>(granule, kStripePixels);
+    const int stripes = static_cast<int>((count + chunk - 1) / chunk);
+    if (stripes <= 1) {
+        fn(size_t(0), count);
+        return;
+    }
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& r) {
+        const size_t begin = size_t(r.start) * chunk;
+        const size_t end = std::min(count, size_t(r.end) * chunk);
+        fn(begin, end);
+    });
+}
+
+// OpenCV names a mosaic by its second row; ours by the top-left cell.
+int bayerCode(CfaPattern pattern, FormatKind target, int interpolation)
+{
+    enum { kBilinear, kEdgeAware, kVng };
+    const int method = interpolation <= 1 ? kBilinear : interpolation == 2 ? kEdgeAware : kVng;
+    // Rows: our RG, GR, GB, BG; columns: RGB, BGR, GRAY by method.
+    static const int rgb[4][3] = {
+        { cv::COLOR_BayerBG2RGB, cv::COLOR_BayerBG2RGB_EA, cv::COLOR_BayerBG2RGB_VNG },
+        { cv::COLOR_BayerGB2RGB, cv::COLOR_BayerGB2RGB_EA, cv::COLOR_BayerGB2RGB_VNG },
+        { cv::COLOR_BayerGR2RGB, cv::COLOR_BayerGR2RGB_EA, cv::COLOR_BayerGR2RGB_VNG },
+        { cv::COLOR_BayerRG2RGB, cv::COLOR_BayerRG2RGB_EA, cv::COLOR_BayerRG2RGB_VNG },
+    };
+    static const int bgr[4][3] = {
+        { cv::COLOR_BayerBG2BGR, cv::COLOR_BayerBG2BGR_EA, cv::COLOR_BayerBG2BGR_VNG },
+        { cv::COLOR_BayerGB2BGR, cv::COLOR_BayerGB2BGR_EA, cv::COLOR_BayerGB2BGR_VNG },
+        { cv::COLOR_BayerGR2BGR, cv::COLOR_BayerGR2BGR_EA, cv::COLOR_BayerGR2BGR_VNG },
+        { cv::COLOR_BayerRG2BGR, cv::COLOR_BayerRG2BGR_EA, cv::COLOR_BayerRG2BGR_VNG },
+    };
+    static const int gray[4]
+        = { cv::COLOR_BayerBG2GRAY, cv::COLOR_BayerGB2GRAY, cv::COLOR_BayerGR2GRAY, cv::COLOR_BayerRG2GRAY };
+    int row = 0;
+    switch (pattern) {
+    case CfaPattern::RG:
+        row = 0;
+        break;
+    case CfaPattern::GR:
+        row = 1;
+        break;
+    case CfaPattern::GB:
+        row = 2;
+        break;
+    default:
+        row = 3;
+        break;
+    }
+    if (target == FormatKind::Mono8)
+        return gray[row];
+    return target == FormatKind::Rgb8 ? rgb[row][method] : bgr[row][method];
+}
+
+// Bilinear demosaic of rows "R B R B ..." over rows "G G G G ...". Every
+// missing sample is the mean of the nearest samples of its colour, clamped
+// at the borders. Needs width and height of at least 2.
+void demosaicRbgg(const uint8_t* src, int width, int height, uint8_t* dst, bool bgrOrder)
+{
+    const int ri = bgrOrder ? 2 : 0;
+    const int bi = bgrOrder ? 0 : 2;
+    auto at = [&](int y, int x) -> int { return src[size_t(y) * width + x]; };
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            uint8_t* out = dst + size_t(y) * width * 3;
+            const bool colourRow = (y & 1) == 0;
+            // Rows holding R/B samples for this row, and rows holding G.
+            int cy0, cy1, gy0, gy1;
+            if (colourRow) {
+                cy0 = cy1 = y;
+                gy0 = y > 0 ? y - 1 : y + 1;
+                gy1 = y + 1 < height ? y + 1 : y - 1;
+            } else {
+                gy0 = gy1 = y;
+                cy0 = y - 1;
+                cy1 = y + 1 < height ? y + 1 : y - 1;
+            }
+            for (int x = 0; x < width; ++x) {
+                const bool even = (x & 1) == 0;
+                int rx0, rx1, bx0, bx1;
+                if (even) {
+                    rx0 = rx1 = x;
+                    bx0 = x > 0 ? x - 1 : x + 1;
+                    bx1 = x + 1 < width ? x + 1 : x - 1;
+                } else {
+                    bx0 = bx1 = x;
+                    rx0 = x - 1;
+                    rx1 = x + 1 < width ? x + 1 : x - 1;
+                }
+                const int r = (at(cy0, rx0) + at(cy0, rx1) + at(cy1, rx0) + at(cy1, rx1) + 2) >> 2;
+                const int b = (at(cy0, bx0) + at(cy0, bx1) + at(cy1, bx0) + at(cy1, bx1) + 2) >> 2;
+                const int g = (at(gy0, x) + at(gy1, x) + 1) >> 1;
+                out[3 * x + ri] = static_cast<uint8_t>(r);
+                out[3 * x + 1] = static_cast<uint8_t>(g);
+                out[3 * x + bi] = static_cast<uint8_t>(b);
+            }
+        }
+    });
+}
+
+void applyMatrix(cv::Mat& image, const ColourMatrix& ccm, bool bgrOrder)
+{
+    cv::Matx33f m;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int si = bgrOrder ? 2 - i : i;
+            const int sj = bgrOrder ? 2 - j : j;
+            m(i, j) = ccm.m[si * 3 + sj];
+        }
+    }
+    cv::transform(image, image, m);
+}
+
+int colourCode(FormatKind from, FormatKind to)
+{
+    switch (from) {
+    case FormatKind::Rgb8:
+        return to == FormatKind::Bgr8 ? cv::COLOR_RGB2BGR : cv::COLOR_RGB2GRAY;
+    case FormatKind::Bgr8:
+        return to == FormatKind::Rgb8 ? cv::COLOR_BGR2RGB : cv::COLOR_BGR2GRAY;
+    case FormatKind::Rgba8:
+        return to == FormatKind::Rgb8 ? cv::COLOR_RGBA2RGB
+            : to == FormatKind::Bgr8  ? cv::COLOR_RGBA2BGR
+                                      : cv::COLOR_RGBA2GRAY;
+    case FormatKind::Bgra8:
+        return to == FormatKind::Rgb8 ? cv::COLOR_BGRA2RGB
+            : to == FormatKind::Bgr8  ? cv::COLOR_BGRA2BGR
+                                      : cv::COLOR_BGRA2GRAY;
+    default:
+        return -1;
+    }
+}
+
+int matType(FormatKind kind)
+{
+    switch (kind) {
+    case FormatKind::Rgb8:
+    case FormatKind::Bgr8:
+        return CV_8UC3;
+    case FormatKind::Rgba8:
+    case FormatKind::Bgra8:
+        return CV_8UC4;
+    case FormatKind::Yuv422:
+        return CV_8UC2;
+    default:
+        return CV_8UC1;
+    }
+}
+
+} // namespace
+
+bool PixelConverter::isTargetSupported(const PixelFormat& dst)
+{
+    return dst.kind == FormatKind::Mono8 || dst.kind == FormatKind::Rgb8 || dst.kind == FormatKind::Bgr8;
+}
+
+void PixelConverter::reduceTo8(const PixelFormat& src, const uint8_t* data, size_t pixels, uint8_t* out)
+{
+    if (src.kind == FormatKind::Mono16 || src.kind == FormatKind::Bayer16) {
+        const int shift = src.bits - 8;
+        parallelChunks(pixels, 1, [=](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const unsigned v = loadLe16(data + 2 * i) >> shift;
+                out[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            }
+        });
+        return;
+    }
+    if (src.kind == FormatKind::MonoPacked || src.kind == FormatKind::BayerPacked) {
+        // The first and third byte of each group are the high 8 bits of its
+        // two pixels, for 10- and 12-bit packing alike.
+        const size_t pairs = pixels / 2;
+        parallelChunks(pairs, 1, [=](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                out[2 * k] = data[3 * k];
+                out[2 * k + 1] = data[3 * k + 2];
+            }
+        });
+        if (pixels & 1)
+            out[pixels - 1] = data[3 * pairs];
+        return;
+    }
+    std::memcpy(out, data, pixels);
+}
+
+void PixelConverter::expandTo16(const PixelFormat& src, const uint8_t* data, size_t pixels, uint16_t* out)
+{
+    const int shift = 16 - src.bits;
+    const unsigned maxValue = (1u << src.bits) - 1;
+    if (src.kind == FormatKind::Mono16 || src.kind == FormatKind::Bayer16) {
+        for (size_t i = 0; i < pixels; ++i) {
+            const unsigned v = std::min<unsigned>(loadLe16(data + 2 * i), maxValue);
+            out[i] = static_cast<uint16_t>(v << shift);
+        }
+        return;
+    }
+    const bool twelve = src.bits == 12;
+    auto unpack = [&](const uint8_t* g, bool second) -> unsigned {
+        if (twelve)
+            return second ? (unsigned(g[2]) << 4) | (g[1] >> 4) : (unsigned(g[0]) << 4) | (g[1] & 0x0F);
+        return second ? (unsigned(g[2]) << 2) | ((g[1] >> 4) & 0x03) : (unsigned(g[0]) << 2) | (g[1] & 0x03);
+    };
+    const size_t pairs = pixels / 2;
+    for (size_t k = 0; k < pairs; ++k) {
+        out[2 * k] = static_cast<uint16_t>(unpack(data + 3 * k, false) << shift);
+        out[2 * k + 1] = static_cast<uint16_t>(unpack(data + 3 * k, true) << shift);
+    }
+    if (pixels & 1)
+        out[pixels - 1] = static_cast<uint16_t>(unpack(data + 3 * pairs, false) << shift);
+}
+
+unsigned PixelConverter::bayerToColour(const PixelFormat& src, const uint8_t* plane, unsigned width,
+    unsigned height, const PixelFormat& dst, uint8_t* dstData, int interpolation, const ColourMatrix* ccm)
+{
+    const int w = int(width), h = int(height);
+    cv::Mat out(h, w, matType(dst.kind), dstData);
+    if (src.kind == FormatKind::BayerRbgg8) {
+        if (dst.kind == FormatKind::Mono8) {
+            m_sourceCopy.resize(size_t(width) * height * 3);
+            demosaicRbgg(plane, w, h, m_sourceCopy.data(), false);
+            cv::cvtColor(cv::Mat(h, w, CV_8UC3, m_sourceCopy.data()), out, cv::COLOR_RGB2GRAY);
+            return VESK_MP_OK;
+        }
+        demosaicRbgg(plane, w, h, dstData, dst.kind == FormatKind::Bgr8);
+    } else {
+        const cv::Mat raw(h, w, CV_8UC1, const_cast<uint8_t*>(plane));
+        cv::cvtColor(raw, out, bayerCode(src.pattern, dst.kind, interpolation));
+    }
+    if (ccm && ccm->enabled && dst.kind != FormatKind::Mono8)
+        applyMatrix(out, *ccm, dst.kind == FormatKind::Bgr8);
+    return VESK_MP_OK;
+}
+
+unsigned PixelConverter::convert(const PixelFormat& src, const uint8_t* srcData, unsigned width,
+    unsigned height, const PixelFormat& dst, uint8_t* dstData, int interpolation, const ColourMatrix* ccm)
+{
+    if (!isTargetSupported(dst))
+        return VESK_MP_E_UNSUPPORTED;
+    if (isBayer(src) && (width < 2 || height < 2))
+        return VESK_MP_E_PARAM;
+    if (src.kind == FormatKind::Yuv422 && (width & 1))
+        return VESK_MP_E_PARAM;
+
+    const size_t pixels = size_t(width) * height;
+    const size_t srcBytes = frameBytes(src, width, height);
+    const size_t dstBytes = frameBytes(dst, width, height);
+    if (src.type == dst.type) {
+        if (srcData != dstData)
+            std::memmove(dstData, srcData, dstBytes);
+        return VESK_MP_OK;
+    }
+    // OpenCV must not read what it is writing: convert overlapping frames
+    // from a copy.
+    if (srcData < dstData + dstBytes && dstData < srcData + srcBytes) {
+        m_sourceCopy.assign(srcData, srcData + srcBytes);
+        std::vector<uint8_t> copy;
+        copy.swap(m_sourceCopy);
+        const unsigned status = convert(src, copy.data(), width, height, dst, dstData, interpolation, ccm);
+        copy.swap(m_sourceCopy);
+        return status;
+    }
+
+    const int w = int(width), h = int(height);
+    cv::Mat out(h, w, matType(dst.kind), dstData);
+    switch (src.kind) {
+    case FormatKind::Mono8:
+        cv::cvtColor(cv::Mat(h, w, CV_8UC1, const_cast<uint8_t*>(srcData)), out,
+            dst.kind == FormatKind::Rgb8 ? cv::COLOR_GRAY2RGB : cv::COLOR_GRAY2BGR);
+        return VESK_MP_OK;
+    case FormatKind::Mono16:
+    case FormatKind::MonoPacked:
+        if (dst.kind == FormatKind::Mono8) {
+            reduceTo8(src, srcData, pixels, dstData);
+            return VESK_MP_OK;
+        }
+        m_plane.resize(pixels);
+        reduceTo8(src, srcData, pixels, m_plane.data());
+        cv::cvtColor(cv::Mat(h, w, CV_8UC1, m_plane.data()), out,
+            dst.kind == FormatKind::Rgb8 ? cv::COLOR_GRAY2RGB : cv::COLOR_GRAY2BGR);
+        return VESK_MP_OK;
+    case FormatKind::Bayer8:
+    case FormatKind::BayerRbgg8:
+        return bayerToColour(src, srcData, width, height, dst, dstData, interpolation, ccm);
+    case FormatKind::Bayer16:
+    case FormatKind::BayerPacked:
+        m_plane.resize(pixels);
+        reduceTo8(src, srcData, pixels, m_plane.data());
+        return bayerToColour(src, m_plane.data(), width, height, dst, dstData, interpolation, ccm);
+    case FormatKind::Yuv422: {
+        const cv::Mat yuv(h, w, CV_8UC2, const_cast<uint8_t*>(srcData));
+        int code;
+        if (dst.kind == FormatKind::Mono8)
+            code = src.uyvy ? cv::COLOR_YUV2GRAY_UYVY : cv::COLOR_YUV2GRAY_YUYV;
+        else if (dst.kind == FormatKind::Rgb8)
+            code = src.uyvy ? cv::COLOR_YUV2RGB_UYVY : cv::COLOR_YUV2RGB_YUYV;
+        else
+            code = src.uyvy ? cv::COLOR_YUV2BGR_UYVY : cv::COLOR_YUV2BGR_YUYV;
+        cv::cvtColor(yuv, out, code);
+        return VESK_MP_OK;
+    }
+    case FormatKind::Rgb8:
+    case FormatKind::Bgr8:
+    case FormatKind::Rgba8:
+    case FormatKind::Bgra8:
+        cv::cvtColor(cv::Mat(h, w, matType(src.kind), const_cast<uint8_t*>(srcData)), out,
+            colourCode(src.kind, dst.kind));
+        return VESK_MP_OK;
+    }
+    return VESK_MP_E_UNSUPPORTED;
+}
+
+} // namespace pixmill

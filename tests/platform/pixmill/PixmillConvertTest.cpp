@@ -1,0 +1,381 @@
+#include "PixmillTestFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace pixmilltest;
+
+namespace {
+
+struct Handle {
+    void* h = VESK_MP_CreateHandle();
+    ~Handle() { VESK_MP_DestroyHandle(h); }
+};
+
+unsigned convert(
+    void* h, int srcType, const Bytes& src, int w, int hgt, int dstType, Bytes& dst, int method = 0)
+{
+    dst.assign(VESK_MP_GetPixelSizeEx(dstType, w, hgt), 0xEE);
+    _VESK_CONVERT_PIXEL_PARAM_EX_ p {};
+    p.nWidth = unsigned(w);
+    p.nHeight = unsigned(hgt);
+    p.enSrcPixelType = srcType;
+    p.pSrcData = const_cast<uint8_t*>(src.data());
+    p.nSrcDataLen = unsigned(src.size());
+    p.enDstPixelType = dstType;
+    p.pDstBuffer = dst.data();
+    p.nDstBufferSize = unsigned(dst.size());
+    p.nBayerInterpolation = method;
+    const unsigned status = VESK_MP_ConvertPixelTypeEx(h, &p);
+    if (status == VESK_MP_OK) {
+        EXPECT_EQ(p.nDstLen, dst.size());
+    }
+    return status;
+}
+
+// Largest difference over the pixels at least `border` away from the edge.
+int maxDifference(const Bytes& a, const Bytes& b, int w, int h, int channels, int border)
+{
+    int worst = 0;
+    for (int y = border; y < h - border; ++y)
+        for (int x = border; x < w - border; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const size_t i = (size_t(y) * w + x) * channels + c;
+                worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+            }
+    return worst;
+}
+
+struct Case {
+    const char* name;
+    int srcType;
+    int dstType;
+    std::function<Bytes(const Scene&)> source;
+    std::function<Bytes(const Scene&)> expected;
+    int bits; // sample depth of the scene
+    int tolerance; // per sample
+    int border; // pixels at the edge left out of the comparison
+};
+
+struct BayerForm {
+    int type;
+    const char* cell;
+    int bits;
+    bool packedForm;
+};
+
+const BayerForm kBayerForms[] = {
+    { VESK_PIXEL_TYPE_BayerGR8, "GRBG", 8, false },
+    { VESK_PIXEL_TYPE_BayerRG8, "RGGB", 8, false },
+    { VESK_PIXEL_TYPE_BayerGB8, "GBRG", 8, false },
+    { VESK_PIXEL_TYPE_BayerBG8, "BGGR", 8, false },
+    { VESK_PIXEL_TYPE_BayerGR10, "GRBG", 10, false },
+    { VESK_PIXEL_TYPE_BayerRG10, "RGGB", 10, false },
+    { VESK_PIXEL_TYPE_BayerGB10, "GBRG", 10, false },
+    { VESK_PIXEL_TYPE_BayerBG10, "BGGR", 10, false },
+    { VESK_PIXEL_TYPE_BayerGR12, "GRBG", 12, false },
+    { VESK_PIXEL_TYPE_BayerRG12, "RGGB", 12, false },
+    { VESK_PIXEL_TYPE_BayerGB12, "GBRG", 12, false },
+    { VESK_PIXEL_TYPE_BayerBG12, "BGGR", 12, false },
+    { VESK_PIXEL_TYPE_BayerGR16, "GRBG", 16, false },
+    { VESK_PIXEL_TYPE_BayerRG16, "RGGB", 16, false },
+    { VESK_PIXEL_TYPE_BayerGB16, "GBRG", 16, false },
+    { VESK_PIXEL_TYPE_BayerBG16, "BGGR", 16, false },
+    { VESK_PIXEL_TYPE_BayerGR10_Packed, "GRBG", 10, true },
+    { VESK_PIXEL_TYPE_BayerRG10_Packed, "RGGB", 10, true },
+    { VESK_PIXEL_TYPE_BayerGB10_Packed, "GBRG", 10, true },
+    { VESK_PIXEL_TYPE_BayerBG10_Packed, "BGGR", 10, true },
+    { VESK_PIXEL_TYPE_BayerGR12_Packed, "GRBG", 12, true },
+    { VESK_PIXEL_TYPE_BayerRG12_Packed, "RGGB", 12, true },
+    { VESK_PIXEL_TYPE_BayerGB12_Packed, "GBRG", 12, true },
+    { VESK_PIXEL_TYPE_BayerBG12_Packed, "BGGR", 12, true },
+};
+
+Bytes bayerFrame(const BayerForm& f, const Scene& s)
+{
+    const std::vector<int> raw = mosaic(s, f.cell);
+    if (f.packedForm)
+        return packed(raw, f.bits);
+    return f.bits == 8 ? as8(raw) : as16le(raw);
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> c;
+    auto grey = [](int bits) { return [bits](const Scene& s) { return top8(greyOf(s), bits); }; };
+    c.push_back({ "Mono8_to_Mono8", VESK_PIXEL_TYPE_Mono8, VESK_PIXEL_TYPE_Mono8,
+        [](const Scene& s) { return as8(greyOf(s)); }, grey(8), 8, 0, 0 });
+    c.push_back({ "Mono8_to_RGB8", VESK_PIXEL_TYPE_Mono8, VESK_PIXEL_TYPE_RGB8,
+        [](const Scene& s) { return as8(greyOf(s)); },
+        [](const Scene& s) {
+            Bytes g = as8(greyOf(s)), out;
+            for (uint8_t v : g)
+                out.insert(out.end(), { v, v, v });
+            return out;
+        },
+        8, 0, 0 });
+    for (int bits : { 10, 12, 16 }) {
+        const int type = bits == 10 ? VESK_PIXEL_TYPE_Mono10
+            : bits == 12            ? VESK_PIXEL_TYPE_Mono12
+                                    : VESK_PIXEL_TYPE_Mono16;
+        c.push_back({ bits == 10 ? "Mono10_to_Mono8"
+                : bits == 12     ? "Mono12_to_Mono8"
+                                 : "Mono16_to_Mono8",
+            type, VESK_PIXEL_TYPE_Mono8, [](const Scene& s) { return as16le(greyOf(s)); }, grey(bits), bits,
+            0, 0 });
+    }
+    for (int bits : { 10, 12 }) {
+        c.push_back({ bits == 10 ? "Mono10p_to_Mono8" : "Mono12p_to_Mono8",
+            bits == 10 ? VESK_PIXEL_TYPE_Mono10_Packed : VESK_PIXEL_TYPE_Mono12_Packed, VESK_PIXEL_TYPE_Mono8,
+            [bits](const Scene& s) { return packed(greyOf(s), bits); }, grey(bits), bits, 0, 0 });
+    }
+    // Bilinear demosaic checked against the reference away from the border.
+    for (const BayerForm& f : kBayerForms) {
+        c.push_back({ "Bayer_bilinear", f.type, VESK_PIXEL_TYPE_RGB8,
+            [f](const Scene& s) { return bayerFrame(f, s); },
+            [f](const Scene& s) {
+                return bilinearReference(top8(mosaic(s, f.cell), f.bits), s.width, s.height, f.cell);
+            },
+            f.bits, 1, 1 });
+    }
+    c.push_back({ "RGB8_to_BGR8", VESK_PIXEL_TYPE_RGB8, VESK_PIXEL_TYPE_BGR8,
+        [](const Scene& s) { return rgbOf(s); }, [](const Scene& s) { return rgbOf(s, true); }, 8, 0, 0 });
+    c.push_back({ "BGR8_to_RGB8", VESK_PIXEL_TYPE_BGR8, VESK_PIXEL_TYPE_RGB8,
+        [](const Scene& s) { return rgbOf(s, true); }, [](const Scene& s) { return rgbOf(s); }, 8, 0, 0 });
+    c.push_back({ "RGBA8_to_RGB8", VESK_PIXEL_TYPE_RGBA8, VESK_PIXEL_TYPE_RGB8,
+        [](const Scene& s) { return rgbOf(s, false, true); }, [](const Scene& s) { return rgbOf(s); }, 8, 0,
+        0 });
+    c.push_back({ "BGRA8_to_RGB8", VESK_PIXEL_TYPE_BGRA8, VESK_PIXEL_TYPE_RGB8,
+        [](const Scene& s) { return rgbOf(s, true, true); }, [](const Scene& s) { return rgbOf(s); }, 8, 0,
+        0 });
+    c.push_back({ "RGB8_to_Mono8", VESK_PIXEL_TYPE_RGB8, VESK_PIXEL_TYPE_Mono8,
+        [](const Scene& s) { return rgbOf(s); },
+        [](const Scene& s) {
+            Bytes rgb = rgbOf(s), out;
+            for (size_t i = 0; i < rgb.size(); i += 3)
+                out.push_back(uint8_t(clamp8(0.299 * rgb[i] + 0.587 * rgb[i + 1] + 0.114 * rgb[i + 2])));
+            return out;
+        },
+        8, 1, 0 });
+    // YUV 4:2:2 with distinct chroma per pair, in both byte orders.
+    for (bool uyvy : { true, false }) {
+        c.push_back({ uyvy ? "UYVY_to_RGB8" : "YUYV_to_RGB8",
+            uyvy ? VESK_PIXEL_TYPE_YUV422_Packed : VESK_PIXEL_TYPE_YUV422_YUYV_Packed, VESK_PIXEL_TYPE_RGB8,
+            [uyvy](const Scene& s) {
+                Bytes b;
+                for (int y = 0; y < s.height; ++y)
+                    for (int x = 0; x < s.width; x += 2) {
+                        const uint8_t y0 = uint8_t(16 + s.at(x, y, 1) * 219 / 255);
+                        const uint8_t y1 = uint8_t(16 + s.at(x + 1, y, 1) * 219 / 255);
+                        const uint8_t u = uint8_t(64 + s.at(x, y, 0) / 2),
+                                      v = uint8_t(192 - s.at(x, y, 2) / 2);
+                        if (uyvy)
+                            b.insert(b.end(), { u, y0, v, y1 });
+                        else
+                            b.insert(b.end(), { y0, u, y1, v });
+                    }
+                return b;
+            },
+            [](const Scene& s) {
+                Bytes b;
+                for (int y = 0; y < s.height; ++y)
+                    for (int x = 0; x < s.width; ++x) {
+                        const int x0 = x & ~1;
+                        const Rgb c = yuvToRgb(16 + s.at(x, y, 1) * 219 / 255, 64 + s.at(x0, y, 0) / 2,
+                            192 - s.at(x0, y, 2) / 2);
+                        b.insert(b.end(), { uint8_t(c.r), uint8_t(c.g), uint8_t(c.b) });
+                    }
+                return b;
+            },
+            8, 2, 0 });
+    }
+    return c;
+}
+
+class ConvertCase : public ::testing::TestWithParam<Case> { };
+
+TEST_P(ConvertCase, MatchesReference)
+{
+    const Case& c = GetParam();
+    Handle h;
+    // Odd-free sizes for YUV, an odd pixel count elsewhere to reach the
+    // half group of packed frames.
+    const bool yuv
+        = c.srcType == VESK_PIXEL_TYPE_YUV422_Packed || c.srcType == VESK_PIXEL_TYPE_YUV422_YUYV_Packed;
+    const int w = yuv ? 14 : 13, hgt = 9;
+    const Scene scene = Scene::gradient(w, hgt, c.bits);
+    const Bytes src = c.source(scene);
+    ASSERT_EQ(src.size(), VESK_MP_GetPixelSizeEx(c.srcType, w, hgt)) << c.name;
+    Bytes out;
+    ASSERT_EQ(convert(h.h, c.srcType, src, w, hgt, c.dstType, out), VESK_MP_OK) << c.name;
+    const Bytes expected = c.expected(scene);
+    ASSERT_EQ(out.size(), expected.size());
+    const int channels = int(out.size() / (size_t(w) * hgt));
+    EXPECT_LE(maxDifference(out, expected, w, hgt, channels, c.border), c.tolerance)
+        << c.name << " type " << c.srcType;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ConvertCase, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<Case>& info) {
+        return std::string(info.param.name) + "_" + std::to_string(info.param.srcType);
+    });
+
+// A uniform colour seen through any mosaic must come back as that colour
+// with every method: catches a mosaic read with the wrong phase (swapped red
+// and blue, or green taken from the wrong sites).
+TEST(PixmillBayer, EveryFormAndMethodRestoresAUniformColour)
+{
+    Handle h;
+    const int w = 16, hgt = 12;
+    std::vector<BayerForm> forms(std::begin(kBayerForms), std::end(kBayerForms));
+    forms.push_back({ VESK_PIXEL_TYPE_BayerRBGG8, "RBGG", 8, false });
+    for (const BayerForm& f : forms) {
+        const int scale = 1 << (f.bits - 8);
+        const Scene scene = Scene::uniform(w, hgt, f.bits, { 200 * scale, 100 * scale, 40 * scale });
+        const Bytes src = bayerFrame(f, scene);
+        for (int method : { 0, 1, 2, 3 }) {
+            for (int dstType : { VESK_PIXEL_TYPE_RGB8, VESK_PIXEL_TYPE_BGR8 }) {
+                Bytes out;
+                ASSERT_EQ(convert(h.h, f.type, src, w, hgt, dstType, out, method), VESK_MP_OK);
+                const bool bgr = dstType == VESK_PIXEL_TYPE_BGR8;
+                Bytes expected;
+                for (int i = 0; i < w * hgt; ++i)
+                    expected.insert(
+                        expected.end(), { uint8_t(bgr ? 40 : 200), 100, uint8_t(bgr ? 200 : 40) });
+                // VNG and edge-aware leave a two-pixel border of their own.
+                EXPECT_LE(maxDifference(out, expected, w, hgt, 3, 2), 1)
+                    << "type " << f.type << " method " << method << " dst " << dstType;
+            }
+        }
+    }
+}
+
+TEST(PixmillBayer, RbggBordersKeepTheColourToo)
+{
+    Handle h;
+    const int w = 7, hgt = 5; // odd sizes reach every clamped edge
+    const Scene scene = Scene::uniform(w, hgt, 8, { 10, 120, 250 });
+    Bytes out;
+    ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_BayerRBGG8, as8(mosaic(scene, "RBGG")), w, hgt,
+                  VESK_PIXEL_TYPE_RGB8, out),
+        VESK_MP_OK);
+    for (int i = 0; i < w * hgt; ++i) {
+        EXPECT_EQ(out[3 * i], 10) << i;
+        EXPECT_EQ(out[3 * i + 1], 120) << i;
+        EXPECT_EQ(out[3 * i + 2], 250) << i;
+    }
+}
+
+// Methods must really differ: an edge gives different results for the
+// three choices.
+TEST(PixmillBayer, InterpolationChoiceChangesTheResult)
+{
+    Handle h;
+    const int w = 32, hgt = 32;
+    Scene scene = Scene::uniform(w, hgt, 8, { 0, 0, 0 });
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                scene.samples[(size_t(y) * w + x) * 3 + c] = ((x / 3 + y / 5) & 1) ? 230 : 20;
+    const Bytes src = as8(mosaic(scene, "RGGB"));
+    Bytes quick, balance, optimal;
+    ASSERT_EQ(
+        convert(h.h, VESK_PIXEL_TYPE_BayerRG8, src, w, hgt, VESK_PIXEL_TYPE_RGB8, quick, 0), VESK_MP_OK);
+    ASSERT_EQ(
+        convert(h.h, VESK_PIXEL_TYPE_BayerRG8, src, w, hgt, VESK_PIXEL_TYPE_RGB8, balance, 2), VESK_MP_OK);
+    ASSERT_EQ(
+        convert(h.h, VESK_PIXEL_TYPE_BayerRG8, src, w, hgt, VESK_PIXEL_TYPE_RGB8, optimal, 3), VESK_MP_OK);
+    EXPECT_NE(quick, balance);
+    EXPECT_NE(quick, optimal);
+    EXPECT_NE(balance, optimal);
+}
+
+TEST(PixmillConvert, DeepValuesAboveTheirRangeSaturate)
+{
+    Handle h;
+    const Bytes src = as16le({ 1023, 1024, 4000, 65535 });
+    Bytes out;
+    ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_Mono10, src, 4, 1, VESK_PIXEL_TYPE_Mono8, out), VESK_MP_OK);
+    EXPECT_EQ(out, (Bytes { 255, 255, 255, 255 }));
+}
+
+TEST(PixmillConvert, OverlappingBuffersConvertAsIfCopiedFirst)
+{
+    Handle h;
+    const int w = 8, hgt = 4;
+    const Scene scene = Scene::gradient(w, hgt, 8);
+    Bytes buffer = rgbOf(scene);
+    const Bytes expected = rgbOf(scene, true);
+    _VESK_CONVERT_PIXEL_PARAM_EX_ p {};
+    p.nWidth = w;
+    p.nHeight = hgt;
+    p.enSrcPixelType = VESK_PIXEL_TYPE_RGB8;
+    p.pSrcData = buffer.data();
+    p.nSrcDataLen = unsigned(buffer.size());
+    p.enDstPixelType = VESK_PIXEL_TYPE_BGR8;
+    p.pDstBuffer = buffer.data();
+    p.nDstBufferSize = unsigned(buffer.size());
+    ASSERT_EQ(VESK_MP_ConvertPixelTypeEx(h.h, &p), VESK_MP_OK);
+    EXPECT_EQ(buffer, expected);
+}
+
+TEST(PixmillPixelSize, EveryTypeHasItsFrameSize)
+{
+    struct Size {
+        int type;
+        unsigned bytes; // of a 5 x 3 frame
+    };
+    const Size sizes[] = {
+        { 0, 15 },
+        { 1, 30 },
+        { 2, 30 },
+        { 3, 23 },
+        { 4, 23 },
+        { 5, 15 },
+        { 6, 15 },
+        { 7, 15 },
+        { 8, 15 },
+        { 9, 30 },
+        { 10, 23 },
+        { 11, 30 },
+        { 12, 23 },
+        { 13, 30 },
+        { 14, 23 },
+        { 15, 30 },
+        { 16, 23 },
+        { 17, 30 },
+        { 18, 23 },
+        { 19, 30 },
+        { 20, 23 },
+        { 21, 30 },
+        { 22, 23 },
+        { 23, 30 },
+        { 24, 23 },
+        { 25, 30 },
+        { 26, 30 },
+        { 27, 45 },
+        { 30, 45 },
+        { 31, 60 },
+        { 44, 30 },
+        { 45, 60 },
+        { 50, 30 },
+        { 51, 30 },
+        { 52, 30 },
+        { 53, 30 },
+        { 56, 15 },
+        { 28, 0 },
+        { 29, 0 },
+        { -1, 0 },
+        { 57, 0 },
+    };
+    for (const Size& s : sizes)
+        EXPECT_EQ(VESK_MP_GetPixelSizeEx(s.type, 5, 3), s.bytes) << "type " << s.type;
+    EXPECT_EQ(VESK_MP_GetPixelSizeEx(VESK_PIXEL_TYPE_RGB8, 2448, 2048), 2448u * 2048u * 3u);
+    // Beyond 32 bits the size cannot be reported.
+    EXPECT_EQ(VESK_MP_GetPixelSizeEx(VESK_PIXEL_TYPE_RGBA8, 65536, 65536), 0u);
+}
+
+} // namespace
