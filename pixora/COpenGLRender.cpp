@@ -1,0 +1,337 @@
+#include "COpenGLRender.h"
+
+#include "CGLSLShader.h"
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <new>
+
+std::atomic<int> COpenGLRender::s_nLive { 0 };
+
+namespace {
+
+bool FormatUsesProgram(tagZQPixelFormat eFormat)
+{
+    switch (static_cast<int>(eFormat)) {
+    case ZQ_PIXEL_FORMAT_YV12:
+    case ZQ_PIXEL_FORMAT_NV12:
+    case ZQ_PIXEL_FORMAT_I420:
+    case ZQ_PIXEL_FORMAT_MONO8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int TextureCountOf(tagZQPixelFormat eFormat)
+{
+    switch (static_cast<int>(eFormat)) {
+    case ZQ_PIXEL_FORMAT_YV12:
+    case ZQ_PIXEL_FORMAT_I420:
+        return 3;
+    case ZQ_PIXEL_FORMAT_NV12:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+COpenGLRender::COpenGLRender()
+{
+    ++s_nLive;
+}
+
+COpenGLRender::~COpenGLRender()
+{
+    DeInit();
+    --s_nLive;
+}
+
+int COpenGLRender::Init(tagZQPixelFormat eFormat, tagZQDisplayEffect eEffect)
+{
+    if (m_bInit)
+        return 1;
+    m_eFormat = eFormat;
+    m_eEffect = eEffect;
+    m_nTextureCount = TextureCountOf(eFormat);
+    m_bInit = 1;
+    return 1;
+}
+
+void COpenGLRender::UploadPlane(unsigned int nUnit, const unsigned char* pData, unsigned int nWidth,
+    unsigned int nHeight, int nInternalFormat, unsigned int nDataFormat)
+{
+    glActiveTexture(GL_TEXTURE0 + nUnit);
+    glBindTexture(GL_TEXTURE_2D, nUnit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, nInternalFormat, static_cast<GLsizei>(nWidth),
+        static_cast<GLsizei>(nHeight), 0, nDataFormat, GL_UNSIGNED_BYTE, pData);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+int COpenGLRender::UpdateFrameData(unsigned char* pFrame, unsigned int nWidth, unsigned int nHeight, void*)
+{
+    if (!pFrame)
+        return 0;
+    if (!m_pProgram && FormatUsesProgram(m_eFormat)) {
+        m_pProgram = new (std::nothrow) CGLSLShader();
+        if (!m_pProgram)
+            return 0;
+        if (!m_pProgram->Init(m_eFormat, m_eEffect)) {
+            DeInit();
+            return 0;
+        }
+    }
+    glEnable(GL_TEXTURE_2D);
+    // Rows are tightly packed in a camera frame: with the default alignment
+    // of 4, any row whose byte length is not a multiple of 4 would be sheared
+    // and the last rows read past the end of the frame.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+    const unsigned int nW2 = nWidth / 2;
+    const unsigned int nH2 = nHeight / 2;
+    const unsigned int nLumaSize = nWidth * nHeight;
+    // w*h + (w/2)*(h/2) is (5*w*h)/4 for even sizes; for an odd height the
+    // latter would start the second chroma plane too late and read past the
+    // frame's end.
+    const unsigned int nSecondChroma = nLumaSize + nW2 * nH2;
+    switch (static_cast<int>(m_eFormat)) {
+    case ZQ_PIXEL_FORMAT_YV12:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_LUMINANCE, GL_LUMINANCE);
+        UploadPlane(1, pFrame + nSecondChroma, nW2, nH2, GL_LUMINANCE, GL_LUMINANCE);
+        UploadPlane(2, pFrame + nLumaSize, nW2, nH2, GL_LUMINANCE, GL_LUMINANCE);
+        break;
+    case ZQ_PIXEL_FORMAT_I420:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_LUMINANCE, GL_LUMINANCE);
+        UploadPlane(1, pFrame + nLumaSize, nW2, nH2, GL_LUMINANCE, GL_LUMINANCE);
+        UploadPlane(2, pFrame + nSecondChroma, nW2, nH2, GL_LUMINANCE, GL_LUMINANCE);
+        break;
+    case ZQ_PIXEL_FORMAT_NV12:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_LUMINANCE, GL_LUMINANCE);
+        UploadPlane(1, pFrame + nLumaSize, nW2, nH2, GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA);
+        break;
+    case ZQ_PIXEL_FORMAT_MONO8:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_LUMINANCE, GL_LUMINANCE);
+        break;
+    case ZQ_PIXEL_FORMAT_RGB8:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_RGB, GL_RGB);
+        break;
+    case ZQ_PIXEL_FORMAT_BGR8:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_RGB, GL_BGR);
+        break;
+    case ZQ_PIXEL_FORMAT_RGBA8:
+        UploadPlane(0, pFrame, nWidth, nHeight, GL_RGBA, GL_RGBA);
+        break;
+    default:
+        break;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_2D);
+    return 1;
+}
+
+int COpenGLRender::Render()
+{
+    return m_pProgram ? RenderWithProgram() : RenderFixedFunction();
+}
+
+int COpenGLRender::RenderWithProgram()
+{
+    if (m_bResized) {
+        glLoadIdentity();
+        glViewport(0, 0, static_cast<GLsizei>(m_nViewWidth), static_cast<GLsizei>(m_nViewHeight));
+        // Turns only fixed-function drawing (the overlay lines) so that their
+        // y runs from the top like the image; the program uses no matrices.
+        glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+        m_bResized = 0;
+    }
+    // Every frame: parts of the window outside the destination rectangle
+    // would otherwise show whatever the back buffer held.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glEnable(GL_TEXTURE_2D);
+    m_pProgram->SetPixelShader(1);
+    for (int n = 0; n < m_nTextureCount; ++n) {
+        glActiveTexture(GL_TEXTURE0 + n);
+        glBindTexture(GL_TEXTURE_2D, n);
+    }
+    m_pProgram->SetShaderParam(m_pFishParams);
+
+    glPushMatrix();
+    const GLfloat positions[]
+        = { m_fDstX1, -m_fDstYB, m_fDstX2, -m_fDstYB, m_fDstX1, -m_fDstYA, m_fDstX2, -m_fDstYA };
+    const GLfloat texCoords[]
+        = { m_fSrcS1, m_fSrcT2, m_fSrcS2, m_fSrcT2, m_fSrcS1, m_fSrcT1, m_fSrcS2, m_fSrcT1 };
+    glVertexAttribPointerARB(0, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glEnableVertexAttribArrayARB(0);
+    glVertexAttribPointerARB(2, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glEnableVertexAttribArrayARB(2);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // The arrays live on this stack frame.
+    glDisableVertexAttribArrayARB(0);
+    glDisableVertexAttribArrayARB(2);
+    glPopMatrix();
+
+    for (int n = m_nTextureCount - 1; n >= 0; --n) {
+        glActiveTexture(GL_TEXTURE0 + n);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDisable(GL_TEXTURE_2D);
+    m_pProgram->SetPixelShader(0);
+    return 1;
+}
+
+int COpenGLRender::RenderFixedFunction()
+{
+    glViewport(0, 0, static_cast<GLsizei>(m_nViewWidth), static_cast<GLsizei>(m_nViewHeight));
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The plane was uploaded into the default texture object of unit 0.
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glBegin(GL_QUADS);
+    glTexCoord2f(m_fSrcS1, m_fSrcT1);
+    glVertex2f(m_fDstX1, m_fDstYB);
+    glTexCoord2f(m_fSrcS2, m_fSrcT1);
+    glVertex2f(m_fDstX2, m_fDstYB);
+    glTexCoord2f(m_fSrcS2, m_fSrcT2);
+    glVertex2f(m_fDstX2, m_fDstYA);
+    glTexCoord2f(m_fSrcS1, m_fSrcT2);
+    glVertex2f(m_fDstX1, m_fDstYA);
+    glEnd();
+    glPopMatrix();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    return 1;
+}
+
+int COpenGLRender::SetDisplayRect(tagZQRectF* pRect, unsigned int nWhich)
+{
+    if (nWhich == 1) {
+        if (pRect) {
+            m_fSrcS1 = pRect->fX1;
+            m_fSrcS2 = pRect->fX2;
+            m_fSrcT1 = pRect->fY1;
+            m_fSrcT2 = pRect->fY2;
+        } else {
+            m_fSrcS1 = 0.0f;
+            m_fSrcS2 = 1.0f;
+            m_fSrcT1 = 0.0f;
+            m_fSrcT2 = 1.0f;
+        }
+    } else if (nWhich == 0) {
+        if (pRect) {
+            m_fDstX1 = 2.0f * pRect->fX1 - 1.0f;
+            m_fDstX2 = 2.0f * pRect->fX2 - 1.0f;
+            m_fDstYA = 2.0f * pRect->fY1 - 1.0f;
+            m_fDstYB = 2.0f * pRect->fY2 - 1.0f;
+        } else {
+            m_fDstX1 = -1.0f;
+            m_fDstX2 = 1.0f;
+            m_fDstYA = -1.0f;
+            m_fDstYB = 1.0f;
+        }
+    }
+    return 1;
+}
+
+int COpenGLRender::SetFrameResolution(unsigned int nWidth, unsigned int nHeight)
+{
+    if (nWidth != m_nViewWidth || nHeight != m_nViewHeight) {
+        m_nViewWidth = nWidth;
+        m_nViewHeight = nHeight;
+        m_bResized = 1;
+    }
+    return 1;
+}
+
+int COpenGLRender::SetFishParam(float fValue, unsigned int nSlot)
+{
+    if (nSlot >= kFishParamCount)
+        return 0;
+    if (!m_pFishParams) {
+        m_pFishParams = static_cast<float*>(calloc(kFishParamCount, sizeof(float)));
+        if (!m_pFishParams)
+            return 0;
+    }
+    m_pFishParams[nSlot] = fValue;
+    return 1;
+}
+
+int COpenGLRender::DrawLines(tagZQPointF** ppPoints, unsigned int nCount, unsigned int bClosed,
+    tagZQColor* pColor, unsigned int nWidth)
+{
+    if (!ppPoints || nCount < 2)
+        return 0;
+    if (pColor)
+        glColor4f(pColor->fR, pColor->fG, pColor->fB, pColor->fA);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glLineWidth(nWidth ? static_cast<float>(nWidth) : 2.0f);
+    glBegin(bClosed ? GL_LINE_LOOP : GL_LINES);
+    const unsigned int nHalfWidth = m_nViewWidth / 2;
+    const unsigned int nHalfHeight = m_nViewHeight / 2;
+    for (unsigned int i = 0; i < nCount; ++i) {
+        const tagZQPointF* pPoint = ppPoints[i];
+        if (!pPoint || nHalfWidth == 0 || nHalfHeight == 0)
+            continue;
+        glVertex2f(pPoint->fX / static_cast<float>(nHalfWidth) - 1.0f,
+            pPoint->fY / static_cast<float>(nHalfHeight) - 1.0f);
+    }
+    glEnd();
+    // The fixed-function quad is modulated by the current colour.
+    if (!m_pProgram)
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    return 1;
+}
+
+int COpenGLRender::DrawRect(tagZQRectF* pRect, tagZQColor* pColor, unsigned int nWidth)
+{
+    if (!pRect)
+        return 0;
+    if (pColor)
+        glColor4f(pColor->fR, pColor->fG, pColor->fB, pColor->fA);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glLineWidth(nWidth ? static_cast<float>(nWidth) : 2.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(pRect->fX1, pRect->fY1);
+    glVertex2f(pRect->fX2, pRect->fY1);
+    glVertex2f(pRect->fX2, pRect->fY2);
+    glVertex2f(pRect->fX1, pRect->fY2);
+    glEnd();
+    return 1;
+}
+
+int COpenGLRender::Rotate(tagZQTransformParam* pParam)
+{
+    if (!pParam || pParam->nCount == 0 || !pParam->pRotates)
+        return 0;
+    for (unsigned int i = 0; i < pParam->nCount; ++i) {
+        const tagZQRotateEntry& entry = pParam->pRotates[i];
+        glRotated(entry.fAngle, entry.fAxisX, entry.fAxisY, entry.fAxisZ);
+    }
+    return 1;
+}
+
+int COpenGLRender::DeInit()
+{
+    delete m_pProgram;
+    m_pProgram = nullptr;
+    free(m_pFishParams);
+    m_pFishParams = nullptr;
+    return 1;
+}
+
+void COpenGLRender::AbandonGLObjects()
+{
+    if (m_pProgram)
+        m_pProgram->Abandon();
+}
