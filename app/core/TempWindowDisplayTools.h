@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+struct DisplayWindowParam;
+struct TempRegionRowParam;
+
+// Feeds the temperature display-window panel without knowing whether it
+// exists. The bound panel offers the slots
+// updateLabelInfo(DisplayWindowParam*,QMap<int,TempRegionRowParam*>&),
+// updateCurrentData(int,int) and updateCurveData(int,QVector<float>,bool,QDateTime).
+// The label information points at the caller's records and is passed on the
+// GUI thread only; the other calls may come from any thread.
+class TempWindowDisplayTools {
+public:
+    TempWindowDisplayTools() = delete;
+
+    static void boundDisplayWidget(QWidget* panel);
+    static void removeDisplayWidget();
+    static QWidget* displayWidget();
+
+    static void updateLabelInfo(DisplayWindowParam* window, QMap<int, TempRegionRowParam*>& regions);
+    // value in tenths of a degree
+    static void updateCurrentData(int index, int value);
+    static void updateCurveData(int index, const QVector<float>& values, bool reset, QDateTime time);
+
+private:
+    static QPointer<QWidget> m_pDisplayWidget;
+};

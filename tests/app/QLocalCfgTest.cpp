@@ -1,0 +1,499 @@
+#include "QLocalCfg.h"
+#include "TempDataRoot.h"
+#include "VeskShortcutKeys.h"
+
+#include <basekit/VeskFunction.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using Getter = std::function<QVariant(QLocalCfg*)>;
+using Setter = std::function<void(QLocalCfg*, const QVariant&)>;
+
+// One stored setting: its key, the value of a new store, the value when the
+// file lacks the key, a non-default sample, and how the store exposes it.
+struct Row {
+    QString key;
+    QVariant fresh;
+    QVariant missing;
+    QVariant sample;
+    Getter get;
+    Setter set;
+};
+
+#define PLAIN(key, T, fresh, missing, sample, Get, Set)                                                      \
+    Row                                                                                                      \
+    {                                                                                                        \
+        QStringLiteral(key), QVariant::fromValue<T>(fresh), QVariant::fromValue<T>(missing),                 \
+            QVariant::fromValue<T>(sample), [](QLocalCfg* c) { return QVariant::fromValue<T>(c->Get()); },   \
+            [](QLocalCfg* c, const QVariant& v) { c->Set(v.value<T>()); }                                    \
+    }
+
+const QString kUnchanged = QStringLiteral("<unchanged>");
+
+std::vector<Row> settingRows()
+{
+    std::vector<Row> rows = {
+        Row { QStringLiteral("Feature/Langue"), QStringLiteral("ENG"), QStringLiteral("ENG"),
+            QStringLiteral("CH"), [](QLocalCfg* c) { return QVariant(c->m_strFeatureLangue); },
+            [](QLocalCfg* c, const QVariant& v) { c->m_strFeatureLangue = v.toString(); } },
+        PLAIN("AddCamera/IP", QString, "0.0.0.0", "0.0.0.0", "192.168.7.9", GetRemoteCamIP, SetRemoteCamIP),
+        PLAIN("General/UserLevel", int, 1, 1, 2, GetUserLevel, SetUserLevel),
+        PLAIN("General/AutoScanNewDev", bool, true, true, false, GetAutoScanNewDev, SetAutoScanNewDev),
+        PLAIN("General/EncodingType", int, 1, 1, 0, GetEncodingType, SetEncodingType),
+        PLAIN("General/BayerInterPolationType", int, 3, 3, 1, GetBayerInterpolationType,
+            SetBayerInterpolationType),
+        PLAIN("General/EunmAckMode", int, 1, 1, 0, GetEnumAckMode, SetEnumAckMode),
+        PLAIN("General/DockState", QByteArray, QByteArray(), QByteArray(), QByteArray("\x00\x01dock\xff", 7),
+            GetDockState, SetDockState),
+        PLAIN("Recording/SaveMode", int, 0, 0, 2, GetSaveMode, SetSaveMode),
+        PLAIN("Recording/AutoSave", bool, true, false, true, GetAutoRecordSave, SetRecordAutoSave),
+        PLAIN("Recording/RecdingVedioFormat", int, 0, 0, 1, GetRecdingVideoFormat, SetRecdingVideoFormat),
+        PLAIN("Recording/VideoQualityType", int, 0, 0, 2, GetVideoQualityType, SetVideoQualityType),
+        PLAIN("Recording/VideoQuality", int, 40, 40, 77, GetVideoQuality, SetVideoQuality),
+        PLAIN("Recording/EnableSetFixedPlaybackSpeed", bool, false, false, true,
+            GetIsEnableFixedPlaybackSpeed, SetEnableFixedPlaybackSpeeed),
+        PLAIN("Recording/FixedPlaybackSpeed", float, 25.0f, 25.0f, 12.5f, GetFixedPlaybackSpeed,
+            SetFixedPlaybackSpeed),
+        PLAIN("Recording/RecSavePreFileName", QString, "Video_", "Video_", "Clip-", GetVideoSavePreName,
+            SetVideoSavePreName),
+        PLAIN("Recording/RecSaveFileNameIndex", int, 0, 0, 2, GetVideoSaveNameIndexType,
+            SetVideoSaveNameIndexType),
+        PLAIN("Recording/ImgFormat", int, 0, 0, 3, GetImgSaveFormat, SetImgSaveFormat),
+        PLAIN("Recording/ImgQualityType", int, 0, 0, 1, GetImgQualityType, SetImgQualityType),
+        PLAIN("Recording/ImgQuality", int, 40, 40, 90, GetImgQuality, SetImgQuality),
+        PLAIN("Recording/ImgSaveMode", int, 0, 0, 1, GetImgSaveMode, SetImgSaveMode),
+        PLAIN("Recording/ImgSaveSpanFrames", int, 1, 1, 10, GetImgSaveSpanFrames, SetImgSaveSpanFrames),
+        PLAIN("Recording/ImgSaveFixedFrames", bool, false, false, true, GetCheckImgSaveFixedFrames,
+            SetCheckImgSaveFixedFrames),
+        PLAIN("Recording/ImgSaveFixedFramesNum", int, 1000, 1000, 30, GetImgSaveFixedFramesNum,
+            SetImgSaveFixedFramesNum),
+        PLAIN("Recording/ImgSaveSpanTime", int, 1, 1, 2, GetImgSaveSpanTime, SetImgSaveSpanTime),
+        PLAIN("Recording/ImgSaveSpanTimeUnit", int, 1, 1, 3, GetImgSaveSpanTimeUnit, SetImgSaveSpanTimeUnit),
+        PLAIN("Recording/ImgSaveFixedTime", bool, false, false, true, GetCheckImgSaveFixedTimes,
+            SetCheckImgSaveFixedTimes),
+        PLAIN("Recording/ImgSaveFixedTimeNum", int, 5, 5, 9, GetImgSaveFixedTimeNum, SetImgSaveFixedTimeNum),
+        PLAIN(
+            "Recording/ImgSaveFixedTimeUnit", int, 2, 2, 1, GetImgSaveFixedTimeUnit, SetImgSaveFixedTimeUnit),
+        PLAIN("Recording/ImgSavePreFileName", QString, "Image_", "Image_", "Shot, one", GetImgSavePreFileName,
+            SetImgSavePreFileName),
+        PLAIN("Recording/ImgSaveFileNameIndex", int, 0, 0, 1, GetImgSaveFileNameIndexType,
+            SetImgSaveFileNameIndexType),
+        PLAIN(
+            "NetWorkCfg/AutoCheckNetwork", bool, true, true, false, GetAutoCheckNetwork, SetAutoCheckNetwork),
+        PLAIN("NetWorkCfg/AutoLostPacketConfig", bool, true, true, false, GetAutoCheckThrowFrame,
+            SetAutoCheckThrowFrame),
+        Row { QStringLiteral("Buffers/SDKBufferSize"), 5, 5, 8,
+            [](QLocalCfg* c) { return QVariant(c->GetSDKBufferSize()); },
+            [](QLocalCfg* c, const QVariant& v) { c->SetSDKBufferSize(v.toInt()); } },
+        PLAIN("Buffers/ImgSaveBufferSize", int, 3, 3, 6, GetImgSaveBufferSize, SetImgSaveBufferSize),
+        PLAIN("View/StatusShowFlage", int, 638, 638, 1, GetStatusShowFlage, SetStatusShowFlage),
+        PLAIN(
+            "View/MultiStatusShowFlage", int, 511, 511, 3, GetMultiStatusShowFlage, SetMultiStatusShowFlage),
+        Row { QStringLiteral("View/FrameShowFlage"), 0, 0, 3,
+            [](QLocalCfg* c) {
+                int kind = -1;
+                QString name;
+                c->GetFrameShowFlage(kind, name);
+                return QVariant(kind);
+            },
+            [](QLocalCfg* c, const QVariant& v) {
+                int kind = -1;
+                QString name;
+                c->GetFrameShowFlage(kind, name);
+                c->SetFrameShowFlage(v.toInt(), name);
+            } },
+        PLAIN("View/MultiEmbeddedShowFlage", int, 511, 511, 7, GetMultiEmbeddedShowFlage,
+            SetMultiEmbeddedShowFlage),
+        Row { QStringLiteral("View/SelfDefineFrameShowFlage"), QString(), QString(),
+            QStringLiteral("My grid"),
+            [](QLocalCfg* c) {
+                int kind = -1;
+                QString name;
+                c->GetFrameShowFlage(kind, name);
+                return QVariant(name);
+            },
+            [](QLocalCfg* c, const QVariant& v) {
+                int kind = -1;
+                QString name;
+                c->GetFrameShowFlage(kind, name);
+                c->SetFrameShowFlage(kind, v.toString());
+            } },
+        PLAIN("View/LocalFileStatusShowFlage", int, 32776, 32776, 8, GetLocalFileStatusShowFlage,
+            SetLocalFileStatusShowFlage),
+        PLAIN("Common/RenderEngine", int, 1, 1, 0, GetRenderEngine, SetRenderEngine),
+        PLAIN("Common/DisplayRate", int, 30, 30, 60, GetDisplayRate, SetDisplayRate),
+        PLAIN("Common/ZQMode", int, 0, 0, 1, GetZQFilterMode, SetZQMode),
+        PLAIN("Common/ZQVMode", bool, false, false, true, GetZQVMode, SetZQVMode),
+        PLAIN("ResendPackage/IsChecked", bool, true, false, true, IsResendChecked, setIsResendChecked),
+        PLAIN("ResendPackage/Percent", int, 100, 0, 20, GetResendPercent, SetResendPercent),
+        PLAIN("ResendPackage/Time", int, 50, 0, 15, GetResendTime, SetResendTime),
+        PLAIN("Common/PreferentialAnswer", bool, false, false, true, GetPreferentialAnswer,
+            SetPreferentialAnswer),
+        PLAIN("RenderGridEditor/Gap", int, 30, 30, 45, RenderGridGap, SetRenderGridGap),
+        PLAIN("RenderGridEditor/IsCustom", bool, false, false, true, IsCustomGridGap, SetIsCustomGridGap),
+        PLAIN("RenderGridEditor/Color", QString, kUnchanged, kUnchanged, "#123456", RenderGridColor,
+            SetRenderGridColor),
+        Row { QStringLiteral("AWB/IgnoreNotice"), false, false, true,
+            [](QLocalCfg* c) { return QVariant(c->m_bAWBIgnoreNotice); },
+            [](QLocalCfg* c, const QVariant& v) { c->m_bAWBIgnoreNotice = v.toBool(); } },
+        PLAIN("TestTemperature/NormalColor", QString, "#00FF00", "#00FF00", "#010203", GetTestTempNormalColor,
+            SetTestTempNormalColor),
+        PLAIN("TestTemperature/FontColor", QString, "#00FF00", "#00FF00", "#040506", GetTestTempFontColor,
+            SetTestTempFontColor),
+        PLAIN("TestTemperature/AlarmColor1", QString, "#FF0000", "#FF0000", "#070809", GetTestTempAlarmColor1,
+            SetTestTempAlarmColor1),
+        PLAIN("TestTemperature/AlarmColor2", QString, "#FFFF00", "#FFFF00", "#0A0B0C", GetTestTempAlarmColor2,
+            SetTestTempAlarmColor2),
+        PLAIN("TestTemperature/OutputLog", bool, false, false, true, GetTestTempOutputLog,
+            SetTestTempOutputLog),
+    };
+    // Every shortcut pair; a loaded key 0 is repaired, so the missing-key
+    // value is the action's default.
+    for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
+        const int id = a.id;
+        const bool fixed = (id == SHORTCUT_KEY_BUILDIN);
+        const QString name = QString::fromLatin1(a.iniName);
+        rows.push_back(Row { QStringLiteral("ModifierKey/") + name, a.defaultModifier, a.defaultModifier,
+            fixed ? a.defaultModifier : VeskShortcutKeys::kAlt | VeskShortcutKeys::kShift,
+            [id](QLocalCfg* c) {
+                int m, k;
+                c->GetShortcutPair(id, m, k);
+                return QVariant(m);
+            },
+            nullptr });
+        rows.push_back(Row { QStringLiteral("ShortcutKey/") + name, a.defaultKey, a.defaultKey,
+            fixed ? a.defaultKey : 'A' + id,
+            [id](QLocalCfg* c) {
+                int m, k;
+                c->GetShortcutPair(id, m, k);
+                return QVariant(k);
+            },
+            nullptr });
+    }
+    // Setters of the shortcut rows go through the generated accessors.
+    auto bindShortcut = [&rows](const char* key, std::function<void(QLocalCfg*, int)> set) {
+        for (Row& r : rows)
+            if (r.key == QLatin1String(key))
+                r.set = [set](QLocalCfg* c, const QVariant& v) { set(c, v.toInt()); };
+    };
+    bindShortcut("ModifierKey/Connect", [](QLocalCfg* c, int v) { c->SetConnectModifierKey(v); });
+    bindShortcut("ShortcutKey/Connect", [](QLocalCfg* c, int v) { c->SetConnectShortcutKey(v); });
+    bindShortcut("ModifierKey/Grabbing", [](QLocalCfg* c, int v) { c->SetGrabbingModifierKey(v); });
+    bindShortcut("ShortcutKey/Grabbing", [](QLocalCfg* c, int v) { c->SetGrabbingShortcutKey(v); });
+    bindShortcut("ModifierKey/Render", [](QLocalCfg* c, int v) { c->SetRenderModifierKey(v); });
+    bindShortcut("ShortcutKey/Render", [](QLocalCfg* c, int v) { c->SetRenderShortcutKey(v); });
+    bindShortcut("ModifierKey/FullScreen", [](QLocalCfg* c, int v) { c->SetFullScreenModifierKey(v); });
+    bindShortcut("ShortcutKey/FullScreen", [](QLocalCfg* c, int v) { c->SetFullScreenShortcutKey(v); });
+    bindShortcut("ModifierKey/ImgSave", [](QLocalCfg* c, int v) { c->SetImgSaveModifierKey(v); });
+    bindShortcut("ShortcutKey/ImgSave", [](QLocalCfg* c, int v) { c->SetImgSaveShortcutKey(v); });
+    bindShortcut("ModifierKey/Record", [](QLocalCfg* c, int v) { c->SetRecordModifierKey(v); });
+    bindShortcut("ShortcutKey/Record", [](QLocalCfg* c, int v) { c->SetRecordShortcutKey(v); });
+    bindShortcut("ModifierKey/ZoomIn", [](QLocalCfg* c, int v) { c->SetZoomInModifierKey(v); });
+    bindShortcut("ShortcutKey/ZoomIn", [](QLocalCfg* c, int v) { c->SetZoomInShortcutKey(v); });
+    bindShortcut("ModifierKey/ZoomOut", [](QLocalCfg* c, int v) { c->SetZoomOutModifierKey(v); });
+    bindShortcut("ShortcutKey/ZoomOut", [](QLocalCfg* c, int v) { c->SetZoomOutShortcutKey(v); });
+    bindShortcut("ModifierKey/FitToWindow", [](QLocalCfg* c, int v) { c->SetFitToWindowModifierKey(v); });
+    bindShortcut("ShortcutKey/FitToWindow", [](QLocalCfg* c, int v) { c->SetFitToWindowShortcutKey(v); });
+    bindShortcut("ModifierKey/ActualSize", [](QLocalCfg* c, int v) { c->SetActualSizeModifierKey(v); });
+    bindShortcut("ShortcutKey/ActualSize", [](QLocalCfg* c, int v) { c->SetActualSizeShortcutKey(v); });
+    bindShortcut("ModifierKey/BuildIn", [](QLocalCfg* c, int v) { c->SetBuildInModifierKey(v); });
+    bindShortcut("ShortcutKey/BuildIn", [](QLocalCfg* c, int v) { c->SetBuildInShortcutKey(v); });
+    return rows;
+}
+
+bool sameValue(const QVariant& actual, const QVariant& expected)
+{
+    if (expected.userType() == QMetaType::Float)
+        return qFuzzyCompare(actual.toFloat(), expected.toFloat());
+    return actual == expected;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class LocalCfgTest : public ::testing::Test {
+protected:
+    void TearDown() override { QLocalCfg::ReleaseInstance(); }
+
+    // The grid colour of a store that read nothing, i.e. the skin's colour.
+    QString freshGridColor()
+    {
+        QLocalCfg::ReleaseInstance();
+        QFile::remove(QLocalCfg::iniFilePath());
+        const QString color = QLocalCfg::Instance()->RenderGridColor();
+        QLocalCfg::ReleaseInstance();
+        QFile::remove(QLocalCfg::iniFilePath());
+        return color;
+    }
+    QVariant expectedValue(const QVariant& v, const QString& gridColor)
+    {
+        return v == QVariant(kUnchanged) ? QVariant(gridColor) : v;
+    }
+
+    TempDataRoot root;
+};
+
+TEST_F(LocalCfgTest, NewStoreHoldsDefaultsAndWritesEveryKeyAtRelease)
+{
+    const QString grid = freshGridColor();
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QLocalCfg::iniFilePath())) << "loading alone writes nothing";
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(sameValue(row.get(cfg), expectedValue(row.fresh, grid))) << qPrintable(row.key);
+    const QString output = VeskInterface::userDataPath() + QStringLiteral("/Data");
+    EXPECT_EQ(cfg->GetDataOutputFolder(), output);
+    EXPECT_TRUE(QFileInfo(output).isDir());
+    EXPECT_TRUE(cfg->IsFirstStartClient());
+    EXPECT_TRUE(cfg->IsSupportOtherCameraFeature());
+    EXPECT_EQ(cfg->GetIgnoreNumber(), 100);
+
+    QLocalCfg::ReleaseInstance();
+    QSettings file(QLocalCfg::iniFilePath(), QSettings::IniFormat);
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(file.contains(row.key)) << qPrintable(row.key);
+    EXPECT_EQ(file.value(QStringLiteral("Common/FirstStartClient")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(file.value(QStringLiteral("Recording/OutputFolder")).toString(), output);
+    EXPECT_FALSE(file.contains(QStringLiteral("InsideParameter/IgnoreNum")));
+    EXPECT_FALSE(file.contains(QStringLiteral("General/SupportOtherCameraFeature")));
+}
+
+TEST_F(LocalCfgTest, FileWithoutTheKeysLoadsMissingKeyDefaults)
+{
+    const QString grid = freshGridColor();
+    writeBytes(QLocalCfg::iniFilePath(), "[Unknown]\nSomething=1\n");
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(sameValue(row.get(cfg), expectedValue(row.missing, grid))) << qPrintable(row.key);
+    // The output folder keeps what the file gave, even nothing.
+    EXPECT_EQ(cfg->GetDataOutputFolder(), QString());
+    EXPECT_TRUE(cfg->IsSupportOtherCameraFeature());
+}
+
+TEST_F(LocalCfgTest, EveryKeyRoundTripsThroughTheFile)
+{
+    {
+        QSettings file(QLocalCfg::iniFilePath(), QSettings::IniFormat);
+        for (const Row& row : settingRows())
+            file.setValue(row.key, row.sample);
+        file.setValue(QStringLiteral("Recording/OutputFolder"), QStringLiteral("/data/out"));
+        file.setValue(QStringLiteral("Common/FirstStartClient"), false);
+    }
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(sameValue(row.get(cfg), row.sample))
+            << qPrintable(row.key) << " = " << qPrintable(row.get(cfg).toString());
+    EXPECT_EQ(cfg->GetDataOutputFolder(), QStringLiteral("/data/out"));
+    EXPECT_FALSE(cfg->IsFirstStartClient());
+
+    // Saved and loaded again, nothing changes.
+    QLocalCfg::ReleaseInstance();
+    cfg = QLocalCfg::Instance();
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(sameValue(row.get(cfg), row.sample)) << qPrintable(row.key);
+}
+
+TEST_F(LocalCfgTest, EverySetterReachesTheFileAtRelease)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    for (const Row& row : settingRows()) {
+        ASSERT_TRUE(row.set) << qPrintable(row.key);
+        row.set(cfg, row.sample);
+    }
+    QLocalCfg::ReleaseInstance();
+    cfg = QLocalCfg::Instance();
+    for (const Row& row : settingRows())
+        EXPECT_TRUE(sameValue(row.get(cfg), row.sample)) << qPrintable(row.key);
+}
+
+TEST_F(LocalCfgTest, MalformedValuesReadAsTheKeyDefault)
+{
+    const QString grid = freshGridColor();
+    QByteArray text;
+    for (const Row& row : settingRows()) {
+        const int t = row.missing.userType();
+        if (t != QMetaType::Int && t != QMetaType::Bool && t != QMetaType::Float)
+            continue;
+        const QStringList parts = row.key.split(QLatin1Char('/'));
+        text += "[" + parts[0].toLatin1() + "]\n" + parts[1].toLatin1() + "=not a value\n";
+    }
+    writeBytes(QLocalCfg::iniFilePath(), text);
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    for (const Row& row : settingRows()) {
+        const int t = row.missing.userType();
+        if (t == QMetaType::Int || t == QMetaType::Bool || t == QMetaType::Float) {
+            EXPECT_TRUE(sameValue(row.get(cfg), expectedValue(row.missing, grid))) << qPrintable(row.key);
+        }
+    }
+}
+
+TEST_F(LocalCfgTest, LoadRules)
+{
+    const QString grid = freshGridColor();
+    writeBytes(QLocalCfg::iniFilePath(),
+        "[Feature]\nLangue=\n"
+        "[Buffers]\nSDKBufferSize=1\n"
+        "[RenderGridEditor]\nGap=\nColor=\n"
+        "[StayTop]\nCameras=\";cam A;;cam B;;\"\n"
+        "[CustomLayout]\n1\\LayoutName=L1\n1\\LayoutInfo=2x2:abc\n2\\LayoutName=L2\n2\\LayoutInfo=3x3\n"
+        "3\\LayoutName=beyond the count\nsize=2\n");
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_EQ(cfg->m_strFeatureLangue, QStringLiteral("ENG"));
+    EXPECT_EQ(cfg->GetSDKBufferSize(), 2);
+    EXPECT_EQ(cfg->RenderGridGap(), 30);
+    EXPECT_EQ(cfg->RenderGridColor(), grid);
+    EXPECT_EQ(cfg->GetStayTopCameras(), (QStringList { QStringLiteral("cam A"), QStringLiteral("cam B") }));
+    QList<QPair<QString, QString>> layouts;
+    cfg->GetCustomLayout(layouts);
+    ASSERT_EQ(layouts.size(), 2);
+    EXPECT_EQ(layouts[0], qMakePair(QStringLiteral("L1"), QStringLiteral("2x2:abc")));
+    EXPECT_EQ(cfg->GetCustomInfo(QStringLiteral("L2")), QStringLiteral("3x3"));
+    EXPECT_EQ(cfg->GetCustomInfo(QStringLiteral("l2")), QString());
+
+    // A shorter list leaves no stale entries behind.
+    cfg->SetCustomLayout({ qMakePair(QStringLiteral("only"), QStringLiteral("4x4")) });
+    QLocalCfg::ReleaseInstance();
+    {
+        QSettings file(QLocalCfg::iniFilePath(), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("StayTop/Cameras")).toString(), QStringLiteral("cam A;cam B;"));
+        EXPECT_EQ(file.value(QStringLiteral("CustomLayout/size")).toInt(), 1);
+        EXPECT_FALSE(file.contains(QStringLiteral("CustomLayout/2/LayoutName")));
+        EXPECT_FALSE(file.contains(QStringLiteral("CustomLayout/3/LayoutName")));
+    }
+    cfg = QLocalCfg::Instance();
+    cfg->GetCustomLayout(layouts);
+    EXPECT_EQ(layouts.size(), 1);
+}
+
+TEST_F(LocalCfgTest, AccessorRules)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    cfg->SetSDKBufferSize(0);
+    EXPECT_EQ(cfg->GetSDKBufferSize(), 2);
+    QLocalCfg::ReleaseInstance();
+    EXPECT_EQ(
+        QSettings(QLocalCfg::iniFilePath(), QSettings::IniFormat).value("Buffers/SDKBufferSize").toInt(), 2);
+
+    cfg = QLocalCfg::Instance();
+    cfg->SetCameraIsStayTop(QStringLiteral("Cam"), true);
+    cfg->SetCameraIsStayTop(QStringLiteral("Cam"), true);
+    cfg->SetCameraIsStayTop(QStringLiteral("cam"), false);
+    EXPECT_EQ(cfg->GetStayTopCameras(), QStringList { QStringLiteral("Cam") });
+    cfg->SetCameraIsStayTop(QStringLiteral("Cam"), false);
+    EXPECT_TRUE(cfg->GetStayTopCameras().isEmpty());
+
+    cfg->SetCrossZoomPoint(QPoint(3, 4));
+    EXPECT_EQ(cfg->GetCrossZoomPoint(), QPoint(3, 4));
+
+    // The ignore number is written only while the persist flag is set.
+    cfg->SetIgnoreNumber(7, false);
+    QLocalCfg::ReleaseInstance();
+    EXPECT_FALSE(
+        QSettings(QLocalCfg::iniFilePath(), QSettings::IniFormat).contains("InsideParameter/IgnoreNum"));
+    cfg = QLocalCfg::Instance();
+    EXPECT_EQ(cfg->GetIgnoreNumber(), 100);
+    cfg->SetIgnoreNumber(7, true);
+    QLocalCfg::ReleaseInstance();
+    EXPECT_EQ(
+        QSettings(QLocalCfg::iniFilePath(), QSettings::IniFormat).value("InsideParameter/IgnoreNum").toInt(),
+        7);
+    EXPECT_EQ(QLocalCfg::Instance()->GetIgnoreNumber(), 7);
+}
+
+TEST_F(LocalCfgTest, ShortcutRepairAfterLoading)
+{
+    writeBytes(QLocalCfg::iniFilePath(),
+        "[ModifierKey]\nImgSave=134217728\nBuildIn=67108864\nConnect=0\nRecord=67108864\nZoomOut=67108864\n"
+        "[ShortcutKey]\nImgSave=0\nBuildIn=88\nConnect=16777223\nRecord=70\nZoomOut=70\n");
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    bool invalid = true;
+    // A cleared key takes the whole default pair back.
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_IMGSAVE, &invalid), QStringLiteral("Ctrl + P"));
+    EXPECT_FALSE(invalid);
+    EXPECT_EQ(cfg->GetImgSaveModifierKey(), VeskShortcutKeys::kCtrl);
+    // The Build-In Control pair is fixed.
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_BUILDIN, &invalid), QStringLiteral("Ctrl + Alt + M"));
+    // "No shortcut" survives.
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_CONNECT, &invalid), QStringLiteral("None"));
+    EXPECT_FALSE(invalid);
+    // Two actions on one pair load as stored; the shortcut page reports the conflict.
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_RECORD, &invalid), QStringLiteral("Ctrl + F"));
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_ZOOMOUT, &invalid), QStringLiteral("Ctrl + F"));
+    // Absent keys repaired too.
+    EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_ZOOMIN, &invalid), QStringLiteral("Ctrl + +"));
+
+    EXPECT_EQ(cfg->GenerateShortCutString(_SHORTCUT_KEY_EVENT_(11), &invalid),
+        QStringLiteral("Shift + Ctrl + Alt"));
+    EXPECT_TRUE(invalid);
+}
+
+// A file the settings library cannot parse is moved aside untouched; the run
+// goes on with defaults and writes a fresh file at exit.
+TEST_F(LocalCfgTest, UnparsableFileIsKeptAsideBeforeDefaultsAreWritten)
+{
+    const QByteArray broken = "[General\nUserLevel=3\n[Recording]\nImgQuality=77\n";
+    writeBytes(QLocalCfg::iniFilePath(), broken);
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_EQ(cfg->GetUserLevel(), 1);
+    QLocalCfg::ReleaseInstance();
+
+    const QFileInfo ini(QLocalCfg::iniFilePath());
+    const QStringList aside
+        = ini.dir().entryList({ ini.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readBytes(ini.dir().filePath(aside.first())), broken);
+    EXPECT_EQ(QSettings(ini.filePath(), QSettings::IniFormat).status(), QSettings::NoError);
+}
+
+TEST_F(LocalCfgTest, FailedLoadGivesNoStoreAndWritesNothing)
+{
+    // A folder where the file should be cannot be read.
+    QDir().mkpath(QLocalCfg::iniFilePath());
+    EXPECT_EQ(QLocalCfg::Instance(), nullptr);
+    EXPECT_TRUE(QFileInfo(QLocalCfg::iniFilePath()).isDir());
+    EXPECT_TRUE(QDir(QLocalCfg::iniFilePath()).isEmpty());
+}
+
+TEST_F(LocalCfgTest, UnreadableFileIsNeverOverwritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QByteArray original = "[General]\nUserLevel=3\n";
+    writeBytes(QLocalCfg::iniFilePath(), original);
+    QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::WriteOwner);
+    EXPECT_EQ(QLocalCfg::Instance(), nullptr);
+    QLocalCfg::ReleaseInstance();
+    QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readBytes(QLocalCfg::iniFilePath()), original);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "QPingThread.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+struct Call {
+    QString program;
+    QStringList arguments;
+};
+
+TEST(PingThread, OnlyStrictDottedIPv4AddressesReachThePingProgram)
+{
+    const char* valid[] = { "127.0.0.1", "0.0.0.0", "255.255.255.255", "10.1.22.233" };
+    const char* invalid[] = {
+        "1.2.3.4;reboot",
+        "1.2.3.4 -c 1000",
+        "1.2.3.4 ",
+        " 1.2.3.4",
+        "1.2.3.4\n",
+        "$(id).1.1.1",
+        "`id`.1.1.1",
+        "256.1.1.1",
+        "1.2.3",
+        "1.2.3.4.5",
+        "01.2.3.4",
+        "1..3.4",
+        "",
+        "a.b.c.d",
+        "-1.2.3.4",
+        "+1.2.3.4",
+        "1.2.3.0x4",
+        "1234.1.1.1",
+        "localhost",
+        "::1",
+    };
+    std::vector<Call> calls;
+    QPingThread ping;
+    ping.setRunner([&](const QString& program, const QStringList& arguments) {
+        calls.push_back({ program, arguments });
+        return QStringLiteral("64 bytes from x: icmp_seq=1 ttl=64 time=0.1 ms");
+    });
+    for (const char* address : invalid) {
+        EXPECT_FALSE(QPingThread::isDottedIPv4(QString::fromLatin1(address))) << address;
+        EXPECT_FALSE(ping.PingIPAddr(QString::fromLatin1(address))) << address;
+    }
+    EXPECT_TRUE(calls.empty());
+    for (const char* address : valid) {
+        EXPECT_TRUE(QPingThread::isDottedIPv4(QString::fromLatin1(address))) << address;
+        calls.clear();
+        EXPECT_TRUE(ping.PingIPAddr(QString::fromLatin1(address))) << address;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].program, QStringLiteral("ping"));
+        EXPECT_EQ(calls[0].arguments, (QStringList { QString::fromLatin1(address), "-w", "1" }));
+    }
+}
+
+TEST(PingThread, AnswerIsTtlInAnyLetterCase)
+{
+    const std::pair<const char*, bool> outputs[] = {
+        { "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.05 ms", true },
+        { "Reply from 127.0.0.1: bytes=32 time<1ms TTL=128", true },
+        { "From 127.0.0.1 icmp_seq=1 Destination Host Unreachable", false },
+        { "", false },
+    };
+    for (const auto& o : outputs) {
+        QPingThread ping;
+        ping.setRunner([&](const QString&, const QStringList&) { return QString::fromLatin1(o.first); });
+        EXPECT_EQ(ping.PingIPAddr(QStringLiteral("127.0.0.1")), o.second) << o.first;
+    }
+}
+
+TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
+{
+    QSemaphore entered, release;
+    std::atomic<int> runs { 0 };
+    QPingThread ping;
+    ping.setRunner([&](const QString&, const QStringList&) {
+        ++runs;
+        entered.release();
+        release.acquire();
+        return QStringLiteral("ttl=64");
+    });
+    QSignalSpy ended(&ping, &QPingThread::SigEndThread);
+    ping.SetIPAddress(QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(ping.GetPingResult());
+    ping.start();
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+    ping.start(); // busy
+    release.release();
+    ASSERT_TRUE(ping.wait(5000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(ended.count() == 1 || ended.wait(5000));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ping.GetPingResult());
+
+    // Idle again: a new start runs a new test.
+    release.release();
+    ping.start();
+    ASSERT_TRUE(ping.wait(5000));
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(PingThread, InvalidAddressEndsWithoutRunningAnything)
+{
+    std::atomic<int> runs { 0 };
+    QPingThread ping;
+    ping.setRunner([&](const QString&, const QStringList&) {
+        ++runs;
+        return QStringLiteral("ttl=1");
+    });
+    QSignalSpy ended(&ping, &QPingThread::SigEndThread);
+    ping.SetIPAddress(QStringLiteral("127.0.0.1; touch /tmp/x"));
+    ping.start();
+    ASSERT_TRUE(ping.wait(5000));
+    EXPECT_TRUE(ended.count() == 1 || ended.wait(5000));
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(ping.GetPingResult());
+}
+
+// The real program against the loopback address only; containers may lack
+// ping or refuse ICMP, so only the time limit is certain.
+TEST(PingThread, RealPingOfLoopbackEndsInTime)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ping")).isEmpty())
+        GTEST_SKIP() << "no ping program";
+    QPingThread ping;
+    QElapsedTimer timer;
+    timer.start();
+    ping.PingIPAddr(QStringLiteral("127.0.0.1"));
+    EXPECT_LT(timer.elapsed(), 8000);
+}
+
+TEST(PingThread, MissingProgramGivesEmptyOutput)
+{
+    EXPECT_EQ(
+        QPingThread::runProcess(QStringLiteral("/nonexistent/ping"), { QStringLiteral("127.0.0.1") }, 1000),
+        QString());
+}
+
+} // namespace
