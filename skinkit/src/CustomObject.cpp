@@ -179,6 +179,8 @@ void CustomObject::cSetClassName(const QString& name)
     if (!d_obj)
         return;
     d_obj->m_strClassName = name;
+    // A name given by code wins over the run-time class name of the controls.
+    d_obj->m_bRuntimeClassName = false;
     d_obj->m_bNeedUpdate = true;
 }
 
