@@ -14,7 +14,8 @@ bool ShaderEntryPointsPresent()
     return glCreateProgramObjectARB && glCreateShaderObjectARB && glShaderSourceARB && glCompileShaderARB
         && glGetObjectParameterivARB && glAttachObjectARB && glBindAttribLocationARB && glLinkProgramARB
         && glUseProgramObjectARB && glGetUniformLocationARB && glUniform1iARB && glUniform1fARB
-        && glDetachObjectARB && glDeleteObjectARB;
+        && glDetachObjectARB && glDeleteObjectARB && glVertexAttribPointerARB && glEnableVertexAttribArrayARB
+        && glDisableVertexAttribArrayARB && glActiveTexture;
 }
 
 } // namespace

@@ -61,10 +61,21 @@ int COpenGLRender::Init(tagZQPixelFormat eFormat, tagZQDisplayEffect eEffect)
     return 1;
 }
 
+// Units above 0 need the multitexture entry point; unit 0 is active anyway
+// when it could not be resolved.
+static bool SelectUnit(unsigned int nUnit)
+{
+    if (glActiveTexture) {
+        glActiveTexture(GL_TEXTURE0 + nUnit);
+        return true;
+    }
+    return nUnit == 0;
+}
+
 void COpenGLRender::UploadPlane(unsigned int nUnit, const unsigned char* pData, unsigned int nWidth,
     unsigned int nHeight, int nInternalFormat, unsigned int nDataFormat)
 {
-    glActiveTexture(GL_TEXTURE0 + nUnit);
+    SelectUnit(nUnit);
     glBindTexture(GL_TEXTURE_2D, nUnit);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -86,6 +97,8 @@ int COpenGLRender::UpdateFrameData(unsigned char* pFrame, unsigned int nWidth, u
             return 0;
         }
     }
+    if (m_nTextureCount > 1 && !glActiveTexture)
+        return 0;
     glEnable(GL_TEXTURE_2D);
     // Rows are tightly packed in a camera frame: with the default alignment
     // of 4, any row whose byte length is not a multiple of 4 would be sheared
@@ -130,7 +143,7 @@ int COpenGLRender::UpdateFrameData(unsigned char* pFrame, unsigned int nWidth, u
     default:
         break;
     }
-    glActiveTexture(GL_TEXTURE0);
+    SelectUnit(0);
     glDisable(GL_TEXTURE_2D);
     return 1;
 }
@@ -158,7 +171,7 @@ int COpenGLRender::RenderWithProgram()
     glEnable(GL_TEXTURE_2D);
     m_pProgram->SetPixelShader(1);
     for (int n = 0; n < m_nTextureCount; ++n) {
-        glActiveTexture(GL_TEXTURE0 + n);
+        SelectUnit(static_cast<unsigned int>(n));
         glBindTexture(GL_TEXTURE_2D, n);
     }
     m_pProgram->SetShaderParam(m_pFishParams);
@@ -179,7 +192,7 @@ int COpenGLRender::RenderWithProgram()
     glPopMatrix();
 
     for (int n = m_nTextureCount - 1; n >= 0; --n) {
-        glActiveTexture(GL_TEXTURE0 + n);
+        SelectUnit(static_cast<unsigned int>(n));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glDisable(GL_TEXTURE_2D);
@@ -193,7 +206,7 @@ int COpenGLRender::RenderFixedFunction()
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The plane was uploaded into the default texture object of unit 0.
-    glActiveTexture(GL_TEXTURE0);
+    SelectUnit(0);
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
     glBegin(GL_QUADS);

@@ -52,6 +52,9 @@ int CZQXgl::ZQInit(void* hWnd)
     m_pDisplay = pDisplay;
     m_hWnd = hWnd;
     XMapWindow(m_pDisplay, ToWindow(m_hWnd));
+    // Sent now: left in the buffer, the request could reach the server after
+    // the owner has destroyed the window.
+    XFlush(m_pDisplay);
     m_bSizeChanged = 1;
     m_bInit = 1;
     return 1;
@@ -190,8 +193,10 @@ int CZQXgl::ZQMakeCurrent(void* hWnd, unsigned int bOn)
         else
             bResult = glXMakeCurrent(pDisplay, None, nullptr);
     }
-    if (bResult && bOn == 1)
+    if (bResult && bOn == 1 && !m_bEntryPointsTried) {
+        m_bEntryPointsTried = true;
         PixoraResolveGLEntryPoints();
+    }
     return bResult ? 1 : 0;
 }
 
@@ -246,6 +251,8 @@ int CZQXgl::ZQDeInit()
 {
     CZQLock lock(&g_csLock);
     DestroyContext();
+    if (m_pDisplay)
+        XFlush(m_pDisplay);
     m_hWnd = nullptr;
     m_bInit = 0;
     return 1;

@@ -48,6 +48,7 @@ private:
     int m_nHeight = 0;
     XWindowAttributes m_attributes {};
     unsigned char m_bSizeChanged = 1;
+    bool m_bEntryPointsTried = false;
 
     static std::atomic<int> s_nLive;
     static int s_nOverrideMajor;
