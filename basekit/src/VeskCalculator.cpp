@@ -25,6 +25,9 @@ char g_strerroInfo[512] = {};
 
 bool g_bEnviromentInit = false;
 std::map<QString, Operator_> g_mapOperators;
+// The table's entries, longest symbol first, in the order the tokeniser
+// tries them; made once with the table.
+QList<Operator_> g_sortedOperators;
 
 void setError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void setError(const char* format, ...)
@@ -576,6 +579,9 @@ void Enviroment()
     addEntry(QStringLiteral("min"), Min, 2, true);
     addEntry(QStringLiteral("round"), Round, 1, true);
     addEntry(QStringLiteral("?"), Ternary, 3, false);
+    for (const auto& entry : g_mapOperators)
+        g_sortedOperators.append(entry.second);
+    SortOperatorDesc(g_sortedOperators);
 }
 
 Operator_* FindOperator(const QString& symbol)
@@ -610,11 +616,7 @@ void ExpressionToWords(QString expression, QList<Word*>& words)
 {
     regexPass(expression, words, hexNumberReg, WordNumber);
     regexPass(expression, words, scNumberReg, WordNumber);
-    QList<Operator_> entries;
-    for (const auto& entry : g_mapOperators)
-        entries.append(entry.second);
-    SortOperatorDesc(entries);
-    for (const Operator_& entry : entries)
+    for (const Operator_& entry : qAsConst(g_sortedOperators))
         literalPass(expression, words, entry.Symbol(), entry.IsFun() ? WordFunction : WordOperator);
     for (const char* mark : { "(", ")", ",", ":" })
         literalPass(expression, words, QLatin1String(mark), WordMark);

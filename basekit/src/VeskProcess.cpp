@@ -65,7 +65,7 @@ namespace VeskInterface {
 
 QString execCommand(const QString& command)
 {
-    qDebug() << "execCommand : " << command;
+    qDebug("execCommand : %s", qPrintable(command));
     FILE* pipe = ::popen(command.toLocal8Bit().constData(), "r");
     if (pipe == nullptr)
         return QString();

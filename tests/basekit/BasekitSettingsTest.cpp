@@ -211,6 +211,16 @@ TEST_F(SettingsTest, ValuesReadUpToTheirFirstNulAndInvalidBase64IsAbsent)
     EXPECT_EQ(getCustomConfig(QStringLiteral("Missing")), QString());
 }
 
+TEST_F(SettingsTest, MalformedFileGivesTheKeyDefaults)
+{
+    writeFile(customConfig(), QByteArray("\x00\xff[[[=\n\x01garbage=\n[General\nVendorFilter", 40));
+    EXPECT_EQ(vendorFilterState(), 2);
+    EXPECT_EQ(modelFilterState(), 0);
+    EXPECT_EQ(toolsSupportNum(), 20u);
+    EXPECT_EQ(basicFeatureFilter(), QString());
+    EXPECT_FALSE(isNeutralVision());
+}
+
 TEST(Flags, TestFlagTable)
 {
     const struct {
