@@ -3,9 +3,7 @@
 #include "VeskShortcutKeys.h"
 
 #include <basekit/VeskFunction.h>
-#ifdef TARVO_HAVE_SKINKIT
 #include <skinkit/Custom.h>
-#endif
 
 #include <QBrush>
 #include <QColor>
@@ -76,12 +74,8 @@ QString readString(QSettings& s, const QString& key, const QString& fallback)
 QLocalCfg::QLocalCfg()
 {
     // The grid colour follows the skin, which start-up loads before the store.
-#ifdef TARVO_HAVE_SKINKIT
     m_strRenderGridColor
         = Custom::getDataBaseColor(QStringLiteral("CommonColor_RenderGrid"), QRect()).color().name();
-#else
-    m_strRenderGridColor = QColor(Qt::black).name();
-#endif
     for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
         m_ShortcutModifier[a.id] = a.defaultModifier;
         m_ShortcutKey[a.id] = a.defaultKey;
