@@ -75,6 +75,36 @@ int bayerCode(CfaPattern pattern, FormatKind target, int interpolation)
     return target == FormatKind::Rgb8 ? rgb[row][method] : bgr[row][method];
 }
 
+// The interior pixels of one row of an R B / G G mosaic (pairs from x = 1,
+// odd then even column, without edge checks); returns the first column left.
+int rbggInterior(bool colourRow, const uint8_t* __restrict own, const uint8_t* __restrict a,
+    const uint8_t* __restrict b, uint8_t* __restrict out, int width, int ri, int bi)
+{
+    int x = 1;
+    if (colourRow) {
+        for (; x + 2 < width; x += 2) {
+            uint8_t* o = out + 3 * x;
+            o[ri] = uint8_t((own[x - 1] + own[x + 1] + 1) >> 1);
+            o[1] = uint8_t((a[x] + b[x] + 1) >> 1);
+            o[bi] = own[x];
+            o[3 + ri] = own[x + 1];
+            o[3 + 1] = uint8_t((a[x + 1] + b[x + 1] + 1) >> 1);
+            o[3 + bi] = uint8_t((own[x] + own[x + 2] + 1) >> 1);
+        }
+    } else {
+        for (; x + 2 < width; x += 2) {
+            uint8_t* o = out + 3 * x;
+            o[ri] = uint8_t((a[x - 1] + a[x + 1] + b[x - 1] + b[x + 1] + 2) >> 2);
+            o[1] = own[x];
+            o[bi] = uint8_t((a[x] + b[x] + 1) >> 1);
+            o[3 + ri] = uint8_t((a[x + 1] + b[x + 1] + 1) >> 1);
+            o[3 + 1] = own[x + 1];
+            o[3 + bi] = uint8_t((a[x] + a[x + 2] + b[x] + b[x + 2] + 2) >> 2);
+        }
+    }
+    return x;
+}
+
 // Bilinear demosaic of rows "R B R B ..." over rows "G G G G ...". Every
 // missing sample is the mean of the nearest samples of its colour, clamped
 // at the borders. Needs width and height of at least 2.
@@ -82,41 +112,45 @@ void demosaicRbgg(const uint8_t* src, int width, int height, uint8_t* dst, bool 
 {
     const int ri = bgrOrder ? 2 : 0;
     const int bi = bgrOrder ? 0 : 2;
-    auto at = [&](int y, int x) -> int { return src[size_t(y) * width + x]; };
     cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             uint8_t* out = dst + size_t(y) * width * 3;
             const bool colourRow = (y & 1) == 0;
-            // Rows holding R/B samples for this row, and rows holding G.
-            int cy0, cy1, gy0, gy1;
-            if (colourRow) {
-                cy0 = cy1 = y;
-                gy0 = y > 0 ? y - 1 : y + 1;
-                gy1 = y + 1 < height ? y + 1 : y - 1;
-            } else {
-                gy0 = gy1 = y;
-                cy0 = y - 1;
-                cy1 = y + 1 < height ? y + 1 : y - 1;
-            }
-            for (int x = 0; x < width; ++x) {
-                const bool even = (x & 1) == 0;
-                int rx0, rx1, bx0, bx1;
-                if (even) {
-                    rx0 = rx1 = x;
-                    bx0 = x > 0 ? x - 1 : x + 1;
-                    bx1 = x + 1 < width ? x + 1 : x - 1;
+            // The row(s) holding the other kind of sample for this row.
+            const uint8_t* own = src + size_t(y) * width;
+            const int above = y > 0 ? y - 1 : y + 1;
+            const int below = y + 1 < height ? y + 1 : y - 1;
+            const uint8_t* a = src + size_t(above) * width;
+            const uint8_t* b = src + size_t(below) * width;
+            // Columns clamped at the edges: x-1 and x+1 of the same parity.
+            auto left = [&](int x) { return x > 0 ? x - 1 : x + 1; };
+            auto right = [&](int x) { return x + 1 < width ? x + 1 : x - 1; };
+            auto pixel = [&](int x) {
+                int r, g, bl;
+                if (colourRow) {
+                    g = (a[x] + b[x] + 1) >> 1;
+                    const int across = (own[left(x)] + own[right(x)] + 1) >> 1;
+                    if ((x & 1) == 0)
+                        r = own[x], bl = across;
+                    else
+                        bl = own[x], r = across;
                 } else {
-                    bx0 = bx1 = x;
-                    rx0 = x - 1;
-                    rx1 = x + 1 < width ? x + 1 : x - 1;
+                    g = own[x];
+                    const int vertical = (a[x] + b[x] + 1) >> 1;
+                    const int diagonal = (a[left(x)] + a[right(x)] + b[left(x)] + b[right(x)] + 2) >> 2;
+                    if ((x & 1) == 0)
+                        r = vertical, bl = diagonal;
+                    else
+                        bl = vertical, r = diagonal;
                 }
-                const int r = (at(cy0, rx0) + at(cy0, rx1) + at(cy1, rx0) + at(cy1, rx1) + 2) >> 2;
-                const int b = (at(cy0, bx0) + at(cy0, bx1) + at(cy1, bx0) + at(cy1, bx1) + 2) >> 2;
-                const int g = (at(gy0, x) + at(gy1, x) + 1) >> 1;
-                out[3 * x + ri] = static_cast<uint8_t>(r);
-                out[3 * x + 1] = static_cast<uint8_t>(g);
-                out[3 * x + bi] = static_cast<uint8_t>(b);
-            }
+                out[3 * x + ri] = uint8_t(r);
+                out[3 * x + 1] = uint8_t(g);
+                out[3 * x + bi] = uint8_t(bl);
+            };
+            pixel(0);
+            const int x = width > 2 ? rbggInterior(colourRow, own, a, b, out, width, ri, bi) : 1;
+            for (int rest = x; rest < width; ++rest)
+                pixel(rest);
         }
     });
 }

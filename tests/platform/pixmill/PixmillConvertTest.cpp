@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace pixmilltest;
 
@@ -320,6 +321,29 @@ TEST(PixmillConvert, OverlappingBuffersConvertAsIfCopiedFirst)
     p.nDstBufferSize = unsigned(buffer.size());
     ASSERT_EQ(VESK_MP_ConvertPixelTypeEx(h.h, &p), VESK_MP_OK);
     EXPECT_EQ(buffer, expected);
+}
+
+// Callers share one handle between threads; its scratch planes must not
+// mix their frames.
+TEST(PixmillConvert, ThreadsSharingAHandleGetTheirOwnFrames)
+{
+    Handle h;
+    const int w = 64, hgt = 48;
+    auto work = [&](int value, bool* ok) {
+        const Bytes src = as16le(std::vector<int>(size_t(w) * hgt, value << 4));
+        for (int i = 0; i < 200 && *ok; ++i) {
+            Bytes out;
+            *ok = convert(h.h, VESK_PIXEL_TYPE_BayerRG12, src, w, hgt, VESK_PIXEL_TYPE_RGB8, out)
+                    == VESK_MP_OK
+                && out == Bytes(out.size(), uint8_t(value));
+        }
+    };
+    bool okA = true, okB = true;
+    std::thread a(work, 40, &okA), b(work, 210, &okB);
+    a.join();
+    b.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
 }
 
 TEST(PixmillPixelSize, EveryTypeHasItsFrameSize)

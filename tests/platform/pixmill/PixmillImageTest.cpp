@@ -1,5 +1,6 @@
 #include "PixmillTestFrames.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -169,6 +170,20 @@ TEST_F(PixmillImages, LosslessFilesReadBackPixelExact)
             EXPECT_EQ(pixels, expected) << name;
         }
     }
+}
+
+TEST_F(PixmillImages, Utf8PathsAreFileNames)
+{
+    const Bytes grey(6 * 4, 42);
+    const std::string name = path("Bild_\xc3\xa4\xe5\x9b\xbe.png");
+    ASSERT_EQ(save(VESK_PIXEL_TYPE_Mono8, grey, 6, 4, VESK_IMAGE_PNG, name), VESK_MP_OK);
+    EXPECT_GT(fileSize(name), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(name.c_str())));
+    Bytes pixels;
+    unsigned w, h;
+    int type;
+    ASSERT_EQ(load(name, pixels, w, h, type), VESK_MP_OK);
+    EXPECT_EQ(pixels, grey);
 }
 
 TEST_F(PixmillImages, JpegFilesReadBackWithinTolerance)

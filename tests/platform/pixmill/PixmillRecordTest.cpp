@@ -90,6 +90,14 @@ TEST_F(PixmillRecording, FilesHoldEveryFrame)
         ASSERT_TRUE(capture.isOpened()) << c.name;
         EXPECT_EQ(capture.get(cv::CAP_PROP_FRAME_COUNT), frames) << c.name;
         EXPECT_NEAR(capture.get(cv::CAP_PROP_FPS), c.fps, 0.01) << c.name;
+        const int fourcc = int(capture.get(cv::CAP_PROP_FOURCC));
+        if (c.format == VESK_RECORD_AVI) {
+            EXPECT_EQ(fourcc, cv::VideoWriter::fourcc('M', 'J', 'P', 'G')) << c.name;
+        } else {
+            EXPECT_TRUE(fourcc == cv::VideoWriter::fourcc('a', 'v', 'c', '1')
+                || fourcc == cv::VideoWriter::fourcc('m', 'p', '4', 'v'))
+                << c.name;
+        }
         EXPECT_EQ(int(capture.get(cv::CAP_PROP_FRAME_WIDTH)), c.fileWidth) << c.name;
         EXPECT_EQ(int(capture.get(cv::CAP_PROP_FRAME_HEIGHT)), c.fileHeight) << c.name;
         int read = 0;
