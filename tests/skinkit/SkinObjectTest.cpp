@@ -294,9 +294,9 @@ TEST_F(SkinObject, GroupBoxRefetchesItsSheetOnSkinSwitch)
 {
     const QString qss = s_files->write("group.qss", "QGroupBox { color: #123456; }");
     const QString skin = s_files->writeSkin("groupskin.xml",
-                                            QStringLiteral("<Class Name=\"GroupQss\"><QSS><CustomGroupBox>%1"
-                                                           "</CustomGroupBox></QSS></Class>")
-                                                .arg(qss));
+        QStringLiteral("<Class Name=\"GroupQss\"><QSS><CustomGroupBox>%1"
+                       "</CustomGroupBox></QSS></Class>")
+            .arg(qss));
     Custom::addXmlPath(skin);
     Custom::changeSkin();
     CustomGroupBox box("t");

@@ -67,11 +67,18 @@ TEST(BorderPainter, DifferentColoursMeetInMitres)
         QColor expected;
     };
     const Probe probes[] = {
-        { 1, 3, kRed }, { 3, 1, kBlue }, // top-left corner split on its diagonal
-        { 16, 1, kBlue }, { 18, 3, kGreen }, // top-right
-        { 1, 16, kRed }, { 3, 18, kYellow }, // bottom-left
-        { 18, 16, kGreen }, { 16, 18, kYellow }, // bottom-right
-        { 10, 1, kBlue }, { 10, 18, kYellow }, { 1, 10, kRed }, { 18, 10, kGreen },
+        { 1, 3, kRed },
+        { 3, 1, kBlue }, // top-left corner split on its diagonal
+        { 16, 1, kBlue },
+        { 18, 3, kGreen }, // top-right
+        { 1, 16, kRed },
+        { 3, 18, kYellow }, // bottom-left
+        { 18, 16, kGreen },
+        { 16, 18, kYellow }, // bottom-right
+        { 10, 1, kBlue },
+        { 10, 18, kYellow },
+        { 1, 10, kRed },
+        { 18, 10, kGreen },
     };
     for (const Probe& p : probes)
         EXPECT_EQ(QColor(image.pixel(p.x, p.y)), p.expected) << p.x << "," << p.y;
@@ -130,14 +137,14 @@ TEST(BorderPainter, RadiusNormalisationTable)
     const QSize none(-1, -1);
     const Case cases[] = {
         { QRect(0, 0, 15, 40), { { 10, 10 }, { 10, 10 }, { 5, 5 }, { 5, 5 } },
-          { { 0, 0 }, { 0, 0 }, { 5, 5 }, { 5, 5 } } },
+            { { 0, 0 }, { 0, 0 }, { 5, 5 }, { 5, 5 } } },
         { QRect(0, 0, 40, 15), { { 10, 10 }, { 3, 3 }, { 10, 10 }, { 3, 3 } },
-          { { 0, 0 }, { 3, 3 }, { 0, 0 }, { 3, 3 } } },
+            { { 0, 0 }, { 3, 3 }, { 0, 0 }, { 3, 3 } } },
         { QRect(0, 0, 20, 20), { { 10, 10 }, { 10, 10 }, { 10, 10 }, { 10, 10 } },
-          { { 10, 10 }, { 10, 10 }, { 10, 10 }, { 10, 10 } } },
+            { { 10, 10 }, { 10, 10 }, { 10, 10 }, { 10, 10 } } },
         { QRect(0, 0, 20, 20), { none, none, none, none }, { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 } } },
         { QRect(5, 5, 20, 20), { { -3, 4 }, { 4, -3 }, { 0, 0 }, { 21, 1 } },
-          { { 0, 4 }, { 4, 0 }, { 0, 0 }, { 0, 0 } } },
+            { { 0, 4 }, { 4, 0 }, { 0, 0 }, { 0, 0 } } },
     };
     for (const Case& c : cases) {
         QSize tl, tr, bl, br;
@@ -263,7 +270,7 @@ TEST(BorderPainter, InsetAndOutsetLightenOppositeEdges)
 // ---- background and border of skinned widgets ----------------------------
 
 QImage paintWidget(CustomObject* object, const QRect& rect, bool background = true, bool border = true,
-                   bool* painted = nullptr)
+    bool* painted = nullptr)
 {
     QImage image = blank(rect.width() + rect.x(), rect.height() + rect.y());
     QPainter p(&image);
@@ -317,14 +324,12 @@ TEST(SkinnedDrawing, BackgroundImageAlignmentTable)
         QPoint topLeft;
     };
     const Case cases[] = {
-        { "", Custom::Normal, { 8, 8 } },
-        { "1", Custom::Normal, { 0, 0 } },
+        { "", Custom::Normal, { 8, 8 } }, { "1", Custom::Normal, { 0, 0 } },
         { "129", Custom::Normal, { 0, 8 } }, // left | vertical centre
         { "8", Custom::Normal, { 0, 0 } }, // justify alone counts nothing
         { "34", Custom::Normal, { 16, 0 } }, // right | top
         { "66", Custom::Normal, { 16, 16 } }, // right | bottom
-        { "132", Custom::Normal, { 8, 8 } },
-        { "abc", Custom::Normal, { 0, 0 } },
+        { "132", Custom::Normal, { 8, 8 } }, { "abc", Custom::Normal, { 0, 0 } },
         { "1", Custom::Hover, { 8, 8 } }, // alignment is read for Normal only
     };
     for (const Case& c : cases) {

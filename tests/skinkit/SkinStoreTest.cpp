@@ -98,11 +98,12 @@ TEST(SkinStore, ColourTableIdsIgnoreCaseAndPrefixedIdsAreNeverFound)
   </Table>
   <Other><Color Id="Probe_Elsewhere" Value="#ffffff"/></Other>
 </Tables>)");
-    Custom::addXmlPath(files.writeSkin("colorskin.xml", QStringLiteral(R"(
+    Custom::addXmlPath(files.writeSkin("colorskin.xml",
+        QStringLiteral(R"(
   <Class Name="ColorProbe"><DataBase:Color><Any>%1</Any></DataBase:Color></Class>)")
-                                                           .arg(table)));
-    for (const char* key : { "Probe_Font_Gray", "DB_COLOR_Probe_Font_Gray", "probe_font_gray",
-                             "db_color_probe_font_gray" }) {
+            .arg(table)));
+    for (const char* key :
+        { "Probe_Font_Gray", "DB_COLOR_Probe_Font_Gray", "probe_font_gray", "db_color_probe_font_gray" }) {
         SCOPED_TRACE(key);
         const QBrush brush = Custom::getDataBaseColor(key);
         EXPECT_EQ(brush.style(), Qt::SolidPattern);
@@ -195,8 +196,8 @@ TEST(SkinStore, GradientTextRoundTripAndPixelCoordinates)
     gradient.setColorAt(1, QColor(0, 255, 0));
     const QString text = Custom::gradient2String(gradient);
     EXPECT_EQ(text,
-              "qlineargradient(x1:0; y1:0; x2:1; y2:0**stop:0 rgba(255,0,0,255);stop:0.25 rgba(0,0,255,128);"
-              "stop:1 rgba(0,255,0,255);)");
+        "qlineargradient(x1:0; y1:0; x2:1; y2:0**stop:0 rgba(255,0,0,255);stop:0.25 rgba(0,0,255,128);"
+        "stop:1 rgba(0,255,0,255);)");
     EXPECT_EQ(Custom::brush2String(QBrush(gradient)), text);
 
     bool ok = false;
@@ -233,8 +234,8 @@ TEST(SkinStore, MalformedGradientsGiveTheDefaultGradient)
     }
     // Stops that do not parse are skipped, the rest stays.
     bool ok = false;
-    const QLinearGradient g
-        = Custom::string2Gradient("qlineargradient(x1:0; y1:0; x2:1; y2:1**stop 0 #fff;stop:1 #00ff00;)", QRect(), &ok);
+    const QLinearGradient g = Custom::string2Gradient(
+        "qlineargradient(x1:0; y1:0; x2:1; y2:1**stop 0 #fff;stop:1 #00ff00;)", QRect(), &ok);
     EXPECT_TRUE(ok);
     ASSERT_EQ(g.stops().size(), 1);
     EXPECT_EQ(g.stops().at(0).second, QColor("#00ff00"));
@@ -248,9 +249,10 @@ TEST(SkinStore, StyleSheetsComeFromTheQssMapWithFontsFilledIn)
     // Everything after a NUL byte is not part of the text.
     qssFile.write(QByteArray("QGroupBox { font-family: \"##EnusFontFamily##\"; }\0ignored", 56));
     qssFile.close();
-    Custom::addXmlPath(files.writeSkin("qss.xml", QStringLiteral(R"(
+    Custom::addXmlPath(files.writeSkin("qss.xml",
+        QStringLiteral(R"(
   <Class Name="QssProbe"><QSS><CustomGroupBox>%1</CustomGroupBox><customlineedit>%1</customlineedit></QSS></Class>)")
-                                                      .arg(qssFile.fileName())));
+            .arg(qssFile.fileName())));
     Custom::setGlobalFontFamily(Custom::En_us, "Probe Sans");
     Custom::changeSkin();
     EXPECT_EQ(Custom::styleSheet(Custom::CustomGroupBox), "QGroupBox { font-family: \"Probe Sans\"; }");
@@ -276,7 +278,8 @@ TEST(SkinStore, AddingAKnownPathDoesNothingUntilTheSkinSwitch)
     const QString late = files.path("late.xml");
     Custom::addXmlPath(late);
     EXPECT_EQ(Custom::attributeValue("LateProbe", "V"), "");
-    files.writeSkin("late.xml", R"(<Class Name="LateProbe"><Selector Name="Default"><V>here</V></Selector></Class>)");
+    files.writeSkin(
+        "late.xml", R"(<Class Name="LateProbe"><Selector Name="Default"><V>here</V></Selector></Class>)");
     Custom::changeSkin();
     EXPECT_EQ(Custom::attributeValue("LateProbe", "V"), "here");
 }

@@ -1,0 +1,166 @@
+// The built-in skins as the program loads them: every colour key resolves,
+// text stays readable on its backgrounds, images and style sheets load, and
+// swapping the resource file followed by a skin switch restyles live widgets.
+#include <QApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QResource>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "skinkit/Custom.h"
+#include "skinkit/CustomCheckBox.h"
+#include "skinkit/CustomPushButton.h"
+#include "skinkit/CustomWidget.h"
+
+namespace {
+
+QString rccPath(const QString& skin)
+{
+    return QStringLiteral(SKINKIT_RCC_DIR "/Skinkit_%1.rcc").arg(skin);
+}
+
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QStringList colourIds()
+{
+    QFile file(":/Skinkit/QSS/ColorTable.xml");
+    QDomDocument doc;
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(doc.setContent(&file, false));
+    QStringList ids;
+    for (QDomElement t = doc.documentElement().firstChildElement("Table"); !t.isNull();
+         t = t.nextSiblingElement("Table"))
+        for (QDomElement c = t.firstChildElement("Color"); !c.isNull(); c = c.nextSiblingElement("Color"))
+            ids << c.attribute("Id");
+    return ids;
+}
+
+class Skins : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(rccPath(GetParam()))) << rccPath(GetParam()).toStdString();
+        ASSERT_TRUE(QResource::registerResource(rccPath(GetParam())));
+        Custom::changeSkin();
+    }
+    void TearDown() override { QResource::unregisterResource(rccPath(GetParam())); }
+};
+
+TEST_P(Skins, EveryColourKeyResolves)
+{
+    const QStringList ids = colourIds();
+    EXPECT_GT(ids.size(), 200);
+    for (const QString& id : ids) {
+        const QBrush brush = Custom::getDataBaseColor(id, QRect(0, 0, 10, 10));
+        EXPECT_NE(brush.style(), Qt::NoBrush) << id.toStdString();
+        EXPECT_NE(brush.style(), Qt::TexturePattern) << id.toStdString();
+    }
+}
+
+TEST_P(Skins, TextContrastIsAtLeast4_5)
+{
+    struct Pair {
+        const char* text;
+        QStringList backgrounds;
+    };
+    const QStringList surfaces = { "Skinkit_Window", "Skinkit_Panel", "Skinkit_PanelAlt", "Skinkit_Input",
+        "Custom_TitleBar_Background", "Custom_ToolBar_Background", "Custom_Message_Background",
+        "CommonColor_Widget_Background" };
+    const Pair pairs[] = {
+        { "Skinkit_Font",
+            surfaces
+                + QStringList { "Skinkit_Button2", "Skinkit_Button2_Hover", "Skinkit_Button2_Pressed" } },
+        { "Skinkit_Font_Secondary", surfaces },
+        { "Skinkit_Font_Disabled", surfaces + QStringList { "Skinkit_Button2" } },
+        { "Skinkit_Font_Accent", surfaces },
+        { "Skinkit_Font_Warning", surfaces },
+        { "Skinkit_Button_Font", { "Skinkit_Button", "Skinkit_Button_Hover", "Skinkit_Button_Pressed" } },
+        { "Skinkit_Button_Font_Disabled", { "Skinkit_Button_Disabled" } },
+        { "Skinkit_Button2_Font", { "Skinkit_Button2", "Skinkit_Button2_Hover", "Skinkit_Button2_Pressed" } },
+        { "Skinkit_Selection_Font", { "Skinkit_Selection", "Custom_SelectDate_Background" } },
+        { "Skinkit_ToolTip_Font", { "Skinkit_ToolTip", "CommonColor_ToolTip_Background" } },
+        { "CommonColor_Font_Little_Black", { "CommonColor_Widget_Background", "Custom_Message_Background" } },
+        { "Custom_Button_Font",
+            { "Custom_Button_Background", "CommonColor_PushButton_Background_Hover",
+                "CommonColor_PushButton_Background_Clicked" } },
+        { "Custom_DockTitleBarLabel_Font", { "Custom_DockTitleBar_Background" } },
+        { "CommonColor_Label_Font_White", { "Custom_Calendar_Background_Include" } },
+        { "Custom_PickDate_Font_Dis", { "Custom_PickDate_Background_White" } },
+    };
+    for (const Pair& p : pairs) {
+        const QColor text = Custom::getDataBaseColor(p.text).color();
+        for (const QString& bg : p.backgrounds) {
+            const QColor back = Custom::getDataBaseColor(bg).color();
+            EXPECT_GE(contrast(text, back), 4.5) << p.text << " on " << bg.toStdString();
+        }
+    }
+}
+
+TEST_P(Skins, ImagesAndStyleSheetsLoad)
+{
+    const char* classes[] = { "customcheckbox", "customradiobutton" };
+    int images = 0;
+    for (const char* cls : classes) {
+        const QMap<QString, QString> attrs = Custom::getAttrMap(cls, "default");
+        for (auto it = attrs.constBegin(); it != attrs.constEnd(); ++it) {
+            if (!it.key().startsWith("backgroundimage"))
+                continue;
+            ++images;
+            EXPECT_FALSE(QImage(it.value()).isNull()) << it.value().toStdString();
+        }
+    }
+    EXPECT_EQ(images, 20);
+    for (int type = Custom::CustomGroupBox; type <= Custom::CustomTreeWidget; ++type) {
+        const QString sheet = Custom::styleSheet(Custom::StyleSheetType(type));
+        EXPECT_FALSE(sheet.isEmpty()) << type;
+        EXPECT_FALSE(sheet.contains("@SKIN_")) << type;
+        EXPECT_FALSE(sheet.contains("##EnusFontFamily##")) << type;
+    }
+    EXPECT_TRUE(Custom::styleSheet(Custom::CustomLineEdit).contains("*PaddingLeft*"));
+    EXPECT_FALSE(QImage(":/Skinkit/Images/Dialog/dialog-warning.png").isNull());
+    EXPECT_EQ(Custom::globalFontFamily(Custom::En_us), "DejaVu Sans");
+}
+
+TEST_P(Skins, ControlsPickUpTheSkin)
+{
+    CustomPushButton button("OK");
+    EXPECT_TRUE(button.cHasParameter(Custom::DrawBackgroundColor | Custom::DrawBorderRadius));
+    EXPECT_EQ(button.cBackgroundColor(Custom::Hover).color(),
+        Custom::getDataBaseColor("Skinkit_Button_Hover").color());
+    CustomCheckBox box("c");
+    EXPECT_FALSE(box.cBackgroundImage(Custom::Normal, { "checked" }).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, Skins, ::testing::Values("Default", "GrayWhite", "Blue"));
+
+TEST(SkinSwitch, SwappingTheResourceFileRestylesLiveWidgets)
+{
+    ASSERT_TRUE(QResource::registerResource(rccPath("Default")));
+    Custom::changeSkin();
+    CustomWidget panel;
+    panel.cSetStyleSelector("Panel");
+    const QColor dark = panel.cBackgroundColor().color();
+    EXPECT_LT(luminance(dark), 0.05);
+
+    QResource::unregisterResource(rccPath("Default"));
+    ASSERT_TRUE(QResource::registerResource(rccPath("GrayWhite")));
+    Custom::changeSkin();
+    const QColor light = panel.cBackgroundColor().color();
+    EXPECT_GT(luminance(light), 0.8);
+    QResource::unregisterResource(rccPath("GrayWhite"));
+}
+
+} // namespace
