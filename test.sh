@@ -42,7 +42,9 @@ case "$mode" in
 esac
 
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
-cmake --build "$build" -j "$jobs"
+# Build-time tools (resource bakers and the like) are sanitized too; their
+# exit-time leaks are not the tests' business.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 cd "$build"
 # One X server for the whole run; GLX tests draw into real windows on it.
