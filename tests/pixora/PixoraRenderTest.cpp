@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -736,4 +738,93 @@ TEST_F(PixoraRender, NoxFamilyDrivesTheSameHandles)
     EXPECT_EQ(NOX_Display(hHandle, 0, hWnd, 0), 0);
     EXPECT_EQ(ZQ_DestroyHandle(hHandle), 1);
     EXPECT_EQ(NOX_DestroyHandle(hHandle), 0);
+}
+
+namespace {
+
+struct ReentrantCallback {
+    void* hHandle = nullptr;
+    void* hWnd = nullptr;
+    int nRect = -1;
+    int nSize = -1;
+    int nWidth = 0;
+};
+
+void CallBackIntoLibrary(void* pUser, unsigned int, unsigned int, void*, unsigned int, unsigned int)
+{
+    auto* p = static_cast<ReentrantCallback*>(pUser);
+    tagZQRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    int h = 0;
+    p->nRect = ZQ_SetDisplayRect(p->hHandle, 0, &whole, nullptr);
+    p->nSize = ZQ_GetWndResolution(p->hHandle, p->hWnd, &p->nWidth, &h);
+}
+
+} // namespace
+
+// The callback runs inside the display call with the locks held and may call
+// the library again on the same handle.
+TEST_F(PixoraRender, CallbackMayCallBackIntoTheLibrary)
+{
+    std::vector<unsigned char> frame(FrameSize(ZQ_PIXEL_FORMAT_MONO8, 8, 8), 100);
+    ReentrantCallback callback;
+    callback.hWnd = NewWindow(24, 16);
+    callback.hHandle = NewHandle(ZQ_PIXEL_FORMAT_MONO8);
+    ASSERT_EQ(ZQ_AddSubPort(callback.hHandle, callback.hWnd, 0, ZQ_EFFECT_NORMAL), 1);
+    ASSERT_EQ(ZQ_SetCallBack(callback.hHandle, 0, 0, &CallBackIntoLibrary, &callback), 1);
+    ASSERT_EQ(ZQ_UpdateFrameData(callback.hHandle, frame.data(), 8, 8, nullptr), 1);
+    ASSERT_EQ(ZQ_Display(callback.hHandle, 0, callback.hWnd), 1);
+    EXPECT_EQ(callback.nRect, 1);
+    EXPECT_EQ(callback.nSize, 1);
+    EXPECT_EQ(callback.nWidth, 24);
+    // A null function removes the callback.
+    ASSERT_EQ(ZQ_SetCallBack(callback.hHandle, 0, 0, nullptr, nullptr), 1);
+    callback.nRect = -1;
+    ASSERT_EQ(ZQ_Display(callback.hHandle, 0, callback.hWnd), 1);
+    EXPECT_EQ(callback.nRect, -1);
+}
+
+// Cameras draw from their own threads while handles come and go on others;
+// the library's locks keep them apart without deadlock.
+TEST_F(PixoraRender, HandlesOnSeveralThreadsDrawAndComeAndGo)
+{
+    constexpr int kThreads = 3;
+    constexpr int kFrames = 25;
+    void* windows[kThreads];
+    for (void*& hWnd : windows)
+        hWnd = NewWindow(48, 32);
+    std::vector<unsigned char> frame(FrameSize(ZQ_PIXEL_FORMAT_YV12, 48, 32), 128);
+    std::atomic<int> nFailures { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Capture capture;
+            void* h = ZQ_CreateHandle();
+            if (!h || !ZQ_Init(h, ZQ_PIXEL_FORMAT_YV12, ZQ_RENDER_ENGINE_OPENGL, 0)
+                || !ZQ_AddSubPort(h, windows[t], 0, ZQ_EFFECT_NORMAL)
+                || !ZQ_SetCallBack(h, 0, 0, &ReadBack, &capture)) {
+                ++nFailures;
+                return;
+            }
+            // Re-enters the port table from inside the display call.
+            capture.overlay = [h] { ZQ_SetDisplayRect(h, 0, nullptr, nullptr); };
+            for (int i = 0; i < kFrames; ++i) {
+                if (!ZQ_UpdateFrameData(h, frame.data(), 48, 32, nullptr) || !ZQ_Display(h, 0, windows[t]))
+                    ++nFailures;
+            }
+            if (capture.nCalls != kFrames || !Near(capture.At(10, 10), YuvToRgb(128, 128, 128), 1))
+                ++nFailures;
+            if (!ZQ_DestroyHandle(h))
+                ++nFailures;
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 0; i < 200; ++i) {
+            void* h = ZQ_CreateHandle();
+            if (!h || !ZQ_Init(h, ZQ_PIXEL_FORMAT_RGB8, ZQ_RENDER_ENGINE_OPENGL, 0) || !ZQ_DestroyHandle(h))
+                ++nFailures;
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(nFailures.load(), 0);
 }
