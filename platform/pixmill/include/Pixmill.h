@@ -9,7 +9,9 @@
  *
  * Threads: a handle may be used from several threads; conversions, image
  * coding and recording on one handle are serialised inside the library.
- * Different handles work independently.
+ * Different handles work independently. One conversion uses at most four
+ * threads of a pool shared by the process (the environment variable
+ * PIXMILL_THREADS, read once, sets another number).
  *
  * Pixel data layout: rows follow each other without padding. 16-bit formats
  * hold one little-endian word per pixel with the value in the low bits

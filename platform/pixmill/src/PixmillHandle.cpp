@@ -229,7 +229,7 @@ unsigned PixmillHandle::encode(int pixelType, const unsigned char* data, unsigne
     const size_t pixels = size_t(width) * height;
     uint8_t* src = const_cast<uint8_t*>(data);
     cv::Mat image;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     switch (format->kind) {
     case FormatKind::Mono8:
         image = cv::Mat(h, w, CV_8UC1, src);
@@ -265,6 +265,8 @@ unsigned PixmillHandle::encode(int pixelType, const unsigned char* data, unsigne
         break;
     }
     }
+    // The image no longer refers to the handle's planes: encode unlocked.
+    lock.unlock();
     return encodeImage(image, imageType, quality, out);
 }
 
