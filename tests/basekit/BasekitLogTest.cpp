@@ -79,3 +79,21 @@ TEST(LogMissing, UserDataFolderExistsEvenWithoutAConfiguration)
 }
 
 } // namespace
+
+namespace {
+
+// Run as its own CTest entry: the configuration the program ships.
+TEST(LogShipped, ClientConfigurationWritesIntoTheUserDataFolder)
+{
+    root();
+    initLog4qtConfig(QStringLiteral(TARVO_CLIENT_LOG_CONF));
+    qWarning("shipped configuration works");
+    const QDir folder(userDataPath() + QStringLiteral("/Log"));
+    const QStringList files = folder.entryList(QStringList() << QStringLiteral("Tarvo.*.log"), QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray log = readAll(folder.filePath(files.first()));
+    EXPECT_TRUE(log.contains("[WARN ] default - shipped configuration works")) << log.constData();
+    EXPECT_TRUE(log.contains("BasekitLogTest.cpp")) << log.constData();
+}
+
+} // namespace

@@ -213,7 +213,8 @@ TEST_F(SettingsTest, ValuesReadUpToTheirFirstNulAndInvalidBase64IsAbsent)
 
 TEST_F(SettingsTest, MalformedFileGivesTheKeyDefaults)
 {
-    writeFile(customConfig(), QByteArray("\x00\xff[[[=\n\x01garbage=\n[General\nVendorFilter", 40));
+    static const char garbage[] = "\x00\xff[[[=\n\x01garbage=\n[General\nVendorFilter";
+    writeFile(customConfig(), QByteArray(garbage, int(sizeof garbage) - 1));
     EXPECT_EQ(vendorFilterState(), 2);
     EXPECT_EQ(modelFilterState(), 0);
     EXPECT_EQ(toolsSupportNum(), 20u);
