@@ -14,6 +14,7 @@ PACKAGES=(
   liblog4cxx-dev zlib1g-dev libminizip-dev
   # camera SDK stand-in
   libaravis-dev libusb-1.0-0-dev
+  libjpeg-dev
   # image library stand-in
   libopencv-dev
   # render engine

@@ -309,6 +309,19 @@ typedef struct _VESK_CC_GENTL_DEV_INFO_LIST_ {
 /* Frames                                                               */
 /* ------------------------------------------------------------------ */
 
+/* Chunk ids of the frame chunk list (when ChunkModeActive is on; the
+ * thermal chunks come with every frame of a thermal camera). */
+#define VESK_CHUNK_FRAME_COUNTER 0xA5A50001u /* u32 */
+#define VESK_CHUNK_TIMESTAMP 0xA5A50002u     /* u64 device ticks */
+#define VESK_CHUNK_EXPOSURE 0xA5A50003u      /* float, us */
+#define VESK_CHUNK_GAIN 0xA5A50004u          /* float, dB */
+#define VESK_CHUNK_THERMAL_OUTCOME 0x510002u /* 6616 bytes: 16-byte head + 22 x 300-byte regions */
+#define VESK_CHUNK_THERMAL_ALARM 0x510003u   /* 5584 bytes: 22 x 248-byte alarms + 128 */
+#define VESK_CHUNK_THERMAL_GRAY 0x510004u    /* width x height bytes */
+#define VESK_CHUNK_THERMAL_TEMP 0x510005u    /* width x height floats, degrees Celsius */
+#define VESK_CHUNK_THERMAL_FULL 0x510006u    /* 12 bytes: u32 max, min, average (tenths of a degree) */
+#define VESK_CHUNK_THERMAL_OSD 0x510007u     /* 536 bytes: u32 enabled, u32 mode, 22 x 24-byte entries */
+
 /* One chunk of a frame (frame-out record, nChunkNum/pChunkList). */
 typedef struct _VESK_CC_CHUNK_CONTENT_ {
     VESKCC_PTR(unsigned char*, pChunkData); /* 0: valid until the frame is freed */
@@ -649,6 +662,11 @@ VESKCC_API int VESK_CC_FreeImageBuffer(void* handle, void* pFrameOut);
  * library leaves them out).
  * VESK_CC_CloseInterfaceByGenTL accepts the interface handle itself or the
  * address of a slot holding it.
+ * VESK_CC_GetInterfaceExtralInfo: *pnLength is in: the buffer size, out:
+ * the bytes written with the terminator; when the buffer is too small it
+ * returns VESK_ST_OUTPUT_BUFFER_SMALL and *pnLength is the size needed.
+ * cmd: VESK_GENTL_IF_INFO_* (1 model, 2 serial, 3 version, 4 manufacturer,
+ * 5 user name).
  */
 VESKCC_API int VESK_CC_EnumDevicesByGenTLEx(void* hInterface, VESK_CC_GENTL_DEV_INFO_LIST* pstDevList);
 VESKCC_API int VESK_CC_OpenInterfaceByGenTL(void** hInterface, const VESK_CC_GENTL_IF_INFO* pstIFInfo,

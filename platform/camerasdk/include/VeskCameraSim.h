@@ -60,12 +60,18 @@ VESKSIM_API int VeskSim_Replug(const char* serial);
  * handles (delivered on the SDK event thread while the device's
  * "EventNotification" is on, or always when `force` is non-zero). */
 VESKSIM_API int VeskSim_FireEvent(const char* serial, const char* eventName, unsigned short eventId, int force);
+/* Queues an exception callback (e.g. VESK_EXCEPTION_DEV_DISCONNECT) for
+ * every handle of the device, without unplugging it. */
+VESKSIM_API int VeskSim_FireException(const char* serial, unsigned int msgType);
+/* Whether frames of the device report nExtendWidth/nExtendHeight (default
+ * on; off leaves both 0 so that only the 16-bit sizes count). */
+VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on);
 /* Waits until the SDK event thread has delivered everything queued so far. */
 VESKSIM_API void VeskSim_FlushEvents(void);
 
 /* CoaXPress upgrade simulation. The script is a comma-separated list of
- * values served by successive reads of register 202008 once the whole file
- * has arrived: a hexadecimal register value ("0x00000064", "0x80010032") or
+ * values served by successive reads of register 202008 (from the next read
+ * on, whatever the upload has reached): a hexadecimal register value ("0x00000064", "0x80010032") or
  * "fail" (the read fails with VESK_ST_GIGE_NETWORK); the last entry repeats.
  * Empty: progress follows the received bytes (99 %) and then reads 100. */
 VESKSIM_API int VeskSim_SetCxpScript(const char* serial, const char* script);
@@ -80,6 +86,10 @@ typedef struct _VESKSIM_CXP_INFO_ {
     uint32_t nReserved[9];
 } VESKSIM_CXP_INFO;
 VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info);
+/* Packet `index` (0 = first since the upload began) as written, header
+ * included; *length gets its size (also when buf is too small). */
+VESKSIM_API int VeskSim_GetCxpPacket(const char* serial, unsigned int index, void* buf, unsigned int size,
+                                     unsigned int* length);
 
 /* Action commands acknowledged by the device since load. */
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);

@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""Writes the GenICam descriptions of the virtual camera models.
+
+Registers 0x100..0x30c are the ones the in-process fake camera streams
+from (width, height, pixel format, acquisition, frame period, trigger);
+everything else lives in node values or in free register space.
+Run from this folder after changing a model: ./gen_models.py
+"""
+
+import zlib
+
+PIXEL = {
+    "Mono8": 0x01080001, "Mono10": 0x01100003, "Mono10Packed": 0x010C0004, "Mono12": 0x01100005,
+    "Mono12Packed": 0x010C0006, "Mono16": 0x01100007,
+    "BayerGR8": 0x01080008, "BayerRG8": 0x01080009, "BayerGB8": 0x0108000A, "BayerBG8": 0x0108000B,
+    "BayerRBGG8": 0x01080046,
+    "BayerGR10": 0x0110000C, "BayerRG10": 0x0110000D, "BayerGB10": 0x0110000E, "BayerBG10": 0x0110000F,
+    "BayerGR12": 0x01100010, "BayerRG12": 0x01100011, "BayerGB12": 0x01100012, "BayerBG12": 0x01100013,
+    "BayerGR10Packed": 0x010C0026, "BayerRG10Packed": 0x010C0027, "BayerGB10Packed": 0x010C0028,
+    "BayerBG10Packed": 0x010C0029, "BayerGR12Packed": 0x010C002A, "BayerRG12Packed": 0x010C002B,
+    "BayerGB12Packed": 0x010C002C, "BayerBG12Packed": 0x010C002D,
+    "BayerGR16": 0x0110002E, "BayerRG16": 0x0110002F, "BayerGB16": 0x01100030, "BayerBG16": 0x01100031,
+    "RGB8Packed": 0x02180014, "BGR8Packed": 0x02180015, "RGBA8Packed": 0x02200016,
+    "YUV422Packed": 0x0210001F, "YUV422_YUYV_Packed": 0x02100032,
+    "JPEG": 0x80180001, "HB_Mono8": 0x81080001, "HB_BayerRG8": 0x81080009, "HB_Mono12Packed": 0x810C0006,
+}
+
+
+class Xml:
+    def __init__(self, model, vendor="Vesk"):
+        self.model = model
+        self.vendor = vendor
+        self.nodes = []
+        self.cats = {}
+        self.next_reg = 0x1000
+
+    def reg(self):
+        a = self.next_reg
+        self.next_reg += 4
+        return a
+
+    def cat(self, cat, name):
+        self.cats.setdefault(cat, []).append(name)
+
+    def add(self, text):
+        self.nodes.append(text)
+
+    def access(self, access):
+        return "<ImposedAccessMode>%s</ImposedAccessMode>" % access if access != "RW" else ""
+
+    def intreg(self, name, address, access="RW", length=4):
+        self.add('<IntReg Name="%s"><Address>0x%x</Address><Length>%d</Length><AccessMode>%s</AccessMode>'
+                 '<pPort>Device</pPort><Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>'
+                 % (name, address, length, "RO" if access == "RO" else "RW"))
+
+    def integer(self, cat, name, value=0, lo=None, hi=None, inc=None, access="RW", reg=None, pmax=None,
+                locked=None, desc=None):
+        self.cat(cat, name)
+        body = ""
+        if desc:
+            body += "<ToolTip>%s</ToolTip>" % desc
+        body += self.access(access)
+        if locked:
+            body += "<pIsLocked>%s</pIsLocked>" % locked
+        if reg is not None:
+            self.intreg(name + "_Val", reg, access)
+            body += "<pValue>%s_Val</pValue>" % name
+        else:
+            body += "<Value>%d</Value>" % value
+        if lo is not None:
+            body += "<Min>%d</Min>" % lo
+        if pmax:
+            body += "<pMax>%s</pMax>" % pmax
+        elif hi is not None:
+            body += "<Max>%d</Max>" % hi
+        if inc:
+            body += "<Inc>%d</Inc>" % inc
+        self.add('<Integer Name="%s" NameSpace="Standard">%s</Integer>' % (name, body))
+
+    def floatv(self, cat, name, value, lo, hi, access="RW", unit=None, inc=None):
+        self.cat(cat, name)
+        body = self.access(access) + "<Value>%s</Value><Min>%s</Min><Max>%s</Max>" % (value, lo, hi)
+        if inc:
+            body += "<Inc>%s</Inc>" % inc
+        if unit:
+            body += "<Unit>%s</Unit>" % unit
+        self.add('<Float Name="%s" NameSpace="Standard">%s</Float>' % (name, body))
+
+    def floatconv(self, cat, name, reg, to, frm, lo, hi, unit=None):
+        """Float feature stored in an integer register through formulas."""
+        self.cat(cat, name)
+        self.intreg(name + "_Raw", reg)
+        u = "<Unit>%s</Unit>" % unit if unit else ""
+        self.add('<Converter Name="%s_Conv"><pVariable Name="V">%s_Raw</pVariable><FormulaTo>%s</FormulaTo>'
+                 '<FormulaFrom>%s</FormulaFrom><pValue>%s_Raw</pValue></Converter>' % (name, name, to, frm, name))
+        self.add('<Float Name="%s" NameSpace="Standard"><pValue>%s_Conv</pValue><Min>%s</Min><Max>%s</Max>%s</Float>'
+                 % (name, name, lo, hi, u))
+
+    def boolean(self, cat, name, value=0, access="RW"):
+        self.cat(cat, name)
+        self.add('<Integer Name="%s_Val"><Value>%d</Value></Integer>' % (name, value))
+        self.add('<Boolean Name="%s" NameSpace="Standard">%s<pValue>%s_Val</pValue><OnValue>1</OnValue>'
+                 '<OffValue>0</OffValue></Boolean>' % (name, self.access(access), name))
+
+    def enum(self, cat, name, entries, value=None, reg=None, access="RW", locked=None):
+        self.cat(cat, name)
+        if value is None:
+            value = entries[0][1]
+        if reg is not None:
+            self.intreg(name + "_Val", reg, access)
+        else:
+            self.add('<Integer Name="%s_Val"><Value>%d</Value></Integer>' % (name, value))
+        ents = "".join('<EnumEntry Name="%s" NameSpace="Standard"><Value>%d</Value></EnumEntry>' % (n, v)
+                       for n, v in entries)
+        lk = "<pIsLocked>%s</pIsLocked>" % locked if locked else ""
+        self.add('<Enumeration Name="%s" NameSpace="Standard">%s%s%s<pValue>%s_Val</pValue></Enumeration>'
+                 % (name, self.access(access), lk, ents, name))
+
+    def string(self, cat, name, length=64, access="RO", reg=None):
+        self.cat(cat, name)
+        if reg is None:
+            reg = self.next_reg
+            self.next_reg += (length + 3) // 4 * 4
+        self.add('<StringReg Name="%s" NameSpace="Standard"><Address>0x%x</Address><Length>%d</Length>'
+                 '<AccessMode>%s</AccessMode><pPort>Device</pPort></StringReg>' % (name, reg, length, access))
+
+    def command(self, cat, name, reg=None, value=1):
+        self.cat(cat, name)
+        if reg is None:
+            reg = self.reg()
+        self.intreg(name + "_Reg", reg)
+        self.add('<Command Name="%s" NameSpace="Standard"><ImposedAccessMode>WO</ImposedAccessMode>'
+                 '<pValue>%s_Reg</pValue><CommandValue>%d</CommandValue></Command>' % (name, name, value))
+
+    def swiss(self, cat, name, formula, variables, floating=False):
+        self.cat(cat, name)
+        pv = "".join('<pVariable Name="%s">%s</pVariable>' % (k, v) for k, v in variables)
+        tag = "SwissKnife" if floating else "IntSwissKnife"
+        self.add('<%s Name="%s" NameSpace="Standard">%s<Formula>%s</Formula></%s>' % (tag, name, pv, formula, tag))
+
+    def text(self):
+        out = ['<?xml version="1.0" encoding="utf-8"?>',
+               '<RegisterDescription ModelName="%s" VendorName="%s" ToolTip="Virtual camera %s" '
+               'StandardNameSpace="None" SchemaMajorVersion="1" SchemaMinorVersion="1" SchemaSubMinorVersion="0" '
+               'MajorVersion="1" MinorVersion="0" SubMinorVersion="0" '
+               'ProductGuid="0E4B2A10-5C1D-4C6F-9A51-%012X" VersionGuid="7A1F0C22-8B3E-4D2A-B0C4-%012X" '
+               'xmlns="http://www.genicam.org/GenApi/Version_1_1">'
+               % (self.model, self.vendor, self.model, zlib.crc32(self.model.encode()),
+                  zlib.crc32((self.model + "v").encode()))]
+        out.append('<Category Name="Root" NameSpace="Standard">%s</Category>'
+                   % "".join("<pFeature>%s</pFeature>" % c for c in self.cats))
+        for c, feats in self.cats.items():
+            out.append('<Category Name="%s" NameSpace="Standard">%s</Category>'
+                       % (c, "".join("<pFeature>%s</pFeature>" % f for f in feats)))
+        out.extend(self.nodes)
+        out.append('<Port Name="Device" NameSpace="Standard"/>')
+        out.append("</RegisterDescription>")
+        return "\n".join(out) + "\n"
+
+
+def device_control(x, scan=0, gige=True):
+    for n in ("DeviceVendorName", "DeviceModelName", "DeviceVersion", "DeviceSerialNumber",
+              "DeviceFirmwareVersion", "DeviceManufacturerInfo"):
+        x.string("DeviceControl", n)
+    x.string("DeviceControl", "DeviceUserID", 16 if gige else 64, "RW")
+    x.enum("DeviceControl", "DeviceScanType", [("Areascan", 0), ("Linescan", 1)], scan, access="RO")
+    x.floatv("DeviceControl", "DeviceTemperature", 41.5, -40, 120, "RO", "C")
+    x.command("DeviceControl", "DeviceReset")
+    x.integer("DeviceControl", "DeviceTimestampTickFrequency", 1000000000, access="RO")
+    x.command("DeviceControl", "TimestampLatch")
+    x.integer("DeviceControl", "TimestampLatchValue", 0, access="RO")
+
+
+def image_format(x, w, h, formats, fmt0=None):
+    x.integer("ImageFormatControl", "TLParamsLocked", 0, 0, 1)
+    x.integer("ImageFormatControl", "SensorWidth", reg=0x11c, access="RO")
+    x.integer("ImageFormatControl", "SensorHeight", reg=0x118, access="RO")
+    x.swiss("ImageFormatControl", "WidthMax", "SW", [("SW", "SensorWidth")])
+    x.swiss("ImageFormatControl", "HeightMax", "SH", [("SH", "SensorHeight")])
+    x.integer("ImageFormatControl", "Width", reg=0x100, lo=8, pmax="WidthMax", inc=8, locked="TLParamsLocked")
+    x.integer("ImageFormatControl", "Height", reg=0x104, lo=1 if h == 1 else 2, pmax="HeightMax",
+              inc=1 if h <= 2 else 2, locked="TLParamsLocked")
+    x.integer("ImageFormatControl", "OffsetX", reg=0x130, lo=0, hi=w - 8, inc=8)
+    x.integer("ImageFormatControl", "OffsetY", reg=0x134, lo=0, hi=max(h - 2, 0), inc=2 if h > 2 else 1)
+    x.integer("ImageFormatControl", "BinningHorizontal", reg=0x108, lo=1, hi=4)
+    x.integer("ImageFormatControl", "BinningVertical", reg=0x10c, lo=1, hi=4)
+    x.enum("ImageFormatControl", "PixelFormat", [(f, PIXEL[f]) for f in formats],
+           PIXEL[fmt0 or formats[0]], reg=0x128, locked="TLParamsLocked")
+    x.swiss("ImageFormatControl", "PixelSize", "(PF >> 16) &amp; 0xFF", [("PF", "PixelFormat")])
+    x.boolean("ImageFormatControl", "ReverseX")
+    x.boolean("ImageFormatControl", "ReverseY")
+    x.enum("ImageFormatControl", "TestPattern", [("Off", 0), ("Moving", 1), ("Gradient", 2)], 1)
+
+
+def acquisition(x, rate, maxrate, line=False):
+    x.enum("AcquisitionControl", "AcquisitionMode", [("SingleFrame", 0), ("MultiFrame", 1), ("Continuous", 2)],
+           2, reg=0x12c)
+    x.command("AcquisitionControl", "AcquisitionStart", 0x124, 1)
+    x.command("AcquisitionControl", "AcquisitionStop", 0x124, 0)
+    x.floatconv("AcquisitionControl", "AcquisitionFrameRate", 0x138, "1000000/FROM", "1000000/TO", 0.1, maxrate, "Hz")
+    x.boolean("AcquisitionControl", "AcquisitionFrameRateEnable", 1)
+    x.swiss("AcquisitionControl", "ResultingFrameRate", "R", [("R", "AcquisitionFrameRate")], True)
+    x.enum("AcquisitionControl", "ScanMode", [("Normal", 0), ("Fast", 1)])
+    if line:
+        x.floatv("AcquisitionControl", "AcquisitionLineRate", 10000, 100, 80000, unit="Hz")
+        x.swiss("AcquisitionControl", "ResultingLineRate", "R", [("R", "AcquisitionLineRate")], True)
+    x.enum("AcquisitionControl", "TriggerSelector", [("FrameStart", 0)])
+    x.enum("AcquisitionControl", "TriggerMode", [("Off", 0), ("On", 1)], reg=0x300)
+    x.enum("AcquisitionControl", "TriggerSource", [("Software", 0), ("Line0", 1), ("Line2", 3), ("Action1", 8)],
+           reg=0x304)
+    x.enum("AcquisitionControl", "TriggerActivation", [("RisingEdge", 0), ("FallingEdge", 1)], reg=0x308)
+    x.command("AcquisitionControl", "TriggerSoftware", 0x30c, 1)
+    x.floatconv("AcquisitionControl", "ExposureTime", 0x120, "FROM", "TO", 15, 1000000, "us")
+    x.enum("AcquisitionControl", "ExposureAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
+
+
+def analog(x, colour=False):
+    x.floatv("AnalogControl", "Gain", 1.0, 0.0, 24.0, unit="dB")
+    x.integer("AnalogControl", "GainRaw", reg=0x110, lo=0, hi=255)
+    x.enum("AnalogControl", "GainAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
+    x.integer("AnalogControl", "BlackLevel", 0, 0, 255)
+    x.floatv("AnalogControl", "Gamma", 1.0, 0.1, 4.0)
+    x.integer("AnalogControl", "Brightness", 100, 0, 255)
+    if colour:
+        x.enum("AnalogControl", "BalanceWhiteAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
+        x.enum("AnalogControl", "BalanceRatioSelector", [("Red", 0), ("Green", 1), ("Blue", 2)])
+        x.integer("AnalogControl", "BalanceRatio", 1024, 1, 16383)
+
+
+def lut_and_colour(x):
+    x.enum("LUTControl", "LUTSelector", [("Luminance", 0)])
+    x.boolean("LUTControl", "LUTEnable")
+    x.integer("LUTControl", "LUTIndex", 0, 0, 4095)
+    x.integer("LUTControl", "LUTValue", 0, 0, 4095)
+    x.boolean("ColorTransformationControl", "ColorTransformationEnable")
+    x.enum("ColorTransformationControl", "ColorTransformationSelector", [("RGBtoRGB", 0)])
+    x.enum("ColorTransformationControl", "ColorTransformationValueSelector",
+           [("Gain%d%d" % (r, c), r * 3 + c) for r in range(3) for c in range(3)])
+    x.floatv("ColorTransformationControl", "ColorTransformationValue", 1.0, -4.0, 4.0)
+
+
+def chunks_events(x, thermal=False):
+    x.boolean("ChunkDataControl", "ChunkModeActive")
+    sel = [("Image", 0), ("Timestamp", 1), ("Gain", 2), ("ExposureTime", 3), ("FrameCounter", 4)]
+    if thermal:
+        sel += [("ThermalOutcome", 0x10), ("ThermalAlarm", 0x11), ("GrayPlane", 0x12), ("TemperaturePlane", 0x13),
+                ("FullScreenTemperature", 0x14), ("OSDSettings", 0x15)]
+    x.enum("ChunkDataControl", "ChunkSelector", sel)
+    x.boolean("ChunkDataControl", "ChunkEnable", 1)
+    x.integer("ChunkDataControl", "ChunkEnable_Reg", 0x1FF, 0, 0xFFFFFFFF)
+    x.integer("ChunkDataControl", "FrameSpecInfo_Reg", 0x1FF, 0, 0xFFFFFFFF)
+    x.boolean("ChunkDataControl", "FrameSpecInfo", 1)
+    x.enum("EventControl", "EventSelector", [("AcquisitionStart", 0x9000), ("AcquisitionEnd", 0x9001),
+                                             ("ExposureEnd", 0x9003), ("FrameEnd", 0x9004)])
+    x.enum("EventControl", "EventNotification", [("Off", 0), ("On", 1)])
+
+
+def transport(x, gige=True):
+    x.swiss("TransportLayerControl", "PayloadSize", "(W * H * ((PF >> 16) &amp; 0xFF) + 7) / 8",
+            [("W", "Width"), ("H", "Height"), ("PF", "PixelFormat")])
+    if gige:
+        x.integer("TransportLayerControl", "GevSCPSPacketSize", 1500, 576, 9000, 4)
+        x.integer("TransportLayerControl", "GevSCPD", 0, 0, 100000)
+        x.integer("TransportLayerControl", "GevTimestampTickFrequency", 1000000000, access="RO")
+        x.integer("TransportLayerControl", "GevCurrentIPAddress", 0, access="RO")
+        x.integer("TransportLayerControl", "GevCurrentSubnetMask", 0, access="RO")
+        x.boolean("TransportLayerControl", "GevDeviceModeIsBigEndian", 1, "RO")
+        x.integer("ActionControl", "ActionDeviceKey", 0, 0, 0xFFFFFFFF, access="WO")
+        x.enum("ActionControl", "ActionSelector", [("Action1", 1)])
+        x.integer("ActionControl", "ActionGroupKey", 0, 0, 0xFFFFFFFF)
+        x.integer("ActionControl", "ActionGroupMask", 0, 0, 0xFFFFFFFF)
+    else:
+        x.integer("TransportLayerControl", "DeviceLinkSpeed", 500000000, access="RO")
+
+
+def io_and_sets(x, files):
+    x.enum("DigitalIOControl", "LineSelector", [("Line0", 0), ("Line1", 1), ("Line2", 2)])
+    x.enum("DigitalIOControl", "LineMode", [("Input", 0), ("Output", 1)])
+    x.boolean("DigitalIOControl", "LineInverter")
+    x.boolean("DigitalIOControl", "LineStatus", 0, "RO")
+    x.integer("DigitalIOControl", "LineStatusAll", 0, access="RO")
+    x.enum("DigitalIOControl", "LineSource", [("Off", 0), ("ExposureActive", 5), ("UserOutput0", 8)])
+    x.boolean("DigitalIOControl", "UserOutputValue")
+    x.enum("UserSetControl", "UserSetSelector", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)])
+    x.command("UserSetControl", "UserSetLoad")
+    x.command("UserSetControl", "UserSetSave")
+    x.enum("UserSetControl", "UserSetDefault", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)])
+    x.enum("FileAccessControl", "FileSelector", [(f, i) for i, f in enumerate(files)])
+    x.enum("FileAccessControl", "FileOperationSelector", [("Open", 0), ("Close", 1), ("Read", 2), ("Write", 3)])
+    x.command("FileAccessControl", "FileOperationExecute")
+    x.integer("FileAccessControl", "FileSize", 0, access="RO")
+    x.integer("DPCControl", "DPCValueAll", 0, 0, 4096)
+    x.boolean("DPCControl", "DPCEnable")
+
+
+def dictionary(x, node):
+    x.string("DeviceControl", node, 128, "RO")
+
+
+def gige_mono():
+    x = Xml("VK-GM2448")
+    device_control(x)
+    image_format(x, 2448, 2048, ["Mono8", "Mono10", "Mono10Packed", "Mono12", "Mono12Packed", "Mono16"])
+    acquisition(x, 30, 1000)
+    analog(x)
+    x.enum("LUTControl", "LUTSelector", [("Luminance", 0)])
+    x.boolean("LUTControl", "LUTEnable")
+    chunks_events(x)
+    transport(x)
+    io_and_sets(x, ["UserSet1", "UserSet2", "DefectPixelTable"])
+    dictionary(x, "GevDictionaryURL")
+    return x
+
+
+def gige_colour():
+    x = Xml("VK-GC1920")
+    device_control(x)
+    image_format(x, 1920, 1200, ["BayerRG8", "BayerGR8", "BayerGB8", "BayerBG8", "BayerRBGG8", "BayerRG10",
+                                 "BayerRG10Packed", "BayerRG12", "BayerRG12Packed", "BayerRG16", "RGB8Packed",
+                                 "BGR8Packed", "YUV422Packed", "YUV422_YUYV_Packed", "Mono8"])
+    acquisition(x, 40, 160)
+    analog(x, True)
+    lut_and_colour(x)
+    chunks_events(x)
+    transport(x)
+    io_and_sets(x, ["UserSet1", "UserSet2", "LUTLuminance"])
+    dictionary(x, "DictionaryURL")
+    return x
+
+
+def usb_colour():
+    x = Xml("VK-UC1280")
+    device_control(x, gige=False)
+    image_format(x, 1280, 1024, ["BayerGB8", "BayerGB12", "BayerGB12Packed", "RGB8Packed", "BGR8Packed",
+                                 "YUV422_YUYV_Packed", "Mono8"])
+    acquisition(x, 60, 220)
+    analog(x, True)
+    lut_and_colour(x)
+    chunks_events(x)
+    transport(x, gige=False)
+    io_and_sets(x, ["UserSet1", "UserSet2"])
+    dictionary(x, "DictionaryURL")
+    return x
+
+
+def cl_linescan():
+    x = Xml("VK-CL4096L")
+    device_control(x, scan=1, gige=False)
+    image_format(x, 4096, 2, ["Mono8", "Mono10", "Mono12"])
+    acquisition(x, 100, 5000, line=True)
+    analog(x)
+    chunks_events(x)
+    transport(x, gige=False)
+    io_and_sets(x, ["UserSet1", "FlatFieldTable"])
+    x.command("FlatFieldCorrection", "FPNCCorrection")
+    x.command("FlatFieldCorrection", "PRNUCCorrection")
+    x.enum("FlatFieldCorrection", "ShadingSelector", [("FPNC", 0), ("PRNUC", 1)])
+    x.command("FlatFieldCorrection", "ActivateShading")
+    x.boolean("FlatFieldCorrection", "FlatFieldEnable")
+    x.integer("FlatFieldCorrection", "FFCTargetValue", 200, 0, 4095)
+    x.enum("SerialControl", "DeviceBaudrate", [("Baud9600", 1), ("Baud19200", 2), ("Baud57600", 8),
+                                                ("Baud115200", 16)])
+    return x
+
+
+def thermal():
+    x = Xml("VK-TH640")
+    device_control(x)
+    image_format(x, 640, 512, ["Mono8", "Mono16"])
+    acquisition(x, 25, 50)
+    analog(x)
+    chunks_events(x, thermal=True)
+    transport(x)
+    io_and_sets(x, ["UserSet1", "ThermalConfig"])
+    x.command("ThermalControl", "TempControlLoad")
+    x.enum("ThermalControl", "TemperatureUnit", [("Celsius", 0), ("Fahrenheit", 1), ("Kelvin", 2)])
+    x.enum("ThermalControl", "ThermalRegionSelector", [("Region%d" % i, i) for i in range(22)])
+    x.boolean("ThermalControl", "ThermalRegionEnable")
+    x.enum("ThermalControl", "ThermalRegionType", [("Point", 0), ("Line", 1), ("Polygon", 2), ("Circle", 3)])
+    x.boolean("ThermalControl", "ThermalAlarmEnable")
+    x.enum("ThermalControl", "ThermalAlarmRule", [("Max", 0), ("Min", 1), ("Average", 2), ("Difference", 3)])
+    x.floatv("ThermalControl", "ThermalAlarmThreshold", 60.0, -40.0, 550.0, unit="C")
+    x.boolean("ThermalControl", "ThermalOSDEnable", 1)
+    return x
+
+
+def compressed():
+    x = Xml("VK-GJ2048")
+    device_control(x)
+    image_format(x, 2048, 1536, ["Mono8", "BayerRG8", "Mono12Packed", "JPEG", "HB_Mono8", "HB_BayerRG8",
+                                 "HB_Mono12Packed"])
+    acquisition(x, 30, 120)
+    analog(x)
+    x.enum("ImageFormatControl", "ImageCompressionMode", [("Off", 0), ("JPEG", 1), ("HB", 2)])
+    x.integer("ImageFormatControl", "ImageCompressionQuality", 90, 50, 100)
+    chunks_events(x)
+    transport(x)
+    io_and_sets(x, ["UserSet1"])
+    return x
+
+
+def cxp_camera():
+    x = Xml("VK-CXP5120")
+    device_control(x, gige=False)
+    image_format(x, 5120, 5120, ["Mono8", "Mono10", "Mono12"])
+    acquisition(x, 30, 80)
+    analog(x)
+    chunks_events(x)
+    transport(x, gige=False)
+    io_and_sets(x, ["UserSet1"])
+    x.enum("CoaXPress", "CxpLinkConfiguration", [("CXP6_X1", 0x28), ("CXP6_X2", 0x30), ("CXP12_X4", 0x48)])
+    return x
+
+
+def gentl_interface():
+    x = Xml("VK-CXP-IF")
+    x.string("InterfaceControl", "InterfaceID", 64, "RO")
+    x.string("InterfaceControl", "InterfaceType", 64, "RO")
+    x.integer("InterfaceControl", "DeviceSelector", 0, 0, 3)
+    x.boolean("InterfaceControl", "CameraDeviceEnable", 1)
+    x.integer("InterfaceControl", "DeviceCount", 1, access="RO")
+    x.floatv("InterfaceControl", "BoardTemperature", 45.0, -20, 100, "RO", "C")
+    x.integer("TransportLayerControl", "PayloadSize", 4, access="RO")
+    return x
+
+
+if __name__ == "__main__":
+    for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
+                     ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
+                     ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface)):
+        with open("models/%s.xml" % name, "w") as f:
+            f.write(fn().text())

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <arv.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimIni.h"
+#include "SimPattern.h"
+#include "VeskCameraControl.h"
+#include "VeskCameraSim.h"
+
+// One virtual device: its records, its GenICam node map (an in-process
+// Aravis fake device running the model's XML), the device memory beyond
+// the fake camera's registers, and the services Aravis has no notion of
+// (dictionary, file store, firmware upload, CoaXPress packets).
+class SimDevice {
+public:
+    enum Kind { Camera, GenTLCamera, Interface };
+
+    SimDevice(Kind kind, const SimIni::Section& cfg, const std::string& baseFolder, const std::string& dataFolder);
+    ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    Kind kind() const { return m_kind; }
+    const std::string& serial() const { return m_serial; }
+    const std::string& model() const { return m_model; }
+    unsigned transport() const { return m_transport; }
+    bool isCxp() const { return m_tlType == "CXP"; }
+    const std::string& interfaceId() const { return m_interfaceId; }
+    bool isThermal() const { return m_thermal; }
+
+    // Records as enumerations report them (under the record mutex).
+    VESK_CC_DEVICE_INFO record();
+    VESK_CC_GENTL_DEV_INFO gentlRecord();
+    VESK_CC_GENTL_IF_INFO interfaceRecord();
+    std::string extraInfo(int cmd) const;
+
+    bool plugged() const { return m_plugged; }
+    void setPlugged(bool on) { m_plugged = on; }
+    bool accessibleFromHere() const { return m_accessible; }
+    bool multicast() const { return m_multicast; }
+
+    // GigE addressing.
+    int forceIp(uint32_t ip, uint32_t mask, uint32_t gateway);
+    int setIpConfig(uint32_t type);
+    uint32_t ip();
+    uint32_t mask();
+
+    // Opening (several handles may share the device).
+    int open(unsigned mode);
+    void close(unsigned mode);
+    unsigned openCount() const { return m_openCount; }
+
+    // Node map. Creating it is deferred until a handle needs it.
+    int ensureNodeMap();
+    ArvDevice* arvDevice() { return m_arv; }
+    ArvFakeCamera* fakeCamera() { return m_camera; }
+    std::recursive_mutex& nodeMutex() { return m_nodeMutex; }
+    const std::string& xmlText() const { return m_xml; }
+    // Access mode as the SDK numbers it (VESK_AM_*), honouring locks.
+    int accessMode(const char* name, ArvGcNode** node);
+    bool locked(const std::string& name);
+    long long intValue(const char* name, long long fallback);
+    double floatValue(const char* name, double fallback);
+
+    // Device memory beyond the node map's registers.
+    int readMemory(void* dst, uint64_t address, uint64_t length);
+    int writeMemory(const void* src, uint64_t address, uint64_t length);
+
+    // Device file store (FileSelector entries).
+    std::string storeFolder() const { return m_storeFolder; }
+    int fileWrite(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
+                  std::atomic<int64_t>* total);
+    int fileRead(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
+                 std::atomic<int64_t>* total);
+
+    // Firmware upgrade of devices that are not CoaXPress.
+    int startUpgrade(const char* path);
+    int upgradeProgress(unsigned* percent);
+
+    // CoaXPress upload registers.
+    void setCxpScript(const std::string& script);
+    VESKSIM_CXP_INFO cxpInfo();
+    bool cxpPacketAt(unsigned index, std::vector<uint8_t>* packet);
+    std::atomic<bool> extendedSize { true };
+
+    // Camera Link serial.
+    unsigned supportedBaudrates() const { return m_baudrates; }
+    unsigned baudrate() const { return m_baudrate; }
+    int setBaudrate(unsigned bit);
+
+    // Action commands.
+    bool actionMatches(uint32_t deviceKey, uint32_t groupKey, uint32_t groupMask);
+    // Keys written through the node map (the key node is write-only).
+    void noteActionKey(const std::string& name, uint32_t value);
+    void countAction() { ++m_actions; }
+    uint32_t actionCount() const { return m_actions; }
+
+    // Frames.
+    SimPattern& pattern() { return m_pattern; }
+    std::atomic<uint64_t> fillIndex { 0 };
+    unsigned packetSize() const { return m_packetSize; }
+    std::atomic<unsigned> timeoutImages { 0 };
+    unsigned frameSpecSelector() const { return m_frameSpecSelector; }
+
+    static uint32_t upgradeCrc(const uint8_t* data, size_t length);
+    static std::string readFile(const std::string& path, bool* ok);
+    static void setUpgradeDuration(unsigned ms) { s_upgradeMs = ms; }
+    static void setFilePace(unsigned bytes, unsigned ms)
+    {
+        s_fileStep = bytes ? bytes : 65536;
+        s_fileStepMs = ms;
+    }
+
+    static constexpr uint64_t kDictionaryLocator = 70400;
+    static constexpr uint64_t kDictionaryAddress = 0x1A000;
+    static constexpr uint64_t kCxpPacketAddressRegister = 202004;
+    static constexpr uint64_t kCxpStateRegister = 202008;
+    static constexpr uint64_t kCxpPacketAddress = 0x00400000;
+    static constexpr uint64_t kMemoryLimit = 0x100000000ull;
+
+private:
+    void buildRecord(const SimIni::Section& cfg);
+    void initNodes();
+    void cxpPacket(const uint8_t* data, size_t length);
+    uint32_t cxpState(bool* fail);
+    void parseLocks();
+    bool validDeviceFileName(const char* name);
+
+    Kind m_kind;
+    std::string m_serial, m_model, m_vendor, m_version, m_userName, m_tlType, m_interfaceId, m_deviceId;
+    std::string m_displayName;
+    unsigned m_transport = 0;
+    bool m_thermal = false;
+    std::map<int, std::string> m_extra;
+    std::mutex m_recordMutex;
+    VESK_CC_DEVICE_INFO m_record {};
+    std::atomic<bool> m_plugged { true };
+    bool m_accessible = true;
+    bool m_multicast = false;
+    std::atomic<unsigned> m_openCount { 0 };
+    bool m_exclusive = false;
+
+    std::string m_xmlPath, m_xml;
+    std::map<std::string, std::string> m_init;
+    uint32_t m_width = 640, m_height = 480, m_pixelFormat = VESK_PIXEL_Mono8;
+    double m_frameRate = 30;
+    unsigned m_packetSize = 1500;
+    unsigned m_frameSpecSelector = 0x1FF;
+    std::recursive_mutex m_nodeMutex;
+    ArvDevice* m_arv = nullptr;
+    ArvFakeCamera* m_camera = nullptr;
+    std::map<std::string, std::string> m_locks; // node -> lock node
+
+    std::mutex m_memoryMutex;
+    std::map<uint64_t, std::vector<uint8_t>> m_pages;
+
+    std::string m_storeFolder;
+    std::vector<std::string> m_files;
+
+    std::mutex m_upgradeMutex;
+    std::chrono::steady_clock::time_point m_upgradeStart;
+    bool m_upgrading = false;
+    std::string m_upgradeModel;
+
+    std::mutex m_cxpMutex;
+    VESKSIM_CXP_INFO m_cxp {};
+    std::vector<uint8_t> m_cxpFile;
+    std::vector<std::vector<uint8_t>> m_cxpPackets;
+    std::vector<std::string> m_cxpScript;
+    size_t m_cxpScriptPos = 0;
+    uint32_t m_cxpError = 0;
+
+    unsigned m_baudrates = 0, m_baudrate = 0;
+    std::atomic<uint32_t> m_deviceKey { 0 }, m_groupKey { 0 }, m_groupMask { 0 };
+    std::atomic<uint32_t> m_actions { 0 };
+    SimPattern m_pattern;
+
+    static std::atomic<unsigned> s_upgradeMs;
+    static std::atomic<unsigned> s_fileStep;
+    static std::atomic<unsigned> s_fileStepMs;
+};

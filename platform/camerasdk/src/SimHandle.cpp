@@ -1,0 +1,382 @@
+#include "SimHandle.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "SimHbCodec.h"
+#include "SimJpeg.h"
+#include "SimRuntime.h"
+
+SimHandle::SimHandle(std::shared_ptr<SimDevice> device, bool interfaceHandle)
+    : m_device(std::move(device))
+    , m_interface(interfaceHandle)
+{
+    transmission.enTransmissionType = VESK_TRANSTYPE_UNICAST;
+}
+
+SimHandle::~SimHandle()
+{
+    stopGrabbing();
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    for (auto& h : m_held)
+        g_object_unref(h.second.buffer);
+    m_held.clear();
+}
+
+namespace {
+void writeU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void writeI32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+
+// Thermal measurement of the virtual camera: region i reads around
+// 20 + 2 i degrees and drifts with the frame number.
+void thermalChunks(std::vector<uint8_t>& data, std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts,
+                   uint64_t frame, const uint8_t* image, uint32_t w, uint32_t h)
+{
+    auto add = [&](uint32_t id, size_t length) {
+        size_t at = data.size();
+        data.resize(at + length, 0);
+        parts.push_back({ id, { at, length } });
+        return at;
+    };
+    int32_t drift = int32_t(frame % 50);
+    size_t o = add(VESK_CHUNK_THERMAL_OUTCOME, 6616);
+    for (int r = 0; r < 22; ++r) {
+        uint8_t* rec = data.data() + o + 16 + r * 300;
+        rec[0] = r < 4 ? 1 : 0;
+        rec[1] = uint8_t(r);
+        writeU32(rec + 36, uint32_t(r % 4));
+        int32_t base = 200 + r * 20 + drift;
+        writeI32(rec + 76, base - 15);
+        writeI32(rec + 80, base + 25);
+        writeI32(rec + 84, base);
+        writeI32(rec + 92, 10 + r * 20);
+        writeI32(rec + 96, 10 + r * 10);
+        writeI32(rec + 100, 60 + r * 20);
+        writeI32(rec + 104, 60 + r * 10);
+        uint8_t* poly = rec + 108;
+        writeU32(poly, 4);
+        int32_t pts[8] = { 10, 10, 60, 10, 60, 60, 10, 60 };
+        for (int k = 0; k < 8; ++k)
+            writeI32(poly + 16 + k * 4, pts[k] + r * 20);
+    }
+    o = add(VESK_CHUNK_THERMAL_ALARM, 5584);
+    for (int a = 0; a < 22; ++a) {
+        uint8_t* rec = data.data() + o + a * 248;
+        rec[0] = uint8_t(a);
+        rec[1] = a < 2 ? 1 : 0;
+        rec[2] = uint8_t(a % 4);
+        writeU32(rec + 4, 2);
+        writeU32(rec + 8, uint32_t(a % 4));
+        writeU32(rec + 12, (frame / 25) % 2 ? 1u : 2u);
+        writeI32(rec + 16, 200 + a * 20 + drift + 25);
+        writeI32(rec + 20, 600);
+        writeU32(rec + 24, 0);
+        writeI32(rec + 216, 10);
+        writeI32(rec + 220, 10);
+        writeI32(rec + 224, 60);
+        writeI32(rec + 228, 60);
+    }
+    size_t pixels = size_t(w) * h;
+    o = add(VESK_CHUNK_THERMAL_GRAY, pixels);
+    if (image)
+        std::memcpy(data.data() + o, image, pixels);
+    o = add(VESK_CHUNK_THERMAL_TEMP, pixels * 4);
+    float* t = reinterpret_cast<float*>(data.data() + o);
+    for (size_t i = 0; i < pixels; ++i)
+        t[i] = 15.0f + (image ? image[i] : 0) * 0.2f;
+    o = add(VESK_CHUNK_THERMAL_FULL, 12);
+    writeU32(data.data() + o, uint32_t(15 * 10 + 255 * 2));
+    writeU32(data.data() + o + 4, 150);
+    writeU32(data.data() + o + 8, uint32_t(150 + 255));
+    o = add(VESK_CHUNK_THERMAL_OSD, 536);
+    writeU32(data.data() + o, 1);
+    writeU32(data.data() + o + 4, 2);
+    for (int e = 0; e < 22; ++e) {
+        uint8_t* ent = data.data() + o + 8 + e * 24;
+        writeU32(ent, uint32_t(e));
+        for (int k = 1; k <= 5; ++k)
+            writeU32(ent + 4 * k, e < 4 ? 1 : 0);
+    }
+}
+} // namespace
+
+void SimHandle::fillPattern(ArvBuffer* buffer, void* self, guint32, guint32, ArvPixelFormat format)
+{
+    static_cast<SimHandle*>(self)->fill(buffer, format);
+}
+
+void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
+{
+    Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
+    if (!slot)
+        return;
+    size_t capacity = 0;
+    uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, &capacity)));
+    uint64_t index = ++m_fillCounter;
+    slot->index = index;
+    uint32_t type = uint32_t(format);
+    if (SimPattern::isRaw(type)) {
+        size_t n = SimPattern::frameBytes(type, m_width, m_height);
+        if (n > capacity)
+            n = capacity;
+        m_device->pattern().fill(data, type, m_width, m_height, index);
+        slot->length = uint32_t(n);
+        return;
+    }
+    if (type == VESK_PIXEL_JPEG) {
+        slot->scratch.resize(size_t(m_width) * m_height * 3);
+        m_device->pattern().fill(slot->scratch.data(), VESK_PIXEL_RGB8_Packed, m_width, m_height, index);
+        std::vector<uint8_t> jpeg = SimJpeg::encodeRgb(slot->scratch.data(), m_width, m_height, 90);
+        size_t n = std::min(jpeg.size(), capacity);
+        std::memcpy(data, jpeg.data(), n);
+        slot->length = uint32_t(n);
+        return;
+    }
+    // HB: the raw frame of the type without the flag, coded.
+    uint32_t raw = type & ~VESK_PIXEL_HB_FLAG;
+    size_t rawBytes = SimPattern::frameBytes(raw, m_width, m_height);
+    slot->scratch.resize(rawBytes);
+    m_device->pattern().fill(slot->scratch.data(), raw, m_width, m_height, index);
+    SimHbCodec::Header head {};
+    head.width = m_width;
+    head.height = m_height;
+    head.pixelType = raw;
+    head.spec.nFrameCounter = uint32_t(index);
+    head.spec.fGain = m_gain;
+    head.spec.fExposureTime = m_exposure;
+    head.spec.nAverageBrightness = slot->scratch.empty() ? 0 : slot->scratch[0];
+    head.spec.nRed = m_red;
+    head.spec.nGreen = m_green;
+    head.spec.nBlue = m_blue;
+    head.spec.nOffsetX = uint16_t(m_offsetX);
+    head.spec.nOffsetY = uint16_t(m_offsetY);
+    head.spec.nFrameWidth = uint16_t(m_width);
+    head.spec.nFrameHeight = uint16_t(m_height);
+    slot->length = uint32_t(SimHbCodec::encode(slot->scratch.data(), rawBytes, head, data, capacity));
+}
+
+int SimHandle::startGrabbing()
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (m_stream)
+        return VESK_ST_CALL_ORDER;
+    SimDevice& dev = *m_device;
+    std::lock_guard<std::recursive_mutex> nodes(dev.nodeMutex());
+    ArvDevice* arv = dev.arvDevice();
+    if (!arv)
+        return VESK_ST_CALL_ORDER;
+    GError* error = nullptr;
+    m_width = uint32_t(dev.intValue("Width", 0));
+    m_height = uint32_t(dev.intValue("Height", 0));
+    m_format = uint32_t(dev.intValue("PixelFormat", VESK_PIXEL_Mono8));
+    m_offsetX = uint32_t(dev.intValue("OffsetX", 0));
+    m_offsetY = uint32_t(dev.intValue("OffsetY", 0));
+    m_gain = float(dev.floatValue("Gain", 0));
+    m_exposure = float(dev.floatValue("ExposureTime", 0));
+    m_chunks = dev.intValue("ChunkModeActive", 0) != 0;
+    long long payload = dev.intValue("PayloadSize", 0);
+    if (m_width == 0 || m_height == 0 || payload <= 0)
+        return VESK_ST_PRECONDITION;
+    // Room for coded frames that come out larger than the raw payload.
+    size_t bufferSize = size_t(payload) + 4096;
+    if (m_format == VESK_PIXEL_JPEG)
+        bufferSize = size_t(m_width) * m_height * 3 + 65536;
+    m_stream = arv_device_create_stream(arv, nullptr, nullptr, &error);
+    if (!m_stream) {
+        g_clear_error(&error);
+        return VESK_ST_NO_MEMORY;
+    }
+    m_slots.clear();
+    m_fillCounter = 0;
+    unsigned count = std::max(2u, m_nodeNum);
+    for (unsigned i = 0; i < count; ++i) {
+        m_slots.push_back(std::make_unique<Slot>());
+        arv_stream_push_buffer(m_stream, arv_buffer_new_full(bufferSize, nullptr, m_slots.back().get(), nullptr));
+    }
+    if (ArvFakeCamera* cam = dev.fakeCamera())
+        arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, this);
+    if (arv_device_get_feature(arv, "TLParamsLocked")) {
+        arv_device_set_integer_feature_value(arv, "TLParamsLocked", 1, &error);
+        g_clear_error(&error);
+    }
+    arv_device_execute_command(arv, "AcquisitionStart", &error);
+    g_clear_error(&error);
+    return VESK_OK;
+}
+
+int SimHandle::stopGrabbing()
+{
+    ArvStream* stream = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (!m_stream)
+            return VESK_ST_CALL_ORDER;
+        stream = m_stream;
+        m_stream = nullptr;
+    }
+    SimDevice& dev = *m_device;
+    {
+        std::lock_guard<std::recursive_mutex> nodes(dev.nodeMutex());
+        GError* error = nullptr;
+        ArvDevice* arv = dev.arvDevice();
+        arv_device_execute_command(arv, "AcquisitionStop", &error);
+        g_clear_error(&error);
+        if (arv_device_get_feature(arv, "TLParamsLocked")) {
+            arv_device_set_integer_feature_value(arv, "TLParamsLocked", 0, &error);
+            g_clear_error(&error);
+        }
+    }
+    // Ends the stream thread; frames still held stay valid until freed.
+    g_object_unref(stream);
+    return VESK_OK;
+}
+
+void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint8_t* image)
+{
+    slot.chunkData.clear();
+    slot.chunks.clear();
+    std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>> parts;
+    auto add = [&](uint32_t id, const void* src, size_t length) {
+        size_t at = slot.chunkData.size();
+        slot.chunkData.resize(at + length);
+        std::memcpy(slot.chunkData.data() + at, src, length);
+        parts.push_back({ id, { at, length } });
+    };
+    if (m_chunks) {
+        uint32_t counter = out.nFrameNum;
+        uint64_t ts = (uint64_t(out.nDevTimeStampHigh) << 32) | out.nDevTimeStampLow;
+        add(VESK_CHUNK_FRAME_COUNTER, &counter, 4);
+        add(VESK_CHUNK_TIMESTAMP, &ts, 8);
+        add(VESK_CHUNK_EXPOSURE, &m_exposure, 4);
+        add(VESK_CHUNK_GAIN, &m_gain, 4);
+    }
+    if (m_device->isThermal())
+        thermalChunks(slot.chunkData, parts, out.nFrameNum, SimPattern::isRaw(m_format) ? image : nullptr, m_width,
+                      m_height);
+    for (const auto& p : parts) {
+        VESK_CC_CHUNK_CONTENT c {};
+        c.pChunkData = slot.chunkData.data() + p.second.first;
+        c.nChunkID = p.first;
+        c.nChunkLen = uint32_t(p.second.second);
+        slot.chunks.push_back(c);
+    }
+}
+
+int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
+{
+    ArvStream* stream = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (!m_stream)
+            return VESK_ST_CALL_ORDER;
+        stream = m_stream;
+        g_object_ref(stream); // survives a StopGrabbing meanwhile
+    }
+    ArvBuffer* buffer = nullptr;
+    guint64 timeoutUs = timeoutMs < 0 ? G_MAXUINT64 / 2 : guint64(timeoutMs) * 1000;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(std::min<guint64>(timeoutUs, 3600000000ull));
+    while (true) {
+        buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
+                                : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
+        if (buffer) {
+            if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS)
+                break;
+            arv_stream_push_buffer(stream, buffer);
+            buffer = nullptr;
+        }
+        if (!m_device->plugged() || timeoutMs == 0 || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (m_stream != stream)
+            break;
+    }
+    if (!buffer) {
+        g_object_unref(stream);
+        if (!m_device->plugged())
+            return m_device->transport() == VESK_TL_USB3 ? VESK_ST_USB_DEVICE : VESK_ST_GIGE_NETWORK;
+        return VESK_ST_NO_DATA;
+    }
+    Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
+    size_t size = 0;
+    const uint8_t* data = static_cast<const uint8_t*>(arv_buffer_get_data(buffer, &size));
+    std::memset(out, 0, sizeof *out);
+    out->pBufAddr = const_cast<unsigned char*>(data);
+    out->nWidth = uint16_t(std::min<uint32_t>(m_width, 0xFFFF));
+    out->nHeight = uint16_t(std::min<uint32_t>(m_height, 0xFFFF));
+    if (m_device->extendedSize) {
+        out->nExtendWidth = m_width;
+        out->nExtendHeight = m_height;
+    }
+    out->enPixelType = uint32_t(arv_buffer_get_image_pixel_format(buffer));
+    if (out->enPixelType == 0)
+        out->enPixelType = m_format;
+    out->nFrameNum = uint32_t(slot->index);
+    guint64 ts = arv_buffer_get_timestamp(buffer);
+    out->nDevTimeStampHigh = uint32_t(ts >> 32);
+    out->nDevTimeStampLow = uint32_t(ts);
+    out->nHostTimeStamp = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+    out->nFrameLen = slot->length;
+    unsigned sel = m_device->frameSpecSelector();
+    if (sel & 0x1) {
+        out->nSecondCount = uint32_t(ts / 1000000000ull);
+        out->nCycleCount = uint32_t((ts % 1000000000ull) / 125000);
+        out->nCycleOffset = uint32_t(ts % 125000);
+    }
+    if (sel & 0x2)
+        out->fGain = m_gain;
+    if (sel & 0x4)
+        out->fExposureTime = m_exposure;
+    if (sel & 0x8)
+        out->nAverageBrightness = (SimPattern::isRaw(m_format) && slot->length) ? data[0] : 0;
+    if (sel & 0x10) {
+        out->nRed = m_red;
+        out->nGreen = m_green;
+        out->nBlue = m_blue;
+    }
+    if (sel & 0x20)
+        out->nFrameCounter = uint32_t(slot->index);
+    if (sel & 0x40)
+        out->nTriggerIndex = 0;
+    if (sel & 0x100) {
+        out->nOffsetX = uint16_t(m_offsetX);
+        out->nOffsetY = uint16_t(m_offsetY);
+        out->nChunkWidth = out->nWidth;
+        out->nChunkHeight = out->nHeight;
+    }
+    if (m_chunks || m_device->isThermal()) {
+        buildChunks(*slot, *out, data);
+        out->nChunkNum = uint32_t(slot->chunks.size());
+        out->pChunkList = slot->chunks.empty() ? nullptr : slot->chunks.data();
+    }
+    bytesReceived += slot->length;
+    ++framesReceived;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        m_held[data] = Held { buffer, stream };
+    }
+    return VESK_OK;
+}
+
+int SimHandle::freeImage(VESK_CC_FRAME_OUT* out)
+{
+    Held held {};
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        auto it = m_held.find(out->pBufAddr);
+        if (it == m_held.end())
+            return VESK_ST_BAD_PARAMETER;
+        held = it->second;
+        m_held.erase(it);
+        if (held.stream == m_stream) {
+            arv_stream_push_buffer(held.stream, held.buffer);
+            g_object_unref(held.stream);
+            return VESK_OK;
+        }
+    }
+    // The stream has ended since: the buffer is ours to drop.
+    g_object_unref(held.buffer);
+    g_object_unref(held.stream);
+    return VESK_OK;
+}

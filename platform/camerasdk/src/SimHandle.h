@@ -1,0 +1,86 @@
+#pragma once
+
+#include <arv.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "SimDevice.h"
+#include "VeskCameraControl.h"
+
+// One SDK handle: a camera or an opened GenTL interface, its open state,
+// callbacks, transport settings and, while grabbing, the stream with its
+// SDK-owned frame buffers.
+class SimHandle {
+public:
+    SimHandle(std::shared_ptr<SimDevice> device, bool interfaceHandle);
+    ~SimHandle();
+
+    const std::shared_ptr<SimDevice>& device() const { return m_device; }
+    bool isInterface() const { return m_interface; }
+
+    std::mutex& mutex() { return m_mutex; }
+    bool opened = false;
+    unsigned accessMode = 0;
+    bool upgradeOnly = false;
+
+    VESK_CC_EXCEPTION_CALLBACK exceptionCallback = nullptr;
+    void* exceptionUser = nullptr;
+    VESK_CC_EVENT_CALLBACK eventCallback = nullptr;
+    void* eventUser = nullptr;
+
+    unsigned gvcpTimeout = 500, gvcpRetries = 3, gvspTimeout = 300;
+    unsigned resendEnable = 1, resendPercent = 10, resendTimeout = 50;
+    unsigned usbTransferSize = 1 << 20, usbTransferWays = 8;
+    VESK_TRANSMISSION_TYPE transmission {};
+    bool ispEnabled = false;
+    std::atomic<int64_t> fileDone { 0 }, fileTotal { 0 };
+
+    // Grabbing.
+    int startGrabbing();
+    int stopGrabbing();
+    bool grabbing() const { return m_stream != nullptr; }
+    int getImage(VESK_CC_FRAME_OUT* out, int timeoutMs);
+    int freeImage(VESK_CC_FRAME_OUT* out);
+    void setNodeNum(unsigned n) { m_nodeNum = n; }
+    void setThrowAbnormal(bool on) { m_throwAbnormal = on; }
+    std::atomic<uint64_t> bytesReceived { 0 }, framesReceived { 0 };
+
+private:
+    struct Slot {
+        uint64_t index = 0;
+        uint32_t length = 0;
+        std::vector<uint8_t> scratch;
+        std::vector<uint8_t> chunkData;
+        std::vector<VESK_CC_CHUNK_CONTENT> chunks;
+    };
+    struct Held {
+        ArvBuffer* buffer;
+        ArvStream* stream;
+    };
+    static void fillPattern(ArvBuffer* buffer, void* self, guint32 exposureUs, guint32 gain,
+                            ArvPixelFormat format);
+    void fill(ArvBuffer* buffer, ArvPixelFormat format);
+    void buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint8_t* image);
+
+    std::shared_ptr<SimDevice> m_device;
+    bool m_interface;
+    std::mutex m_mutex;
+
+    std::mutex m_streamMutex;
+    ArvStream* m_stream = nullptr;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::map<const uint8_t*, Held> m_held;
+    unsigned m_nodeNum = 8;
+    bool m_throwAbnormal = true;
+    std::atomic<uint64_t> m_fillCounter { 0 };
+    uint32_t m_width = 0, m_height = 0, m_format = 0;
+    uint32_t m_offsetX = 0, m_offsetY = 0;
+    float m_gain = 0, m_exposure = 0;
+    uint32_t m_red = 1024, m_green = 1024, m_blue = 1024;
+    bool m_chunks = false;
+};

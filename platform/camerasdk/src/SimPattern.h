@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// Moving test pattern of one pixel format and frame size. The bytes of a
+// long diagonal ramp are computed once; frame k is a copy starting k steps
+// further into it, so producing a frame costs one memcpy.
+class SimPattern {
+public:
+    // Bytes one frame needs (0 for JPEG and HB types, which are not raw).
+    static size_t frameBytes(uint32_t pixelType, uint32_t width, uint32_t height);
+    static bool isRaw(uint32_t pixelType);
+
+    // Writes frame `index` into dst (frameBytes bytes). Thread-safe.
+    void fill(uint8_t* dst, uint32_t pixelType, uint32_t width, uint32_t height, uint64_t index);
+    // The value of the first byte of frame `index` (for checks).
+    static uint8_t firstByte(uint32_t pixelType, uint32_t width, uint64_t index);
+
+    // Step between frames, in bytes of the ramp: a multiple of every pixel
+    // group size (1, 2, 3, 4, 6 bytes).
+    static constexpr size_t kStep = 12;
+    static constexpr size_t kPeriod = 256;
+
+private:
+    void prepare(uint32_t pixelType, uint32_t width, uint32_t height);
+
+    std::mutex m_mutex;
+    uint32_t m_type = 0;
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    std::vector<uint8_t> m_ramp;
+};

@@ -1,0 +1,1337 @@
+// The SDK's C functions, on the virtual devices of SimRuntime.
+#include "VeskCameraControl.h"
+
+#include <arpa/inet.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "SimHbCodec.h"
+#include "SimRuntime.h"
+
+namespace {
+
+SimRuntime& rt()
+{
+    return SimRuntime::instance();
+}
+
+int unpluggedStatus(const SimDevice& d)
+{
+    return d.transport() == VESK_TL_USB3 ? VESK_ST_USB_DEVICE : VESK_ST_GIGE_NETWORK;
+}
+
+// A handle whose device is open and reachable.
+int openHandle(void* h, std::shared_ptr<SimHandle>* out)
+{
+    std::shared_ptr<SimHandle> handle = rt().handle(h);
+    if (!handle)
+        return VESK_ST_BAD_HANDLE;
+    if (!handle->device()->plugged())
+        return unpluggedStatus(*handle->device());
+    if (!handle->opened)
+        return VESK_ST_CALL_ORDER;
+    *out = std::move(handle);
+    return VESK_OK;
+}
+
+void copyText(char* dst, size_t width, const std::string& text)
+{
+    std::memset(dst, 0, width);
+    std::memcpy(dst, text.data(), std::min(width - 1, text.size()));
+}
+
+// Node lookup under the device's node lock, with the SDK's status for
+// a missing node or one of another kind.
+struct NodeRef {
+    std::shared_ptr<SimHandle> handle;
+    std::unique_lock<std::recursive_mutex> lock;
+    ArvGcNode* node = nullptr;
+    int mode = -1;
+};
+
+int node(void* h, const char* name, NodeRef* ref)
+{
+    if (!name)
+        return VESK_ST_BAD_PARAMETER;
+    int st = openHandle(h, &ref->handle);
+    if (st)
+        return st;
+    SimDevice& d = *ref->handle->device();
+    ref->lock = std::unique_lock<std::recursive_mutex>(d.nodeMutex());
+    ref->mode = d.accessMode(name, &ref->node);
+    if (!ref->node)
+        return VESK_ST_GC_PARAMETER;
+    return VESK_OK;
+}
+
+bool readable(int mode)
+{
+    return mode == VESK_AM_RO || mode == VESK_AM_RW;
+}
+
+bool writable(int mode)
+{
+    return mode == VESK_AM_WO || mode == VESK_AM_RW;
+}
+
+int gcError(GError* error)
+{
+    if (!error)
+        return VESK_OK;
+    int st = VESK_ST_GC_GENERIC;
+    if (error->domain == arv_gc_error_quark()) {
+        switch (error->code) {
+        case ARV_GC_ERROR_OUT_OF_RANGE:
+            st = VESK_ST_GC_RANGE;
+            break;
+        case ARV_GC_ERROR_PROPERTY_NOT_DEFINED:
+        case ARV_GC_ERROR_NODE_NOT_FOUND:
+            st = VESK_ST_GC_PROPERTY;
+            break;
+        case ARV_GC_ERROR_ENUM_ENTRY_NOT_FOUND:
+            st = VESK_ST_GC_RANGE;
+            break;
+        case ARV_GC_ERROR_READ_ONLY:
+            st = VESK_ST_GC_ACCESS;
+            break;
+        default:
+            break;
+        }
+    }
+    g_clear_error(&error);
+    return st;
+}
+
+void deliverException(const std::shared_ptr<SimDevice>& device, unsigned msg)
+{
+    for (auto& h : rt().handlesOf(device.get())) {
+        VESK_CC_EXCEPTION_CALLBACK cb;
+        void* user;
+        {
+            std::lock_guard<std::mutex> lock(h->mutex());
+            cb = h->exceptionCallback;
+            user = h->exceptionUser;
+        }
+        if (cb)
+            rt().post([cb, user, msg, h] { cb(msg, user); });
+    }
+}
+
+} // namespace
+
+// Exported for the test-control functions.
+void veskSimDeliverException(const std::shared_ptr<SimDevice>& device, unsigned msg)
+{
+    deliverException(device, msg);
+}
+
+int veskSimFireEvent(const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force)
+{
+    if (!force && device->intValue("EventNotification", 0) == 0)
+        return VESK_ST_PRECONDITION;
+    auto ts = std::chrono::steady_clock::now().time_since_epoch();
+    uint64_t ns = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(ts).count());
+    int delivered = 0;
+    for (auto& h : rt().handlesOf(device.get())) {
+        VESK_CC_EVENT_CALLBACK cb;
+        void* user;
+        {
+            std::lock_guard<std::mutex> lock(h->mutex());
+            cb = h->eventCallback;
+            user = h->eventUser;
+        }
+        if (!cb)
+            continue;
+        ++delivered;
+        rt().post([cb, user, name, id, ns, h] {
+            VESK_EVENT_OUT_INFO info {};
+            copyText(info.EventName, sizeof info.EventName, name);
+            info.nEventID = id;
+            info.nTimestampHigh = uint32_t(ns >> 32);
+            info.nTimestampLow = uint32_t(ns);
+            cb(&info, user);
+        });
+    }
+    return delivered ? VESK_OK : VESK_ST_NO_DATA;
+}
+
+#define SIM_ENTER()                        \
+    do {                                   \
+        int st_ = rt().enter(__func__);    \
+        if (st_)                           \
+            return st_;                    \
+    } while (0)
+
+extern "C" {
+
+VESKCC_API unsigned int VESK_CC_GetSDKVersion(void)
+{
+    rt().enter(__func__);
+    return 0x01020300u; // 1.2.3.0
+}
+
+VESKCC_API int VESK_CC_IsDriverWorking(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    return h->device()->plugged() ? 1 : 0;
+}
+
+VESKCC_API int VESK_CC_EnumDevices(unsigned int type, VESK_CC_DEVICE_INFO_LIST* list)
+{
+    SIM_ENTER();
+    if (!list)
+        return VESK_ST_BAD_PARAMETER;
+    if (type != 0 && (type & ~(VESK_TL_GIGE | VESK_TL_1394 | VESK_TL_USB3 | VESK_TL_CAMERALINK)))
+        return VESK_ST_BAD_PARAMETER;
+    std::vector<VESK_CC_DEVICE_INFO> records;
+    for (auto& d : rt().cameras()) {
+        if (!d->plugged() || (type != 0 && !(type & d->transport())))
+            continue;
+        if (records.size() == VESK_MAX_DEVICE_NUM)
+            break;
+        records.push_back(d->record());
+    }
+    std::memset(list, 0, sizeof *list);
+    uint32_t count = uint32_t(records.size());
+    VESK_CC_DEVICE_INFO* kept = rt().keep(std::move(records));
+    list->nDeviceNum = count;
+    for (uint32_t i = 0; i < count; ++i)
+        list->pDeviceInfo[i] = &kept[i];
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_GIGE_SetDiscoveryMode(unsigned int mode)
+{
+    SIM_ENTER();
+    if (mode > VESK_DISCOVERY_BROADCAST)
+        return VESK_ST_BAD_PARAMETER;
+    rt().discoveryMode = mode;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_EnumInterfacesByGenTL(VESK_CC_GENTL_IF_INFO_LIST* list, const char* path)
+{
+    SIM_ENTER();
+    if (!list || !path)
+        return VESK_ST_BAD_PARAMETER;
+    std::vector<std::shared_ptr<SimDevice>> ifs;
+    int st = rt().loadProducer(path, &ifs);
+    if (st)
+        return st;
+    std::vector<VESK_CC_GENTL_IF_INFO> records;
+    for (auto& i : ifs)
+        if (records.size() < VESK_MAX_DEVICE_NUM)
+            records.push_back(i->interfaceRecord());
+    std::memset(list, 0, sizeof *list);
+    uint32_t count = uint32_t(records.size());
+    VESK_CC_GENTL_IF_INFO* kept = rt().keep(std::move(records));
+    list->nInterfaceNum = count;
+    for (uint32_t i = 0; i < count; ++i)
+        list->pIFInfo[i] = &kept[i];
+    return VESK_OK;
+}
+
+int veskSimFillGenTLList(const std::vector<std::shared_ptr<SimDevice>>& devices, VESK_CC_GENTL_DEV_INFO_LIST* list)
+{
+    std::vector<VESK_CC_GENTL_DEV_INFO> records;
+    for (auto& d : devices)
+        if (records.size() < VESK_MAX_DEVICE_NUM)
+            records.push_back(d->gentlRecord());
+    std::memset(list, 0, sizeof *list);
+    uint32_t count = uint32_t(records.size());
+    VESK_CC_GENTL_DEV_INFO* kept = rt().keep(std::move(records));
+    list->nDeviceNum = count;
+    for (uint32_t i = 0; i < count; ++i)
+        list->pDeviceInfo[i] = &kept[i];
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_EnumDevicesByGenTL(VESK_CC_GENTL_IF_INFO* info, VESK_CC_GENTL_DEV_INFO_LIST* list)
+{
+    SIM_ENTER();
+    if (!info || !list)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimDevice> iface = rt().findInterface(*info);
+    if (!iface)
+        return VESK_ST_BAD_PARAMETER;
+    return veskSimFillGenTLList(rt().devicesOn(*iface), list);
+}
+
+VESKCC_API int VESK_CC_UnloadGenTLLibrary(const char* path)
+{
+    SIM_ENTER();
+    if (!path)
+        return VESK_ST_BAD_PARAMETER;
+    return rt().unloadProducer(path);
+}
+
+VESKCC_API bool VESK_CC_IsDeviceAccessible(VESK_CC_DEVICE_INFO* info, int mode)
+{
+    if (rt().enter(__func__) || !info)
+        return false;
+    std::shared_ptr<SimDevice> d = rt().findRecord(*info);
+    if (!d || !d->plugged() || mode < VESK_ACCESS_EXCLUSIVE || mode > VESK_ACCESS_MONITOR)
+        return false;
+    if (mode == VESK_ACCESS_MONITOR)
+        return d->accessibleFromHere() || d->multicast();
+    if (!d->accessibleFromHere())
+        return false;
+    if (mode <= VESK_ACCESS_EXCLUSIVE_WITH_SWITCH)
+        return d->openCount() == 0;
+    return true;
+}
+
+VESKCC_API int VESK_GIGE_GetMulticastStatus(VESK_CC_DEVICE_INFO* info, bool* on)
+{
+    SIM_ENTER();
+    if (!info || !on)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimDevice> d = rt().findRecord(*info);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    if (d->transport() != VESK_TL_GIGE)
+        return VESK_ST_UNSUPPORTED;
+    *on = d->multicast();
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_CreateHandle(void** handle, const VESK_CC_DEVICE_INFO* info)
+{
+    SIM_ENTER();
+    if (!handle || !info)
+        return VESK_ST_BAD_PARAMETER;
+    *handle = nullptr;
+    std::shared_ptr<SimDevice> d = rt().findRecord(*info);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    int st = d->ensureNodeMap();
+    if (st)
+        return st;
+    *handle = rt().addHandle(std::make_shared<SimHandle>(d, false));
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_CreateHandleByGenTL(void** handle, const VESK_CC_GENTL_DEV_INFO* info)
+{
+    SIM_ENTER();
+    if (!handle || !info)
+        return VESK_ST_BAD_PARAMETER;
+    *handle = nullptr;
+    std::shared_ptr<SimDevice> d = rt().findGenTL(*info);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    int st = d->ensureNodeMap();
+    if (st)
+        return st;
+    *handle = rt().addHandle(std::make_shared<SimHandle>(d, false));
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_DestroyHandle(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().removeHandle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (h->grabbing())
+        h->stopGrabbing();
+    if (h->opened) {
+        h->opened = false;
+        h->device()->close(h->accessMode);
+    }
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_GetDeviceInfo(void* handle, VESK_CC_DEVICE_INFO* info)
+{
+    SIM_ENTER();
+    if (!info)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (h->device()->kind() != SimDevice::Camera)
+        return VESK_ST_UNSUPPORTED;
+    *info = h->device()->record();
+    return VESK_OK;
+}
+
+static int openDevice(void* handle, unsigned mode, bool upgrade)
+{
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    std::lock_guard<std::mutex> lock(h->mutex());
+    if (h->opened)
+        return VESK_ST_CALL_ORDER;
+    int st = h->device()->open(mode);
+    if (st)
+        return st;
+    h->opened = true;
+    h->accessMode = mode;
+    h->upgradeOnly = upgrade;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_OpenDevice(void* handle, unsigned int mode, unsigned short key)
+{
+    SIM_ENTER();
+    (void)key;
+    return openDevice(handle, mode, false);
+}
+
+VESKCC_API int VESK_CC_OpenDeviceForUpgrade(void* handle, unsigned int mode, unsigned short key)
+{
+    SIM_ENTER();
+    (void)key;
+    return openDevice(handle, mode ? mode : VESK_ACCESS_EXCLUSIVE, true);
+}
+
+VESKCC_API int VESK_CC_CloseDevice(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (h->grabbing())
+        h->stopGrabbing();
+    std::lock_guard<std::mutex> lock(h->mutex());
+    if (!h->opened)
+        return VESK_ST_CALL_ORDER;
+    h->opened = false;
+    h->device()->close(h->accessMode);
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_GIGE_ForceIpEx(void* handle, unsigned int ip, unsigned int mask, unsigned int gateway)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (!h->device()->plugged())
+        return unpluggedStatus(*h->device());
+    return h->device()->forceIp(ip, mask, gateway);
+}
+
+VESKCC_API int VESK_GIGE_SetIpConfig(void* handle, unsigned int type)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (!h->device()->plugged())
+        return unpluggedStatus(*h->device());
+    return h->device()->setIpConfig(type);
+}
+
+// ---- nodes --------------------------------------------------------------
+
+VESKCC_API int VESK_CC_SetIntValueEx(void* handle, const char* key, int64_t value)
+{
+    SIM_ENTER();
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_INTEGER(r.node) || ARV_IS_GC_ENUMERATION(r.node) || ARV_IS_GC_BOOLEAN(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcInteger* n = ARV_GC_INTEGER(r.node);
+    gint64 lo = arv_gc_integer_get_min(n, &error);
+    g_clear_error(&error);
+    gint64 hi = arv_gc_integer_get_max(n, &error);
+    g_clear_error(&error);
+    gint64 inc = arv_gc_integer_get_inc(n, &error);
+    g_clear_error(&error);
+    if (value < lo || value > hi || (inc > 1 && (value - lo) % inc != 0))
+        return VESK_ST_GC_RANGE;
+    arv_gc_integer_set_value(n, value, &error);
+    int st = gcError(error);
+    if (!st)
+        r.handle->device()->noteActionKey(key, uint32_t(value));
+    return st;
+}
+
+VESKCC_API int VESK_CC_GetIntValueEx(void* handle, const char* key, VESKCC_INTVALUE_EX* out)
+{
+    SIM_ENTER();
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_INTEGER(r.node) || ARV_IS_GC_ENUMERATION(r.node) || ARV_IS_GC_BOOLEAN(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!readable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcInteger* n = ARV_GC_INTEGER(r.node);
+    VESKCC_INTVALUE_EX v {};
+    v.nCurValue = arv_gc_integer_get_value(n, &error);
+    if (int st = gcError(error))
+        return st;
+    v.nMin = arv_gc_integer_get_min(n, &error);
+    g_clear_error(&error);
+    v.nMax = arv_gc_integer_get_max(n, &error);
+    g_clear_error(&error);
+    v.nInc = arv_gc_integer_get_inc(n, &error);
+    g_clear_error(&error);
+    if (v.nInc < 1)
+        v.nInc = 1;
+    *out = v;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetFloatValue(void* handle, const char* key, float value)
+{
+    SIM_ENTER();
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_FLOAT(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcFloat* n = ARV_GC_FLOAT(r.node);
+    double lo = arv_gc_float_get_min(n, &error);
+    g_clear_error(&error);
+    double hi = arv_gc_float_get_max(n, &error);
+    g_clear_error(&error);
+    // The caller's float is rounded: accept what rounds onto the bounds.
+    double v = value;
+    if (!std::isfinite(v) || v < lo - std::fabs(lo) * 1e-6 - 1e-9 || v > hi + std::fabs(hi) * 1e-6 + 1e-9)
+        return VESK_ST_GC_RANGE;
+    v = std::min(std::max(v, lo), hi);
+    arv_gc_float_set_value(n, v, &error);
+    return gcError(error);
+}
+
+VESKCC_API int VESK_CC_GetFloatValue(void* handle, const char* key, VESKCC_FLOATVALUE* out)
+{
+    SIM_ENTER();
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_FLOAT(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!readable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcFloat* n = ARV_GC_FLOAT(r.node);
+    VESKCC_FLOATVALUE v {};
+    v.fCurValue = float(arv_gc_float_get_value(n, &error));
+    if (int st = gcError(error))
+        return st;
+    v.fMin = float(arv_gc_float_get_min(n, &error));
+    g_clear_error(&error);
+    v.fMax = float(arv_gc_float_get_max(n, &error));
+    g_clear_error(&error);
+    double inc = arv_gc_float_get_inc(n, &error);
+    g_clear_error(&error);
+    v.fInc = (std::isfinite(inc) && inc > 0 && inc < 1e300) ? float(inc) : 0.0f;
+    *out = v;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetEnumValue(void* handle, const char* key, unsigned int value)
+{
+    SIM_ENTER();
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_ENUMERATION(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcEnumeration* e = ARV_GC_ENUMERATION(r.node);
+    guint n = 0;
+    gint64* values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
+    g_clear_error(&error);
+    bool found = false;
+    for (guint i = 0; i < n; ++i)
+        found = found || values[i] == gint64(value);
+    g_free(values);
+    if (!found)
+        return VESK_ST_GC_RANGE;
+    arv_gc_enumeration_set_int_value(e, value, &error);
+    return gcError(error);
+}
+
+VESKCC_API int VESK_CC_GetEnumValue(void* handle, const char* key, VESKCC_ENUMVALUE* out)
+{
+    SIM_ENTER();
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_ENUMERATION(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!readable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    ArvGcEnumeration* e = ARV_GC_ENUMERATION(r.node);
+    VESKCC_ENUMVALUE v {};
+    v.nCurValue = uint32_t(arv_gc_enumeration_get_int_value(e, &error));
+    if (int st = gcError(error))
+        return st;
+    guint n = 0;
+    gint64* values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
+    g_clear_error(&error);
+    v.nSupportedNum = std::min<guint>(n, VESK_MAX_ENUM_ENTRIES);
+    for (guint i = 0; i < v.nSupportedNum; ++i)
+        v.nSupportValue[i] = uint32_t(values[i]);
+    g_free(values);
+    *out = v;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetBoolValue(void* handle, const char* key, bool value)
+{
+    SIM_ENTER();
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_BOOLEAN(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    arv_gc_boolean_set_value(ARV_GC_BOOLEAN(r.node), value, &error);
+    return gcError(error);
+}
+
+VESKCC_API int VESK_CC_GetBoolValue(void* handle, const char* key, bool* out)
+{
+    SIM_ENTER();
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_BOOLEAN(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!readable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    bool v = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(r.node), &error);
+    if (int st = gcError(error))
+        return st;
+    *out = v;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* key, const char* value)
+{
+    SIM_ENTER();
+    if (!value)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_STRING(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    gint64 maxLength = arv_gc_string_get_max_length(ARV_GC_STRING(r.node), &error);
+    g_clear_error(&error);
+    // The register holds the terminator too.
+    if (maxLength > 0 && gint64(std::strlen(value)) >= maxLength)
+        return VESK_ST_GC_RANGE;
+    arv_gc_string_set_value(ARV_GC_STRING(r.node), value, &error);
+    return gcError(error);
+}
+
+VESKCC_API int VESK_CC_GetStringValue(void* handle, const char* key, VESKCC_STRINGVALUE* out)
+{
+    SIM_ENTER();
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_STRING(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!readable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    const char* v = arv_gc_string_get_value(ARV_GC_STRING(r.node), &error);
+    if (int st = gcError(error))
+        return st;
+    VESKCC_STRINGVALUE s {};
+    copyText(s.chCurValue, sizeof s.chCurValue, v ? v : "");
+    s.nMaxLength = arv_gc_string_get_max_length(ARV_GC_STRING(r.node), &error);
+    g_clear_error(&error);
+    *out = s;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
+{
+    SIM_ENTER();
+    NodeRef r;
+    if (int st = node(handle, key, &r))
+        return st;
+    if (!ARV_IS_GC_COMMAND(r.node))
+        return VESK_ST_GC_PROPERTY;
+    if (!writable(r.mode))
+        return VESK_ST_GC_ACCESS;
+    GError* error = nullptr;
+    arv_gc_command_execute(ARV_GC_COMMAND(r.node), &error);
+    int st = gcError(error);
+    if (!st && std::strcmp(key, "TimestampLatch") == 0) {
+        ArvGcNode* latch = arv_device_get_feature(r.handle->device()->arvDevice(), "TimestampLatchValue");
+        if (latch && ARV_IS_GC_INTEGER(latch)) {
+            auto ns = std::chrono::steady_clock::now().time_since_epoch();
+            arv_gc_integer_set_value(ARV_GC_INTEGER(latch),
+                                     std::chrono::duration_cast<std::chrono::nanoseconds>(ns).count(), &error);
+            g_clear_error(&error);
+        }
+    }
+    return st;
+}
+
+VESKCC_API int VESK_CC_InvalidateNodes(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    return openHandle(handle, &h);
+}
+
+VESKCC_API int VESK_XML_GetGenICamXML(void* handle, unsigned char* data, unsigned int size, unsigned int* length)
+{
+    SIM_ENTER();
+    if (!length)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    const std::string& xml = h->device()->xmlText();
+    *length = unsigned(xml.size());
+    if (!data || size < xml.size())
+        return VESK_ST_OUTPUT_BUFFER_SMALL;
+    std::memcpy(data, xml.data(), xml.size());
+    if (size > xml.size())
+        data[xml.size()] = 0;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_XML_GetNodeAccessMode(void* handle, const char* name, VESK_XML_AccessMode* mode)
+{
+    SIM_ENTER();
+    if (!mode)
+        return VESK_ST_BAD_PARAMETER;
+    NodeRef r;
+    if (int st = node(handle, name, &r))
+        return st;
+    *mode = VESK_XML_AccessMode(r.mode < 0 ? VESK_AM_Undefined : r.mode);
+    return VESK_OK;
+}
+
+// ---- memory -------------------------------------------------------------
+
+VESKCC_API int VESK_CC_ReadMemory(void* handle, void* buffer, int64_t address, int64_t length)
+{
+    SIM_ENTER();
+    if (!buffer || address < 0 || length <= 0)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    std::lock_guard<std::recursive_mutex> lock(h->device()->nodeMutex());
+    return h->device()->readMemory(buffer, uint64_t(address), uint64_t(length));
+}
+
+VESKCC_API int VESK_CC_WriteMemory(void* handle, const void* buffer, int64_t address, int64_t length)
+{
+    SIM_ENTER();
+    if (!buffer || address < 0 || length <= 0)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (h->accessMode == VESK_ACCESS_MONITOR)
+        return VESK_ST_GIGE_ACCESS;
+    std::lock_guard<std::recursive_mutex> lock(h->device()->nodeMutex());
+    return h->device()->writeMemory(buffer, uint64_t(address), uint64_t(length));
+}
+
+// ---- feature files ------------------------------------------------------
+
+namespace {
+void collectFeatures(ArvGc* gc, const char* name, std::vector<std::string>& out, int depth)
+{
+    ArvGcNode* n = arv_gc_get_node(gc, name);
+    if (!n || depth > 16)
+        return;
+    if (ARV_IS_GC_CATEGORY(n)) {
+        for (const GSList* it = arv_gc_category_get_features(ARV_GC_CATEGORY(n)); it; it = it->next)
+            collectFeatures(gc, static_cast<const char*>(it->data), out, depth + 1);
+        return;
+    }
+    out.push_back(name);
+}
+} // namespace
+
+VESKCC_API int VESK_CC_FeatureSave(void* handle, const char* path)
+{
+    SIM_ENTER();
+    if (!path)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    SimDevice& d = *h->device();
+    std::lock_guard<std::recursive_mutex> lock(d.nodeMutex());
+    ArvGc* gc = arv_device_get_genicam(d.arvDevice());
+    std::vector<std::string> names;
+    collectFeatures(gc, "Root", names, 0);
+    std::ofstream out(path, std::ios::trunc);
+    if (!out)
+        return VESK_ST_BAD_PARAMETER;
+    out << "# Vesk camera features\nModel=" << d.model() << "\n";
+    GError* error = nullptr;
+    for (const std::string& name : names) {
+        ArvGcNode* n = nullptr;
+        if (d.accessMode(name.c_str(), &n) != VESK_AM_RW || !n)
+            continue;
+        std::string value;
+        if (ARV_IS_GC_ENUMERATION(n)) {
+            const char* s = arv_gc_enumeration_get_string_value(ARV_GC_ENUMERATION(n), &error);
+            value = s ? s : "";
+        } else if (ARV_IS_GC_BOOLEAN(n)) {
+            value = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(n), &error) ? "1" : "0";
+        } else if (ARV_IS_GC_INTEGER(n)) {
+            value = std::to_string(arv_gc_integer_get_value(ARV_GC_INTEGER(n), &error));
+        } else if (ARV_IS_GC_FLOAT(n)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.9g", arv_gc_float_get_value(ARV_GC_FLOAT(n), &error));
+            value = buf;
+        } else if (ARV_IS_GC_STRING(n)) {
+            const char* s = arv_gc_string_get_value(ARV_GC_STRING(n), &error);
+            value = s ? s : "";
+        } else {
+            continue;
+        }
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        out << name << "=" << value << "\n";
+    }
+    return out ? VESK_OK : VESK_ST_UNKNOWN;
+}
+
+VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
+{
+    SIM_ENTER();
+    if (!path)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    SimDevice& d = *h->device();
+    std::ifstream in(path);
+    if (!in)
+        return VESK_ST_BAD_PARAMETER;
+    std::vector<std::pair<std::string, std::string>> items;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "Model") {
+            if (value != d.model())
+                return VESK_ST_VERSION;
+            continue;
+        }
+        items.emplace_back(key, value);
+    }
+    std::lock_guard<std::recursive_mutex> lock(d.nodeMutex());
+    // Two rounds: a value may depend on one set later in the file.
+    for (int round = 0; round < 2 && !items.empty(); ++round) {
+        std::vector<std::pair<std::string, std::string>> failed;
+        for (auto& kv : items) {
+            ArvGcNode* n = nullptr;
+            if (d.accessMode(kv.first.c_str(), &n) != VESK_AM_RW || !n)
+                continue;
+            GError* error = nullptr;
+            if (ARV_IS_GC_ENUMERATION(n))
+                arv_gc_enumeration_set_string_value(ARV_GC_ENUMERATION(n), kv.second.c_str(), &error);
+            else if (ARV_IS_GC_BOOLEAN(n))
+                arv_gc_boolean_set_value(ARV_GC_BOOLEAN(n), kv.second == "1", &error);
+            else if (ARV_IS_GC_INTEGER(n))
+                arv_gc_integer_set_value(ARV_GC_INTEGER(n), SimIni::parseInteger(kv.second), &error);
+            else if (ARV_IS_GC_FLOAT(n))
+                arv_gc_float_set_value(ARV_GC_FLOAT(n), std::strtod(kv.second.c_str(), nullptr), &error);
+            else if (ARV_IS_GC_STRING(n))
+                arv_gc_string_set_value(ARV_GC_STRING(n), kv.second.c_str(), &error);
+            if (error) {
+                g_clear_error(&error);
+                failed.push_back(kv);
+            }
+        }
+        items.swap(failed);
+    }
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_FileAccessRead(void* handle, VESK_CC_FILE_ACCESS* req)
+{
+    SIM_ENTER();
+    if (!req || !req->pUserFileName || !req->pDevFileName)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    return h->device()->fileRead(req->pUserFileName, req->pDevFileName, &h->fileDone, &h->fileTotal);
+}
+
+VESKCC_API int VESK_CC_FileAccessWrite(void* handle, VESK_CC_FILE_ACCESS* req)
+{
+    SIM_ENTER();
+    if (!req || !req->pUserFileName || !req->pDevFileName)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (h->accessMode == VESK_ACCESS_MONITOR)
+        return VESK_ST_GIGE_ACCESS;
+    return h->device()->fileWrite(req->pUserFileName, req->pDevFileName, &h->fileDone, &h->fileTotal);
+}
+
+VESKCC_API int VESK_CC_GetFileAccessProgress(void* handle, VESK_CC_FILE_ACCESS_PROGRESS* progress)
+{
+    SIM_ENTER();
+    if (!progress)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    progress->nCompleted = h->fileDone;
+    progress->nTotal = h->fileTotal;
+    return VESK_OK;
+}
+
+// ---- transport ----------------------------------------------------------
+
+namespace {
+int transportHandle(void* handle, unsigned transport, std::shared_ptr<SimHandle>* h)
+{
+    if (int st = openHandle(handle, h))
+        return st;
+    return (*h)->device()->transport() == transport ? VESK_OK : VESK_ST_UNSUPPORTED;
+}
+} // namespace
+
+#define TRANSPORT_GET(fn, transport, member)                        \
+    VESKCC_API int fn(void* handle, unsigned int* out)              \
+    {                                                               \
+        SIM_ENTER();                                                \
+        if (!out)                                                   \
+            return VESK_ST_BAD_PARAMETER;                           \
+        std::shared_ptr<SimHandle> h;                               \
+        if (int st = transportHandle(handle, transport, &h))        \
+            return st;                                              \
+        *out = h->member;                                           \
+        return VESK_OK;                                             \
+    }
+#define TRANSPORT_SET(fn, transport, member, lo, hi)                \
+    VESKCC_API int fn(void* handle, unsigned int value)             \
+    {                                                               \
+        SIM_ENTER();                                                \
+        std::shared_ptr<SimHandle> h;                               \
+        if (int st = transportHandle(handle, transport, &h))        \
+            return st;                                              \
+        if (value < (lo) || value > (hi))                           \
+            return VESK_ST_BAD_PARAMETER;                           \
+        h->member = value;                                          \
+        return VESK_OK;                                             \
+    }
+
+TRANSPORT_SET(VESK_USB_SetTransferSize, VESK_TL_USB3, usbTransferSize, 0x400u, 0x4000000u)
+TRANSPORT_GET(VESK_USB_GetTransferSize, VESK_TL_USB3, usbTransferSize)
+TRANSPORT_SET(VESK_USB_SetTransferWays, VESK_TL_USB3, usbTransferWays, 1u, 256u)
+TRANSPORT_GET(VESK_USB_GetTransferWays, VESK_TL_USB3, usbTransferWays)
+TRANSPORT_SET(VESK_GIGE_SetGvcpTimeout, VESK_TL_GIGE, gvcpTimeout, 1u, 10000u)
+TRANSPORT_GET(VESK_GIGE_GetGvcpTimeout, VESK_TL_GIGE, gvcpTimeout)
+TRANSPORT_SET(VESK_GIGE_SetRetryGvcpTimes, VESK_TL_GIGE, gvcpRetries, 1u, 100u)
+TRANSPORT_GET(VESK_GIGE_GetRetryGvcpTimes, VESK_TL_GIGE, gvcpRetries)
+TRANSPORT_SET(VESK_GIGE_SetGvspTimeout, VESK_TL_GIGE, gvspTimeout, 10u, 10000u)
+TRANSPORT_GET(VESK_GIGE_GetGvspTimeout, VESK_TL_GIGE, gvspTimeout)
+
+VESKCC_API int VESK_GIGE_SetResend(void* handle, unsigned int enable, unsigned int maxPercent, unsigned int timeout)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_GIGE, &h))
+        return st;
+    if (enable > 1 || maxPercent > 100 || timeout > 10000)
+        return VESK_ST_BAD_PARAMETER;
+    h->resendEnable = enable;
+    h->resendPercent = maxPercent;
+    h->resendTimeout = timeout;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_GIGE_SetTransmissionType(void* handle, VESK_TRANSMISSION_TYPE* type)
+{
+    SIM_ENTER();
+    if (!type)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_GIGE, &h))
+        return st;
+    if (type->enTransmissionType != VESK_TRANSTYPE_UNICAST && type->enTransmissionType != VESK_TRANSTYPE_MULTICAST
+        && type->enTransmissionType != VESK_TRANSTYPE_MULTICAST_NO_RECEIVE)
+        return VESK_ST_BAD_PARAMETER;
+    if (type->enTransmissionType != VESK_TRANSTYPE_UNICAST && (type->nDestIp >> 28) != 0xE)
+        return VESK_ST_BAD_PARAMETER; // a multicast group is 224.0.0.0/4
+    h->transmission = *type;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CAML_SetDeviceBauderate(void* handle, unsigned int baud)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+        return st;
+    return h->device()->setBaudrate(baud);
+}
+
+VESKCC_API int VESK_CAML_GetDeviceBauderate(void* handle, unsigned int* baud)
+{
+    SIM_ENTER();
+    if (!baud)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+        return st;
+    *baud = h->device()->baudrate();
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CAML_GetSupportBauderates(void* handle, unsigned int* bauds)
+{
+    SIM_ENTER();
+    if (!bauds)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+        return st;
+    *bauds = h->device()->supportedBaudrates();
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_GetAllMatchInfo(void* handle, VESK_ALL_MATCH_INFO* info)
+{
+    SIM_ENTER();
+    if (!info || !info->pInfo)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    unsigned transport = h->device()->transport();
+    uint8_t* p = static_cast<uint8_t*>(info->pInfo);
+    int64_t bytes = int64_t(h->bytesReceived.load());
+    uint32_t frames = uint32_t(h->framesReceived.load());
+    if (info->nType == VESK_MATCH_TYPE_NET_DETECT) {
+        if (transport != VESK_TL_GIGE)
+            return VESK_ST_UNSUPPORTED;
+        if (info->nInfoSize < 40)
+            return VESK_ST_OUTPUT_BUFFER_SMALL;
+        std::memset(p, 0, 40);
+        std::memcpy(p, &bytes, 8);
+        std::memcpy(p + 20, &frames, 4);
+        return VESK_OK;
+    }
+    if (info->nType == VESK_MATCH_TYPE_USB_DETECT) {
+        if (transport != VESK_TL_USB3)
+            return VESK_ST_UNSUPPORTED;
+        if (info->nInfoSize < 24)
+            return VESK_ST_OUTPUT_BUFFER_SMALL;
+        std::memset(p, 0, 24);
+        std::memcpy(p, &bytes, 8);
+        std::memcpy(p + 8, &frames, 4);
+        return VESK_OK;
+    }
+    return VESK_ST_BAD_PARAMETER;
+}
+
+VESKCC_API int VESK_CC_GetOptimalPacketSize(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = transportHandle(handle, VESK_TL_GIGE, &h))
+        return st;
+    return int(h->device()->packetSize());
+}
+
+VESKCC_API int VESK_GIGE_IssueActionCommand(VESK_ACTION_CMD_INFO* cmd, VESK_ACTION_CMD_RESULT_LIST* results)
+{
+    SIM_ENTER();
+    if (!cmd || !results || !cmd->pBroadcastAddress)
+        return VESK_ST_BAD_PARAMETER;
+    uint32_t target = 0;
+    if (std::strcmp(cmd->pBroadcastAddress, "255.255.255.255") == 0)
+        target = 0xFFFFFFFFu;
+    else
+        target = SimIni::parseIp(cmd->pBroadcastAddress);
+    if (target == 0)
+        return VESK_ST_BAD_PARAMETER;
+    uint32_t viaInterface = 0;
+    if (cmd->bSpecialNetEnable) {
+        if (!cmd->pSpecialNetAddress || !(viaInterface = SimIni::parseIp(cmd->pSpecialNetAddress)))
+            return VESK_ST_BAD_PARAMETER;
+    }
+    std::memset(results, 0, sizeof *results);
+    // Only the virtual devices hear it: nothing goes onto a network.
+    for (auto& d : rt().cameras()) {
+        if (d->transport() != VESK_TL_GIGE || !d->plugged())
+            continue;
+        uint32_t ip = d->ip(), mask = d->mask();
+        bool reached = target == 0xFFFFFFFFu || target == ((ip & mask) | ~mask);
+        if (viaInterface) {
+            VESK_CC_DEVICE_INFO r = d->record();
+            reached = reached && (r.SpecialInfo.stGigEInfo.nHostInterfaceIp & mask) == (ip & mask)
+                && viaInterface == r.SpecialInfo.stGigEInfo.nHostInterfaceIp;
+        }
+        if (!reached || !d->actionMatches(cmd->nDeviceKey, cmd->nGroupKey, cmd->nGroupMask))
+            continue;
+        d->countAction();
+        if (cmd->nTimeOut > 0 && results->nNumResults < VESK_MAX_ACTION_RESULTS) {
+            VESK_ACTION_CMD_RESULT& res = results->stResults[results->nNumResults++];
+            in_addr a {};
+            a.s_addr = htonl(ip);
+            inet_ntop(AF_INET, &a, res.strDeviceAddress, sizeof res.strDeviceAddress);
+            res.nStatus = VESK_OK;
+        }
+    }
+    return VESK_OK;
+}
+
+// ---- callbacks ----------------------------------------------------------
+
+VESKCC_API int VESK_CC_RegisterExceptionCallBack(void* handle, VESK_CC_EXCEPTION_CALLBACK cb, void* user)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    std::lock_guard<std::mutex> lock(h->mutex());
+    h->exceptionCallback = cb;
+    h->exceptionUser = cb ? user : nullptr;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_RegisterAllEventCallBack(void* handle, VESK_CC_EVENT_CALLBACK cb, void* user)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    std::lock_guard<std::mutex> lock(h->mutex());
+    h->eventCallback = cb;
+    h->eventUser = cb ? user : nullptr;
+    return VESK_OK;
+}
+
+// ---- misc ---------------------------------------------------------------
+
+VESKCC_API int VESK_CC_HB_Decode(void* handle, VESK_CC_HB_DECODE_PARAM* p)
+{
+    SIM_ENTER();
+    if (!p || !p->pSrcBuf)
+        return VESK_ST_BAD_PARAMETER;
+    if (!rt().handle(handle))
+        return VESK_ST_BAD_HANDLE;
+    SimHbCodec::Header head {};
+    size_t needed = 0;
+    int st = SimHbCodec::decode(p->pSrcBuf, p->nSrcLen, p->pDstBuf, p->nDstBufSize, &head, &needed);
+    if (st == VESK_ST_OUTPUT_BUFFER_SMALL) {
+        p->nDstBufLen = uint32_t(needed);
+        return st;
+    }
+    if (st)
+        return st;
+    p->nWidth = head.width;
+    p->nHeight = head.height;
+    p->nDstBufLen = head.rawLength;
+    p->enDstPixelType = head.pixelType;
+    p->stFrameSpecInfo = head.spec;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_ReadDebugInfo(void* handle, int kind, char* buffer, unsigned int size)
+{
+    SIM_ENTER();
+    if (!buffer || size == 0)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (kind < 0 || kind > 2)
+        return VESK_ST_BAD_PARAMETER;
+    SimDevice& d = *h->device();
+    std::ostringstream text;
+    text << "model=" << d.model() << ";serial=" << d.serial() << ";kind=" << kind
+         << ";frames=" << h->framesReceived.load() << ";uptime_ms=0";
+    std::string t = text.str();
+    if (t.size() + 1 > size)
+        return VESK_ST_OUTPUT_BUFFER_SMALL;
+    std::memcpy(buffer, t.c_str(), t.size() + 1);
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetISPEnable(void* handle, unsigned int enable)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (enable > 1)
+        return VESK_ST_BAD_PARAMETER;
+    h->ispEnabled = enable != 0;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_GetBoardDeviceType(void* handle, VESK_CC_BOARD_TYPE* type)
+{
+    SIM_ENTER();
+    if (!type)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (h->device()->kind() == SimDevice::Camera)
+        return VESK_ST_UNSUPPORTED;
+    // Board kinds: 1 CoaXPress grabber, 2 Camera Link grabber.
+    type->nCurValue = h->device()->isCxp() ? 1 : 2;
+    type->nMin = 1;
+    type->nMax = 2;
+    type->nInc = 1;
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_LocalUpgrade(void* handle, const void* path)
+{
+    SIM_ENTER();
+    if (!path)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (h->accessMode == VESK_ACCESS_MONITOR)
+        return VESK_ST_GIGE_ACCESS;
+    return h->device()->startUpgrade(static_cast<const char*>(path));
+}
+
+VESKCC_API int VESK_CC_GetUpgradeProcess(void* handle, unsigned int* percent)
+{
+    SIM_ENTER();
+    if (!percent)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    return h->device()->upgradeProgress(percent);
+}
+
+// ---- grabbing -----------------------------------------------------------
+
+VESKCC_API int VESK_CC_StartGrabbing(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    if (h->isInterface() || h->upgradeOnly)
+        return VESK_ST_UNSUPPORTED;
+    for (auto& other : rt().handlesOf(h->device().get()))
+        if (other != h && other->grabbing())
+            return VESK_ST_GIGE_BUSY;
+    int st = h->startGrabbing();
+    if (!st && h->device()->intValue("EventNotification", 0))
+        veskSimFireEvent(h->device(), "AcquisitionStart", 0x9000, false);
+    return st;
+}
+
+VESKCC_API int VESK_CC_StopGrabbing(void* handle)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    int st = h->stopGrabbing();
+    if (!st && h->device()->intValue("EventNotification", 0))
+        veskSimFireEvent(h->device(), "AcquisitionEnd", 0x9001, false);
+    return st;
+}
+
+VESKCC_API int VESK_CC_SetThrowAbnormalImage(void* handle, bool drop)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    h->setThrowAbnormal(drop);
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_SetImageNodeNum(void* handle, unsigned int n)
+{
+    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    if (n < 1 || n > 256)
+        return VESK_ST_BAD_PARAMETER;
+    h->setNodeNum(n);
+    return VESK_OK;
+}
+
+VESKCC_API int VESK_CC_GetImageBuffer(void* handle, void* frame, int ms)
+{
+    SIM_ENTER();
+    if (!frame)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h;
+    if (int st = openHandle(handle, &h))
+        return st;
+    SimDevice& d = *h->device();
+    for (unsigned t = d.timeoutImages; t > 0; t = d.timeoutImages)
+        if (d.timeoutImages.compare_exchange_weak(t, t - 1))
+            return VESK_ST_NO_DATA;
+    return h->getImage(static_cast<VESK_CC_FRAME_OUT*>(frame), ms);
+}
+
+VESKCC_API int VESK_CC_FreeImageBuffer(void* handle, void* frame)
+{
+    SIM_ENTER();
+    if (!frame)
+        return VESK_ST_BAD_PARAMETER;
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h)
+        return VESK_ST_BAD_HANDLE;
+    return h->freeImage(static_cast<VESK_CC_FRAME_OUT*>(frame));
+}
+
+} // extern "C"
