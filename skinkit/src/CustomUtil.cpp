@@ -1,6 +1,15 @@
 // Dialog wrappers, the library version and layout helpers.
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <basekit/VeskFunction.h>
 
 #include "skinkit/Custom.h"
 #include "skinkit/CustomPrivate.h"
@@ -24,7 +33,109 @@ QString CustomPrivate::versionFromDate(const QString& buildDate)
     return base + QLatin1Char('_') + parts.last() + month + day;
 }
 
+namespace {
+
+// The refusal of a folder is told in the library's warning box: modal, OK
+// only, titled "Prompt".
+void warnUnsupportedDirectory(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Custom", "Prompt"),
+        QCoreApplication::translate("Custom", "This directory is not supported"), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("CustomUnsupportedDirectoryWarning"));
+    box.exec();
+}
+
+// The save dialog itself belongs to the common tools. So that its question
+// about replacing an existing file is asked about the name that is really
+// written, the dialog is given the default suffix as it opens.
+class DefaultSuffixGiver : public QObject {
+public:
+    explicit DefaultSuffixGiver(const QString& suffix)
+        : m_suffix(suffix)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DefaultSuffixGiver() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QFileDialog*>(watched);
+            if (dialog && dialog->acceptMode() == QFileDialog::AcceptSave
+                && dialog->defaultSuffix().isEmpty())
+                dialog->setDefaultSuffix(m_suffix);
+        }
+        return false;
+    }
+
+private:
+    QString m_suffix;
+};
+
+bool endsWithSuffix(const QString& name, QString suffix)
+{
+    if (!suffix.startsWith(QLatin1Char('.')))
+        suffix.prepend(QLatin1Char('.'));
+    return name.endsWith(suffix);
+}
+
+} // namespace
+
 namespace Custom {
+
+QString getExistingDirectory(
+    QWidget* parent, const QString& caption, const QString& dir, QFileDialog::Options options)
+{
+    bool ok = true;
+    const QString path = VeskInterface::getExistingDirectory(parent, caption, dir, &ok, options);
+    if (!ok)
+        warnUnsupportedDirectory(parent);
+    return path;
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& fileName,
+    const QString& filter, const QString& defaultSuffix, const QStringList& acceptedSuffixes,
+    QString* selectedFilter, QFileDialog::Options options)
+{
+    bool ok = true;
+    QString name;
+    {
+        QString bare = defaultSuffix;
+        while (bare.startsWith(QLatin1Char('.')))
+            bare.remove(0, 1);
+        DefaultSuffixGiver giver(bare);
+        name = VeskInterface::getSaveFileName(
+            parent, caption, dir, fileName, filter, &ok, selectedFilter, options);
+    }
+    if (!ok)
+        warnUnsupportedDirectory(parent);
+    if (name.isEmpty() || defaultSuffix.isEmpty())
+        return name;
+    QString s = defaultSuffix;
+    if (!s.startsWith(QLatin1Char('.')))
+        s.prepend(QLatin1Char('.'));
+    if (name.endsWith(s))
+        return name;
+    for (const QString& accepted : acceptedSuffixes) {
+        if (endsWithSuffix(name, accepted))
+            return name;
+    }
+    const QString extended = name + s;
+    // The dialog asked about the name without the suffix (a platform dialog
+    // may ignore the default suffix, and "a.BMP" still gets ".bmp"): ask
+    // again before an existing file of the extended name is replaced.
+    if (QFileInfo::exists(extended) && !(options & QFileDialog::DontConfirmOverwrite)) {
+        QMessageBox box(QMessageBox::Warning, caption,
+            QCoreApplication::translate("Custom", "%1 already exists.\nDo you want to replace it?")
+                .arg(QFileInfo(extended).fileName()),
+            QMessageBox::Yes | QMessageBox::No, parent);
+        box.setObjectName(QStringLiteral("CustomReplaceFileQuestion"));
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return QString();
+    }
+    return extended;
+}
 
 QString version()
 {
