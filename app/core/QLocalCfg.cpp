@@ -1,5 +1,6 @@
 #include "QLocalCfg.h"
 
+#include "VeskGuiThread.h"
 #include "VeskShortcutKeys.h"
 
 #include <basekit/VeskFunction.h>
@@ -17,7 +18,7 @@
 
 #include <exception>
 
-QLocalCfg* QLocalCfg::ms_pLocalCfg = nullptr;
+std::atomic<QLocalCfg*> QLocalCfg::ms_pLocalCfg { nullptr };
 
 namespace {
 
@@ -90,28 +91,35 @@ QLocalCfg::~QLocalCfg()
 
 QLocalCfg* QLocalCfg::Instance()
 {
-    if (ms_pLocalCfg)
-        return ms_pLocalCfg;
-    try {
-        ms_pLocalCfg = new QLocalCfg;
-    } catch (...) {
-        ms_pLocalCfg = nullptr;
+    if (QLocalCfg* cfg = ms_pLocalCfg.load())
+        return cfg;
+    // A camera loop that still runs after the store was released at exit
+    // must not build a second store on its pool thread that nobody saves or
+    // frees; it gets null, which callers treat as "no settings".
+    if (!VeskGuiThread::isGuiThread()) {
+        qWarning("QLocalCfg::Instance: no settings store; it is only created on the GUI thread");
         return nullptr;
     }
-    if (!ms_pLocalCfg->LoadDataFromIniFile()) {
-        // The destructor leaves the file alone after a failed load.
-        delete ms_pLocalCfg;
-        ms_pLocalCfg = nullptr;
+    QLocalCfg* cfg = nullptr;
+    try {
+        cfg = new QLocalCfg;
+    } catch (...) {
+        return nullptr;
     }
-    return ms_pLocalCfg;
+    ms_pLocalCfg = cfg;
+    if (!cfg->LoadDataFromIniFile()) {
+        // The destructor leaves the file alone after a failed load.
+        ms_pLocalCfg = nullptr;
+        delete cfg;
+        return nullptr;
+    }
+    return cfg;
 }
 
 void QLocalCfg::ReleaseInstance()
 {
-    if (!ms_pLocalCfg)
-        return;
-    delete ms_pLocalCfg;
-    ms_pLocalCfg = nullptr;
+    QLocalCfg* cfg = ms_pLocalCfg.exchange(nullptr);
+    delete cfg;
 }
 
 QString QLocalCfg::iniFilePath()

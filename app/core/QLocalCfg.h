@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 class QSettings;
 
 // A plain member with its getter and setter. Every access takes the store's
@@ -204,7 +206,7 @@ private:
     void useDefaultOutputFolder();
     static bool keepAsideUnreadableFile(const QString& path);
 
-    static QLocalCfg* ms_pLocalCfg;
+    static std::atomic<QLocalCfg*> ms_pLocalCfg;
 
     mutable QRecursiveMutex m_mutex;
     // Only a store whose file was read (or found missing) may write the file:

@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -339,7 +342,9 @@ TEST_F(LocalCfgTest, MalformedValuesReadAsTheKeyDefault)
         if (t != QMetaType::Int && t != QMetaType::Bool && t != QMetaType::Float)
             continue;
         const QStringList parts = row.key.split(QLatin1Char('/'));
-        text += "[" + parts[0].toLatin1() + "]\n" + parts[1].toLatin1() + "=not a value\n";
+        // The settings library keeps the group "General" under "%General".
+        const QByteArray group = parts[0] == QLatin1String("General") ? "%General" : parts[0].toLatin1();
+        text += "[" + group + "]\n" + parts[1].toLatin1() + "=not a value\n";
     }
     writeBytes(QLocalCfg::iniFilePath(), text);
     QLocalCfg* cfg = QLocalCfg::Instance();
@@ -487,13 +492,90 @@ TEST_F(LocalCfgTest, UnreadableFileIsNeverOverwritten)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    const QByteArray original = "[General]\nUserLevel=3\n";
+    const QByteArray original = "[%General]\nUserLevel=3\n";
     writeBytes(QLocalCfg::iniFilePath(), original);
     QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::WriteOwner);
     EXPECT_EQ(QLocalCfg::Instance(), nullptr);
     QLocalCfg::ReleaseInstance();
     QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(QLocalCfg::iniFilePath()), original);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LocalCfgTest, DamagedFilesLoadWithDefaults)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int userLevel;
+        int imgQuality;
+    };
+    const Case cases[] = {
+        { "empty", "", 1, 40 },
+        { "truncated in a key", "[%General]\nUserLevel=2\n[Recording]\nImgQua", 2, 40 },
+        { "truncated in a value", "[%General]\nUserLevel=2\n[Recording]\nImgQuality=7", 2, 7 },
+        { "binary", QByteArray("\x00\xff\x13\x37[\x01=\x02\n", 10), 1, 40 },
+        { "unknown keys and sections", "[Nope]\nUserLevel=9\n[%General]\nUserLevelX=9\nUserLevel=3\n", 3,
+            40 },
+        { "out of range number", "[Recording]\nImgQuality=99999999999999999999\n", 1, 40 },
+    };
+    for (const Case& c : cases) {
+        QLocalCfg::ReleaseInstance();
+        writeBytes(QLocalCfg::iniFilePath(), c.bytes);
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        ASSERT_NE(cfg, nullptr) << c.what;
+        EXPECT_EQ(cfg->GetUserLevel(), c.userLevel) << c.what;
+        EXPECT_EQ(cfg->GetImgQuality(), c.imgQuality) << c.what;
+        bool invalid = true;
+        EXPECT_EQ(cfg->GenerateShortCutString(SHORTCUT_KEY_GRABBING, &invalid), QStringLiteral("F2"))
+            << c.what;
+    }
+}
+
+TEST_F(LocalCfgTest, WorkerThreadsNeverCreateTheStore)
+{
+    QLocalCfg* fromWorker = reinterpret_cast<QLocalCfg*>(1);
+    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = QLocalCfg::Instance(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_EQ(fromWorker, nullptr);
+
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    worker.reset(QThread::create([&] { fromWorker = QLocalCfg::Instance(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_EQ(fromWorker, cfg);
+}
+
+// Save loops read the file-name prefix per frame while the options dialog may
+// change it; sanitizer builds report an unguarded string member.
+TEST_F(LocalCfgTest, TextSettingsCanBeReadWhileTheGuiThreadChangesThem)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    std::atomic<bool> stop { false };
+    std::atomic<int> bad { 0 };
+    std::unique_ptr<QThread> saver(QThread::create([&] {
+        while (!stop) {
+            const QString prefix = cfg->GetImgSavePreFileName();
+            if (prefix != QLatin1String("Image_") && prefix != QLatin1String("Frame-with-a-longer-prefix_"))
+                ++bad;
+            cfg->GetStayTopCameras();
+        }
+    }));
+    saver->start();
+    for (int i = 0; i < 2000; ++i) {
+        cfg->SetImgSavePreFileName(
+            i % 2 ? QStringLiteral("Image_") : QStringLiteral("Frame-with-a-longer-prefix_"));
+        cfg->SetCameraIsStayTop(QStringLiteral("cam"), i % 2);
+    }
+    stop = true;
+    ASSERT_TRUE(saver->wait(5000));
+    EXPECT_EQ(bad, 0);
 }
 
 } // namespace
