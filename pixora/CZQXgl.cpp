@@ -217,14 +217,14 @@ int CZQXgl::GetWndResolution(void* hWnd, int* pWidth, int* pHeight)
     if (!hWnd || !pWidth || !pHeight || !pDisplay)
         return 0;
     if (m_bSizeChanged || m_nWidth == 0 || m_nHeight == 0) {
-        XGetWindowAttributes(pDisplay, ToWindow(hWnd), &m_attributes);
-        if (m_attributes.width == 0 || m_attributes.height == 0)
+        if (!XGetWindowAttributes(pDisplay, ToWindow(hWnd), &m_attributes) || m_attributes.width == 0
+            || m_attributes.height == 0)
             return 0;
         if (m_attributes.width == m_nWidth && m_attributes.height == m_nHeight) {
             // An announced resize may not have reached the server yet.
             usleep(50000);
-            XGetWindowAttributes(pDisplay, ToWindow(hWnd), &m_attributes);
-            if (m_attributes.width == 0 || m_attributes.height == 0)
+            if (!XGetWindowAttributes(pDisplay, ToWindow(hWnd), &m_attributes) || m_attributes.width == 0
+                || m_attributes.height == 0)
                 return 0;
         }
         m_nWidth = m_attributes.width;

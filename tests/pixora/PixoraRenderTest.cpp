@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+// Qt before the X11 headers, which define Bool and Status.
+#include <QDir>
+#include <QImage>
+
 #include "XTestWindow.h"
 
 #include <pixora/Pixora.h>
@@ -110,6 +114,19 @@ void ReadBack(void* pUser, unsigned int nSubPort, unsigned int, void*, unsigned 
     pCapture->pixels.assign(static_cast<size_t>(viewport[2]) * viewport[3] * 3, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pCapture->pixels.data());
+}
+
+// Keeps what a window showed as a PNG in the test's data folder, for people
+// to look at; the checks never read it.
+void SaveScreenshot(const Capture& capture, const std::string& name)
+{
+    const char* pRoot = getenv("TARVO_DATA_ROOT");
+    if (!pRoot || capture.pixels.empty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(pRoot));
+    QImage image(
+        capture.pixels.data(), capture.nWidth, capture.nHeight, capture.nWidth * 3, QImage::Format_RGB888);
+    image.mirrored().save(QDir(QString::fromLocal8Bit(pRoot)).filePath(QString::fromStdString(name)));
 }
 
 size_t FrameSize(tagZQPixelFormat eFormat, unsigned int w, unsigned int h)
@@ -371,6 +388,7 @@ TEST_F(PixoraRender, EveryFormatAtAnOddSizeShowsEachPixelInPlace)
             }
         }
         EXPECT_EQ(nBad, 0) << firstBad;
+        SaveScreenshot(capture, std::string("odd-size-") + c.pName + ".png");
     }
 }
 
