@@ -95,6 +95,16 @@ void CustomLabel::cNotifyUpdateValue(const QString& name, const QString& value, 
     }
 }
 
+bool CustomLabel::event(QEvent* event)
+{
+    // The skin's Normal look is applied once the label is about to be shown,
+    // when the class of a derived label is known; before, the label would
+    // show the application palette's text colour on the skin's background.
+    if (event->type() == QEvent::Polish)
+        setInfo(this, Custom::Normal);
+    return QLabel::event(event);
+}
+
 void CustomLabel::enterEvent(QEvent* event)
 {
     setInfo(this, Custom::Hover);

@@ -399,3 +399,13 @@ TEST_F(Controls, DerivedButtonLooksUpItsOwnClass)
     EXPECT_EQ(plain.cAttributeValue("Marker"), "");
 }
 } // namespace
+
+namespace {
+TEST_F(Controls, LabelTakesTheNormalLookWhenShown)
+{
+    CustomLabel label("shown");
+    label.cSetClassName("HoverLabel");
+    label.ensurePolished();
+    EXPECT_EQ(label.palette().color(label.foregroundRole()), QColor("#101010"));
+}
+} // namespace

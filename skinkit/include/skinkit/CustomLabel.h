@@ -28,6 +28,7 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
