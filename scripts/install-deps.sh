@@ -17,6 +17,7 @@ PACKAGES=(
   libjpeg-dev
   # image library stand-in
   libopencv-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # render engine
   libx11-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
   # tests and benchmarks

@@ -13,8 +13,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -213,6 +218,43 @@ void bmJpegDecode(benchmark::State& state)
     state.counters["ratio"] = bareTotal > 0 ? mineTotal / bareTotal : 0;
 }
 
+// Recording throughput of 1920 x 1200 RGB frames: InputData waits only
+// while the encoder is behind, so frames per second here is the encoder's
+// rate (file in a fresh temporary folder, removed afterwards).
+void bmRecord(benchmark::State& state, int format)
+{
+    const int w = 1920, h = 1200;
+    char folder[] = "/tmp/pixmill-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = std::string(folder) + (format == VESK_RECORD_AVI ? "/bench.avi" : "/bench.mp4");
+    cv::Mat scene(h, w, CV_8UC3);
+    cv::randu(scene, 0, 256);
+    cv::GaussianBlur(scene, scene, cv::Size(9, 9), 3);
+    std::vector<uint8_t> frame(scene.data, scene.data + scene.total() * 3);
+    void* handle = library().handle;
+    _VESK_RECORD_PARAM_ p {};
+    p.enPixelType = VESK_PIXEL_TYPE_RGB8;
+    p.nWidth = w;
+    p.nHeight = h;
+    p.fFrameRate = 30;
+    p.nBitRate = 3342;
+    p.enRecordFormat = format;
+    std::snprintf(p.strFilePath, sizeof(p.strFilePath), "%s", file.c_str());
+    if (VESK_MP_SetRecordParam(handle, &p) != VESK_MP_OK) {
+        state.SkipWithError("recording did not start");
+        return;
+    }
+    for (auto _ : state)
+        VESK_MP_InputData(handle, frame.data(), unsigned(frame.size()));
+    VESK_MP_StopRecord(handle);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+
 #define PIXMILL_BENCH(name, ...)                                                                             \
     BENCHMARK_CAPTURE(name, __VA_ARGS__)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)
 
@@ -235,6 +277,14 @@ PIXMILL_BENCH(bmColour, YUV422_YUYV, VESK_PIXEL_TYPE_YUV422_YUYV_Packed, CV_8UC2
 PIXMILL_BENCH(bmColour, BGR8, VESK_PIXEL_TYPE_BGR8, CV_8UC3, cv::COLOR_BGR2RGB);
 PIXMILL_BENCH(bmColour, RGBA8, VESK_PIXEL_TYPE_RGBA8, CV_8UC4, cv::COLOR_RGBA2RGB);
 PIXMILL_BENCH(bmColour, BGRA8, VESK_PIXEL_TYPE_BGRA8, CV_8UC4, cv::COLOR_BGRA2RGB);
+BENCHMARK_CAPTURE(bmRecord, AVI_MJPEG_1920x1200, VESK_RECORD_AVI)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(bmRecord, MP4_H264_1920x1200, VESK_RECORD_MP4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK(bmJpegDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace

@@ -464,8 +464,8 @@ unsigned PixmillHandle::startRecord(const _VESK_RECORD_PARAM_& p)
     std::lock_guard<std::mutex> lock(m_recordMutex);
     m_recorder.finish();
     m_recordFormat = nullptr;
-    const unsigned status = m_recorder.open(
-        p.strFilePath, p.enRecordFormat == VESK_RECORD_AVI, double(p.fFrameRate), p.nWidth, p.nHeight);
+    const unsigned status = m_recorder.open(p.strFilePath, p.enRecordFormat == VESK_RECORD_AVI,
+        double(p.fFrameRate), p.nWidth, p.nHeight, p.nBitRate);
     if (status != VESK_MP_OK)
         return status;
     m_recordFormat = format;
@@ -479,6 +479,8 @@ unsigned PixmillHandle::inputFrame(const unsigned char* data, unsigned length)
     std::lock_guard<std::mutex> recordLock(m_recordMutex);
     if (!m_recorder.isOpen() || !m_recordFormat)
         return VESK_MP_E_STATE;
+    if (const unsigned failed = m_recorder.failure())
+        return failed;
     if (!data)
         return VESK_MP_E_PARAM;
     if (length < frameSize(*m_recordFormat, m_recordWidth, m_recordHeight))

@@ -2,10 +2,19 @@
 
 #include "Pixmill.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace pixmill {
@@ -30,6 +39,12 @@ bool fileHasData(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+// Where a bit rate lies in the client's range 128..8164 kbit/s, 0..1.
+double qualityOf(int bitRate)
+{
+    return std::clamp((double(bitRate) - 128.0) / 8036.0, 0.0, 1.0);
+}
+
 } // namespace
 
 VideoRecorder::~VideoRecorder()
@@ -37,46 +52,120 @@ VideoRecorder::~VideoRecorder()
     finish();
 }
 
-unsigned VideoRecorder::open(const std::string& path, bool avi, double fps, int width, int height)
+unsigned VideoRecorder::setUpEncoder(bool avi, double fps, int bitRate)
+{
+    if (avformat_alloc_output_context2(&m_format, nullptr, avi ? "avi" : "mp4", m_writerPath.c_str()) < 0
+        || !m_format)
+        return VESK_MP_E_ENCODE;
+
+    const AVCodec* codec = nullptr;
+    if (avi) {
+        codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    } else {
+        codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+        if (!codec)
+            codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    }
+    if (!codec)
+        return VESK_MP_E_UNSUPPORTED;
+    const bool h264 = codec->id == AV_CODEC_ID_H264;
+
+    m_stream = avformat_new_stream(m_format, nullptr);
+    m_codec = avcodec_alloc_context3(codec);
+    if (!m_stream || !m_codec)
+        return VESK_MP_E_NOMEM;
+
+    // H.264 and MPEG-4 take even sizes only: an odd last row or column is
+    // left out there. JPEG frames keep every pixel.
+    m_codedWidth = avi ? m_width : m_width & ~1;
+    m_codedHeight = avi ? m_height : m_height & ~1;
+    m_codec->width = m_codedWidth;
+    m_codec->height = m_codedHeight;
+    const AVRational rate = av_d2q(fps, 1 << 20);
+    m_codec->framerate = rate;
+    m_codec->time_base = av_inv_q(rate);
+    m_codec->thread_count = 0;
+    if (avi) {
+        // Motion JPEG: a fixed quantiser from the bit rate's place in the
+        // client's range (2 is the finest, 12 still clean).
+        m_codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        m_codec->color_range = AVCOL_RANGE_JPEG;
+        m_codec->flags |= AV_CODEC_FLAG_QSCALE;
+        m_codec->global_quality = int(FF_QP2LAMBDA * std::lround(12.0 - 10.0 * qualityOf(bitRate)));
+    } else {
+        m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        m_codec->bit_rate = int64_t(bitRate) * 1000;
+        m_codec->gop_size = std::max(1, int(std::lround(fps)) * 2);
+        if (h264) {
+            av_opt_set(m_codec->priv_data, "preset", "veryfast", 0);
+        }
+    }
+    if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(m_codec, codec, nullptr) < 0)
+        return VESK_MP_E_ENCODE;
+    if (avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0)
+        return VESK_MP_E_ENCODE;
+    m_stream->time_base = m_codec->time_base;
+    m_stream->avg_frame_rate = rate;
+    m_stream->r_frame_rate = rate;
+
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_frame || !m_packet)
+        return VESK_MP_E_NOMEM;
+    m_frame->format = m_codec->pix_fmt;
+    m_frame->width = m_codedWidth;
+    m_frame->height = m_codedHeight;
+    m_frame->color_range = m_codec->color_range;
+    if (av_frame_get_buffer(m_frame, 0) < 0)
+        return VESK_MP_E_NOMEM;
+    m_scaler = sws_getContext(m_codedWidth, m_codedHeight, AV_PIX_FMT_BGR24, m_codedWidth, m_codedHeight,
+        m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_scaler)
+        return VESK_MP_E_ENCODE;
+
+    if (avio_open(&m_format->pb, m_writerPath.c_str(), AVIO_FLAG_WRITE) < 0)
+        return VESK_MP_E_FILE;
+    if (avformat_write_header(m_format, nullptr) < 0)
+        return VESK_MP_E_FILE;
+    m_headerWritten = true;
+    return VESK_MP_OK;
+}
+
+unsigned VideoRecorder::open(
+    const std::string& path, bool avi, double fps, int width, int height, int bitRate)
 {
     finish();
-    // FFmpeg picks the container by the file name's extension; a file named
-    // otherwise is written under a name it knows and renamed at the end.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+
+    // A file named without the container's extension is written under a
+    // name the muxer knows and renamed at the end.
     const std::string ext = lowerExtension(path);
     const bool knownName = avi ? ext == ".avi" : (ext == ".mp4" || ext == ".m4v" || ext == ".mov");
     m_path = path;
     m_writerPath = knownName ? path : path + (avi ? ".avi" : ".mp4");
+    m_width = width;
+    m_height = height;
+    if (width < 2 || height < 2)
+        return VESK_MP_E_PARAM;
 
-    // Learn about an unwritable place before the encoder does, with a clear
-    // status.
+    // An unwritable place is reported with its own status before the encoder
+    // is set up.
     FILE* probe = std::fopen(m_writerPath.c_str(), "wb");
     if (!probe)
         return VESK_MP_E_FILE;
     std::fclose(probe);
 
-    bool opened = false;
-    try {
-        const cv::Size size(width, height);
-        if (avi) {
-            opened = m_writer.open(
-                m_writerPath, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, size, true);
-        } else {
-            opened = m_writer.open(
-                m_writerPath, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('a', 'v', 'c', '1'), fps, size, true);
-            if (!opened)
-                opened = m_writer.open(m_writerPath, cv::CAP_FFMPEG,
-                    cv::VideoWriter::fourcc('m', 'p', '4', 'v'), fps, size, true);
-        }
-    } catch (const cv::Exception&) {
-        opened = false;
-    }
-    if (!opened) {
-        m_writer.release();
+    const unsigned status = setUpEncoder(avi, fps, bitRate);
+    if (status != VESK_MP_OK) {
+        closeAll();
         std::remove(m_writerPath.c_str());
-        return VESK_MP_E_ENCODE;
+        return status;
     }
-    m_width = width;
-    m_height = height;
+    m_nextPts = 0;
+    m_failure = VESK_MP_OK;
     m_stop = false;
     m_allocated = 0;
     m_free.clear();
@@ -117,25 +206,70 @@ void VideoRecorder::release(cv::Mat frame)
     m_wake.notify_all();
 }
 
+bool VideoRecorder::encode(AVFrame* frame)
+{
+    if (avcodec_send_frame(m_codec, frame) < 0)
+        return false;
+    for (;;) {
+        const int got = avcodec_receive_packet(m_codec, m_packet);
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+            return true;
+        if (got < 0)
+            return false;
+        av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
+        m_packet->stream_index = m_stream->index;
+        const int written = av_interleaved_write_frame(m_format, m_packet);
+        av_packet_unref(m_packet);
+        if (written < 0) {
+            m_failure = VESK_MP_E_FILE;
+            return false;
+        }
+    }
+}
+
 void VideoRecorder::run()
 {
     for (;;) {
-        cv::Mat frame;
+        cv::Mat image;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
             if (m_pending.empty())
                 return;
-            frame = m_pending.front();
+            image = m_pending.front();
             m_pending.pop_front();
         }
-        try {
-            m_writer.write(frame);
-        } catch (const cv::Exception&) {
-            // The file is checked when it is closed.
+        if (m_failure == VESK_MP_OK) {
+            const uint8_t* planes[1] = { image.data };
+            const int strides[1] = { int(image.step[0]) };
+            if (av_frame_make_writable(m_frame) < 0) {
+                m_failure = VESK_MP_E_NOMEM;
+            } else {
+                sws_scale(m_scaler, planes, strides, 0, m_codedHeight, m_frame->data, m_frame->linesize);
+                m_frame->pts = m_nextPts++;
+                if (m_codec->flags & AV_CODEC_FLAG_QSCALE)
+                    m_frame->quality = m_codec->global_quality;
+                if (!encode(m_frame) && m_failure == VESK_MP_OK)
+                    m_failure = VESK_MP_E_ENCODE;
+            }
         }
-        release(frame);
+        release(image);
     }
+}
+
+void VideoRecorder::closeAll()
+{
+    if (m_format && m_format->pb)
+        avio_closep(&m_format->pb);
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    av_packet_free(&m_packet);
+    av_frame_free(&m_frame);
+    avcodec_free_context(&m_codec);
+    avformat_free_context(m_format);
+    m_format = nullptr;
+    m_stream = nullptr;
+    m_headerWritten = false;
 }
 
 unsigned VideoRecorder::finish()
@@ -148,15 +282,24 @@ unsigned VideoRecorder::finish()
     }
     m_wake.notify_all();
     m_thread.join();
-    m_writer.release();
     m_open = false;
     m_free.clear();
     m_pending.clear();
-    if (!fileHasData(m_writerPath))
-        return VESK_MP_E_ENCODE;
-    if (m_writerPath != m_path && std::rename(m_writerPath.c_str(), m_path.c_str()) != 0)
-        return VESK_MP_E_FILE;
-    return VESK_MP_OK;
+
+    unsigned status = m_failure.load();
+    if (status == VESK_MP_OK && !encode(nullptr))
+        status = m_failure != VESK_MP_OK ? m_failure.load() : VESK_MP_E_ENCODE;
+    if (m_headerWritten && av_write_trailer(m_format) < 0 && status == VESK_MP_OK)
+        status = VESK_MP_E_FILE;
+    if (m_format && m_format->pb && avio_closep(&m_format->pb) < 0 && status == VESK_MP_OK)
+        status = VESK_MP_E_FILE;
+    closeAll();
+    if (status == VESK_MP_OK && !fileHasData(m_writerPath))
+        status = VESK_MP_E_FILE;
+    if (status == VESK_MP_OK && m_writerPath != m_path
+        && std::rename(m_writerPath.c_str(), m_path.c_str()) != 0)
+        status = VESK_MP_E_FILE;
+    return status;
 }
 
 } // namespace pixmill

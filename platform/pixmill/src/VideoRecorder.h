@@ -1,20 +1,29 @@
 #pragma once
 
 #include <opencv2/core.hpp>
-#include <opencv2/videoio.hpp>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
 namespace pixmill {
 
-// Writes BGR frames to an AVI (Motion JPEG) or MP4 (H.264, else MPEG-4
-// part 2) file on a thread of its own, so that the caller only waits when
-// the encoder is several frames behind. Every accepted frame is written.
+// Encodes BGR frames into an AVI (Motion JPEG) or MP4 (H.264, else MPEG-4
+// part 2) file with FFmpeg, on a thread of its own, so that the caller only
+// waits when the encoder is several frames behind. Every accepted frame is
+// written; a failed write is reported by the next call.
 class VideoRecorder {
 public:
     VideoRecorder() = default;
@@ -22,8 +31,9 @@ public:
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
 
-    // avi: true for AVI, false for MP4. Returns a library status.
-    unsigned open(const std::string& path, bool avi, double fps, int width, int height);
+    // avi: true for AVI, false for MP4; bitRate in kbit/s. Returns a library
+    // status.
+    unsigned open(const std::string& path, bool avi, double fps, int width, int height, int bitRate);
 
     // A frame buffer to fill (width x height, CV_8UC3); waits for one to
     // come back from the encoder when all are in use.
@@ -32,22 +42,39 @@ public:
     // Gives back a frame taken with acquireFrame that will not be submitted.
     void release(cv::Mat frame);
 
+    // The first failure of the encoder or the file since open, or 0.
+    unsigned failure() const { return m_failure.load(); }
+
     // Writes the waiting frames, closes the file. Returns a library status.
     unsigned finish();
 
     bool isOpen() const { return m_open; }
 
 private:
+    unsigned setUpEncoder(bool avi, double fps, int bitRate);
+    bool encode(AVFrame* frame); // null flushes
     void run();
+    void closeAll();
 
     static constexpr size_t kFrameBuffers = 4;
 
-    cv::VideoWriter m_writer;
     std::string m_path;
     std::string m_writerPath;
-    int m_width = 0;
+    int m_width = 0; // of the frames handed in
     int m_height = 0;
+    int m_codedWidth = 0; // of the encoded frames
+    int m_codedHeight = 0;
     bool m_open = false;
+    int64_t m_nextPts = 0;
+    std::atomic<unsigned> m_failure { 0 };
+
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    AVStream* m_stream = nullptr;
+    AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;
+    SwsContext* m_scaler = nullptr;
+    bool m_headerWritten = false;
 
     std::mutex m_mutex; // guards the queues and m_stop
     std::condition_variable m_wake;

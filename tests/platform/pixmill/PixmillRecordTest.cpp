@@ -53,7 +53,7 @@ struct VideoCase {
     int pixelType;
     int width, height;
     float fps;
-    int fileWidth, fileHeight; // the encoders take even sizes only
+    int fileWidth, fileHeight; // H.264 takes even sizes only
 };
 
 // The written file opens in an ordinary decoder with exactly the recorded
@@ -62,8 +62,8 @@ TEST_F(PixmillRecording, FilesHoldEveryFrame)
 {
     const VideoCase cases[] = {
         { "avi rgb", VESK_RECORD_AVI, "rgb.avi", VESK_PIXEL_TYPE_RGB8, 64, 48, 25.0f, 64, 48 },
-        { "avi bayer odd size", VESK_RECORD_AVI, "bayer.avi", VESK_PIXEL_TYPE_BayerRG8, 67, 35, 12.5f, 66,
-            34 },
+        { "avi bayer odd size", VESK_RECORD_AVI, "bayer.avi", VESK_PIXEL_TYPE_BayerRG8, 67, 35, 12.5f, 67,
+            35 },
         { "mp4 rgb", VESK_RECORD_MP4, "rgb.mp4", VESK_PIXEL_TYPE_RGB8, 64, 48, 30.0f, 64, 48 },
         { "mp4 mono12 odd size", VESK_RECORD_MP4, "mono.mp4", VESK_PIXEL_TYPE_Mono12, 97, 65, 10.0f, 96, 64 },
     };
@@ -114,6 +114,35 @@ TEST_F(PixmillRecording, FilesHoldEveryFrame)
             ++read;
         }
         EXPECT_EQ(read, frames) << c.name;
+    }
+}
+
+// The bit rate the client derives from its video quality setting reaches
+// both encoders: more bits, bigger files of the same frames.
+TEST_F(PixmillRecording, BitRateSetsTheQuality)
+{
+    const int w = 160, h = 120;
+    Bytes frame(size_t(w) * h * 3);
+    for (int format : { VESK_RECORD_AVI, VESK_RECORD_MP4 }) {
+        long sizes[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string file
+                = path(std::string("rate") + char('0' + i) + (format == VESK_RECORD_AVI ? ".avi" : ".mp4"));
+            _VESK_RECORD_PARAM_ p = params(VESK_PIXEL_TYPE_RGB8, w, h, 25, format, file);
+            p.nBitRate = i == 0 ? 128 : 8164;
+            ASSERT_EQ(VESK_MP_SetRecordParam(m_handle, &p), VESK_MP_OK);
+            cv::RNG rng(7);
+            for (int n = 0; n < 10; ++n) {
+                cv::Mat wrap(h, w, CV_8UC3, frame.data());
+                rng.fill(wrap, cv::RNG::UNIFORM, 0, 256);
+                ASSERT_EQ(VESK_MP_InputData(m_handle, frame.data(), unsigned(frame.size())), VESK_MP_OK);
+            }
+            ASSERT_EQ(VESK_MP_StopRecord(m_handle), VESK_MP_OK);
+            struct stat st;
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            sizes[i] = long(st.st_size);
+        }
+        EXPECT_LT(sizes[0] * 2, sizes[1]) << "format " << format;
     }
 }
 
