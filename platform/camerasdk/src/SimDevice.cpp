@@ -45,11 +45,18 @@ bool makeFolders(const std::string& path)
 uint32_t pixelCode(const std::string& text)
 {
     static const std::map<std::string, uint32_t> names = {
-        { "Mono8", VESK_PIXEL_Mono8 }, { "Mono10", VESK_PIXEL_Mono10 }, { "Mono12", VESK_PIXEL_Mono12 },
-        { "Mono16", VESK_PIXEL_Mono16 }, { "Mono10Packed", VESK_PIXEL_Mono10_Packed },
-        { "Mono12Packed", VESK_PIXEL_Mono12_Packed }, { "BayerRG8", VESK_PIXEL_BayerRG8 },
-        { "BayerGR8", VESK_PIXEL_BayerGR8 }, { "BayerGB8", VESK_PIXEL_BayerGB8 }, { "BayerBG8", VESK_PIXEL_BayerBG8 },
-        { "RGB8Packed", VESK_PIXEL_RGB8_Packed }, { "BGR8Packed", VESK_PIXEL_BGR8_Packed },
+        { "Mono8", VESK_PIXEL_Mono8 },
+        { "Mono10", VESK_PIXEL_Mono10 },
+        { "Mono12", VESK_PIXEL_Mono12 },
+        { "Mono16", VESK_PIXEL_Mono16 },
+        { "Mono10Packed", VESK_PIXEL_Mono10_Packed },
+        { "Mono12Packed", VESK_PIXEL_Mono12_Packed },
+        { "BayerRG8", VESK_PIXEL_BayerRG8 },
+        { "BayerGR8", VESK_PIXEL_BayerGR8 },
+        { "BayerGB8", VESK_PIXEL_BayerGB8 },
+        { "BayerBG8", VESK_PIXEL_BayerBG8 },
+        { "RGB8Packed", VESK_PIXEL_RGB8_Packed },
+        { "BGR8Packed", VESK_PIXEL_BGR8_Packed },
         { "JPEG", VESK_PIXEL_JPEG },
     };
     auto it = names.find(text);
@@ -123,11 +130,13 @@ uint32_t SimDevice::upgradeCrc(const uint8_t* data, size_t length)
     return uint32_t(c);
 }
 
-SimDevice::SimDevice(Kind kind, const SimIni::Section& cfg, const std::string& baseFolder,
-                     const std::string& dataFolder)
+SimDevice::SimDevice(
+    Kind kind, const SimIni::Section& cfg, const std::string& baseFolder, const std::string& dataFolder)
     : m_kind(kind)
 {
-    m_serial = cfg.value("Serial", cfg.name.substr(cfg.name.find('.') + 1));
+    // Interfaces are known by their id; their serial is extra information.
+    m_serial
+        = kind == Interface ? cfg.value("ID") : cfg.value("Serial", cfg.name.substr(cfg.name.find('.') + 1));
     m_model = cfg.value("Model", "VK-Virtual");
     m_vendor = cfg.value("Manufacturer", "Vesk");
     m_version = cfg.value("Version", "1.0.0");
@@ -147,9 +156,10 @@ SimDevice::SimDevice(Kind kind, const SimIni::Section& cfg, const std::string& b
     m_thermal = cfg.integer("Thermal", 0) != 0;
     m_baudrates = unsigned(cfg.integer("Baudrates", m_transport == VESK_TL_CAMERALINK ? 0x1F : 0));
     m_baudrate = unsigned(cfg.integer("Baudrate", m_baudrates ? 1 : 0));
-    m_deviceKey = uint32_t(cfg.integer("ActionDeviceKey", 0x12345678));
-    m_groupKey = uint32_t(cfg.integer("ActionGroupKey", 1));
-    m_groupMask = uint32_t(cfg.integer("ActionGroupMask", 0xFFFFFFFF));
+    // Without configured keys a device answers no action command (mask 0).
+    m_deviceKey = uint32_t(cfg.integer("ActionDeviceKey", 0));
+    m_groupKey = uint32_t(cfg.integer("ActionGroupKey", 0));
+    m_groupMask = uint32_t(cfg.integer("ActionGroupMask", 0));
     for (int cmd = 1; cmd <= 5; ++cmd) {
         static const char* keys[] = { "", "Model", "Serial", "Version", "Manufacturer", "UserName" };
         static const char* fallback[] = { "", "", "", "1.0.0", "Vesk", "" };
@@ -193,11 +203,12 @@ SimDevice::SimDevice(Kind kind, const SimIni::Section& cfg, const std::string& b
         bool dictOk = false;
         std::string text = readFile(resolve(baseFolder, dict), &dictOk);
         if (dictOk) {
-            std::vector<uint8_t> zip = SimZip::singleEntry("dictionary.xml", std::vector<uint8_t>(text.begin(), text.end()));
+            std::vector<uint8_t> zip
+                = SimZip::singleEntry("dictionary.xml", std::vector<uint8_t>(text.begin(), text.end()));
             writeMemory(zip.data(), kDictionaryAddress, zip.size());
             char locator[100] = {};
-            std::snprintf(locator, sizeof locator, "Local:dictionary.zip;%llX;%zX", (unsigned long long)kDictionaryAddress,
-                          zip.size());
+            std::snprintf(locator, sizeof locator, "Local:dictionary.zip;%llX;%zX",
+                (unsigned long long)kDictionaryAddress, zip.size());
             writeMemory(locator, kDictionaryLocator, sizeof locator);
         }
     }
@@ -244,14 +255,16 @@ void SimDevice::buildRecord(const SimIni::Section& cfg)
     if (m_transport == VESK_TL_GIGE) {
         VESK_CC_GIGE_INFO& g = r.SpecialInfo.stGigEInfo;
         g.nIpConfigOptions = VESK_IP_CFG_LLA | VESK_IP_CFG_STATIC | VESK_IP_CFG_DHCP;
-        g.nIpConfigCurrent = cfg.value("IpConfig", "static") == "dhcp" ? VESK_IP_CFG_DHCP : VESK_IP_CFG_STATIC;
+        g.nIpConfigCurrent
+            = cfg.value("IpConfig", "static") == "dhcp" ? VESK_IP_CFG_DHCP : VESK_IP_CFG_STATIC;
         g.nIpAddress = SimIni::parseIp(cfg.value("IP", "192.168.10.11"));
         g.nSubnetMask = SimIni::parseIp(cfg.value("Mask", "255.255.255.0"));
         g.nGateway = SimIni::parseIp(cfg.value("Gateway", "0.0.0.0"));
         copyText(g.chManufacturer, sizeof g.chManufacturer, m_vendor);
         copyText(g.chModelName, sizeof g.chModelName, m_model);
         copyText(g.chDeviceVersion, sizeof g.chDeviceVersion, m_version);
-        copyText(g.chManufacturerInfo, sizeof g.chManufacturerInfo, cfg.value("ManufacturerInfo", "Virtual GigE camera"));
+        copyText(g.chManufacturerInfo, sizeof g.chManufacturerInfo,
+            cfg.value("ManufacturerInfo", "Virtual GigE camera"));
         copyText(g.chSerialNumber, sizeof g.chSerialNumber, m_serial);
         copyText(g.chUserDefinedName, sizeof g.chUserDefinedName, m_userName);
         g.nHostInterfaceIp = SimIni::parseIp(cfg.value("HostIP", "192.168.10.2"));
@@ -611,8 +624,9 @@ int SimDevice::readMemory(void* dst, uint64_t address, uint64_t length)
         return VESK_ST_GIGE_ADDRESS;
     uint8_t* out = static_cast<uint8_t*>(dst);
     if (address + length <= ARV_FAKE_CAMERA_MEMORY_SIZE && m_camera) {
-        return arv_fake_camera_read_memory(m_camera, guint32(address), guint32(length), out) ? VESK_OK
-                                                                                              : VESK_ST_GIGE_ADDRESS;
+        return arv_fake_camera_read_memory(m_camera, guint32(address), guint32(length), out)
+            ? VESK_OK
+            : VESK_ST_GIGE_ADDRESS;
     }
     if (isCxp() && length == 4 && (address == kCxpPacketAddressRegister || address == kCxpStateRegister)) {
         uint32_t v = 0;
@@ -652,8 +666,9 @@ int SimDevice::writeMemory(const void* src, uint64_t address, uint64_t length)
         return VESK_ST_GIGE_ADDRESS;
     const uint8_t* in = static_cast<const uint8_t*>(src);
     if (address + length <= ARV_FAKE_CAMERA_MEMORY_SIZE && m_camera) {
-        return arv_fake_camera_write_memory(m_camera, guint32(address), guint32(length), in) ? VESK_OK
-                                                                                             : VESK_ST_GIGE_WRITE;
+        return arv_fake_camera_write_memory(m_camera, guint32(address), guint32(length), in)
+            ? VESK_OK
+            : VESK_ST_GIGE_WRITE;
     }
     if (isCxp()) {
         if (address == kCxpPacketAddressRegister || address == kCxpStateRegister)
@@ -690,7 +705,7 @@ bool SimDevice::validDeviceFileName(const char* name)
 
 namespace {
 int copyStream(std::istream& in, std::ostream& out, int64_t size, std::atomic<int64_t>* done,
-               std::atomic<int64_t>* total, unsigned step, unsigned stepMs)
+    std::atomic<int64_t>* total, unsigned step, unsigned stepMs)
 {
     if (total)
         *total = size;
@@ -716,8 +731,8 @@ int copyStream(std::istream& in, std::ostream& out, int64_t size, std::atomic<in
 }
 } // namespace
 
-int SimDevice::fileWrite(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
-                         std::atomic<int64_t>* total)
+int SimDevice::fileWrite(
+    const char* localPath, const char* deviceName, std::atomic<int64_t>* done, std::atomic<int64_t>* total)
 {
     if (!localPath || !validDeviceFileName(deviceName))
         return VESK_ST_BAD_PARAMETER;
@@ -742,8 +757,8 @@ int SimDevice::fileWrite(const char* localPath, const char* deviceName, std::ato
     return st;
 }
 
-int SimDevice::fileRead(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
-                        std::atomic<int64_t>* total)
+int SimDevice::fileRead(
+    const char* localPath, const char* deviceName, std::atomic<int64_t>* done, std::atomic<int64_t>* total)
 {
     if (!localPath || !validDeviceFileName(deviceName))
         return VESK_ST_BAD_PARAMETER;
@@ -776,7 +791,8 @@ int SimDevice::startUpgrade(const char* path)
             return VESK_ST_UPG_FIRMWARE_MISMATCH;
     }
     std::lock_guard<std::mutex> lock(m_upgradeMutex);
-    if (m_upgrading && std::chrono::steady_clock::now() - m_upgradeStart < std::chrono::milliseconds(s_upgradeMs))
+    if (m_upgrading
+        && std::chrono::steady_clock::now() - m_upgradeStart < std::chrono::milliseconds(s_upgradeMs))
         return VESK_ST_UPG_BUSY;
     m_upgrading = true;
     m_upgradeStart = std::chrono::steady_clock::now();
@@ -790,8 +806,8 @@ int SimDevice::upgradeProgress(unsigned* percent)
         *percent = 0;
         return VESK_OK;
     }
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                          - m_upgradeStart)
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_upgradeStart)
                        .count();
     unsigned total = std::max(1u, unsigned(s_upgradeMs));
     *percent = unsigned(std::min<long long>(100, elapsed * 100 / total));

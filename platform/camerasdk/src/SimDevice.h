@@ -26,7 +26,8 @@ class SimDevice {
 public:
     enum Kind { Camera, GenTLCamera, Interface };
 
-    SimDevice(Kind kind, const SimIni::Section& cfg, const std::string& baseFolder, const std::string& dataFolder);
+    SimDevice(
+        Kind kind, const SimIni::Section& cfg, const std::string& baseFolder, const std::string& dataFolder);
     ~SimDevice();
     SimDevice(const SimDevice&) = delete;
     SimDevice& operator=(const SimDevice&) = delete;
@@ -80,9 +81,9 @@ public:
     // Device file store (FileSelector entries).
     std::string storeFolder() const { return m_storeFolder; }
     int fileWrite(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
-                  std::atomic<int64_t>* total);
+        std::atomic<int64_t>* total);
     int fileRead(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
-                 std::atomic<int64_t>* total);
+        std::atomic<int64_t>* total);
 
     // Firmware upgrade of devices that are not CoaXPress.
     int startUpgrade(const char* path);

@@ -24,13 +24,20 @@ SimHandle::~SimHandle()
 }
 
 namespace {
-void writeU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-void writeI32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+void writeU32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+void writeI32(uint8_t* p, int32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // Thermal measurement of the virtual camera: region i reads around
 // 20 + 2 i degrees and drifts with the frame number.
-void thermalChunks(std::vector<uint8_t>& data, std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts,
-                   uint64_t frame, const uint8_t* image, uint32_t w, uint32_t h)
+void thermalChunks(std::vector<uint8_t>& data,
+    std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts, uint64_t frame, const uint8_t* image,
+    uint32_t w, uint32_t h)
 {
     auto add = [&](uint32_t id, size_t length) {
         size_t at = data.size();
@@ -110,8 +117,9 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
     if (!slot)
         return;
-    size_t capacity = 0;
-    uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, &capacity)));
+    // The buffer reports what it received so far, not its size.
+    size_t capacity = slot->capacity;
+    uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
     uint64_t index = ++m_fillCounter;
     slot->index = index;
     uint32_t type = uint32_t(format);
@@ -191,7 +199,9 @@ int SimHandle::startGrabbing()
     unsigned count = std::max(2u, m_nodeNum);
     for (unsigned i = 0; i < count; ++i) {
         m_slots.push_back(std::make_unique<Slot>());
-        arv_stream_push_buffer(m_stream, arv_buffer_new_full(bufferSize, nullptr, m_slots.back().get(), nullptr));
+        m_slots.back()->capacity = bufferSize;
+        arv_stream_push_buffer(
+            m_stream, arv_buffer_new_full(bufferSize, nullptr, m_slots.back().get(), nullptr));
     }
     if (ArvFakeCamera* cam = dev.fakeCamera())
         arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, this);
@@ -251,8 +261,8 @@ void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint
         add(VESK_CHUNK_GAIN, &m_gain, 4);
     }
     if (m_device->isThermal())
-        thermalChunks(slot.chunkData, parts, out.nFrameNum, SimPattern::isRaw(m_format) ? image : nullptr, m_width,
-                      m_height);
+        thermalChunks(slot.chunkData, parts, out.nFrameNum, SimPattern::isRaw(m_format) ? image : nullptr,
+            m_width, m_height);
     for (const auto& p : parts) {
         VESK_CC_CHUNK_CONTENT c {};
         c.pChunkData = slot.chunkData.data() + p.second.first;
@@ -274,7 +284,8 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
     }
     ArvBuffer* buffer = nullptr;
     guint64 timeoutUs = timeoutMs < 0 ? G_MAXUINT64 / 2 : guint64(timeoutMs) * 1000;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(std::min<guint64>(timeoutUs, 3600000000ull));
+    auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::microseconds(std::min<guint64>(timeoutUs, 3600000000ull));
     while (true) {
         buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
                                 : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
@@ -315,7 +326,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
     out->nDevTimeStampHigh = uint32_t(ts >> 32);
     out->nDevTimeStampLow = uint32_t(ts);
     out->nHostTimeStamp = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
+        std::chrono::system_clock::now().time_since_epoch())
                                        .count());
     out->nFrameLen = slot->length;
     unsigned sel = m_device->frameSpecSelector();

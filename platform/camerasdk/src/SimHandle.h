@@ -54,6 +54,7 @@ private:
     struct Slot {
         uint64_t index = 0;
         uint32_t length = 0;
+        size_t capacity = 0;
         std::vector<uint8_t> scratch;
         std::vector<uint8_t> chunkData;
         std::vector<VESK_CC_CHUNK_CONTENT> chunks;
@@ -62,8 +63,8 @@ private:
         ArvBuffer* buffer;
         ArvStream* stream;
     };
-    static void fillPattern(ArvBuffer* buffer, void* self, guint32 exposureUs, guint32 gain,
-                            ArvPixelFormat format);
+    static void fillPattern(
+        ArvBuffer* buffer, void* self, guint32 exposureUs, guint32 gain, ArvPixelFormat format);
     void fill(ArvBuffer* buffer, ArvPixelFormat format);
     void buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint8_t* image);
 

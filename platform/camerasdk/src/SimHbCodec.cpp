@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-size_t SimHbCodec::encode(const uint8_t* raw, size_t rawLength, const Header& head, uint8_t* dst, size_t capacity)
+size_t SimHbCodec::encode(
+    const uint8_t* raw, size_t rawLength, const Header& head, uint8_t* dst, size_t capacity)
 {
     if (capacity < sizeof(Header))
         return 0;
@@ -31,8 +32,8 @@ size_t SimHbCodec::encode(const uint8_t* raw, size_t rawLength, const Header& he
     return out;
 }
 
-int SimHbCodec::decode(const uint8_t* src, size_t srcLength, uint8_t* dst, size_t dstSize, Header* head,
-                       size_t* needed)
+int SimHbCodec::decode(
+    const uint8_t* src, size_t srcLength, uint8_t* dst, size_t dstSize, Header* head, size_t* needed)
 {
     if (!src || srcLength < sizeof(Header))
         return VESK_ST_BAD_PARAMETER;

@@ -25,9 +25,10 @@ public:
 
     // Encodes into dst (capacity bytes); returns the bytes written or 0
     // when the coded frame does not fit.
-    static size_t encode(const uint8_t* raw, size_t rawLength, const Header& head, uint8_t* dst, size_t capacity);
+    static size_t encode(
+        const uint8_t* raw, size_t rawLength, const Header& head, uint8_t* dst, size_t capacity);
     // Decodes; returns a VESK status. On VESK_ST_OUTPUT_BUFFER_SMALL
     // *needed holds the decoded size.
-    static int decode(const uint8_t* src, size_t srcLength, uint8_t* dst, size_t dstSize, Header* head,
-                      size_t* needed);
+    static int decode(
+        const uint8_t* src, size_t srcLength, uint8_t* dst, size_t dstSize, Header* head, size_t* needed);
 };

@@ -15,11 +15,11 @@ size_t SimPattern::frameBytes(uint32_t pixelType, uint32_t width, uint32_t heigh
     return (size_t(width) * height * bits + 7) / 8;
 }
 
-// Ramp byte j: a diagonal of period 256 along the rows, so consecutive
-// frames look like a pattern sliding to the left.
+// Ramp byte j: bands of one step's width, rising by one per band, so
+// consecutive frames look like the bands sliding to the left.
 static inline uint8_t rampByte(size_t j)
 {
-    return uint8_t((j / SimPattern::kStep) + (j % SimPattern::kStep) * 16);
+    return uint8_t(j / SimPattern::kStep);
 }
 
 uint8_t SimPattern::firstByte(uint32_t, uint32_t, uint64_t index)

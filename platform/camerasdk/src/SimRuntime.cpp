@@ -40,7 +40,8 @@ std::string defaultConfig()
     if (env && *env)
         return env;
     std::string folder = libraryFolder();
-    for (const std::string& candidate : { folder + "/vesksim/default.ini", folder + "/../vesksim/default.ini" })
+    for (const std::string& candidate :
+        { folder + "/vesksim/default.ini", folder + "/../vesksim/default.ini" })
         if (fileExists(candidate))
             return candidate;
     return folder + "/vesksim/default.ini";
@@ -106,7 +107,8 @@ int SimRuntime::loadLocked(const std::string& path)
         return VESK_ST_BAD_PARAMETER;
     for (const SimIni::Section& s : ini.sections()) {
         if (s.name.rfind("Device.", 0) == 0) {
-            m_cameras.push_back(std::make_shared<SimDevice>(SimDevice::Camera, s, ini.folder(), m_dataFolder));
+            m_cameras.push_back(
+                std::make_shared<SimDevice>(SimDevice::Camera, s, ini.folder(), m_dataFolder));
             if (s.integer("Unplugged", 0))
                 m_cameras.back()->setPlugged(false);
             if (s.has("TimeoutImages"))
@@ -291,7 +293,8 @@ std::shared_ptr<SimDevice> SimRuntime::findGenTL(const VESK_CC_GENTL_DEV_INFO& r
     for (auto& p : m_producers)
         for (auto& d : p.second.cameras) {
             VESK_CC_GENTL_DEV_INFO own = d->gentlRecord();
-            if ((!serial.empty() && d->serial() == serial) || (serial.empty() && field(own.chDeviceID, 64) == id))
+            if ((!serial.empty() && d->serial() == serial)
+                || (serial.empty() && field(own.chDeviceID, 64) == id))
                 return d;
         }
     return nullptr;
@@ -319,7 +322,11 @@ int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_pt
         bool ok = false;
         std::string text = SimDevice::readFile(path, &ok);
         // Real producers are shared libraries; this SDK runs description files only.
-        if (!ok || text.rfind("\x7f" "ELF", 0) == 0)
+        if (!ok
+            || text.rfind("\x7f"
+                          "ELF",
+                   0)
+                == 0)
             return VESK_ST_LIBRARY_LOAD;
         SimIni ini;
         if (!ini.parse(text))
@@ -331,10 +338,12 @@ int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_pt
         for (const SimIni::Section& s : ini.sections()) {
             if (s.name.rfind("Interface.", 0) == 0) {
                 SimIni::Section c = s;
-                c.entries.insert(c.entries.begin(), { "Serial", s.name.substr(10) });
-                p.interfaces.push_back(std::make_shared<SimDevice>(SimDevice::Interface, c, folder, m_dataFolder));
+                c.entries.insert(c.entries.begin(), { "ID", s.name.substr(10) });
+                p.interfaces.push_back(
+                    std::make_shared<SimDevice>(SimDevice::Interface, c, folder, m_dataFolder));
             } else if (s.name.rfind("Device.", 0) == 0) {
-                p.cameras.push_back(std::make_shared<SimDevice>(SimDevice::GenTLCamera, s, folder, m_dataFolder));
+                p.cameras.push_back(
+                    std::make_shared<SimDevice>(SimDevice::GenTLCamera, s, folder, m_dataFolder));
             }
         }
         it = m_producers.emplace(path, std::move(p)).first;

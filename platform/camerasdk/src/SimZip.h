@@ -8,5 +8,6 @@
 // which a camera keeps its feature dictionary.
 class SimZip {
 public:
-    static std::vector<uint8_t> singleEntry(const std::string& entryName, const std::vector<uint8_t>& content);
+    static std::vector<uint8_t> singleEntry(
+        const std::string& entryName, const std::vector<uint8_t>& content);
 };

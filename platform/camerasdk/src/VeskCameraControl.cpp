@@ -129,7 +129,8 @@ void veskSimDeliverException(const std::shared_ptr<SimDevice>& device, unsigned 
     deliverException(device, msg);
 }
 
-int veskSimFireEvent(const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force)
+int veskSimFireEvent(
+    const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force)
 {
     if (!force && device->intValue("EventNotification", 0) == 0)
         return VESK_ST_PRECONDITION;
@@ -159,11 +160,11 @@ int veskSimFireEvent(const std::shared_ptr<SimDevice>& device, const std::string
     return delivered ? VESK_OK : VESK_ST_NO_DATA;
 }
 
-#define SIM_ENTER()                        \
-    do {                                   \
-        int st_ = rt().enter(__func__);    \
-        if (st_)                           \
-            return st_;                    \
+#define SIM_ENTER()                                                                                          \
+    do {                                                                                                     \
+        int st_ = rt().enter(__func__);                                                                      \
+        if (st_)                                                                                             \
+            return st_;                                                                                      \
     } while (0)
 
 extern "C" {
@@ -238,7 +239,8 @@ VESKCC_API int VESK_CC_EnumInterfacesByGenTL(VESK_CC_GENTL_IF_INFO_LIST* list, c
     return VESK_OK;
 }
 
-int veskSimFillGenTLList(const std::vector<std::shared_ptr<SimDevice>>& devices, VESK_CC_GENTL_DEV_INFO_LIST* list)
+int veskSimFillGenTLList(
+    const std::vector<std::shared_ptr<SimDevice>>& devices, VESK_CC_GENTL_DEV_INFO_LIST* list)
 {
     std::vector<VESK_CC_GENTL_DEV_INFO> records;
     for (auto& d : devices)
@@ -698,7 +700,7 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
         if (latch && ARV_IS_GC_INTEGER(latch)) {
             auto ns = std::chrono::steady_clock::now().time_since_epoch();
             arv_gc_integer_set_value(ARV_GC_INTEGER(latch),
-                                     std::chrono::duration_cast<std::chrono::nanoseconds>(ns).count(), &error);
+                std::chrono::duration_cast<std::chrono::nanoseconds>(ns).count(), &error);
             g_clear_error(&error);
         }
     }
@@ -712,7 +714,8 @@ VESKCC_API int VESK_CC_InvalidateNodes(void* handle)
     return openHandle(handle, &h);
 }
 
-VESKCC_API int VESK_XML_GetGenICamXML(void* handle, unsigned char* data, unsigned int size, unsigned int* length)
+VESKCC_API int VESK_XML_GetGenICamXML(
+    void* handle, unsigned char* data, unsigned int size, unsigned int* length)
 {
     SIM_ENTER();
     if (!length)
@@ -941,29 +944,29 @@ int transportHandle(void* handle, unsigned transport, std::shared_ptr<SimHandle>
 }
 } // namespace
 
-#define TRANSPORT_GET(fn, transport, member)                        \
-    VESKCC_API int fn(void* handle, unsigned int* out)              \
-    {                                                               \
-        SIM_ENTER();                                                \
-        if (!out)                                                   \
-            return VESK_ST_BAD_PARAMETER;                           \
-        std::shared_ptr<SimHandle> h;                               \
-        if (int st = transportHandle(handle, transport, &h))        \
-            return st;                                              \
-        *out = h->member;                                           \
-        return VESK_OK;                                             \
+#define TRANSPORT_GET(fn, transport, member)                                                                 \
+    VESKCC_API int fn(void* handle, unsigned int* out)                                                       \
+    {                                                                                                        \
+        SIM_ENTER();                                                                                         \
+        if (!out)                                                                                            \
+            return VESK_ST_BAD_PARAMETER;                                                                    \
+        std::shared_ptr<SimHandle> h;                                                                        \
+        if (int st = transportHandle(handle, transport, &h))                                                 \
+            return st;                                                                                       \
+        *out = h->member;                                                                                    \
+        return VESK_OK;                                                                                      \
     }
-#define TRANSPORT_SET(fn, transport, member, lo, hi)                \
-    VESKCC_API int fn(void* handle, unsigned int value)             \
-    {                                                               \
-        SIM_ENTER();                                                \
-        std::shared_ptr<SimHandle> h;                               \
-        if (int st = transportHandle(handle, transport, &h))        \
-            return st;                                              \
-        if (value < (lo) || value > (hi))                           \
-            return VESK_ST_BAD_PARAMETER;                           \
-        h->member = value;                                          \
-        return VESK_OK;                                             \
+#define TRANSPORT_SET(fn, transport, member, lo, hi)                                                         \
+    VESKCC_API int fn(void* handle, unsigned int value)                                                      \
+    {                                                                                                        \
+        SIM_ENTER();                                                                                         \
+        std::shared_ptr<SimHandle> h;                                                                        \
+        if (int st = transportHandle(handle, transport, &h))                                                 \
+            return st;                                                                                       \
+        if (value < (lo) || value > (hi))                                                                    \
+            return VESK_ST_BAD_PARAMETER;                                                                    \
+        h->member = value;                                                                                   \
+        return VESK_OK;                                                                                      \
     }
 
 TRANSPORT_SET(VESK_USB_SetTransferSize, VESK_TL_USB3, usbTransferSize, 0x400u, 0x4000000u)
@@ -977,7 +980,8 @@ TRANSPORT_GET(VESK_GIGE_GetRetryGvcpTimes, VESK_TL_GIGE, gvcpRetries)
 TRANSPORT_SET(VESK_GIGE_SetGvspTimeout, VESK_TL_GIGE, gvspTimeout, 10u, 10000u)
 TRANSPORT_GET(VESK_GIGE_GetGvspTimeout, VESK_TL_GIGE, gvspTimeout)
 
-VESKCC_API int VESK_GIGE_SetResend(void* handle, unsigned int enable, unsigned int maxPercent, unsigned int timeout)
+VESKCC_API int VESK_GIGE_SetResend(
+    void* handle, unsigned int enable, unsigned int maxPercent, unsigned int timeout)
 {
     SIM_ENTER();
     std::shared_ptr<SimHandle> h;
@@ -999,7 +1003,8 @@ VESKCC_API int VESK_GIGE_SetTransmissionType(void* handle, VESK_TRANSMISSION_TYP
     std::shared_ptr<SimHandle> h;
     if (int st = transportHandle(handle, VESK_TL_GIGE, &h))
         return st;
-    if (type->enTransmissionType != VESK_TRANSTYPE_UNICAST && type->enTransmissionType != VESK_TRANSTYPE_MULTICAST
+    if (type->enTransmissionType != VESK_TRANSTYPE_UNICAST
+        && type->enTransmissionType != VESK_TRANSTYPE_MULTICAST
         && type->enTransmissionType != VESK_TRANSTYPE_MULTICAST_NO_RECEIVE)
         return VESK_ST_BAD_PARAMETER;
     if (type->enTransmissionType != VESK_TRANSTYPE_UNICAST && (type->nDestIp >> 28) != 0xE)

@@ -6,8 +6,8 @@
 
 #include "SimRuntime.h"
 
-extern "C" int veskSimFillGenTLList(const std::vector<std::shared_ptr<SimDevice>>& devices,
-                                    VESK_CC_GENTL_DEV_INFO_LIST* list);
+extern "C" int veskSimFillGenTLList(
+    const std::vector<std::shared_ptr<SimDevice>>& devices, VESK_CC_GENTL_DEV_INFO_LIST* list);
 
 namespace {
 SimRuntime& rt()
@@ -16,11 +16,11 @@ SimRuntime& rt()
 }
 } // namespace
 
-#define SIM_ENTER()                     \
-    do {                                \
-        int st_ = rt().enter(__func__); \
-        if (st_)                        \
-            return st_;                 \
+#define SIM_ENTER()                                                                                          \
+    do {                                                                                                     \
+        int st_ = rt().enter(__func__);                                                                      \
+        if (st_)                                                                                             \
+            return st_;                                                                                      \
     } while (0)
 
 extern "C" {
@@ -40,7 +40,8 @@ VESKCC_API int VESK_CC_EnumDevicesByGenTLEx(void* hInterface, VESK_CC_GENTL_DEV_
     return veskSimFillGenTLList(rt().devicesOn(*h->device()), list);
 }
 
-VESKCC_API int VESK_CC_OpenInterfaceByGenTL(void** hInterface, const VESK_CC_GENTL_IF_INFO* info, const char* config)
+VESKCC_API int VESK_CC_OpenInterfaceByGenTL(
+    void** hInterface, const VESK_CC_GENTL_IF_INFO* info, const char* config)
 {
     SIM_ENTER();
     (void)config;
@@ -81,8 +82,8 @@ VESKCC_API int VESK_CC_CloseInterfaceByGenTL(void* hInterface)
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_GetInterfaceExtralInfo(const VESK_CC_GENTL_IF_INFO* info, int cmd, void* buffer,
-                                              unsigned int* length)
+VESKCC_API int VESK_CC_GetInterfaceExtralInfo(
+    const VESK_CC_GENTL_IF_INFO* info, int cmd, void* buffer, unsigned int* length)
 {
     SIM_ENTER();
     if (!info || !buffer || !length)
@@ -103,7 +104,7 @@ VESKCC_API int VESK_CC_GetInterfaceExtralInfo(const VESK_CC_GENTL_IF_INFO* info,
 }
 
 VESKCC_API int VESK_CC_SetSecForISP(void* handle, bool flag, unsigned char* data, unsigned int length,
-                                    unsigned char* out, unsigned int outLength)
+    unsigned char* out, unsigned int outLength)
 {
     SIM_ENTER();
     if (!out || (length && !data))

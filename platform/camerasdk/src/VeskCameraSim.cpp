@@ -6,7 +6,8 @@
 #include "SimRuntime.h"
 
 void veskSimDeliverException(const std::shared_ptr<SimDevice>& device, unsigned msg);
-int veskSimFireEvent(const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force);
+int veskSimFireEvent(
+    const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force);
 
 namespace {
 SimRuntime& rt()
@@ -121,8 +122,8 @@ VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on)
     return VESK_OK;
 }
 
-VESKSIM_API int VeskSim_GetCxpPacket(const char* serial, unsigned int index, void* buf, unsigned int size,
-                                     unsigned int* length)
+VESKSIM_API int VeskSim_GetCxpPacket(
+    const char* serial, unsigned int index, void* buf, unsigned int size, unsigned int* length)
 {
     auto d = device(serial);
     if (!d || !d->isCxp() || !length)

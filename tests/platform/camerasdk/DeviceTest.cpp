@@ -1,0 +1,331 @@
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "SdkFixture.h"
+#include "TempDataRoot.h"
+
+using DeviceTest = SdkFixture;
+
+TEST_F(DeviceTest, EnumeratesEachTransportWithItsRecordFields)
+{
+    struct Case {
+        unsigned type;
+        std::set<std::string> serials;
+    };
+    const Case cases[] = {
+        { VESK_TL_GIGE, { "VKGM0001", "VKGC0002", "VKTH0005", "VKGJ0006" } },
+        { VESK_TL_USB3, { "VKUC0003" } },
+        { VESK_TL_CAMERALINK, { "VKCL0004" } },
+        { VESK_TL_1394, {} },
+        { 0, { "VKGM0001", "VKGC0002", "VKUC0003", "VKCL0004", "VKTH0005", "VKGJ0006" } },
+    };
+    for (const Case& c : cases) {
+        VESK_CC_DEVICE_INFO_LIST list {};
+        ASSERT_EQ(VESK_CC_EnumDevices(c.type, &list), VESK_OK);
+        std::set<std::string> got;
+        for (uint32_t i = 0; i < list.nDeviceNum; ++i) {
+            got.insert(serialOf(*list.pDeviceInfo[i]));
+            if (c.type) {
+                EXPECT_EQ(list.pDeviceInfo[i]->nTLayerType, c.type);
+            }
+        }
+        EXPECT_EQ(got, c.serials) << "type " << c.type;
+    }
+    EXPECT_EQ(VESK_CC_EnumDevices(16, nullptr), VESK_ST_BAD_PARAMETER);
+
+    VESK_CC_DEVICE_INFO r {};
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    const VESK_CC_GIGE_INFO& g = r.SpecialInfo.stGigEInfo;
+    EXPECT_EQ(g.nIpAddress, 0xC0A80A0Bu); // 192.168.10.11, first octet high
+    EXPECT_EQ(g.nSubnetMask, 0xFFFFFF00u);
+    EXPECT_EQ(g.nGateway, 0xC0A80A01u);
+    EXPECT_EQ(g.nHostInterfaceIp, 0xC0A80A02u);
+    EXPECT_STREQ(g.chModelName, "VK-GM2448");
+    EXPECT_STREQ(g.chUserDefinedName, "LineA-Top");
+    EXPECT_EQ(r.nMacHigh, 0x001Cu);
+    EXPECT_EQ(r.nMacLow, 0x2d100001u);
+    const unsigned char* raw = reinterpret_cast<const unsigned char*>(&r);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw + 196)), "VKGM0001");
+
+    ASSERT_TRUE(findDevice("VKUC0003", &r));
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 172), "VK-UC1280");
+    EXPECT_STREQ(r.SpecialInfo.stUsb3Info.chUserDefinedName, "Bench");
+    ASSERT_TRUE(findDevice("VKCL0004", &r));
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 32), "VK-CL-Port0");
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 96), "VK-CL4096L");
+}
+
+TEST_F(DeviceTest, GenTLProducerListsInterfacesAndTheCoaXPressCamera)
+{
+    VESK_CC_GENTL_IF_INFO_LIST ifs {};
+    ASSERT_EQ(VESK_CC_EnumInterfacesByGenTL(&ifs, producerPath().c_str()), VESK_OK);
+    ASSERT_EQ(ifs.nInterfaceNum, 2u);
+    EXPECT_STREQ(ifs.pIFInfo[0]->chInterfaceID, "VKCXP-IF0");
+    EXPECT_STREQ(ifs.pIFInfo[0]->chTLType, "CXP");
+
+    char text[64] = {};
+    unsigned len = sizeof text;
+    ASSERT_EQ(VESK_CC_GetInterfaceExtralInfo(ifs.pIFInfo[0], VESK_GENTL_IF_INFO_SERIAL, text, &len), VESK_OK);
+    EXPECT_STREQ(text, "VKG0001-P0");
+    len = 3;
+    EXPECT_EQ(VESK_CC_GetInterfaceExtralInfo(ifs.pIFInfo[0], VESK_GENTL_IF_INFO_MODEL, text, &len),
+        VESK_ST_OUTPUT_BUFFER_SMALL);
+    EXPECT_EQ(len, 8u); // "VK-CXP4" and its terminator
+
+    VESK_CC_GENTL_DEV_INFO_LIST devs {};
+    ASSERT_EQ(VESK_CC_EnumDevicesByGenTL(ifs.pIFInfo[0], &devs), VESK_OK);
+    ASSERT_EQ(devs.nDeviceNum, 1u);
+    const unsigned char* raw = reinterpret_cast<const unsigned char*>(devs.pDeviceInfo[0]);
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 256), "CXP");
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 448), "VKCX0007");
+    EXPECT_STREQ(reinterpret_cast<const char*>(raw + 0), "VKCXP-IF0");
+    ASSERT_EQ(VESK_CC_EnumDevicesByGenTL(ifs.pIFInfo[1], &devs), VESK_OK);
+    EXPECT_EQ(devs.nDeviceNum, 0u);
+
+    // An opened interface is a handle with its own node map.
+    void* hIf = nullptr;
+    ASSERT_EQ(VESK_CC_OpenInterfaceByGenTL(&hIf, ifs.pIFInfo[0], ""), VESK_OK);
+    bool enabled = false;
+    EXPECT_EQ(VESK_CC_GetBoolValue(hIf, "CameraDeviceEnable", &enabled), VESK_OK);
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(VESK_CC_EnumDevicesByGenTLEx(hIf, &devs), VESK_OK);
+    EXPECT_EQ(devs.nDeviceNum, 1u);
+    VESK_CC_BOARD_TYPE board {};
+    EXPECT_EQ(VESK_CC_GetBoardDeviceType(hIf, &board), VESK_OK);
+    EXPECT_EQ(board.nCurValue, 1u);
+    // Closing by the address of the slot is accepted too.
+    EXPECT_EQ(VESK_CC_CloseInterfaceByGenTL(&hIf), VESK_OK);
+    EXPECT_EQ(VESK_CC_CloseInterfaceByGenTL(hIf), VESK_ST_BAD_HANDLE);
+
+    EXPECT_EQ(VESK_CC_EnumInterfacesByGenTL(&ifs, "/nonexistent/x.cti"), VESK_ST_LIBRARY_LOAD);
+    EXPECT_EQ(VESK_CC_EnumInterfacesByGenTL(&ifs, "/tmp/not-a-producer.txt"), VESK_ST_BAD_PARAMETER);
+    EXPECT_NE(openGenTLCamera("VKCX0007"), nullptr);
+}
+
+TEST_F(DeviceTest, EveryModelOpensAndNamesItself)
+{
+    const std::map<std::string, std::string> models = {
+        { "VKGM0001", "VK-GM2448" },
+        { "VKGC0002", "VK-GC1920" },
+        { "VKUC0003", "VK-UC1280" },
+        { "VKCL0004", "VK-CL4096L" },
+        { "VKTH0005", "VK-TH640" },
+        { "VKGJ0006", "VK-GJ2048" },
+    };
+    for (const auto& m : models) {
+        void* h = open(m.first);
+        ASSERT_NE(h, nullptr) << m.first;
+        VESKCC_STRINGVALUE s {};
+        ASSERT_EQ(VESK_CC_GetStringValue(h, "DeviceModelName", &s), VESK_OK);
+        EXPECT_EQ(std::string(s.chCurValue), m.second);
+        ASSERT_EQ(VESK_CC_GetStringValue(h, "DeviceSerialNumber", &s), VESK_OK);
+        EXPECT_EQ(std::string(s.chCurValue), m.first);
+        EXPECT_GT(VESK_CC_IsDriverWorking(h), 0);
+    }
+    void* cxp = openGenTLCamera("VKCX0007");
+    ASSERT_NE(cxp, nullptr);
+    VESKCC_STRINGVALUE s {};
+    ASSERT_EQ(VESK_CC_GetStringValue(cxp, "DeviceModelName", &s), VESK_OK);
+    EXPECT_STREQ(s.chCurValue, "VK-CXP5120");
+}
+
+TEST_F(DeviceTest, OpeningFollowsAccessModes)
+{
+    VESK_CC_DEVICE_INFO r {};
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_TRUE(VESK_CC_IsDeviceAccessible(&r, VESK_ACCESS_EXCLUSIVE));
+    void* a = open("VKGM0001", VESK_ACCESS_EXCLUSIVE);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(VESK_CC_IsDeviceAccessible(&r, VESK_ACCESS_EXCLUSIVE));
+    void* b = handleOf("VKGM0001");
+    EXPECT_EQ(VESK_CC_OpenDevice(b, VESK_ACCESS_CONTROL, 0), VESK_ST_GIGE_ACCESS);
+    EXPECT_EQ(VESK_CC_OpenDevice(a, VESK_ACCESS_CONTROL, 0), VESK_ST_CALL_ORDER);
+    // The enumeration shows who holds it.
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nOccupyingHostIp, 0xC0A80A02u);
+    EXPECT_EQ(VESK_CC_CloseDevice(a), VESK_OK);
+    EXPECT_EQ(VESK_CC_CloseDevice(a), VESK_ST_CALL_ORDER);
+    EXPECT_EQ(VESK_CC_OpenDevice(b, VESK_ACCESS_CONTROL, 0), VESK_OK);
+    EXPECT_EQ(VESK_CC_OpenDevice(a, 0, 0), VESK_ST_BAD_PARAMETER);
+
+    // A device record that names no device gives no handle.
+    VESK_CC_DEVICE_INFO none {};
+    void* h = reinterpret_cast<void*>(1);
+    EXPECT_EQ(VESK_CC_CreateHandle(&h, &none), VESK_ST_BAD_PARAMETER);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(
+        VESK_CC_OpenDevice(reinterpret_cast<void*>(0x1234), VESK_ACCESS_CONTROL, 0), VESK_ST_BAD_HANDLE);
+
+    bool multicast = false;
+    ASSERT_TRUE(findDevice("VKGC0002", &r));
+    EXPECT_EQ(VESK_GIGE_GetMulticastStatus(&r, &multicast), VESK_OK);
+    EXPECT_TRUE(multicast);
+    EXPECT_TRUE(VESK_CC_IsDeviceAccessible(&r, VESK_ACCESS_MONITOR));
+}
+
+TEST_F(DeviceTest, NodesReadAndWriteWithRangesAndAccessModes)
+{
+    void* h = open("VKGC0002");
+    ASSERT_NE(h, nullptr);
+    VESKCC_INTVALUE_EX iv {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 1920);
+    EXPECT_EQ(iv.nMax, 1920);
+    EXPECT_EQ(iv.nMin, 8);
+    EXPECT_EQ(iv.nInc, 8);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Width", 1024), VESK_OK);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Width", 1025), VESK_ST_GC_RANGE); // off the increment
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Width", 4096), VESK_ST_GC_RANGE);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 1024);
+    // PayloadSize follows through the node map's formula.
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "PayloadSize", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 1024 * 1200);
+
+    VESKCC_FLOATVALUE fv {};
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "ExposureTime", 2500.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetFloatValue(h, "ExposureTime", &fv), VESK_OK);
+    EXPECT_FLOAT_EQ(fv.fCurValue, 2500.0f);
+    EXPECT_FLOAT_EQ(fv.fMin, 15.0f);
+    EXPECT_EQ(VESK_CC_SetFloatValue(h, "Gain", 99.0f), VESK_ST_GC_RANGE);
+
+    VESKCC_ENUMVALUE ev {};
+    ASSERT_EQ(VESK_CC_GetEnumValue(h, "PixelFormat", &ev), VESK_OK);
+    EXPECT_EQ(ev.nCurValue, VESK_PIXEL_BayerRG8);
+    EXPECT_EQ(ev.nSupportedNum, 15u);
+    EXPECT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_RGB8_Packed), VESK_OK);
+    EXPECT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_Mono16), VESK_ST_GC_RANGE);
+
+    bool on = true;
+    ASSERT_EQ(VESK_CC_GetBoolValue(h, "LUTEnable", &on), VESK_OK);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(VESK_CC_SetBoolValue(h, "LUTEnable", true), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetBoolValue(h, "LUTEnable", &on), VESK_OK);
+    EXPECT_TRUE(on);
+
+    EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", "Cam-7"), VESK_OK);
+    VESKCC_STRINGVALUE sv {};
+    ASSERT_EQ(VESK_CC_GetStringValue(h, "DeviceUserID", &sv), VESK_OK);
+    EXPECT_STREQ(sv.chCurValue, "Cam-7");
+    EXPECT_EQ(sv.nMaxLength, 16);
+    EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", "seventeen-chars!!"), VESK_ST_GC_RANGE);
+    EXPECT_EQ(VESK_CC_SetCommandValue(h, "TriggerSoftware"), VESK_OK);
+
+    // Wrong kinds, unknown names, read-only and write-only nodes.
+    EXPECT_EQ(VESK_CC_GetIntValueEx(h, "PixelFormat", &iv), VESK_ST_GC_PROPERTY);
+    EXPECT_EQ(VESK_CC_GetFloatValue(h, "Width", &fv), VESK_ST_GC_PROPERTY);
+    EXPECT_EQ(VESK_CC_GetIntValueEx(h, "NoSuchFeature", &iv), VESK_ST_GC_PARAMETER);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "SensorWidth", 100), VESK_ST_GC_ACCESS);
+    EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceModelName", "x"), VESK_ST_GC_ACCESS);
+    EXPECT_EQ(VESK_CC_GetIntValueEx(h, "ActionDeviceKey", &iv), VESK_ST_GC_ACCESS);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "ActionDeviceKey", 7), VESK_OK);
+
+    const std::pair<const char*, VESK_XML_AccessMode> modes[] = {
+        { "Width", VESK_AM_RW },
+        { "DeviceModelName", VESK_AM_RO },
+        { "ActionDeviceKey", VESK_AM_WO },
+        { "TriggerSoftware", VESK_AM_WO },
+        { "PayloadSize", VESK_AM_RO },
+        { "DictionaryURL", VESK_AM_RO },
+    };
+    for (const auto& m : modes) {
+        VESK_XML_AccessMode mode = VESK_AM_Undefined;
+        ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, m.first, &mode), VESK_OK) << m.first;
+        EXPECT_EQ(mode, m.second) << m.first;
+    }
+    VESK_XML_AccessMode mode;
+    EXPECT_EQ(VESK_XML_GetNodeAccessMode(h, "NoSuchFeature", &mode), VESK_ST_GC_PARAMETER);
+
+    // Not opened: node access is refused.
+    void* closed = handleOf("VKUC0003");
+    EXPECT_EQ(VESK_CC_GetIntValueEx(closed, "Width", &iv), VESK_ST_CALL_ORDER);
+}
+
+TEST_F(DeviceTest, GenICamXmlIsTheOneTheNodeMapRuns)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    unsigned length = 0;
+    EXPECT_EQ(VESK_XML_GetGenICamXML(h, nullptr, 0, &length), VESK_ST_OUTPUT_BUFFER_SMALL);
+    ASSERT_GT(length, 1000u);
+    std::vector<unsigned char> xml(length);
+    ASSERT_EQ(VESK_XML_GetGenICamXML(h, xml.data(), length, &length), VESK_OK);
+    std::string text(xml.begin(), xml.end());
+    EXPECT_NE(text.find("ModelName=\"VK-GM2448\""), std::string::npos);
+    EXPECT_NE(text.find("<Enumeration Name=\"PixelFormat\""), std::string::npos);
+}
+
+TEST_F(DeviceTest, FeatureFileRoundTrip)
+{
+    TempDataRoot root;
+    std::string path = root.path().toStdString() + "/features.txt";
+    void* h = open("VKGC0002");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 800), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_BGR8_Packed), VESK_OK);
+    ASSERT_EQ(VESK_CC_FeatureSave(h, path.c_str()), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 1920), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_BayerRG8), VESK_OK);
+    ASSERT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), VESK_OK);
+    VESKCC_INTVALUE_EX iv {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 800);
+    VESKCC_ENUMVALUE ev {};
+    ASSERT_EQ(VESK_CC_GetEnumValue(h, "PixelFormat", &ev), VESK_OK);
+    EXPECT_EQ(ev.nCurValue, VESK_PIXEL_BGR8_Packed);
+    // Another model's file is refused.
+    void* other = open("VKUC0003");
+    EXPECT_EQ(VESK_CC_FeatureLoad(other, path.c_str()), VESK_ST_VERSION);
+}
+
+// A description written here, not one of the shipped models.
+TEST_F(DeviceTest, LoadsAForeignGenICamXml)
+{
+    TempDataRoot root;
+    std::string dir = root.path().toStdString();
+    {
+        std::ofstream xml(dir + "/foreign.xml");
+        xml << R"(<?xml version="1.0" encoding="utf-8"?>
+<RegisterDescription ModelName="Foreign" VendorName="Elsewhere" StandardNameSpace="None"
+ SchemaMajorVersion="1" SchemaMinorVersion="1" SchemaSubMinorVersion="0" MajorVersion="1" MinorVersion="0"
+ SubMinorVersion="0" ProductGuid="11111111-2222-3333-4444-555555555555"
+ VersionGuid="11111111-2222-3333-4444-666666666666" xmlns="http://www.genicam.org/GenApi/Version_1_1">
+ <Category Name="Root"><pFeature>Counter</pFeature><pFeature>Doubled</pFeature><pFeature>Mode</pFeature></Category>
+ <IntReg Name="CounterReg"><Address>0x2000</Address><Length>4</Length><AccessMode>RW</AccessMode>
+  <pPort>Device</pPort><Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>
+ <Integer Name="Counter"><pValue>CounterReg</pValue><Min>0</Min><Max>100</Max><Inc>5</Inc></Integer>
+ <IntSwissKnife Name="Doubled"><pVariable Name="C">Counter</pVariable><Formula>C * 2</Formula></IntSwissKnife>
+ <Enumeration Name="Mode"><EnumEntry Name="Slow"><Value>3</Value></EnumEntry>
+  <EnumEntry Name="Fast"><Value>9</Value></EnumEntry><pValue>ModeVal</pValue></Enumeration>
+ <Integer Name="ModeVal"><Value>3</Value></Integer>
+ <Port Name="Device"/>
+</RegisterDescription>
+)";
+    }
+    {
+        std::ofstream ini(dir + "/foreign.ini");
+        ini << "[Device.FX01]\nTransport=USB3\nModel=Foreign\nXML=foreign.xml\n";
+    }
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/foreign.ini").c_str()), VESK_OK);
+    void* h = open("FX01");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Counter", 35), VESK_OK);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Counter", 36), VESK_ST_GC_RANGE);
+    VESKCC_INTVALUE_EX iv {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Doubled", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 70);
+    // The register holds the value big-endian, as the description says.
+    unsigned char reg[4] = {};
+    ASSERT_EQ(VESK_CC_ReadMemory(h, reg, 0x2000, 4), VESK_OK);
+    EXPECT_EQ(reg[3], 35);
+    VESKCC_ENUMVALUE ev {};
+    ASSERT_EQ(VESK_CC_GetEnumValue(h, "Mode", &ev), VESK_OK);
+    EXPECT_EQ(ev.nCurValue, 3u);
+    EXPECT_EQ(ev.nSupportedNum, 2u);
+    EXPECT_EQ(VESK_CC_SetEnumValue(h, "Mode", 9), VESK_OK);
+    VESK_XML_AccessMode mode;
+    ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, "Doubled", &mode), VESK_OK);
+    EXPECT_EQ(mode, VESK_AM_RO);
+}

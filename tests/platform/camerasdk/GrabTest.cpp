@@ -1,0 +1,342 @@
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "SdkFixture.h"
+
+using GrabTest = SdkFixture;
+
+namespace {
+// The moving pattern: frame n begins with byte n % 256 (raw formats).
+uint8_t firstByteOf(uint32_t frame)
+{
+    return uint8_t(frame % 256);
+}
+
+size_t rawBytes(uint32_t type, uint32_t w, uint32_t h)
+{
+    return (size_t(w) * h * VESK_PIXEL_BITS(type) + 7) / 8;
+}
+} // namespace
+
+TEST_F(GrabTest, EveryPixelFormatGivesFramesOfItsSize)
+{
+    struct Case {
+        const char* serial;
+        std::vector<uint32_t> formats;
+    };
+    const Case cases[] = {
+        { "VKGM0001",
+            { VESK_PIXEL_Mono8, VESK_PIXEL_Mono10, VESK_PIXEL_Mono10_Packed, VESK_PIXEL_Mono12,
+                VESK_PIXEL_Mono12_Packed, VESK_PIXEL_Mono16 } },
+        { "VKGC0002",
+            { VESK_PIXEL_BayerRG8, VESK_PIXEL_BayerGR8, VESK_PIXEL_BayerGB8, VESK_PIXEL_BayerBG8,
+                VESK_PIXEL_BayerRBGG8, VESK_PIXEL_BayerRG10, VESK_PIXEL_BayerRG10_Packed,
+                VESK_PIXEL_BayerRG12, VESK_PIXEL_BayerRG12_Packed, VESK_PIXEL_BayerRG16,
+                VESK_PIXEL_RGB8_Packed, VESK_PIXEL_BGR8_Packed, VESK_PIXEL_YUV422_Packed,
+                VESK_PIXEL_YUV422_YUYV_Packed } },
+        { "VKUC0003", { VESK_PIXEL_BayerGB12, VESK_PIXEL_BayerGB12_Packed, VESK_PIXEL_RGB8_Packed } },
+        { "VKCL0004", { VESK_PIXEL_Mono8, VESK_PIXEL_Mono12 } },
+    };
+    for (const Case& c : cases) {
+        void* h = open(c.serial);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 320), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 100.0f), VESK_OK);
+        VESKCC_INTVALUE_EX height {};
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Height", &height), VESK_OK);
+        for (uint32_t format : c.formats) {
+            ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", format), VESK_OK) << std::hex << format;
+            ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+            for (uint32_t n = 1; n <= 3; ++n) {
+                VESK_CC_FRAME_OUT f;
+                std::memset(&f, 0xA5, sizeof f); // the SDK fills every field
+                ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK) << std::hex << format;
+                EXPECT_EQ(f.enPixelType, format);
+                EXPECT_EQ(f.nWidth, 320);
+                EXPECT_EQ(f.nHeight, uint16_t(height.nCurValue));
+                EXPECT_EQ(f.nExtendWidth, 320u);
+                EXPECT_EQ(f.nFrameLen, rawBytes(format, 320, uint32_t(height.nCurValue)))
+                    << std::hex << format;
+                EXPECT_EQ(f.nFrameNum, n);
+                EXPECT_EQ(f.nFrameCounter, n);
+                EXPECT_EQ(f.nLostPacket, 0u);
+                EXPECT_EQ(f.pBufAddr[0], firstByteOf(n));
+                EXPECT_EQ(f.nChunkNum, 0u);
+                ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+            }
+            ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+        }
+    }
+}
+
+TEST_F(GrabTest, WatermarkCarriesTheSettings)
+{
+    void* h = open("VKGC0002");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "Gain", 6.5f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "ExposureTime", 1234.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 640), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "OffsetX", 64), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 160.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    // Size and format are locked while the stream runs.
+    VESK_XML_AccessMode mode;
+    ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, "Width", &mode), VESK_OK);
+    EXPECT_EQ(mode, VESK_AM_RO);
+    EXPECT_EQ(VESK_CC_SetIntValueEx(h, "Width", 320), VESK_ST_GC_ACCESS);
+    VESK_CC_FRAME_OUT a, b;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &a, 2000), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &b, 2000), VESK_OK); // two held at once
+    EXPECT_NE(a.pBufAddr, b.pBufAddr);
+    EXPECT_EQ(b.nFrameNum, a.nFrameNum + 1);
+    EXPECT_FLOAT_EQ(a.fGain, 6.5f);
+    EXPECT_FLOAT_EQ(a.fExposureTime, 1234.0f);
+    EXPECT_EQ(a.nOffsetX, 64);
+    EXPECT_EQ(a.nChunkWidth, 640);
+    EXPECT_EQ(a.nRed, 1024u);
+    EXPECT_EQ(a.nAverageBrightness, a.pBufAddr[0]);
+    uint64_t ta = (uint64_t(a.nDevTimeStampHigh) << 32) | a.nDevTimeStampLow;
+    uint64_t tb = (uint64_t(b.nDevTimeStampHigh) << 32) | b.nDevTimeStampLow;
+    EXPECT_GT(tb, ta);
+    EXPECT_EQ(a.nSecondCount, uint32_t(ta / 1000000000ull));
+    EXPECT_GT(a.nHostTimeStamp, 1600000000000ull);
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &a), VESK_OK);
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &a), VESK_ST_BAD_PARAMETER); // not held any more
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &b), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, "Width", &mode), VESK_OK);
+    EXPECT_EQ(mode, VESK_AM_RW);
+    EXPECT_EQ(VESK_CC_StopGrabbing(h), VESK_ST_CALL_ORDER);
+}
+
+TEST_F(GrabTest, TimeOutAndBufferCount)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    VESK_CC_FRAME_OUT f;
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 10), VESK_ST_CALL_ORDER); // not grabbing
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 256), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 256), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 500.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetImageNodeNum(h, 3), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    // With all three buffers held nothing more arrives: a time-out.
+    VESK_CC_FRAME_OUT held[3];
+    for (auto& x : held)
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &x, 2000), VESK_OK);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 50), VESK_ST_NO_DATA);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(45));
+    for (auto& x : held)
+        ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &x), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    // A frame held across StopGrabbing stays readable and can be freed.
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    EXPECT_EQ(f.pBufAddr[0], uint8_t(f.nFrameNum % 256));
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+
+    ASSERT_EQ(VeskSim_TimeoutImages("VKGM0001", 2), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 5000), VESK_ST_NO_DATA);
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 5000), VESK_ST_NO_DATA);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    EXPECT_EQ(f.nFrameNum, 1u); // numbering restarts with each start
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+}
+
+TEST_F(GrabTest, ChunksAndThermalData)
+{
+    void* h = open("VKTH0005");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetBoolValue(h, "ChunkModeActive", true), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 50.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    std::map<uint32_t, VESK_CC_CHUNK_CONTENT> chunks;
+    for (uint32_t i = 0; i < f.nChunkNum; ++i)
+        chunks[f.pChunkList[i].nChunkID] = f.pChunkList[i];
+    const std::map<uint32_t, uint32_t> sizes = {
+        { VESK_CHUNK_FRAME_COUNTER, 4 },
+        { VESK_CHUNK_TIMESTAMP, 8 },
+        { VESK_CHUNK_THERMAL_OUTCOME, 6616 },
+        { VESK_CHUNK_THERMAL_ALARM, 5584 },
+        { VESK_CHUNK_THERMAL_GRAY, 640 * 512 },
+        { VESK_CHUNK_THERMAL_TEMP, 640 * 512 * 4 },
+        { VESK_CHUNK_THERMAL_FULL, 12 },
+        { VESK_CHUNK_THERMAL_OSD, 536 },
+    };
+    for (const auto& s : sizes) {
+        ASSERT_TRUE(chunks.count(s.first)) << std::hex << s.first;
+        EXPECT_EQ(chunks[s.first].nChunkLen, s.second) << std::hex << s.first;
+    }
+    uint32_t counter;
+    std::memcpy(&counter, chunks[VESK_CHUNK_FRAME_COUNTER].pChunkData, 4);
+    EXPECT_EQ(counter, f.nFrameNum);
+    const uint8_t* outcome = chunks[VESK_CHUNK_THERMAL_OUTCOME].pChunkData;
+    const uint8_t* region1 = outcome + 16 + 300;
+    int32_t minT, maxT, avgT;
+    std::memcpy(&minT, region1 + 76, 4);
+    std::memcpy(&maxT, region1 + 80, 4);
+    std::memcpy(&avgT, region1 + 84, 4);
+    EXPECT_EQ(region1[0], 1);
+    EXPECT_EQ(region1[1], 1);
+    EXPECT_LT(minT, avgT);
+    EXPECT_LT(avgT, maxT);
+    uint32_t points;
+    std::memcpy(&points, region1 + 108, 4);
+    EXPECT_EQ(points, 4u);
+    const uint8_t* alarm1 = chunks[VESK_CHUNK_THERMAL_ALARM].pChunkData + 248;
+    EXPECT_EQ(alarm1[0], 1);
+    EXPECT_EQ(alarm1[1], 1);
+    EXPECT_EQ(std::memcmp(chunks[VESK_CHUNK_THERMAL_GRAY].pChunkData, f.pBufAddr, 640 * 512), 0);
+    uint32_t osd[2];
+    std::memcpy(osd, chunks[VESK_CHUNK_THERMAL_OSD].pChunkData, 8);
+    EXPECT_EQ(osd[0], 1u);
+    EXPECT_EQ(osd[1], 2u);
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+}
+
+TEST_F(GrabTest, JpegAndHbStreams)
+{
+    void* h = open("VKGJ0006");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 320), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 240), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 120.0f), VESK_OK);
+
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_JPEG), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    EXPECT_EQ(f.enPixelType, VESK_PIXEL_JPEG);
+    ASSERT_GT(f.nFrameLen, 100u);
+    EXPECT_LT(f.nFrameLen, 320u * 240 * 3);
+    EXPECT_EQ(f.pBufAddr[0], 0xFF); // SOI
+    EXPECT_EQ(f.pBufAddr[1], 0xD8);
+    EXPECT_EQ(f.pBufAddr[f.nFrameLen - 2], 0xFF); // EOI
+    EXPECT_EQ(f.pBufAddr[f.nFrameLen - 1], 0xD9);
+    ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+
+    for (uint32_t hb : { 0x81080001u, 0x81080009u, 0x810C0006u }) {
+        uint32_t raw = hb & ~VESK_PIXEL_HB_FLAG;
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", hb), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+        EXPECT_EQ(f.enPixelType, hb);
+        size_t decoded = rawBytes(raw, 320, 240);
+        EXPECT_LT(f.nFrameLen, decoded / 2); // the pattern codes small
+        // Too small a destination: the size needed comes back.
+        std::vector<uint8_t> out(decoded);
+        VESK_CC_HB_DECODE_PARAM p {};
+        p.pSrcBuf = f.pBufAddr;
+        p.nSrcLen = f.nFrameLen;
+        p.pDstBuf = out.data();
+        p.nDstBufSize = uint32_t(decoded - 1);
+        EXPECT_EQ(VESK_CC_HB_Decode(h, &p), VESK_ST_OUTPUT_BUFFER_SMALL);
+        EXPECT_EQ(p.nDstBufLen, decoded);
+        p.nDstBufSize = uint32_t(decoded);
+        ASSERT_EQ(VESK_CC_HB_Decode(h, &p), VESK_OK);
+        EXPECT_EQ(p.nWidth, 320u);
+        EXPECT_EQ(p.nHeight, 240u);
+        EXPECT_EQ(p.enDstPixelType, raw);
+        EXPECT_EQ(p.nDstBufLen, decoded);
+        EXPECT_EQ(p.stFrameSpecInfo.nFrameCounter, f.nFrameNum);
+        EXPECT_EQ(out[0], firstByteOf(f.nFrameNum));
+        // The decoded bytes are the raw pattern: the next frame, as raw, starts one step on.
+        EXPECT_EQ(out[12], uint8_t(f.nFrameNum + 1));
+        // A damaged frame is refused, not decoded into garbage.
+        std::vector<uint8_t> broken(f.pBufAddr, f.pBufAddr + f.nFrameLen);
+        broken[0] ^= 0xFF;
+        p.pSrcBuf = broken.data();
+        EXPECT_EQ(VESK_CC_HB_Decode(h, &p), VESK_ST_ABNORMAL_IMAGE);
+        ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    }
+}
+
+namespace {
+struct Seen {
+    std::atomic<int> exceptions { 0 };
+    std::atomic<unsigned> lastMsg { 0 };
+    std::atomic<int> events { 0 };
+    std::string lastEvent;
+    unsigned short lastId = 0;
+    std::thread::id thread;
+};
+void onException(unsigned msg, void* user)
+{
+    Seen* s = static_cast<Seen*>(user);
+    s->lastMsg = msg;
+    s->thread = std::this_thread::get_id();
+    ++s->exceptions;
+}
+void onEvent(VESK_EVENT_OUT_INFO* info, void* user)
+{
+    Seen* s = static_cast<Seen*>(user);
+    s->lastEvent = info->EventName;
+    s->lastId = info->nEventID;
+    ++s->events;
+}
+} // namespace
+
+TEST_F(GrabTest, UnplugCallsBackAndWakesTheWaitingGrab)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    Seen seen;
+    ASSERT_EQ(VESK_CC_RegisterExceptionCallBack(h, onException, &seen), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 1.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 3000), VESK_OK); // the first frame comes at once
+    ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    int status = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    std::thread waiter([&] { status = VESK_CC_GetImageBuffer(h, &f, 5000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(VeskSim_Unplug("VKGM0001"), VESK_OK);
+    waiter.join();
+    EXPECT_EQ(status, VESK_ST_GIGE_NETWORK);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    VeskSim_FlushEvents();
+    EXPECT_EQ(seen.exceptions, 1);
+    EXPECT_EQ(seen.lastMsg, VESK_EXCEPTION_DEV_DISCONNECT);
+    EXPECT_NE(seen.thread, std::this_thread::get_id());
+    VESKCC_INTVALUE_EX iv {};
+    EXPECT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_ST_GIGE_NETWORK);
+    VESK_CC_DEVICE_INFO r {};
+    EXPECT_FALSE(findDevice("VKGM0001", &r));
+
+    ASSERT_EQ(VeskSim_Replug("VKGM0001"), VESK_OK);
+    EXPECT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_OK);
+    // A null callback unregisters.
+    ASSERT_EQ(VESK_CC_RegisterExceptionCallBack(h, nullptr, nullptr), VESK_OK);
+    ASSERT_EQ(VeskSim_FireException("VKGM0001", VESK_EXCEPTION_DEV_DISCONNECT), VESK_OK);
+    VeskSim_FlushEvents();
+    EXPECT_EQ(seen.exceptions, 1);
+}
+
+TEST_F(GrabTest, DeviceEventsFollowEventNotification)
+{
+    void* h = open("VKGC0002");
+    ASSERT_NE(h, nullptr);
+    Seen seen;
+    ASSERT_EQ(VESK_CC_RegisterAllEventCallBack(h, onEvent, &seen), VESK_OK);
+    EXPECT_EQ(VeskSim_FireEvent("VKGC0002", "ExposureEnd", 0x9003, 0), VESK_ST_PRECONDITION);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "EventNotification", 1), VESK_OK);
+    ASSERT_EQ(VeskSim_FireEvent("VKGC0002", "ExposureEnd", 0x9003, 0), VESK_OK);
+    VeskSim_FlushEvents();
+    EXPECT_EQ(seen.events, 1);
+    EXPECT_EQ(seen.lastEvent, "ExposureEnd");
+    EXPECT_EQ(seen.lastId, 0x9003);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    VeskSim_FlushEvents();
+    EXPECT_EQ(seen.events, 3);
+    EXPECT_EQ(seen.lastEvent, "AcquisitionEnd");
+}
