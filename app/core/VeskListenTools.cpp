@@ -6,7 +6,7 @@
 #include <QThread>
 #include <QtDebug>
 
-VeskListenTools* VeskListenTools::m_pInstance = nullptr;
+std::atomic<VeskListenTools*> VeskListenTools::m_pInstance { nullptr };
 
 namespace {
 
@@ -71,15 +71,20 @@ struct QueuedPayload {
 
 VeskListenTools* VeskListenTools::instance()
 {
-    if (!m_pInstance)
-        m_pInstance = new VeskListenTools;
-    return m_pInstance;
+    VeskListenTools* bus = m_pInstance.load();
+    if (bus)
+        return bus;
+    auto* created = new VeskListenTools;
+    // Two first users at once: one bus wins, the other is dropped.
+    if (m_pInstance.compare_exchange_strong(bus, created))
+        return created;
+    delete created;
+    return bus;
 }
 
 void VeskListenTools::release()
 {
-    delete m_pInstance;
-    m_pInstance = nullptr;
+    delete m_pInstance.exchange(nullptr);
 }
 
 void VeskListenTools::addListener(IVeskListen* listener, int level)
@@ -175,8 +180,8 @@ void VeskListenTools::postToGuiThread(int event, void* data)
         QCoreApplication::instance(),
         [event, payload]() mutable {
             // The bus may have been released (and made anew) meanwhile.
-            if (m_pInstance)
-                m_pInstance->notifyOnThisThread(event, payload.data());
+            if (VeskListenTools* bus = m_pInstance.load())
+                bus->notifyOnThisThread(event, payload.data());
         },
         Qt::QueuedConnection);
 }

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QVector>
 
+#include <atomic>
+
 // Event numbers of the listener bus. The data pointer of each event is
 // described beside it; "camera id" means a pointer to a long holding the id.
 enum VeskListenEvent {
@@ -64,7 +66,8 @@ private:
     bool isOnGuiThread() const;
     void postToGuiThread(int event, void* data);
 
-    static VeskListenTools* m_pInstance;
+    // Read by senders on worker threads while the GUI thread may release it.
+    static std::atomic<VeskListenTools*> m_pInstance;
     static constexpr int kLevelCount = 3;
     // Guards the vectors only; never held while a listener runs, so listeners
     // may add and remove listeners from inside notify().

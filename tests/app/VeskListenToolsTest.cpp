@@ -169,8 +169,10 @@ TEST_F(ListenBusTest, ListenerRemovedOnTheGuiThreadIsNeverCalledByLaterWorkerEve
     // (AddressSanitizer builds report it).
     std::unique_ptr<QThread> render(QThread::create([&] {
         long id = 5;
-        while (!stop)
+        while (!stop) {
             bus()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, &id);
+            QThread::usleep(50); // a frame rate, not a flood of the GUI queue
+        }
     }));
     render->start();
     QTRY_VERIFY_WITH_TIMEOUT(calls > 0, 5000);
@@ -183,6 +185,21 @@ TEST_F(ListenBusTest, ListenerRemovedOnTheGuiThreadIsNeverCalledByLaterWorkerEve
     ASSERT_TRUE(render->wait(5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, callsAtRemoval);
+}
+
+TEST_F(ListenBusTest, WorkerEventQueuedAcrossAReleaseOfTheBusIsDropped)
+{
+    RecordingListener old(&journal, 1);
+    bus()->addListener(&old, 1);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        long id = 1;
+        bus()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, &id);
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    VeskListenTools::release(); // the main window's destructor at exit
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(ListenBusTest, WorkerEventsWithObjectDataAreNotDelivered)

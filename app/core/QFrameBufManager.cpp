@@ -1,0 +1,135 @@
+#include "QFrameBufManager.h"
+
+#include "CVeskSample.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+QFrameBufManager* QFrameBufManager::newInstance(unsigned count, unsigned size)
+{
+    auto* manager = new (std::nothrow) QFrameBufManager;
+    if (!manager)
+        return nullptr;
+    if (!manager->InitList(count, size)) {
+        delete manager;
+        return nullptr;
+    }
+    return manager;
+}
+
+QFrameBufManager::~QFrameBufManager()
+{
+    UnInitList();
+}
+
+bool QFrameBufManager::InitList(unsigned count, unsigned size)
+{
+    UnInitList();
+    m_pSample = new (std::nothrow) CVeskSample;
+    m_pMutex = new (std::nothrow) QMutex;
+    if (!m_pSample || !m_pMutex || !m_pSample->InitList(count, size)) {
+        UnInitList();
+        return false;
+    }
+    m_nCapacity = count;
+    return true;
+}
+
+void QFrameBufManager::UnInitList()
+{
+    delete m_pSample;
+    delete m_pMutex;
+    m_pSample = nullptr;
+    m_pMutex = nullptr;
+    m_nCapacity = 0;
+}
+
+void QFrameBufManager::AddOneFrameToList(unsigned char* src, unsigned len)
+{
+    if (!src || !m_pMutex || !m_pSample)
+        return;
+    bool overwrite = false;
+    BUF_NODE* node = nullptr;
+    {
+        QMutexLocker lock(m_pMutex);
+        node = m_pSample->GetSpareNode();
+        if (!node) {
+            node = m_pSample->GetDataNode();
+            overwrite = true;
+        }
+        if (!node)
+            return;
+        if (node->nCapacity < len && !CVeskSample::ResizeNode(node, len)) {
+            m_pSample->AddNodeToSpareList(node);
+            return;
+        }
+    }
+    // The node is in neither list now: the copy needs no lock.
+    std::memcpy(node->pData, src, len);
+    node->nLength = len;
+    {
+        QMutexLocker lock(m_pMutex);
+        m_pSample->AddNodeToDataList(node);
+    }
+    if (overwrite)
+        m_nDropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool QFrameBufManager::GetOneFrame(unsigned char* dst, unsigned len)
+{
+    if (!m_pSample || !m_pMutex || !dst)
+        return false;
+    BUF_NODE* node = nullptr;
+    {
+        QMutexLocker lock(m_pMutex);
+        node = m_pSample->GetDataNode();
+        if (!node)
+            return false;
+        if (!node->pData || node->nLength == 0 || node->nLength > len) {
+            m_pSample->AddNodeToSpareList(node);
+            return false;
+        }
+    }
+    std::memset(dst, 0, len);
+    std::memcpy(dst, node->pData, node->nLength);
+    {
+        QMutexLocker lock(m_pMutex);
+        m_pSample->AddNodeToSpareList(node);
+    }
+    m_nTaken.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void QFrameBufManager::ClearFrameBufList()
+{
+    if (!m_pMutex || !m_pSample)
+        return;
+    QMutexLocker lock(m_pMutex);
+    while (BUF_NODE* node = m_pSample->GetDataNode())
+        m_pSample->AddNodeToSpareList(node);
+}
+
+void QFrameBufManager::RemoveAllFrameBuf()
+{
+    if (!m_pMutex || !m_pSample)
+        return;
+    QMutexLocker lock(m_pMutex);
+    m_pSample->RemoveAllBufList();
+    m_nTaken = 0;
+    m_nDropped = 0;
+}
+
+void QFrameBufManager::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)
+{
+    if (m_nCapacity == 0 || !m_pSample || !m_pMutex)
+        return;
+    QMutexLocker lock(m_pMutex);
+    const float percent = static_cast<float>(m_pSample->GetDataListCount()) / static_cast<float>(m_nCapacity) * 100.0f;
+    info.nUsedPercent = std::min(100u, static_cast<unsigned>(percent));
+    info.nTakenCount = m_nTaken.load(std::memory_order_relaxed);
+    info.nDroppedCount = m_nDropped.load(std::memory_order_relaxed);
+}
