@@ -129,9 +129,10 @@ typedef struct _VESK_CONVERT_PIXEL_PARAM_EX_ {
     unsigned int nReserved[8];
 } _VESK_CONVERT_PIXEL_PARAM_EX_;
 
-/* JPEG decoding. enDstPixelType in: the wanted type (RGB8, BGR8 or Mono8;
- * any other value gives RGB8 for colour and Mono8 for grey images); out: the
- * type written. nFlag: 1 decodes the whole image (other values act as 1). */
+/* JPEG decoding. enDstPixelType in: RGB8 or BGR8 to get that colour order
+ * whatever the image; any other value gives RGB8 for colour and Mono8 for
+ * grey images. Out: the type written. nFlag: 1 decodes the whole image
+ * (other values act as 1). */
 typedef struct _VESK_DECODE_PARAM_ {
     unsigned char* pSrcData;
     unsigned int nSrcDataLen;
@@ -233,7 +234,8 @@ typedef struct _VESK_IMG_CONVERT_PARAM_ {
 /* White-balance ratios, 1024 = 1.0. Measuring (grey world) gives green 1024
  * and scales red and blue so that their means match green's; a channel
  * without signal keeps 1024. The region (nRoiWidth or nRoiHeight 0: the
- * whole frame) limits the measurement. */
+ * whole frame) limits the measurement. Applying takes red and blue relative
+ * to green (green 0 counts as 1024): equal ratios leave the frame as it is. */
 #define VESK_WB_UNITY 1024
 typedef struct _VESK_WHITE_BALANCE_PARAM_ {
     unsigned short nRatioR;

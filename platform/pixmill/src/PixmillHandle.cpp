@@ -157,8 +157,10 @@ unsigned PixmillHandle::decodeJpeg(_VESK_DECODE_PARAM_& p)
     JpegHeader header;
     if (!readJpegHeader(p.pSrcData, p.nSrcDataLen, header))
         return VESK_MP_E_DECODE;
+    // A zeroed record asks for nothing in particular: only the two colour
+    // orders count as a wish.
     int type = p.enDstPixelType;
-    if (type != VESK_PIXEL_TYPE_RGB8 && type != VESK_PIXEL_TYPE_BGR8 && type != VESK_PIXEL_TYPE_Mono8)
+    if (type != VESK_PIXEL_TYPE_RGB8 && type != VESK_PIXEL_TYPE_BGR8)
         type = header.components == 1 ? VESK_PIXEL_TYPE_Mono8 : VESK_PIXEL_TYPE_RGB8;
     const unsigned need = frameSize(formatOf(type), header.width, header.height);
     p.nWidth = header.width;
@@ -407,7 +409,13 @@ unsigned PixmillHandle::applyWhiteBalance(_VESK_IMG_CONVERT_PARAM_& image, _VESK
         image.nDstLen = dstNeed;
         return VESK_MP_E_BUFFER_SMALL;
     }
-    const Ratios ratios { wb.nRatioR, wb.nRatioG, wb.nRatioB };
+    // Ratios count relative to green, so 1/1/1 and 1024/1024/1024 both
+    // leave a frame as it is.
+    const uint64_t green = wb.nRatioG ? wb.nRatioG : VESK_WB_UNITY;
+    auto relative = [green](unsigned ratio) {
+        return unsigned(std::min<uint64_t>(uint64_t(ratio) * VESK_WB_UNITY / green, 1u << 20));
+    };
+    const Ratios ratios { relative(wb.nRatioR), VESK_WB_UNITY, relative(wb.nRatioB) };
     std::lock_guard<std::mutex> lock(m_mutex);
     if (sameType) {
         applyRatios(*src, image.pSrcData, image.pDstBuffer, image.nWidth, image.nHeight, ratios);

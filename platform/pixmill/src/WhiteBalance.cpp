@@ -105,7 +105,7 @@ void applyRatios(const PixelFormat& format, const uint8_t* in, uint8_t* out, uns
     const unsigned gain[3] = { ratios.r, ratios.g, ratios.b };
     for (int c = 0; c < 3; ++c) {
         for (unsigned v = 0; v < 256; ++v)
-            lut[c][v] = uint8_t(std::min<unsigned>(255u, (v * gain[c] + 512) >> 10));
+            lut[c][v] = uint8_t(std::min<uint64_t>(255u, (uint64_t(v) * gain[c] + 512) >> 10));
     }
     if (format.kind == FormatKind::Rgb8 || format.kind == FormatKind::Bgr8) {
         const int ri = format.kind == FormatKind::Rgb8 ? 0 : 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 using namespace pixmilltest;
@@ -144,6 +145,19 @@ TEST(PixmillWhiteBalance, MeasuredRatiosApplyToNeutral)
     frame = frameOf(VESK_PIXEL_TYPE_BayerRG12, deep, w, hgt, VESK_PIXEL_TYPE_RGB8, &out);
     ASSERT_EQ(VESK_MP_WhiteBalanceProcess(h.h, &frame, &wb), VESK_MP_OK);
     EXPECT_EQ(out, Bytes(out.size(), 100));
+
+    // Only the ratios to green count: equal ratios of any size are neutral,
+    // doubled ratios act as the plain ones.
+    for (const auto& r :
+        { std::array<unsigned short, 3> { 1, 1, 1 }, std::array<unsigned short, 3> { 1024, 1024, 1024 },
+            std::array<unsigned short, 3> { 4096, 2048, 1024 } }) {
+        _VESK_WHITE_BALANCE_PARAM_ scaled {};
+        scaled.nRatioR = r[0], scaled.nRatioG = r[1], scaled.nRatioB = r[2];
+        Bytes cast = rgbOf(scene);
+        frame = frameOf(VESK_PIXEL_TYPE_RGB8, cast, w, hgt, VESK_PIXEL_TYPE_RGB8, &out);
+        ASSERT_EQ(VESK_MP_WhiteBalanceProcess(h.h, &frame, &scaled), VESK_MP_OK);
+        EXPECT_EQ(out, r[0] == r[1] ? cast : Bytes(out.size(), 100)) << r[0] << "/" << r[1] << "/" << r[2];
+    }
 
     // Saturation instead of wrap-around.
     Bytes bright = rgbOf(Scene::uniform(w, hgt, 8, { 200, 10, 10 }));

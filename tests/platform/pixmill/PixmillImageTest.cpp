@@ -394,18 +394,32 @@ TEST_F(PixmillJpeg, TooSmallTargetReportsTheNeededLength)
     EXPECT_EQ(len, unsigned(m_w * m_h * 3));
 }
 
-TEST_F(PixmillJpeg, GreyJpegKeepsItsKindUnlessColourIsAsked)
+TEST_F(PixmillJpeg, WithoutAColourWishEachImageKeepsItsKind)
 {
     Bytes out;
-    int type = -1;
     unsigned len = 0;
-    ASSERT_EQ(decode(m_greyJpeg, out, type, len, m_w * m_h * 3), VESK_MP_OK);
-    EXPECT_EQ(type, VESK_PIXEL_TYPE_Mono8);
-    EXPECT_EQ(len, unsigned(m_w * m_h));
+    // A zeroed record (type 0) and an unknown type ask for nothing.
+    for (int wish : { 0, -1 }) {
+        int type = wish;
+        ASSERT_EQ(decode(m_greyJpeg, out, type, len, m_w * m_h * 3), VESK_MP_OK);
+        EXPECT_EQ(type, VESK_PIXEL_TYPE_Mono8);
+        EXPECT_EQ(len, unsigned(m_w * m_h));
+        EXPECT_NEAR(out[0], 123, 2);
+        type = wish;
+        ASSERT_EQ(decode(m_jpeg, out, type, len, m_w * m_h * 3), VESK_MP_OK);
+        EXPECT_EQ(type, VESK_PIXEL_TYPE_RGB8);
+        EXPECT_EQ(len, unsigned(m_w * m_h * 3));
+    }
+    // Colour orders are honoured, for grey images too.
+    int type = VESK_PIXEL_TYPE_BGR8;
+    ASSERT_EQ(decode(m_jpeg, out, type, len, m_w * m_h * 3), VESK_MP_OK);
+    EXPECT_EQ(type, VESK_PIXEL_TYPE_BGR8);
+    EXPECT_NEAR(out[(5 * m_w + 7) * 3], 47, 4); // blue first
     type = VESK_PIXEL_TYPE_RGB8;
     ASSERT_EQ(decode(m_greyJpeg, out, type, len, m_w * m_h * 3), VESK_MP_OK);
     EXPECT_EQ(type, VESK_PIXEL_TYPE_RGB8);
-    EXPECT_NEAR(out[0], 123, 2);
+    EXPECT_EQ(len, unsigned(m_w * m_h * 3));
+    EXPECT_NEAR(out[1], 123, 2);
 }
 
 TEST_F(PixmillJpeg, ImageInfoGivesTheDecodedSizeAsAProduct)
