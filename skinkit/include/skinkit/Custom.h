@@ -74,6 +74,9 @@ enum StyleSheetType {
 enum Language { Zh_cn = 0, En_us = 1 };
 
 // One less than the style-sheet engine's numbering: there is no "unknown".
+// X11's headers define None as a macro; keep it out of the enumeration.
+#pragma push_macro("None")
+#undef None
 enum BorderStyle {
     None = 0,
     Dotted = 1,
@@ -87,6 +90,7 @@ enum BorderStyle {
     Inset = 9,
     Outset = 10,
 };
+#pragma pop_macro("None")
 
 // Texts of the enumerations, as they appear in attribute names and selectors.
 SKINKIT_EXPORT QString itemStatus2String(Custom::ItemStatus status);
