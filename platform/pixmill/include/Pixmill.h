@@ -264,10 +264,10 @@ typedef struct _VESK_BAYER_CCM_PARAM_ {
 
 /* Recording parameters. Frames handed to VESK_MP_InputData are of
  * enPixelType and nWidth x nHeight; the frame rate is kept exactly (as a
- * fraction). AVI: Motion JPEG at every size, its quantiser taken from where
- * nBitRate lies in 128..8164 (finer with more). MP4: H.264 (MPEG-4 part 2
- * when no H.264 encoder exists) at nBitRate kbit/s; an odd width or height
- * loses its last column or row. Bayer frames are demosaiced edge-aware. */
+ * fraction). AVI: Motion JPEG at every size, JPEG quality 50..100 from where
+ * nBitRate lies in 128..8164. MP4: H.264 (MPEG-4 part 2 when no H.264
+ * encoder exists) at nBitRate kbit/s; an odd width or height loses its last
+ * column or row. Bayer frames are demosaiced edge-aware. */
 typedef struct _VESK_RECORD_PARAM_ {
     int enPixelType;
     unsigned short nWidth;

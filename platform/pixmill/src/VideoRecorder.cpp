@@ -2,6 +2,8 @@
 
 #include "Pixmill.h"
 
+#include <opencv2/imgcodecs.hpp>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -16,6 +18,7 @@ extern "C" {
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace pixmill {
 
@@ -52,78 +55,91 @@ VideoRecorder::~VideoRecorder()
     finish();
 }
 
+unsigned VideoRecorder::setUpJpegStream(int bitRate)
+{
+    // Motion JPEG: every frame a JPEG of its own, its quality from where the
+    // bit rate lies in the client's range.
+    m_jpeg = true;
+    m_jpegQuality = int(std::lround(50.0 + 50.0 * qualityOf(bitRate)));
+    m_codedWidth = m_width;
+    m_codedHeight = m_height;
+    m_stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    m_stream->codecpar->codec_id = AV_CODEC_ID_MJPEG;
+    m_stream->codecpar->codec_tag = MKTAG('M', 'J', 'P', 'G');
+    m_stream->codecpar->width = m_width;
+    m_stream->codecpar->height = m_height;
+    m_stream->codecpar->format = AV_PIX_FMT_YUVJ420P;
+    m_stream->codecpar->color_range = AVCOL_RANGE_JPEG;
+    m_stream->time_base = m_frameTime;
+    m_stream->avg_frame_rate = av_inv_q(m_frameTime);
+    m_stream->r_frame_rate = av_inv_q(m_frameTime);
+    m_packet = av_packet_alloc();
+    return m_packet ? VESK_MP_OK : VESK_MP_E_NOMEM;
+}
+
 unsigned VideoRecorder::setUpEncoder(bool avi, double fps, int bitRate)
 {
     if (avformat_alloc_output_context2(&m_format, nullptr, avi ? "avi" : "mp4", m_writerPath.c_str()) < 0
         || !m_format)
         return VESK_MP_E_ENCODE;
+    m_stream = avformat_new_stream(m_format, nullptr);
+    if (!m_stream)
+        return VESK_MP_E_NOMEM;
+    const AVRational rate = av_d2q(fps, 1 << 20);
+    m_frameTime = av_inv_q(rate);
 
-    const AVCodec* codec = nullptr;
     if (avi) {
-        codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        const unsigned status = setUpJpegStream(bitRate);
+        if (status != VESK_MP_OK)
+            return status;
     } else {
-        codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+        m_jpeg = false;
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
         if (!codec)
             codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    }
-    if (!codec)
-        return VESK_MP_E_UNSUPPORTED;
-    const bool h264 = codec->id == AV_CODEC_ID_H264;
-
-    m_stream = avformat_new_stream(m_format, nullptr);
-    m_codec = avcodec_alloc_context3(codec);
-    if (!m_stream || !m_codec)
-        return VESK_MP_E_NOMEM;
-
-    // H.264 and MPEG-4 take even sizes only: an odd last row or column is
-    // left out there. JPEG frames keep every pixel.
-    m_codedWidth = avi ? m_width : m_width & ~1;
-    m_codedHeight = avi ? m_height : m_height & ~1;
-    m_codec->width = m_codedWidth;
-    m_codec->height = m_codedHeight;
-    const AVRational rate = av_d2q(fps, 1 << 20);
-    m_codec->framerate = rate;
-    m_codec->time_base = av_inv_q(rate);
-    m_codec->thread_count = 0;
-    if (avi) {
-        // Motion JPEG: a fixed quantiser from the bit rate's place in the
-        // client's range (2 is the finest, 12 still clean).
-        m_codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
-        m_codec->color_range = AVCOL_RANGE_JPEG;
-        m_codec->flags |= AV_CODEC_FLAG_QSCALE;
-        m_codec->global_quality = int(FF_QP2LAMBDA * std::lround(12.0 - 10.0 * qualityOf(bitRate)));
-    } else {
+        if (!codec)
+            return VESK_MP_E_UNSUPPORTED;
+        m_codec = avcodec_alloc_context3(codec);
+        if (!m_codec)
+            return VESK_MP_E_NOMEM;
+        // H.264 and MPEG-4 take even sizes only: an odd last row or column
+        // is left out.
+        m_codedWidth = m_width & ~1;
+        m_codedHeight = m_height & ~1;
+        m_codec->width = m_codedWidth;
+        m_codec->height = m_codedHeight;
+        m_codec->framerate = rate;
+        m_codec->time_base = m_frameTime;
+        m_codec->thread_count = 0;
         m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
         m_codec->bit_rate = int64_t(bitRate) * 1000;
         m_codec->gop_size = std::max(1, int(std::lround(fps)) * 2);
-        if (h264) {
+        if (codec->id == AV_CODEC_ID_H264)
             av_opt_set(m_codec->priv_data, "preset", "veryfast", 0);
-        }
-    }
-    if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
-        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(m_codec, codec, nullptr) < 0)
-        return VESK_MP_E_ENCODE;
-    if (avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0)
-        return VESK_MP_E_ENCODE;
-    m_stream->time_base = m_codec->time_base;
-    m_stream->avg_frame_rate = rate;
-    m_stream->r_frame_rate = rate;
+        if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+            m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(m_codec, codec, nullptr) < 0)
+            return VESK_MP_E_ENCODE;
+        if (avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0)
+            return VESK_MP_E_ENCODE;
+        m_stream->time_base = m_codec->time_base;
+        m_stream->avg_frame_rate = rate;
+        m_stream->r_frame_rate = rate;
 
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
-    if (!m_frame || !m_packet)
-        return VESK_MP_E_NOMEM;
-    m_frame->format = m_codec->pix_fmt;
-    m_frame->width = m_codedWidth;
-    m_frame->height = m_codedHeight;
-    m_frame->color_range = m_codec->color_range;
-    if (av_frame_get_buffer(m_frame, 0) < 0)
-        return VESK_MP_E_NOMEM;
-    m_scaler = sws_getContext(m_codedWidth, m_codedHeight, AV_PIX_FMT_BGR24, m_codedWidth, m_codedHeight,
-        m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_scaler)
-        return VESK_MP_E_ENCODE;
+        m_frame = av_frame_alloc();
+        m_packet = av_packet_alloc();
+        if (!m_frame || !m_packet)
+            return VESK_MP_E_NOMEM;
+        m_frame->format = m_codec->pix_fmt;
+        m_frame->width = m_codedWidth;
+        m_frame->height = m_codedHeight;
+        if (av_frame_get_buffer(m_frame, 0) < 0)
+            return VESK_MP_E_NOMEM;
+        m_scaler = sws_getContext(m_codedWidth, m_codedHeight, AV_PIX_FMT_BGR24, m_codedWidth, m_codedHeight,
+            m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!m_scaler)
+            return VESK_MP_E_ENCODE;
+    }
 
     if (avio_open(&m_format->pb, m_writerPath.c_str(), AVIO_FLAG_WRITE) < 0)
         return VESK_MP_E_FILE;
@@ -168,10 +184,18 @@ unsigned VideoRecorder::open(
     m_failure = VESK_MP_OK;
     m_stop = false;
     m_allocated = 0;
+    m_submitted = 0;
+    m_nextWrite = 0;
+    m_encoded.clear();
     m_free.clear();
     m_pending.clear();
     m_open = true;
-    m_thread = std::thread(&VideoRecorder::run, this);
+    if (m_jpeg) {
+        for (int i = 0; i < kJpegThreads; ++i)
+            m_threads.emplace_back(&VideoRecorder::runJpeg, this);
+    } else {
+        m_threads.emplace_back(&VideoRecorder::run, this);
+    }
     return VESK_MP_OK;
 }
 
@@ -192,7 +216,7 @@ void VideoRecorder::submit(cv::Mat frame)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back(frame);
+        m_pending.emplace_back(m_submitted++, frame);
     }
     m_wake.notify_all();
 }
@@ -236,7 +260,7 @@ void VideoRecorder::run()
             m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
             if (m_pending.empty())
                 return;
-            image = m_pending.front();
+            image = m_pending.front().second;
             m_pending.pop_front();
         }
         if (m_failure == VESK_MP_OK) {
@@ -247,13 +271,66 @@ void VideoRecorder::run()
             } else {
                 sws_scale(m_scaler, planes, strides, 0, m_codedHeight, m_frame->data, m_frame->linesize);
                 m_frame->pts = m_nextPts++;
-                if (m_codec->flags & AV_CODEC_FLAG_QSCALE)
-                    m_frame->quality = m_codec->global_quality;
                 if (!encode(m_frame) && m_failure == VESK_MP_OK)
                     m_failure = VESK_MP_E_ENCODE;
             }
         }
         release(image);
+    }
+}
+
+bool VideoRecorder::writeJpeg(int64_t index, const std::vector<uint8_t>& jpeg)
+{
+    if (av_new_packet(m_packet, int(jpeg.size())) < 0)
+        return false;
+    std::memcpy(m_packet->data, jpeg.data(), jpeg.size());
+    m_packet->pts = m_packet->dts = av_rescale_q(index, m_frameTime, m_stream->time_base);
+    m_packet->duration = av_rescale_q(1, m_frameTime, m_stream->time_base);
+    m_packet->flags |= AV_PKT_FLAG_KEY;
+    m_packet->stream_index = m_stream->index;
+    const int written = av_write_frame(m_format, m_packet);
+    av_packet_unref(m_packet);
+    return written >= 0;
+}
+
+void VideoRecorder::runJpeg()
+{
+    const std::vector<int> params = { cv::IMWRITE_JPEG_QUALITY, m_jpegQuality };
+    for (;;) {
+        std::pair<int64_t, cv::Mat> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+            if (m_pending.empty())
+                return;
+            job = m_pending.front();
+            m_pending.pop_front();
+        }
+        std::vector<uint8_t> jpeg;
+        bool encoded = false;
+        if (m_failure == VESK_MP_OK) {
+            try {
+                encoded = cv::imencode(".jpg", job.second, jpeg, params);
+            } catch (const cv::Exception&) {
+                encoded = false;
+            }
+        }
+        release(job.second);
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        if (!encoded) {
+            if (m_failure == VESK_MP_OK)
+                m_failure = VESK_MP_E_ENCODE;
+            continue;
+        }
+        // Frames finish out of order; the file takes them in order.
+        m_encoded.emplace(job.first, std::move(jpeg));
+        for (auto next = m_encoded.find(m_nextWrite); next != m_encoded.end();
+             next = m_encoded.find(m_nextWrite)) {
+            if (m_failure == VESK_MP_OK && !writeJpeg(next->first, next->second))
+                m_failure = VESK_MP_E_FILE;
+            m_encoded.erase(next);
+            ++m_nextWrite;
+        }
     }
 }
 
@@ -281,13 +358,16 @@ unsigned VideoRecorder::finish()
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
     m_open = false;
+    m_encoded.clear();
     m_free.clear();
     m_pending.clear();
 
     unsigned status = m_failure.load();
-    if (status == VESK_MP_OK && !encode(nullptr))
+    if (status == VESK_MP_OK && m_codec && !encode(nullptr))
         status = m_failure != VESK_MP_OK ? m_failure.load() : VESK_MP_E_ENCODE;
     if (m_headerWritten && av_write_trailer(m_format) < 0 && status == VESK_MP_OK)
         status = VESK_MP_E_FILE;

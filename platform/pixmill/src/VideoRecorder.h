@@ -6,10 +6,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern "C" {
+#include <libavutil/rational.h>
+}
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -21,9 +26,11 @@ struct SwsContext;
 namespace pixmill {
 
 // Encodes BGR frames into an AVI (Motion JPEG) or MP4 (H.264, else MPEG-4
-// part 2) file with FFmpeg, on a thread of its own, so that the caller only
-// waits when the encoder is several frames behind. Every accepted frame is
-// written; a failed write is reported by the next call.
+// part 2) file with FFmpeg, on threads of its own, so that the caller only
+// waits when the encoder is several frames behind. Motion JPEG frames are
+// independent and are compressed on several threads at once, then written
+// in order. Every accepted frame is written; a failed write is reported by
+// the next call.
 class VideoRecorder {
 public:
     VideoRecorder() = default;
@@ -52,11 +59,15 @@ public:
 
 private:
     unsigned setUpEncoder(bool avi, double fps, int bitRate);
+    unsigned setUpJpegStream(int bitRate);
     bool encode(AVFrame* frame); // null flushes
     void run();
+    void runJpeg();
+    bool writeJpeg(int64_t index, const std::vector<uint8_t>& jpeg);
     void closeAll();
 
-    static constexpr size_t kFrameBuffers = 4;
+    static constexpr size_t kFrameBuffers = 6;
+    static constexpr int kJpegThreads = 3;
 
     std::string m_path;
     std::string m_writerPath;
@@ -75,14 +86,22 @@ private:
     AVPacket* m_packet = nullptr;
     SwsContext* m_scaler = nullptr;
     bool m_headerWritten = false;
+    bool m_jpeg = false;
+    int m_jpegQuality = 80;
+    AVRational m_frameTime { 1, 25 };
 
-    std::mutex m_mutex; // guards the queues and m_stop
+    std::mutex m_mutex; // guards the queues, m_stop and the JPEG write order
     std::condition_variable m_wake;
-    std::deque<cv::Mat> m_pending;
+    std::deque<std::pair<int64_t, cv::Mat>> m_pending;
     std::vector<cv::Mat> m_free;
     size_t m_allocated = 0;
+    int64_t m_submitted = 0;
     bool m_stop = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
+
+    std::mutex m_writeMutex; // guards the muxer and the JPEG frames waiting for their turn
+    std::map<int64_t, std::vector<uint8_t>> m_encoded;
+    int64_t m_nextWrite = 0;
 };
 
 } // namespace pixmill
