@@ -36,6 +36,12 @@ Grabwire::~Grabwire()
     destroyUpgrade();
     freeDictionaryCache();
     releaseFreePools();
+    // Frames a caller still held when the object went away can no longer be
+    // given back; their records would otherwise be lost with the map.
+    for (auto& held : m_mapChunkFrame) {
+        freeChunkPair(held.first);
+        ::operator delete(held.second);
+    }
     m_mapChunkFrame.clear();
     delete[] m_pDevInfoBuf;
     m_pDevInfoBuf = nullptr;

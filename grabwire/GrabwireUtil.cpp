@@ -34,6 +34,10 @@ unsigned int GetXmlDataFromZipData(const unsigned char* zip, unsigned int zipLen
     // them in the caller's buffer is not ours to shift.
     unsigned int length = static_cast<unsigned int>(produced);
     unsigned int removed = DeleteBOM(out, length);
+    // The text goes to callers that get no length with it (the dictionary
+    // reader); clearing what the stripping vacated keeps it terminated
+    // instead of followed by a copy of its own end.
+    std::memset(out + (length - removed), 0, removed);
     *outLength = length - removed;
     return GRABWIRE_OK;
 }

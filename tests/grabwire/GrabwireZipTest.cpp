@@ -62,6 +62,10 @@ TEST(GrabwireZip, MarkAndDeclarationAreStrippedOverTheInflatedBytesOnly)
     ASSERT_EQ(unzip(zip, out, &length), 0u);
     EXPECT_EQ(length, 13u);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(out.data()), int(length)), QByteArray("<Dictionary/>"));
+    // What the stripping vacated is cleared, so the text stays terminated...
+    for (size_t i = length; i < size_t(content.size()); ++i)
+        ASSERT_EQ(out[i], 0) << i;
+    // ...and nothing behind the inflated bytes is touched.
     for (size_t i = size_t(content.size()); i < out.size(); ++i)
         ASSERT_EQ(out[i], static_cast<unsigned char>(i % 251)) << i;
 
