@@ -1,6 +1,7 @@
 #include "SimRuntime.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -386,12 +387,33 @@ std::vector<std::shared_ptr<SimDevice>> SimRuntime::devicesOn(const SimDevice& i
     return out;
 }
 
+namespace {
+constexpr size_t kTokenRange = size_t(1) << 26;
+constexpr size_t kTokenStep = 16;
+} // namespace
+
 void* SimRuntime::addHandle(std::shared_ptr<SimHandle> handle)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    void* key = handle.get();
+    if (!m_tokens) {
+        void* range
+            = mmap(nullptr, kTokenRange, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (range == MAP_FAILED)
+            return nullptr;
+        m_tokens = static_cast<char*>(range);
+    }
+    m_nextToken = (m_nextToken + kTokenStep) % kTokenRange;
+    if (m_nextToken == 0)
+        m_nextToken = kTokenStep;
+    void* key = m_tokens + m_nextToken;
     m_handles[key] = std::move(handle);
     return key;
+}
+
+bool SimRuntime::isHandleValue(const void* h) const
+{
+    const char* p = static_cast<const char*>(h);
+    return m_tokens && p >= m_tokens && p < m_tokens + kTokenRange;
 }
 
 std::shared_ptr<SimHandle> SimRuntime::handle(void* h)

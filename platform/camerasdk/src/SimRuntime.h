@@ -38,7 +38,11 @@ public:
     int unloadProducer(const std::string& path);
     std::vector<std::shared_ptr<SimDevice>> devicesOn(const SimDevice& iface);
 
+    // Handles are addresses in a reserved, inaccessible range: they never
+    // alias caller memory, so a stale handle is told apart from a pointer
+    // to a slot that holds one.
     void* addHandle(std::shared_ptr<SimHandle> handle);
+    bool isHandleValue(const void* h) const;
     std::shared_ptr<SimHandle> handle(void* h);
     std::shared_ptr<SimHandle> removeHandle(void* h);
     std::vector<std::shared_ptr<SimHandle>> handlesOf(const SimDevice* device);
@@ -83,6 +87,8 @@ private:
     std::vector<std::shared_ptr<SimDevice>> m_cameras;
     std::map<std::string, Producer> m_producers;
     std::map<void*, std::shared_ptr<SimHandle>> m_handles;
+    char* m_tokens = nullptr;
+    size_t m_nextToken = 0;
     std::map<std::string, Fault> m_faults;
     std::map<std::string, unsigned> m_latency;
     std::map<std::string, uint64_t> m_counts;

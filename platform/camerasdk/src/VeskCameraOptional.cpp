@@ -68,6 +68,8 @@ VESKCC_API int VESK_CC_CloseInterfaceByGenTL(void* hInterface)
         return VESK_ST_BAD_PARAMETER;
     std::shared_ptr<SimHandle> h = rt().handle(hInterface);
     if (!h) {
+        if (rt().isHandleValue(hInterface))
+            return VESK_ST_BAD_HANDLE; // closed before
         // Callers may hand over the slot that holds the handle.
         void* inner = *static_cast<void**>(hInterface);
         h = rt().handle(inner);
