@@ -206,7 +206,7 @@ def acquisition(x, rate, maxrate, line=False):
         x.swiss("AcquisitionControl", "ResultingLineRate", "R", [("R", "AcquisitionLineRate")], True)
     x.enum("AcquisitionControl", "TriggerSelector", [("FrameStart", 0)])
     x.enum("AcquisitionControl", "TriggerMode", [("Off", 0), ("On", 1)], reg=0x300)
-    x.enum("AcquisitionControl", "TriggerSource", [("Software", 0), ("Line0", 1), ("Line2", 3), ("Action1", 8)],
+    x.enum("AcquisitionControl", "TriggerSource", [("Line0", 0), ("Software", 1), ("Line2", 2), ("Action1", 8)],
            reg=0x304)
     x.enum("AcquisitionControl", "TriggerActivation", [("RisingEdge", 0), ("FallingEdge", 1)], reg=0x308)
     x.command("AcquisitionControl", "TriggerSoftware", 0x30c, 1)

@@ -1,5 +1,6 @@
 #include "SimHandle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -18,8 +19,10 @@ SimHandle::~SimHandle()
 {
     stopGrabbing();
     std::lock_guard<std::mutex> lock(m_streamMutex);
-    for (auto& h : m_held)
+    for (auto& h : m_held) {
         g_object_unref(h.second.buffer);
+        g_object_unref(h.second.stream);
+    }
     m_held.clear();
 }
 
@@ -120,6 +123,15 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     // The buffer reports what it received so far, not its size.
     size_t capacity = slot->capacity;
     uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
+    if (m_softwareTrigger) {
+        int credits = m_triggerCredits;
+        while (credits > 0 && !m_triggerCredits.compare_exchange_weak(credits, credits - 1)) { }
+        if (credits <= 0) {
+            slot->index = 0; // not triggered: dropped on delivery
+            slot->length = 0;
+            return;
+        }
+    }
     uint64_t index = ++m_fillCounter;
     slot->index = index;
     uint32_t type = uint32_t(format);
@@ -182,6 +194,8 @@ int SimHandle::startGrabbing()
     m_gain = float(dev.floatValue("Gain", 0));
     m_exposure = float(dev.floatValue("ExposureTime", 0));
     m_chunks = dev.intValue("ChunkModeActive", 0) != 0;
+    m_softwareTrigger = dev.intValue("TriggerMode", 0) == 1 && dev.intValue("TriggerSource", 0) == 1;
+    m_triggerCredits = 0;
     long long payload = dev.intValue("PayloadSize", 0);
     if (m_width == 0 || m_height == 0 || payload <= 0)
         return VESK_ST_PRECONDITION;
@@ -196,6 +210,7 @@ int SimHandle::startGrabbing()
     }
     m_slots.clear();
     m_fillCounter = 0;
+    m_held.reserve(m_held.size() + std::max(2u, m_nodeNum));
     unsigned count = std::max(2u, m_nodeNum);
     for (unsigned i = 0; i < count; ++i) {
         m_slots.push_back(std::make_unique<Slot>());
@@ -236,7 +251,11 @@ int SimHandle::stopGrabbing()
             g_clear_error(&error);
         }
     }
-    // Ends the stream thread; frames still held stay valid until freed.
+    // The stream thread must be gone before the buffers' slots are: a
+    // frame still held elsewhere keeps the stream object alive.
+    arv_stream_stop_thread(stream, FALSE);
+    if (ArvFakeCamera* cam = dev.fakeCamera())
+        arv_fake_camera_set_fill_pattern(cam, nullptr, nullptr);
     g_object_unref(stream);
     return VESK_OK;
 }
@@ -290,7 +309,8 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
         buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
                                 : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
         if (buffer) {
-            if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS)
+            const Slot* s = static_cast<const Slot*>(arv_buffer_get_user_data(buffer));
+            if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS && s && s->index != 0)
                 break;
             arv_stream_push_buffer(stream, buffer);
             buffer = nullptr;
@@ -365,7 +385,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
     ++framesReceived;
     {
         std::lock_guard<std::mutex> lock(m_streamMutex);
-        m_held[data] = Held { buffer, stream };
+        m_held.emplace_back(data, Held { buffer, stream });
     }
     return VESK_OK;
 }
@@ -375,7 +395,8 @@ int SimHandle::freeImage(VESK_CC_FRAME_OUT* out)
     Held held {};
     {
         std::lock_guard<std::mutex> lock(m_streamMutex);
-        auto it = m_held.find(out->pBufAddr);
+        auto it = std::find_if(m_held.begin(), m_held.end(),
+            [&](const std::pair<const uint8_t*, Held>& e) { return e.first == out->pBufAddr; });
         if (it == m_held.end())
             return VESK_ST_BAD_PARAMETER;
         held = it->second;

@@ -47,6 +47,8 @@ public:
     int getImage(VESK_CC_FRAME_OUT* out, int timeoutMs);
     int freeImage(VESK_CC_FRAME_OUT* out);
     void setNodeNum(unsigned n) { m_nodeNum = n; }
+    // A software trigger was executed on the device.
+    void noteSoftwareTrigger() { ++m_triggerCredits; }
     void setThrowAbnormal(bool on) { m_throwAbnormal = on; }
     std::atomic<uint64_t> bytesReceived { 0 }, framesReceived { 0 };
 
@@ -75,7 +77,8 @@ private:
     std::mutex m_streamMutex;
     ArvStream* m_stream = nullptr;
     std::vector<std::unique_ptr<Slot>> m_slots;
-    std::map<const uint8_t*, Held> m_held;
+    // Frames given out and not yet freed (a few; no allocation per frame).
+    std::vector<std::pair<const uint8_t*, Held>> m_held;
     unsigned m_nodeNum = 8;
     bool m_throwAbnormal = true;
     std::atomic<uint64_t> m_fillCounter { 0 };
@@ -84,4 +87,8 @@ private:
     float m_gain = 0, m_exposure = 0;
     uint32_t m_red = 1024, m_green = 1024, m_blue = 1024;
     bool m_chunks = false;
+    // Under a software trigger only triggered frames count: the fake
+    // stream also fills one frame as it starts.
+    bool m_softwareTrigger = false;
+    std::atomic<int> m_triggerCredits { 0 };
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 SimRuntime& SimRuntime::instance()
 {
@@ -148,12 +149,13 @@ int SimRuntime::enter(const char* function)
         ensureLoaded();
         ++m_counts[function];
         ++m_total;
-        auto l = m_latency.find(function);
+        std::string_view name(function);
+        auto l = m_latency.find(name);
         if (l == m_latency.end())
             l = m_latency.find("*");
         if (l != m_latency.end())
             latency = l->second;
-        for (const char* key : { function, "*" }) {
+        for (std::string_view key : { name, std::string_view("*") }) {
             auto it = m_faults.find(key);
             if (it == m_faults.end())
                 continue;
@@ -216,8 +218,11 @@ uint64_t SimRuntime::callCount(const std::string& function)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (function == "*")
         return m_total;
-    auto it = m_counts.find(function);
-    return it == m_counts.end() ? 0 : it->second;
+    uint64_t n = 0;
+    for (const auto& c : m_counts)
+        if (function == c.first)
+            n += c.second;
+    return n;
 }
 
 void SimRuntime::resetCounts()

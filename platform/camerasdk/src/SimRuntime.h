@@ -89,9 +89,10 @@ private:
     std::map<void*, std::shared_ptr<SimHandle>> m_handles;
     char* m_tokens = nullptr;
     size_t m_nextToken = 0;
-    std::map<std::string, Fault> m_faults;
-    std::map<std::string, unsigned> m_latency;
-    std::map<std::string, uint64_t> m_counts;
+    // Keyed for lookups without building strings on every call.
+    std::map<std::string, Fault, std::less<>> m_faults;
+    std::map<std::string, unsigned, std::less<>> m_latency;
+    std::map<const char*, uint64_t> m_counts; // by the function's own name literal
     uint64_t m_total = 0;
     std::deque<std::shared_ptr<void>> m_kept;
 

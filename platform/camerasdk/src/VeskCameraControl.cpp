@@ -695,6 +695,11 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
     GError* error = nullptr;
     arv_gc_command_execute(ARV_GC_COMMAND(r.node), &error);
     int st = gcError(error);
+    if (!st && std::strcmp(key, "TriggerSoftware") == 0) {
+        r.lock.unlock(); // the handle list is taken without the node lock
+        for (auto& other : rt().handlesOf(r.handle->device().get()))
+            other->noteSoftwareTrigger();
+    }
     if (!st && std::strcmp(key, "TimestampLatch") == 0) {
         ArvGcNode* latch = arv_device_get_feature(r.handle->device()->arvDevice(), "TimestampLatchValue");
         if (latch && ARV_IS_GC_INTEGER(latch)) {

@@ -146,6 +146,61 @@ TEST_F(GrabTest, TimeOutAndBufferCount)
     EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
 }
 
+TEST_F(GrabTest, SoftwareTriggerHoldsFramesBack)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 64), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 48), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerMode", 1), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerSource", 1), VESK_OK); // Software
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 150), VESK_ST_NO_DATA);
+    ASSERT_EQ(VESK_CC_SetCommandValue(h, "TriggerSoftware"), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    EXPECT_EQ(f.nFrameNum, 1u);
+    EXPECT_EQ(f.nFrameLen, 64u * 48);
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 150), VESK_ST_NO_DATA);
+}
+
+// Fast streams started and torn down over and over, the way sessions do:
+// the stream thread must be gone with the handle and the reloaded set.
+TEST_F(GrabTest, RepeatedStartStopAndTearDown)
+{
+    for (int round = 0; round < 15; ++round) {
+        ASSERT_EQ(VeskSim_LoadConfig(nullptr), VESK_OK);
+        m_handles.clear();
+        void* h = open("VKGM0001");
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 64), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 48), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 1000.0f), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        VeskSim_InjectFault("VESK_CC_GetImageBuffer", VESK_ST_NO_DATA, VESKSIM_FAULT_ONCE, 0);
+        VESK_CC_FRAME_OUT f, kept;
+        EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 1000), VESK_ST_NO_DATA);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 1000), VESK_OK);
+            EXPECT_EQ(f.nFrameLen, 64u * 48);
+            ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        }
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &kept, 1000), VESK_OK);
+        if (round % 3 == 0) {
+            // Torn down without stopping first, a frame still held.
+            ASSERT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+            forget(h);
+            continue;
+        }
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+        EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &kept), VESK_OK);
+        ASSERT_EQ(VESK_CC_CloseDevice(h), VESK_OK);
+        ASSERT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+        forget(h);
+    }
+}
+
 TEST_F(GrabTest, ChunksAndThermalData)
 {
     void* h = open("VKTH0005");
