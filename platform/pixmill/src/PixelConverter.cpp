@@ -3,6 +3,7 @@
 #include "Pixmill.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -17,6 +18,26 @@ constexpr int kStripePixels = 1 << 18;
 inline uint16_t loadLe16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// out[i] = min(255, sample[i] >> shift) for the little-endian 16-bit samples
+// begin..end-1, sixteen or more at a time where the processor allows.
+void shiftTo8(const uint8_t* data, size_t begin, size_t end, int shift, uint8_t* out)
+{
+    size_t i = begin;
+#if CV_SIMD && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const size_t step = size_t(2 * cv::v_uint16::nlanes);
+    for (; i + step <= end; i += step) {
+        const cv::v_uint16 lo = cv::vx_load(reinterpret_cast<const uint16_t*>(data + 2 * i)) >> shift;
+        const cv::v_uint16 hi
+            = cv::vx_load(reinterpret_cast<const uint16_t*>(data + 2 * i) + step / 2) >> shift;
+        cv::v_store(out + i, cv::v_pack(lo, hi));
+    }
+#endif
+    for (; i < end; ++i) {
+        const unsigned v = loadLe16(data + 2 * i) >> shift;
+        out[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
 }
 
 // Runs fn(begin, end) over [0, count) in stripes on OpenCV's pool.
@@ -215,12 +236,7 @@ void PixelConverter::reduceTo8(const PixelFormat& src, const uint8_t* data, size
 {
     if (src.kind == FormatKind::Mono16 || src.kind == FormatKind::Bayer16) {
         const int shift = src.bits - 8;
-        parallelChunks(pixels, 1, [=](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                const unsigned v = loadLe16(data + 2 * i) >> shift;
-                out[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-            }
-        });
+        parallelChunks(pixels, 1, [=](size_t begin, size_t end) { shiftTo8(data, begin, end, shift, out); });
         return;
     }
     if (src.kind == FormatKind::MonoPacked || src.kind == FormatKind::BayerPacked) {

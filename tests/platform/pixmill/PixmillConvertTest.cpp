@@ -297,10 +297,21 @@ TEST(PixmillBayer, InterpolationChoiceChangesTheResult)
 TEST(PixmillConvert, DeepValuesAboveTheirRangeSaturate)
 {
     Handle h;
-    const Bytes src = as16le({ 1023, 1024, 4000, 65535 });
+    // Long enough for the vector path and an odd tail for the plain one.
+    std::vector<int> values, expected;
+    for (int i = 0; i < 75; ++i) {
+        const int v = (i % 5 == 0) ? 1023
+            : (i % 5 == 1)         ? 1024
+            : (i % 5 == 2)         ? 4000
+            : (i % 5 == 3)         ? 65535
+                                   : i * 13;
+        values.push_back(v);
+        expected.push_back(std::min(255, v >> 2));
+    }
     Bytes out;
-    ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_Mono10, src, 4, 1, VESK_PIXEL_TYPE_Mono8, out), VESK_MP_OK);
-    EXPECT_EQ(out, (Bytes { 255, 255, 255, 255 }));
+    ASSERT_EQ(
+        convert(h.h, VESK_PIXEL_TYPE_Mono10, as16le(values), 75, 1, VESK_PIXEL_TYPE_Mono8, out), VESK_MP_OK);
+    EXPECT_EQ(out, as8(expected));
 }
 
 TEST(PixmillConvert, OverlappingBuffersConvertAsIfCopiedFirst)
