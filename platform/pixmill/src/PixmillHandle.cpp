@@ -170,19 +170,29 @@ unsigned PixmillHandle::decodeJpeg(_VESK_DECODE_PARAM_& p)
         return VESK_MP_E_BUFFER_SMALL;
     }
     const bool mono = type == VESK_PIXEL_TYPE_Mono8;
-    // Decode straight into the caller's buffer when the decoder accepts it.
     cv::Mat target(int(header.height), int(header.width), mono ? CV_8UC1 : CV_8UC3, p.pDstBuffer);
-    cv::Mat decoded = target;
     const cv::Mat source(1, int(p.nSrcDataLen), CV_8UC1, p.pSrcData);
-    cv::imdecode(
-        source, (mono ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR) | cv::IMREAD_IGNORE_ORIENTATION, &decoded);
-    if (decoded.empty() || decoded.cols != target.cols || decoded.rows != target.rows
-        || decoded.type() != target.type())
+    const int flags = (mono ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR) | cv::IMREAD_IGNORE_ORIENTATION;
+    auto decodeInto = [&](cv::Mat& into) {
+        cv::Mat decoded = into;
+        cv::imdecode(source, flags, &decoded);
+        if (decoded.empty() || decoded.size() != target.size() || decoded.type() != target.type())
+            return false;
+        if (decoded.data != into.data)
+            decoded.copyTo(into);
+        return true;
+    };
+    if (type == VESK_PIXEL_TYPE_RGB8) {
+        // The decoder gives BGR; swapping in place costs several times a
+        // swap into another buffer.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jpegBgr.create(target.size(), CV_8UC3);
+        if (!decodeInto(m_jpegBgr))
+            return VESK_MP_E_DECODE;
+        cv::cvtColor(m_jpegBgr, target, cv::COLOR_BGR2RGB);
+    } else if (!decodeInto(target)) {
         return VESK_MP_E_DECODE;
-    if (decoded.data != target.data)
-        decoded.copyTo(target);
-    if (type == VESK_PIXEL_TYPE_RGB8)
-        cv::cvtColor(target, target, cv::COLOR_BGR2RGB);
+    }
     p.enDstPixelType = type;
     p.nDstLen = need;
     return VESK_MP_OK;
