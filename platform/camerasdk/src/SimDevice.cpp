@@ -154,6 +154,7 @@ SimDevice::SimDevice(
     m_frameRate = cfg.real("FrameRate", 30);
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
+    m_loopback = m_transport == VESK_TL_GIGE && cfg.integer("Loopback", 0) != 0;
     m_baudrates = unsigned(cfg.integer("Baudrates", m_transport == VESK_TL_CAMERALINK ? 0x1F : 0));
     m_baudrate = unsigned(cfg.integer("Baudrate", m_baudrates ? 1 : 0));
     // Without configured keys a device answers no action command (mask 0).
@@ -222,6 +223,8 @@ SimDevice::~SimDevice()
 {
     if (m_arv)
         g_object_unref(m_arv);
+    if (m_gvCamera)
+        g_object_unref(m_gvCamera);
 }
 
 void SimDevice::parseLocks()
@@ -434,14 +437,31 @@ int SimDevice::ensureNodeMap()
     {
         std::lock_guard<std::mutex> c(creation);
         GError* error = nullptr;
-        arv_set_fake_camera_genicam_filename(m_xmlPath.c_str());
-        m_arv = arv_fake_device_new(m_serial.c_str(), &error);
+        if (m_loopback) {
+            // Only loopback: the camera answers nobody else, nothing is broadcast.
+            m_gvCamera = arv_gv_fake_camera_new_full("127.0.0.1", m_serial.c_str(), m_xmlPath.c_str());
+            for (int i = 0; i < 100 && m_gvCamera && !arv_gv_fake_camera_is_running(m_gvCamera); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!m_gvCamera || !arv_gv_fake_camera_is_running(m_gvCamera)) {
+                if (m_gvCamera)
+                    g_object_unref(m_gvCamera);
+                m_gvCamera = nullptr;
+                return VESK_ST_GIGE_NETWORK;
+            }
+            GInetAddress* lo = g_inet_address_new_from_string("127.0.0.1");
+            m_arv = arv_gv_device_new(lo, lo, &error);
+            g_object_unref(lo);
+        } else {
+            arv_set_fake_camera_genicam_filename(m_xmlPath.c_str());
+            m_arv = arv_fake_device_new(m_serial.c_str(), &error);
+        }
         if (error)
             g_clear_error(&error);
     }
     if (!m_arv)
-        return VESK_ST_GC_GENERIC;
-    m_camera = arv_fake_device_get_fake_camera(ARV_FAKE_DEVICE(m_arv));
+        return m_loopback ? VESK_ST_GIGE_NETWORK : VESK_ST_GC_GENERIC;
+    m_camera = m_loopback ? arv_gv_fake_camera_get_fake_camera(m_gvCamera)
+                          : arv_fake_device_get_fake_camera(ARV_FAKE_DEVICE(m_arv));
     initNodes();
     return VESK_OK;
 }

@@ -65,6 +65,8 @@ public:
     // Node map. Creating it is deferred until a handle needs it.
     int ensureNodeMap();
     ArvDevice* arvDevice() { return m_arv; }
+    // Served as a GigE Vision camera on 127.0.0.1 and reached over GVCP/GVSP.
+    bool loopback() const { return m_loopback; }
     ArvFakeCamera* fakeCamera() { return m_camera; }
     std::recursive_mutex& nodeMutex() { return m_nodeMutex; }
     const std::string& xmlText() const { return m_xml; }
@@ -109,6 +111,10 @@ public:
 
     // Frames.
     SimPattern& pattern() { return m_pattern; }
+    // The handle whose stream the camera fills; the camera's callback goes
+    // through the device, which outlives every handle.
+    std::mutex fillMutex;
+    class SimHandle* filler = nullptr;
     std::atomic<uint64_t> fillIndex { 0 };
     unsigned packetSize() const { return m_packetSize; }
     std::atomic<unsigned> timeoutImages { 0 };
@@ -161,6 +167,8 @@ private:
     std::recursive_mutex m_nodeMutex;
     ArvDevice* m_arv = nullptr;
     ArvFakeCamera* m_camera = nullptr;
+    bool m_loopback = false;
+    ArvGvFakeCamera* m_gvCamera = nullptr;
     std::map<std::string, std::string> m_locks; // node -> lock node
 
     std::mutex m_memoryMutex;

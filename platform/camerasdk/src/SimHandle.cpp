@@ -110,16 +110,23 @@ void thermalChunks(std::vector<uint8_t>& data,
 }
 } // namespace
 
-void SimHandle::fillPattern(ArvBuffer* buffer, void* self, guint32, guint32, ArvPixelFormat format)
+void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, ArvPixelFormat format)
 {
-    static_cast<SimHandle*>(self)->fill(buffer, format);
+    SimDevice* d = static_cast<SimDevice*>(device);
+    std::lock_guard<std::mutex> lock(d->fillMutex);
+    if (d->filler)
+        d->filler->fill(buffer, format);
 }
 
 void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
 {
     Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
-    if (!slot)
+    if (!slot) {
+        // The loopback camera's own sending buffer, raw formats only.
+        uint8_t* raw = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
+        m_device->pattern().fill(raw, uint32_t(format), m_width, m_height, ++m_fillCounter);
         return;
+    }
     // The buffer reports what it received so far, not its size.
     size_t capacity = slot->capacity;
     uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
@@ -210,6 +217,7 @@ int SimHandle::startGrabbing()
     }
     m_slots.clear();
     m_fillCounter = 0;
+    m_receiveCounter = 0;
     m_held.reserve(m_held.size() + std::max(2u, m_nodeNum));
     unsigned count = std::max(2u, m_nodeNum);
     for (unsigned i = 0; i < count; ++i) {
@@ -218,8 +226,12 @@ int SimHandle::startGrabbing()
         arv_stream_push_buffer(
             m_stream, arv_buffer_new_full(bufferSize, nullptr, m_slots.back().get(), nullptr));
     }
+    {
+        std::lock_guard<std::mutex> fillLock(dev.fillMutex);
+        dev.filler = this;
+    }
     if (ArvFakeCamera* cam = dev.fakeCamera())
-        arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, this);
+        arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, &dev);
     if (arv_device_get_feature(arv, "TLParamsLocked")) {
         arv_device_set_integer_feature_value(arv, "TLParamsLocked", 1, &error);
         g_clear_error(&error);
@@ -253,9 +265,13 @@ int SimHandle::stopGrabbing()
     }
     // The stream thread must be gone before the buffers' slots are: a
     // frame still held elsewhere keeps the stream object alive.
-    arv_stream_stop_thread(stream, FALSE);
-    if (ArvFakeCamera* cam = dev.fakeCamera())
-        arv_fake_camera_set_fill_pattern(cam, nullptr, nullptr);
+    if (!dev.loopback())
+        arv_stream_stop_thread(stream, FALSE);
+    {
+        std::lock_guard<std::mutex> fillLock(dev.fillMutex);
+        if (dev.filler == this)
+            dev.filler = nullptr;
+    }
     g_object_unref(stream);
     return VESK_OK;
 }
@@ -309,7 +325,14 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
         buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
                                 : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
         if (buffer) {
-            const Slot* s = static_cast<const Slot*>(arv_buffer_get_user_data(buffer));
+            Slot* s = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
+            if (s && m_device->loopback() && arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
+                // Filled from the network: number it on arrival.
+                size_t received = 0;
+                arv_buffer_get_data(buffer, &received);
+                s->index = ++m_receiveCounter;
+                s->length = uint32_t(received);
+            }
             if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS && s && s->index != 0)
                 break;
             arv_stream_push_buffer(stream, buffer);

@@ -82,6 +82,7 @@ private:
     unsigned m_nodeNum = 8;
     bool m_throwAbnormal = true;
     std::atomic<uint64_t> m_fillCounter { 0 };
+    uint64_t m_receiveCounter = 0;
     uint32_t m_width = 0, m_height = 0, m_format = 0;
     uint32_t m_offsetX = 0, m_offsetY = 0;
     float m_gain = 0, m_exposure = 0;
