@@ -132,6 +132,24 @@ class Xml:
         self.add('<Command Name="%s" NameSpace="Standard"><ImposedAccessMode>WO</ImposedAccessMode>'
                  '<pValue>%s_Reg</pValue><CommandValue>%d</CommandValue></Command>' % (name, name, value))
 
+    def indexed(self, cat, name, index, base, lo, hi, floating=False, unit=None):
+        """Value per entry of a selector or index node: the register moves
+        by four bytes per index step."""
+        self.cat(cat, name)
+        if floating:
+            self.add('<FloatReg Name="%s_Reg"><Address>0x%x</Address><pIndex Offset="4">%s</pIndex><Length>4</Length>'
+                     '<AccessMode>RW</AccessMode><pPort>Device</pPort><Endianess>BigEndian</Endianess></FloatReg>'
+                     % (name, base, index))
+            u = "<Unit>%s</Unit>" % unit if unit else ""
+            self.add('<Float Name="%s" NameSpace="Standard"><pValue>%s_Reg</pValue><Min>%s</Min><Max>%s</Max>%s</Float>'
+                     % (name, name, lo, hi, u))
+        else:
+            self.add('<IntReg Name="%s_Reg"><Address>0x%x</Address><pIndex Offset="4">%s</pIndex><Length>4</Length>'
+                     '<AccessMode>RW</AccessMode><pPort>Device</pPort><Sign>Unsigned</Sign>'
+                     '<Endianess>BigEndian</Endianess></IntReg>' % (name, base, index))
+            self.add('<Integer Name="%s" NameSpace="Standard"><pValue>%s_Reg</pValue><Min>%d</Min><Max>%d</Max></Integer>'
+                     % (name, name, lo, hi))
+
     def swiss(self, cat, name, formula, variables, floating=False):
         self.cat(cat, name)
         pv = "".join('<pVariable Name="%s">%s</pVariable>' % (k, v) for k, v in variables)
@@ -224,19 +242,20 @@ def analog(x, colour=False):
     if colour:
         x.enum("AnalogControl", "BalanceWhiteAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
         x.enum("AnalogControl", "BalanceRatioSelector", [("Red", 0), ("Green", 1), ("Blue", 2)])
-        x.integer("AnalogControl", "BalanceRatio", 1024, 1, 16383)
+        x.indexed("AnalogControl", "BalanceRatio", "BalanceRatioSelector", 0x7F00, 1, 16383)
 
 
 def lut_and_colour(x):
     x.enum("LUTControl", "LUTSelector", [("Luminance", 0)])
     x.boolean("LUTControl", "LUTEnable")
     x.integer("LUTControl", "LUTIndex", 0, 0, 4095)
-    x.integer("LUTControl", "LUTValue", 0, 0, 4095)
+    x.indexed("LUTControl", "LUTValue", "LUTIndex", 0x8000, 0, 4095)
     x.boolean("ColorTransformationControl", "ColorTransformationEnable")
     x.enum("ColorTransformationControl", "ColorTransformationSelector", [("RGBtoRGB", 0)])
     x.enum("ColorTransformationControl", "ColorTransformationValueSelector",
            [("Gain%d%d" % (r, c), r * 3 + c) for r in range(3) for c in range(3)])
-    x.floatv("ColorTransformationControl", "ColorTransformationValue", 1.0, -4.0, 4.0)
+    x.indexed("ColorTransformationControl", "ColorTransformationValue", "ColorTransformationValueSelector", 0x7F40,
+              -4.0, 4.0, floating=True)
 
 
 def chunks_events(x, thermal=False):

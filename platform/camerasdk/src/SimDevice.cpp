@@ -525,6 +525,47 @@ void SimDevice::initNodes()
         arv_device_set_float_feature_value(m_arv, "ExposureTime", 5000, &error);
         g_clear_error(&error);
     }
+    // Per-entry tables start neutral: white balance 1.0 (1024), an identity
+    // colour matrix and a straight LUT. Written as memory, not node by node.
+    auto tableBase = [&](const char* name) -> long long {
+        ArvGcNode* node = arv_device_get_feature(m_arv, (std::string(name) + "_Reg").c_str());
+        if (!node || !ARV_IS_GC_REGISTER(node))
+            return -1;
+        long long a = arv_gc_register_get_address(ARV_GC_REGISTER(node), &error);
+        g_clear_error(&error);
+        return a;
+    };
+    auto writeTable = [&](long long base, const std::vector<uint32_t>& values) {
+        std::vector<uint8_t> be(values.size() * 4);
+        for (size_t i = 0; i < values.size(); ++i) {
+            be[i * 4] = uint8_t(values[i] >> 24);
+            be[i * 4 + 1] = uint8_t(values[i] >> 16);
+            be[i * 4 + 2] = uint8_t(values[i] >> 8);
+            be[i * 4 + 3] = uint8_t(values[i]);
+        }
+        arv_fake_camera_write_memory(m_camera, guint32(base), guint32(be.size()), be.data());
+    };
+    if (m_camera) {
+        long long base = tableBase("BalanceRatio");
+        if (base >= 0)
+            writeTable(base - 4 * intValue("BalanceRatioSelector", 0), { 1024, 1024, 1024 });
+        base = tableBase("LUTValue");
+        if (base >= 0) {
+            std::vector<uint32_t> lut(4096);
+            for (uint32_t i = 0; i < lut.size(); ++i)
+                lut[i] = i;
+            writeTable(base - 4 * intValue("LUTIndex", 0), lut);
+        }
+        base = tableBase("ColorTransformationValue");
+        if (base >= 0) {
+            std::vector<uint32_t> matrix(9);
+            for (int i = 0; i < 9; ++i) {
+                float v = (i % 4 == 0) ? 1.0f : 0.0f;
+                std::memcpy(&matrix[i], &v, 4);
+            }
+            writeTable(base - 4 * intValue("ColorTransformationValueSelector", 0), matrix);
+        }
+    }
     // Extra start values of the configuration, as text: integers, floats
     // or enumeration entry names.
     for (const auto& kv : m_init) {

@@ -201,6 +201,18 @@ int SimHandle::startGrabbing()
     m_gain = float(dev.floatValue("Gain", 0));
     m_exposure = float(dev.floatValue("ExposureTime", 0));
     m_chunks = dev.intValue("ChunkModeActive", 0) != 0;
+    // White balance of the three channels, read through the selector.
+    if (ArvGcNode* sel = arv_device_get_feature(arv, "BalanceRatioSelector")) {
+        long long keep = dev.intValue("BalanceRatioSelector", 0);
+        uint32_t* out[3] = { &m_red, &m_green, &m_blue };
+        for (int c = 0; c < 3; ++c) {
+            arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(sel), c, &error);
+            g_clear_error(&error);
+            *out[c] = uint32_t(dev.intValue("BalanceRatio", 1024));
+        }
+        arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(sel), keep, &error);
+        g_clear_error(&error);
+    }
     m_softwareTrigger = dev.intValue("TriggerMode", 0) == 1 && dev.intValue("TriggerSource", 0) == 1;
     m_triggerCredits = 0;
     long long payload = dev.intValue("PayloadSize", 0);

@@ -213,6 +213,26 @@ TEST_F(DeviceTest, NodesReadAndWriteWithRangesAndAccessModes)
     EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", "seventeen-chars!!"), VESK_ST_GC_RANGE);
     EXPECT_EQ(VESK_CC_SetCommandValue(h, "TriggerSoftware"), VESK_OK);
 
+    // Tables behind a selector or index: one value per entry, neutral at start.
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", 700), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "LUTValue", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 700);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTValue", 3000), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", 701), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "LUTValue", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 701);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", 700), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "LUTValue", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 3000);
+    for (unsigned entry = 0; entry < 9; ++entry) {
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "ColorTransformationValueSelector", entry), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetFloatValue(h, "ColorTransformationValue", &fv), VESK_OK);
+        EXPECT_FLOAT_EQ(fv.fCurValue, entry % 4 == 0 ? 1.0f : 0.0f) << entry;
+    }
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "BalanceRatioSelector", 1), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "BalanceRatio", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 1024);
+
     // Wrong kinds, unknown names, read-only and write-only nodes.
     EXPECT_EQ(VESK_CC_GetIntValueEx(h, "PixelFormat", &iv), VESK_ST_GC_PROPERTY);
     EXPECT_EQ(VESK_CC_GetFloatValue(h, "Width", &fv), VESK_ST_GC_PROPERTY);

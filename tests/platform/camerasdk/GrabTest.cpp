@@ -80,6 +80,8 @@ TEST_F(GrabTest, WatermarkCarriesTheSettings)
     ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 640), VESK_OK);
     ASSERT_EQ(VESK_CC_SetIntValueEx(h, "OffsetX", 64), VESK_OK);
     ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 160.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "BalanceRatioSelector", 2), VESK_OK); // Blue
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "BalanceRatio", 1500), VESK_OK);
     ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
     // Size and format are locked while the stream runs.
     VESK_XML_AccessMode mode;
@@ -96,6 +98,8 @@ TEST_F(GrabTest, WatermarkCarriesTheSettings)
     EXPECT_EQ(a.nOffsetX, 64);
     EXPECT_EQ(a.nChunkWidth, 640);
     EXPECT_EQ(a.nRed, 1024u);
+    EXPECT_EQ(a.nGreen, 1024u);
+    EXPECT_EQ(a.nBlue, 1500u);
     EXPECT_EQ(a.nAverageBrightness, a.pBufAddr[0]);
     uint64_t ta = (uint64_t(a.nDevTimeStampHigh) << 32) | a.nDevTimeStampLow;
     uint64_t tb = (uint64_t(b.nDevTimeStampHigh) << 32) | b.nDevTimeStampLow;
