@@ -37,10 +37,10 @@ extern "C" {
 #endif
 
 /* Pointer member that keeps the same 8-byte slot in every build. */
-#define VESKCC_PTR(type, name) \
-    union {                    \
-        type name;             \
-        uint64_t name##_slot;  \
+#define VESKCC_PTR(type, name)                                                                               \
+    union {                                                                                                  \
+        type name;                                                                                           \
+        uint64_t name##_slot;                                                                                \
     }
 
 /* ------------------------------------------------------------------ */
@@ -66,8 +66,8 @@ extern "C" {
 /* GenICam */
 #define VESK_ST_GC_GENERIC ((int)0x80000100)
 #define VESK_ST_GC_PARAMETER ((int)0x80000101) /* unknown node name */
-#define VESK_ST_GC_RANGE ((int)0x80000102)     /* value outside range/increment */
-#define VESK_ST_GC_PROPERTY ((int)0x80000103)  /* node of another type */
+#define VESK_ST_GC_RANGE ((int)0x80000102) /* value outside range/increment */
+#define VESK_ST_GC_PROPERTY ((int)0x80000103) /* node of another type */
 #define VESK_ST_GC_RUNTIME ((int)0x80000104)
 #define VESK_ST_GC_LOGIC ((int)0x80000105)
 #define VESK_ST_GC_ACCESS ((int)0x80000106) /* node not readable/writable now */
@@ -184,7 +184,7 @@ extern "C" {
 #define VESK_PIXEL_BGR8_Packed 0x02180015u
 #define VESK_PIXEL_RGBA8_Packed 0x02200016u
 #define VESK_PIXEL_BGRA8_Packed 0x02200017u
-#define VESK_PIXEL_YUV422_Packed 0x0210001Fu      /* UYVY */
+#define VESK_PIXEL_YUV422_Packed 0x0210001Fu /* UYVY */
 #define VESK_PIXEL_YUV422_YUYV_Packed 0x02100032u /* YUYV */
 #define VESK_PIXEL_JPEG 0x80180001u
 #define VESK_PIXEL_HB_FLAG 0x80000000u /* HB-compressed: PFNC code | flag */
@@ -197,64 +197,64 @@ extern "C" {
 
 /* GigE part, at byte 32 of the device record. */
 typedef struct _VESK_CC_GIGE_INFO_ {
-    uint32_t nIpConfigOptions;   /* 32: supported IP configurations (VESK_IP_CFG_* bits) */
-    uint32_t nIpConfigCurrent;   /* 36: current IP configuration (VESK_IP_CFG_*) */
-    uint32_t nIpAddress;         /* 40 */
-    uint32_t nSubnetMask;        /* 44 */
-    uint32_t nGateway;           /* 48 */
-    char chManufacturer[32];     /* 52 */
-    char chModelName[32];        /* 84 */
-    char chDeviceVersion[32];    /* 116 */
+    uint32_t nIpConfigOptions; /* 32: supported IP configurations (VESK_IP_CFG_* bits) */
+    uint32_t nIpConfigCurrent; /* 36: current IP configuration (VESK_IP_CFG_*) */
+    uint32_t nIpAddress; /* 40 */
+    uint32_t nSubnetMask; /* 44 */
+    uint32_t nGateway; /* 48 */
+    char chManufacturer[32]; /* 52 */
+    char chModelName[32]; /* 84 */
+    char chDeviceVersion[32]; /* 116 */
     char chManufacturerInfo[48]; /* 148 */
-    char chSerialNumber[16];     /* 196 */
-    char chUserDefinedName[16];  /* 212 */
-    uint32_t nHostInterfaceIp;   /* 228: host network interface that reaches the camera */
-    uint32_t nOccupyingHostIp;   /* 232: host holding the camera (0 = free) */
-    uint32_t nMulticastIp;       /* 236: multicast group when streaming multicast */
-    uint32_t nMulticastPort;     /* 240 */
-    uint32_t nVirtualFlags;      /* 244: 1 = virtual device */
+    char chSerialNumber[16]; /* 196 */
+    char chUserDefinedName[16]; /* 212 */
+    uint32_t nHostInterfaceIp; /* 228: host network interface that reaches the camera */
+    uint32_t nOccupyingHostIp; /* 232: host holding the camera (0 = free) */
+    uint32_t nMulticastIp; /* 236: multicast group when streaming multicast */
+    uint32_t nMulticastPort; /* 240 */
+    uint32_t nVirtualFlags; /* 244: 1 = virtual device */
 } VESK_CC_GIGE_INFO;
 
 /* USB3 part, at byte 32 of the device record. */
 typedef struct _VESK_CC_USB3_INFO_ {
-    uint8_t nCtrlInEndpoint;     /* 32 */
-    uint8_t nCtrlOutEndpoint;    /* 33 */
-    uint8_t nStreamEndpoint;     /* 34 */
-    uint8_t nEventEndpoint;      /* 35 */
-    uint16_t nVendorId;          /* 36 */
-    uint16_t nProductId;         /* 38 */
-    uint32_t nDeviceNumber;      /* 40 */
-    char chDeviceGUID[64];       /* 44 */
-    char chFamilyName[64];       /* 108 */
-    char chModelName[64];        /* 172 */
-    char chVendorName[64];       /* 236 */
-    char chDeviceVersion[64];    /* 300 */
-    char chManufacturer[64];     /* 364 */
-    char chSerialNumber[64];     /* 428 */
-    char chUserDefinedName[64];  /* 492 */
-    uint32_t nBcdUSB;            /* 556 */
-    uint32_t nDeviceAddress;     /* 560 */
-    uint32_t nOccupied;          /* 564: 1 when opened by someone */
-    uint32_t nVirtualFlags;      /* 568: 1 = virtual device */
+    uint8_t nCtrlInEndpoint; /* 32 */
+    uint8_t nCtrlOutEndpoint; /* 33 */
+    uint8_t nStreamEndpoint; /* 34 */
+    uint8_t nEventEndpoint; /* 35 */
+    uint16_t nVendorId; /* 36 */
+    uint16_t nProductId; /* 38 */
+    uint32_t nDeviceNumber; /* 40 */
+    char chDeviceGUID[64]; /* 44 */
+    char chFamilyName[64]; /* 108 */
+    char chModelName[64]; /* 172 */
+    char chVendorName[64]; /* 236 */
+    char chDeviceVersion[64]; /* 300 */
+    char chManufacturer[64]; /* 364 */
+    char chSerialNumber[64]; /* 428 */
+    char chUserDefinedName[64]; /* 492 */
+    uint32_t nBcdUSB; /* 556 */
+    uint32_t nDeviceAddress; /* 560 */
+    uint32_t nOccupied; /* 564: 1 when opened by someone */
+    uint32_t nVirtualFlags; /* 568: 1 = virtual device */
 } VESK_CC_USB3_INFO;
 
 /* Camera Link part, at byte 32 of the device record. */
 typedef struct _VESK_CC_CAMERALINK_INFO_ {
-    char chPortId[64];          /* 32 */
-    char chModelName[64];       /* 96 */
-    char chFamilyName[64];      /* 160 */
-    char chDeviceVersion[64];   /* 224 */
-    char chManufacturer[64];    /* 288 */
-    char chSerialNumber[64];    /* 352 */
+    char chPortId[64]; /* 32 */
+    char chModelName[64]; /* 96 */
+    char chFamilyName[64]; /* 160 */
+    char chDeviceVersion[64]; /* 224 */
+    char chManufacturer[64]; /* 288 */
+    char chSerialNumber[64]; /* 352 */
 } VESK_CC_CAMERALINK_INFO;
 
 /* Device record, 608 bytes. */
 typedef struct _VESK_CC_DEVICE_INFO_ {
     uint16_t nMajorVersion; /* 0: record version, 1 */
     uint16_t nMinorVersion; /* 2 */
-    uint32_t nMacHigh;      /* 4: low 16 bits used */
-    uint32_t nMacLow;       /* 8 */
-    uint32_t nTLayerType;   /* 12: VESK_TL_* */
+    uint32_t nMacHigh; /* 4: low 16 bits used */
+    uint32_t nMacLow; /* 8 */
+    uint32_t nTLayerType; /* 12: VESK_TL_* */
     uint32_t nReserved0[4]; /* 16 */
     union {
         VESK_CC_GIGE_INFO stGigEInfo;
@@ -274,10 +274,10 @@ typedef struct _VESK_CC_DEVICE_INFO_LIST_ {
 /* GenTL interface record, 228 bytes. */
 typedef struct _VESK_CC_GENTL_IF_INFO_ {
     char chInterfaceID[64]; /* 0 */
-    char chTLType[64];      /* 64: interface transport type, e.g. "CXP" */
+    char chTLType[64]; /* 64: interface transport type, e.g. "CXP" */
     char chDisplayName[64]; /* 128 */
-    uint32_t nCtiIndex;     /* 192: index of the producer file */
-    uint32_t nReserved[8];  /* 196 */
+    uint32_t nCtiIndex; /* 192: index of the producer file */
+    uint32_t nReserved[8]; /* 196 */
 } VESK_CC_GENTL_IF_INFO;
 
 typedef struct _VESK_CC_GENTL_IF_INFO_LIST_ {
@@ -287,17 +287,17 @@ typedef struct _VESK_CC_GENTL_IF_INFO_LIST_ {
 
 /* GenTL device record, 612 bytes. */
 typedef struct _VESK_CC_GENTL_DEV_INFO_ {
-    char chInterfaceID[64];     /* 0 */
-    char chDeviceID[64];        /* 64 */
-    char chVendorName[64];      /* 128 */
-    char chModelName[64];       /* 192 */
-    char chTLType[64];          /* 256: "CXP" marks a CoaXPress device */
-    char chDisplayName[64];     /* 320 */
+    char chInterfaceID[64]; /* 0 */
+    char chDeviceID[64]; /* 64 */
+    char chVendorName[64]; /* 128 */
+    char chModelName[64]; /* 192 */
+    char chTLType[64]; /* 256: "CXP" marks a CoaXPress device */
+    char chDisplayName[64]; /* 320 */
     char chUserDefinedName[64]; /* 384 */
-    char chSerialNumber[64];    /* 448 */
-    char chDeviceVersion[64];   /* 512 */
-    uint32_t nCtiIndex;         /* 576 */
-    uint32_t nReserved[8];      /* 580 */
+    char chSerialNumber[64]; /* 448 */
+    char chDeviceVersion[64]; /* 512 */
+    uint32_t nCtiIndex; /* 576 */
+    uint32_t nReserved[8]; /* 580 */
 } VESK_CC_GENTL_DEV_INFO;
 
 typedef struct _VESK_CC_GENTL_DEV_INFO_LIST_ {
@@ -312,22 +312,22 @@ typedef struct _VESK_CC_GENTL_DEV_INFO_LIST_ {
 /* Chunk ids of the frame chunk list (when ChunkModeActive is on; the
  * thermal chunks come with every frame of a thermal camera). */
 #define VESK_CHUNK_FRAME_COUNTER 0xA5A50001u /* u32 */
-#define VESK_CHUNK_TIMESTAMP 0xA5A50002u     /* u64 device ticks */
-#define VESK_CHUNK_EXPOSURE 0xA5A50003u      /* float, us */
-#define VESK_CHUNK_GAIN 0xA5A50004u          /* float, dB */
+#define VESK_CHUNK_TIMESTAMP 0xA5A50002u /* u64 device ticks */
+#define VESK_CHUNK_EXPOSURE 0xA5A50003u /* float, us */
+#define VESK_CHUNK_GAIN 0xA5A50004u /* float, dB */
 #define VESK_CHUNK_THERMAL_OUTCOME 0x510002u /* 6616 bytes: 16-byte head + 22 x 300-byte regions */
-#define VESK_CHUNK_THERMAL_ALARM 0x510003u   /* 5584 bytes: 22 x 248-byte alarms + 128 */
-#define VESK_CHUNK_THERMAL_GRAY 0x510004u    /* width x height bytes */
-#define VESK_CHUNK_THERMAL_TEMP 0x510005u    /* width x height floats, degrees Celsius */
-#define VESK_CHUNK_THERMAL_FULL 0x510006u    /* 12 bytes: u32 max, min, average (tenths of a degree) */
-#define VESK_CHUNK_THERMAL_OSD 0x510007u     /* 536 bytes: u32 enabled, u32 mode, 22 x 24-byte entries */
+#define VESK_CHUNK_THERMAL_ALARM 0x510003u /* 5584 bytes: 22 x 248-byte alarms + 128 */
+#define VESK_CHUNK_THERMAL_GRAY 0x510004u /* width x height bytes */
+#define VESK_CHUNK_THERMAL_TEMP 0x510005u /* width x height floats, degrees Celsius */
+#define VESK_CHUNK_THERMAL_FULL 0x510006u /* 12 bytes: u32 max, min, average (tenths of a degree) */
+#define VESK_CHUNK_THERMAL_OSD 0x510007u /* 536 bytes: u32 enabled, u32 mode, 22 x 24-byte entries */
 
 /* One chunk of a frame (frame-out record, nChunkNum/pChunkList). */
 typedef struct _VESK_CC_CHUNK_CONTENT_ {
     VESKCC_PTR(unsigned char*, pChunkData); /* 0: valid until the frame is freed */
-    uint32_t nChunkID;                      /* 8 */
-    uint32_t nChunkLen;                     /* 12: bytes */
-    uint32_t nReserved[8];                  /* 16 */
+    uint32_t nChunkID; /* 8 */
+    uint32_t nChunkLen; /* 12: bytes */
+    uint32_t nReserved[8]; /* 16 */
 } VESK_CC_CHUNK_CONTENT; /* 48 bytes */
 
 /*
@@ -338,40 +338,40 @@ typedef struct _VESK_CC_CHUNK_CONTENT_ {
  */
 typedef struct _VESK_CC_FRAME_OUT_ {
     VESKCC_PTR(unsigned char*, pBufAddr); /* 0: image data, SDK-owned */
-    uint16_t nWidth;                      /* 8 */
-    uint16_t nHeight;                     /* 10 */
-    uint32_t nReserved0;                  /* 12 */
-    uint64_t enPixelType;                 /* 16 */
-    uint32_t nFrameNum;                   /* 24: 1 for the first frame after StartGrabbing */
-    uint32_t nDevTimeStampHigh;           /* 28: device ticks (1 GHz) */
-    uint32_t nDevTimeStampLow;            /* 32 */
-    uint32_t nReserved1;                  /* 36 */
-    uint64_t nHostTimeStamp;              /* 40: ms since the epoch */
-    uint32_t nFrameLen;                   /* 48: bytes of image data */
+    uint16_t nWidth; /* 8 */
+    uint16_t nHeight; /* 10 */
+    uint32_t nReserved0; /* 12 */
+    uint64_t enPixelType; /* 16 */
+    uint32_t nFrameNum; /* 24: 1 for the first frame after StartGrabbing */
+    uint32_t nDevTimeStampHigh; /* 28: device ticks (1 GHz) */
+    uint32_t nDevTimeStampLow; /* 32 */
+    uint32_t nReserved1; /* 36 */
+    uint64_t nHostTimeStamp; /* 40: ms since the epoch */
+    uint32_t nFrameLen; /* 48: bytes of image data */
     /* watermark (embedded frame information) */
-    uint32_t nSecondCount;       /* 52 */
-    uint32_t nCycleCount;        /* 56 */
-    uint32_t nCycleOffset;       /* 60 */
-    float fGain;                 /* 64 */
-    float fExposureTime;         /* 68 */
+    uint32_t nSecondCount; /* 52 */
+    uint32_t nCycleCount; /* 56 */
+    uint32_t nCycleOffset; /* 60 */
+    float fGain; /* 64 */
+    float fExposureTime; /* 68 */
     uint32_t nAverageBrightness; /* 72 */
-    uint32_t nRed;               /* 76 */
-    uint32_t nGreen;             /* 80 */
-    uint32_t nBlue;              /* 84 */
-    uint32_t nFrameCounter;      /* 88 */
-    uint32_t nTriggerIndex;      /* 92 */
-    uint32_t nInput;             /* 96 */
-    uint32_t nOutput;            /* 100 */
-    uint16_t nOffsetX;           /* 104 */
-    uint16_t nOffsetY;           /* 106 */
-    uint16_t nChunkWidth;        /* 108 */
-    uint16_t nChunkHeight;       /* 110 */
-    uint32_t nLostPacket;        /* 112 */
-    uint32_t nChunkNum;          /* 116: entries in pChunkList */
+    uint32_t nRed; /* 76 */
+    uint32_t nGreen; /* 80 */
+    uint32_t nBlue; /* 84 */
+    uint32_t nFrameCounter; /* 88 */
+    uint32_t nTriggerIndex; /* 92 */
+    uint32_t nInput; /* 96 */
+    uint32_t nOutput; /* 100 */
+    uint16_t nOffsetX; /* 104 */
+    uint16_t nOffsetY; /* 106 */
+    uint16_t nChunkWidth; /* 108 */
+    uint16_t nChunkHeight; /* 110 */
+    uint32_t nLostPacket; /* 112 */
+    uint32_t nChunkNum; /* 116: entries in pChunkList */
     VESKCC_PTR(VESK_CC_CHUNK_CONTENT*, pChunkList); /* 120 */
-    uint32_t nExtendWidth;                          /* 128 */
-    uint32_t nExtendHeight;                         /* 132 */
-    uint32_t nReserved2[50];                        /* 136 */
+    uint32_t nExtendWidth; /* 128 */
+    uint32_t nExtendHeight; /* 132 */
+    uint32_t nReserved2[50]; /* 136 */
 } VESK_CC_FRAME_OUT;
 
 /* ------------------------------------------------------------------ */
@@ -408,11 +408,11 @@ typedef struct _VESKCC_STRINGVALUE_T {
 } VESKCC_STRINGVALUE;
 
 typedef enum _VESK_XML_AccessMode_ {
-    VESK_AM_NI = 0,          /* not implemented */
-    VESK_AM_NA = 1,          /* not available now */
-    VESK_AM_WO = 2,          /* write-only */
-    VESK_AM_RO = 3,          /* read-only */
-    VESK_AM_RW = 4,          /* read-write */
+    VESK_AM_NI = 0, /* not implemented */
+    VESK_AM_NA = 1, /* not available now */
+    VESK_AM_WO = 2, /* write-only */
+    VESK_AM_RO = 3, /* read-only */
+    VESK_AM_RW = 4, /* read-write */
     VESK_AM_Undefined = 5,
     VESK_AM_CycleDetect = 6
 } VESK_XML_AccessMode;
@@ -431,7 +431,7 @@ typedef struct _VESK_CC_BOARD_TYPE_T {
 /* Device files are the FileSelector entries of the device. */
 typedef struct _VESK_CC_FILE_ACCESS_T {
     VESKCC_PTR(const char*, pUserFileName); /* local file (8-bit path) */
-    VESKCC_PTR(const char*, pDevFileName);  /* FileSelector entry name */
+    VESKCC_PTR(const char*, pDevFileName); /* FileSelector entry name */
     uint32_t nReserved[32];
 } VESK_CC_FILE_ACCESS;
 
@@ -519,16 +519,16 @@ typedef struct _VESK_CC_HB_DECODE_PARAM_T_ {
 /* Events and action commands                                           */
 /* ------------------------------------------------------------------ */
 typedef struct _VESK_EVENT_OUT_INFO_ {
-    char EventName[128];        /* 0 */
-    uint16_t nEventID;          /* 128 */
-    uint16_t nStreamChannel;    /* 130 */
-    uint32_t nBlockIdHigh;      /* 132 */
-    uint32_t nBlockIdLow;       /* 136 */
-    uint32_t nTimestampHigh;    /* 140 */
-    uint32_t nTimestampLow;     /* 144 */
-    uint32_t nEventDataSize;    /* 148 */
+    char EventName[128]; /* 0 */
+    uint16_t nEventID; /* 128 */
+    uint16_t nStreamChannel; /* 130 */
+    uint32_t nBlockIdHigh; /* 132 */
+    uint32_t nBlockIdLow; /* 136 */
+    uint32_t nTimestampHigh; /* 140 */
+    uint32_t nTimestampLow; /* 144 */
+    uint32_t nEventDataSize; /* 148 */
     VESKCC_PTR(void*, pEventData); /* 152: valid during the callback */
-    uint32_t nReserved[16];     /* 160 */
+    uint32_t nReserved[16]; /* 160 */
 } VESK_EVENT_OUT_INFO;
 
 typedef struct _VESK_ACTION_CMD_INFO_T {
@@ -538,8 +538,8 @@ typedef struct _VESK_ACTION_CMD_INFO_T {
     uint32_t bActionTimeEnable;
     int64_t nActionTime;
     VESKCC_PTR(const char*, pBroadcastAddress); /* "255.255.255.255" or a directed broadcast */
-    uint32_t nTimeOut;            /* ms to wait for acknowledgements; 0 = none wanted */
-    uint32_t bSpecialNetEnable;   /* 1: send through the interface below */
+    uint32_t nTimeOut; /* ms to wait for acknowledgements; 0 = none wanted */
+    uint32_t bSpecialNetEnable; /* 1: send through the interface below */
     VESKCC_PTR(const char*, pSpecialNetAddress);
     uint32_t nReserved[16];
 } VESK_ACTION_CMD_INFO;
@@ -547,7 +547,7 @@ typedef struct _VESK_ACTION_CMD_INFO_T {
 #define VESK_MAX_ACTION_RESULTS 128
 typedef struct _VESK_ACTION_CMD_RESULT_T {
     char strDeviceAddress[16]; /* dotted IPv4 text */
-    int nStatus;               /* 0 = acknowledged */
+    int nStatus; /* 0 = acknowledged */
     uint32_t nReserved[4];
 } VESK_ACTION_CMD_RESULT;
 
@@ -568,7 +568,8 @@ VESKCC_API int VESK_CC_IsDriverWorking(void* handle);
 VESKCC_API int VESK_CC_EnumDevices(unsigned int nTLayerType, VESK_CC_DEVICE_INFO_LIST* pstDevList);
 VESKCC_API int VESK_GIGE_SetDiscoveryMode(unsigned int nMode);
 VESKCC_API int VESK_CC_EnumInterfacesByGenTL(VESK_CC_GENTL_IF_INFO_LIST* pstIFList, const char* pGenTLPath);
-VESKCC_API int VESK_CC_EnumDevicesByGenTL(VESK_CC_GENTL_IF_INFO* pstIFInfo, VESK_CC_GENTL_DEV_INFO_LIST* pstDevList);
+VESKCC_API int VESK_CC_EnumDevicesByGenTL(
+    VESK_CC_GENTL_IF_INFO* pstIFInfo, VESK_CC_GENTL_DEV_INFO_LIST* pstDevList);
 VESKCC_API int VESK_CC_UnloadGenTLLibrary(const char* pGenTLPath);
 VESKCC_API bool VESK_CC_IsDeviceAccessible(VESK_CC_DEVICE_INFO* pstDevInfo, int nAccessMode);
 VESKCC_API int VESK_GIGE_GetMulticastStatus(VESK_CC_DEVICE_INFO* pstDevInfo, bool* pbStatus);
@@ -579,8 +580,8 @@ VESKCC_API int VESK_CC_GetDeviceInfo(void* handle, VESK_CC_DEVICE_INFO* pstDevIn
 VESKCC_API int VESK_CC_OpenDevice(void* handle, unsigned int nAccessMode, unsigned short nSwitchoverKey);
 VESKCC_API int VESK_CC_CloseDevice(void* handle);
 VESKCC_API int VESK_CC_OpenDeviceForUpgrade(void* handle, unsigned int nAccessMode, unsigned short nKey);
-VESKCC_API int VESK_GIGE_ForceIpEx(void* handle, unsigned int nIP, unsigned int nSubNetMask,
-                                   unsigned int nDefaultGateWay);
+VESKCC_API int VESK_GIGE_ForceIpEx(
+    void* handle, unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay);
 VESKCC_API int VESK_GIGE_SetIpConfig(void* handle, unsigned int nType);
 
 /* Nodes */
@@ -596,9 +597,10 @@ VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* strKey, const ch
 VESKCC_API int VESK_CC_GetStringValue(void* handle, const char* strKey, VESKCC_STRINGVALUE* pstStringValue);
 VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* strKey);
 VESKCC_API int VESK_CC_InvalidateNodes(void* handle);
-VESKCC_API int VESK_XML_GetGenICamXML(void* handle, unsigned char* pData, unsigned int nDataSize,
-                                      unsigned int* pnDataLen);
-VESKCC_API int VESK_XML_GetNodeAccessMode(void* handle, const char* pstrName, VESK_XML_AccessMode* pAccessMode);
+VESKCC_API int VESK_XML_GetGenICamXML(
+    void* handle, unsigned char* pData, unsigned int nDataSize, unsigned int* pnDataLen);
+VESKCC_API int VESK_XML_GetNodeAccessMode(
+    void* handle, const char* pstrName, VESK_XML_AccessMode* pAccessMode);
 
 /* Device memory: addresses below 0x10000 are the device's registers;
  * 70400 holds the dictionary locator, 202004/202008 the CoaXPress
@@ -625,19 +627,19 @@ VESKCC_API int VESK_GIGE_SetRetryGvcpTimes(void* handle, unsigned int nRetryGvcp
 VESKCC_API int VESK_GIGE_GetRetryGvcpTimes(void* handle, unsigned int* pnRetryGvcpTimes);
 VESKCC_API int VESK_GIGE_SetGvspTimeout(void* handle, unsigned int nMillisec);
 VESKCC_API int VESK_GIGE_GetGvspTimeout(void* handle, unsigned int* pnMillisec);
-VESKCC_API int VESK_GIGE_SetResend(void* handle, unsigned int bEnable, unsigned int nMaxResendPercent,
-                                   unsigned int nResendTimeout);
+VESKCC_API int VESK_GIGE_SetResend(
+    void* handle, unsigned int bEnable, unsigned int nMaxResendPercent, unsigned int nResendTimeout);
 VESKCC_API int VESK_CAML_SetDeviceBauderate(void* handle, unsigned int nBaudrate);
 VESKCC_API int VESK_CAML_GetDeviceBauderate(void* handle, unsigned int* pnCurrentBaudrate);
 VESKCC_API int VESK_CAML_GetSupportBauderates(void* handle, unsigned int* pnBaudrateAbility);
 VESKCC_API int VESK_CC_GetAllMatchInfo(void* handle, VESK_ALL_MATCH_INFO* pstInfo);
 VESKCC_API int VESK_CC_GetOptimalPacketSize(void* handle);
-VESKCC_API int VESK_GIGE_IssueActionCommand(VESK_ACTION_CMD_INFO* pstActionCmdInfo,
-                                            VESK_ACTION_CMD_RESULT_LIST* pstActionCmdResults);
+VESKCC_API int VESK_GIGE_IssueActionCommand(
+    VESK_ACTION_CMD_INFO* pstActionCmdInfo, VESK_ACTION_CMD_RESULT_LIST* pstActionCmdResults);
 
 /* Callbacks (a null callback unregisters; both run on an SDK thread) */
-VESKCC_API int VESK_CC_RegisterExceptionCallBack(void* handle, VESK_CC_EXCEPTION_CALLBACK cbException,
-                                                 void* pUser);
+VESKCC_API int VESK_CC_RegisterExceptionCallBack(
+    void* handle, VESK_CC_EXCEPTION_CALLBACK cbException, void* pUser);
 VESKCC_API int VESK_CC_RegisterAllEventCallBack(void* handle, VESK_CC_EVENT_CALLBACK cbEvent, void* pUser);
 
 /* Misc device services */
@@ -669,19 +671,20 @@ VESKCC_API int VESK_CC_FreeImageBuffer(void* handle, void* pFrameOut);
  * 5 user name).
  */
 VESKCC_API int VESK_CC_EnumDevicesByGenTLEx(void* hInterface, VESK_CC_GENTL_DEV_INFO_LIST* pstDevList);
-VESKCC_API int VESK_CC_OpenInterfaceByGenTL(void** hInterface, const VESK_CC_GENTL_IF_INFO* pstIFInfo,
-                                            const char* pConfig);
+VESKCC_API int VESK_CC_OpenInterfaceByGenTL(
+    void** hInterface, const VESK_CC_GENTL_IF_INFO* pstIFInfo, const char* pConfig);
 VESKCC_API int VESK_CC_CloseInterfaceByGenTL(void* hInterface);
-VESKCC_API int VESK_CC_GetInterfaceExtralInfo(const VESK_CC_GENTL_IF_INFO* pstIFInfo, int nCmd, void* pBuffer,
-                                              unsigned int* pnLength);
+VESKCC_API int VESK_CC_GetInterfaceExtralInfo(
+    const VESK_CC_GENTL_IF_INFO* pstIFInfo, int nCmd, void* pBuffer, unsigned int* pnLength);
 VESKCC_API int VESK_CC_SetSecForISP(void* handle, bool bFlag, unsigned char* pData, unsigned int nLength,
-                                    unsigned char* pOut, unsigned int nOutLength);
+    unsigned char* pOut, unsigned int nOutLength);
 
 typedef int (*VESK_CC_EnumDevicesByGenTLEx_Fn)(void*, VESK_CC_GENTL_DEV_INFO_LIST*);
 typedef int (*VESK_CC_OpenInterfaceByGenTL_Fn)(void**, const VESK_CC_GENTL_IF_INFO*, const char*);
 typedef int (*VESK_CC_CloseInterfaceByGenTL_Fn)(void*);
 typedef int (*VESK_CC_GetInterfaceExtralInfo_Fn)(const VESK_CC_GENTL_IF_INFO*, int, void*, unsigned int*);
-typedef int (*VESK_CC_SetSecForISP_Fn)(void*, bool, unsigned char*, unsigned int, unsigned char*, unsigned int);
+typedef int (*VESK_CC_SetSecForISP_Fn)(
+    void*, bool, unsigned char*, unsigned int, unsigned char*, unsigned int);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -698,14 +701,20 @@ VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, nMacHigh) == 4, "MAC high");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, nTLayerType) == 12, "transport type");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo) == 32, "transport part");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.chManufacturer) == 52, "GigE text");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.chSerialNumber) == 196, "GigE serial");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.nHostInterfaceIp) == 228, "GigE host");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.nVirtualFlags) == 244, "GigE words");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.chSerialNumber) == 196, "GigE serial");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.nHostInterfaceIp) == 228, "GigE host");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stGigEInfo.nVirtualFlags) == 244, "GigE words");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.chDeviceGUID) == 44, "USB GUID");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.chUserDefinedName) == 492, "USB user");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.chUserDefinedName) == 492, "USB user");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.nBcdUSB) == 556, "USB words");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.nVirtualFlags) == 568, "USB SDK words");
-VESKCC_STATIC_ASSERT(offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stCamLInfo.chSerialNumber) == 352, "CL serial");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stUsb3Info.nVirtualFlags) == 568, "USB SDK words");
+VESKCC_STATIC_ASSERT(
+    offsetof(VESK_CC_DEVICE_INFO, SpecialInfo.stCamLInfo.chSerialNumber) == 352, "CL serial");
 VESKCC_STATIC_ASSERT(sizeof(VESK_CC_GENTL_IF_INFO) == 228, "GenTL interface record");
 VESKCC_STATIC_ASSERT(offsetof(VESK_CC_GENTL_IF_INFO, nCtiIndex) == 192, "GenTL interface word");
 VESKCC_STATIC_ASSERT(sizeof(VESK_CC_GENTL_DEV_INFO) == 612, "GenTL device record");

@@ -33,10 +33,10 @@ VESKSIM_API int VeskSim_LoadConfig(const char* configPath);
 VESKSIM_API const char* VeskSim_ConfigPath(void);
 
 /* Faults: the function returns `status` instead of doing its work. */
-#define VESKSIM_FAULT_ONCE 0      /* the next call */
-#define VESKSIM_FAULT_TIMES 1     /* the next n calls */
+#define VESKSIM_FAULT_ONCE 0 /* the next call */
+#define VESKSIM_FAULT_TIMES 1 /* the next n calls */
 #define VESKSIM_FAULT_EVERY_NTH 2 /* every n-th call from now (n, 2n, ...) */
-#define VESKSIM_FAULT_ALWAYS 3    /* until cleared */
+#define VESKSIM_FAULT_ALWAYS 3 /* until cleared */
 VESKSIM_API int VeskSim_InjectFault(const char* function, int status, int mode, unsigned int n);
 VESKSIM_API void VeskSim_ClearFaults(void);
 /* Extra delay at the start of each call of the function. */
@@ -59,7 +59,8 @@ VESKSIM_API int VeskSim_Replug(const char* serial);
 /* Queues a device event for the callbacks registered on the device's
  * handles (delivered on the SDK event thread while the device's
  * "EventNotification" is on, or always when `force` is non-zero). */
-VESKSIM_API int VeskSim_FireEvent(const char* serial, const char* eventName, unsigned short eventId, int force);
+VESKSIM_API int VeskSim_FireEvent(
+    const char* serial, const char* eventName, unsigned short eventId, int force);
 /* Queues an exception callback (e.g. VESK_EXCEPTION_DEV_DISCONNECT) for
  * every handle of the device, without unplugging it. */
 VESKSIM_API int VeskSim_FireException(const char* serial, unsigned int msgType);
@@ -76,20 +77,20 @@ VESKSIM_API void VeskSim_FlushEvents(void);
  * Empty: progress follows the received bytes (99 %) and then reads 100. */
 VESKSIM_API int VeskSim_SetCxpScript(const char* serial, const char* script);
 typedef struct _VESKSIM_CXP_INFO_ {
-    uint32_t nPackets;       /* good packets received */
-    uint32_t nBadPackets;    /* rejected: kind, length, checksum or offset wrong */
-    uint32_t nFileSize;      /* from the headers */
+    uint32_t nPackets; /* good packets received */
+    uint32_t nBadPackets; /* rejected: kind, length, checksum or offset wrong */
+    uint32_t nFileSize; /* from the headers */
     uint32_t nBytesReceived; /* contiguous bytes from offset 0 */
-    uint32_t nLastPayload;   /* payload length of the last good packet */
+    uint32_t nLastPayload; /* payload length of the last good packet */
     uint32_t nLastOffset;
-    uint32_t nFileCrc;       /* the upgrade checksum over the received file */
+    uint32_t nFileCrc; /* the upgrade checksum over the received file */
     uint32_t nReserved[9];
 } VESKSIM_CXP_INFO;
 VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info);
 /* Packet `index` (0 = first since the upload began) as written, header
  * included; *length gets its size (also when buf is too small). */
-VESKSIM_API int VeskSim_GetCxpPacket(const char* serial, unsigned int index, void* buf, unsigned int size,
-                                     unsigned int* length);
+VESKSIM_API int VeskSim_GetCxpPacket(
+    const char* serial, unsigned int index, void* buf, unsigned int size, unsigned int* length);
 
 /* Action commands acknowledged by the device since load. */
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);
