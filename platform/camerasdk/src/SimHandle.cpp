@@ -141,7 +141,7 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     }
     uint64_t index = ++m_fillCounter;
     slot->index = index;
-    uint32_t type = uint32_t(format);
+    uint32_t type = m_streamFormat ? m_streamFormat : uint32_t(format);
     if (SimPattern::isRaw(type)) {
         size_t n = SimPattern::frameBytes(type, m_width, m_height);
         if (n > capacity)
@@ -196,6 +196,14 @@ int SimHandle::startGrabbing()
     m_width = uint32_t(dev.intValue("Width", 0));
     m_height = uint32_t(dev.intValue("Height", 0));
     m_format = uint32_t(dev.intValue("PixelFormat", VESK_PIXEL_Mono8));
+    // Compression set apart from the pixel format: 1 JPEG, 2 HB of the
+    // format. The camera still produces the raw format; the fill codes it.
+    m_streamFormat = 0;
+    long long compression = dev.intValue("ImageCompressionMode", 0);
+    if (compression == 1)
+        m_streamFormat = VESK_PIXEL_JPEG;
+    else if (compression == 2 && SimPattern::isRaw(m_format))
+        m_streamFormat = m_format | VESK_PIXEL_HB_FLAG;
     m_offsetX = uint32_t(dev.intValue("OffsetX", 0));
     m_offsetY = uint32_t(dev.intValue("OffsetY", 0));
     m_gain = float(dev.floatValue("Gain", 0));
@@ -220,7 +228,7 @@ int SimHandle::startGrabbing()
         return VESK_ST_PRECONDITION;
     // Room for coded frames that come out larger than the raw payload.
     size_t bufferSize = size_t(payload) + 4096;
-    if (m_format == VESK_PIXEL_JPEG)
+    if (m_format == VESK_PIXEL_JPEG || m_streamFormat == VESK_PIXEL_JPEG)
         bufferSize = size_t(m_width) * m_height * 3 + 65536;
     m_stream = arv_device_create_stream(arv, nullptr, nullptr, &error);
     if (!m_stream) {
@@ -308,8 +316,8 @@ void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint
         add(VESK_CHUNK_GAIN, &m_gain, 4);
     }
     if (m_device->isThermal())
-        thermalChunks(slot.chunkData, parts, out.nFrameNum, SimPattern::isRaw(m_format) ? image : nullptr,
-            m_width, m_height);
+        thermalChunks(slot.chunkData, parts, out.nFrameNum,
+            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height);
     for (const auto& p : parts) {
         VESK_CC_CHUNK_CONTENT c {};
         c.pChunkData = slot.chunkData.data() + p.second.first;
@@ -373,7 +381,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
         out->nExtendWidth = m_width;
         out->nExtendHeight = m_height;
     }
-    out->enPixelType = uint32_t(arv_buffer_get_image_pixel_format(buffer));
+    out->enPixelType = m_streamFormat ? m_streamFormat : uint32_t(arv_buffer_get_image_pixel_format(buffer));
     if (out->enPixelType == 0)
         out->enPixelType = m_format;
     out->nFrameNum = uint32_t(slot->index);
@@ -395,7 +403,8 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
     if (sel & 0x4)
         out->fExposureTime = m_exposure;
     if (sel & 0x8)
-        out->nAverageBrightness = (SimPattern::isRaw(m_format) && slot->length) ? data[0] : 0;
+        out->nAverageBrightness
+            = (SimPattern::isRaw(uint32_t(out->enPixelType)) && slot->length) ? data[0] : 0;
     if (sel & 0x10) {
         out->nRed = m_red;
         out->nGreen = m_green;

@@ -84,6 +84,7 @@ private:
     std::atomic<uint64_t> m_fillCounter { 0 };
     uint64_t m_receiveCounter = 0;
     uint32_t m_width = 0, m_height = 0, m_format = 0;
+    uint32_t m_streamFormat = 0; // coded form sent instead of m_format, 0 for none
     uint32_t m_offsetX = 0, m_offsetY = 0;
     float m_gain = 0, m_exposure = 0;
     uint32_t m_red = 1024, m_green = 1024, m_blue = 1024;

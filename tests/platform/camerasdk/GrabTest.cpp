@@ -317,6 +317,33 @@ TEST_F(GrabTest, JpegAndHbStreams)
     }
 }
 
+// The compression mode chooses the coded stream whatever the pixel format.
+TEST_F(GrabTest, CompressionModeCodesTheStream)
+{
+    void* h = open("VKGJ0006");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 256), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 128), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_Mono8), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 120.0f), VESK_OK);
+    const std::pair<unsigned, uint32_t> cases[]
+        = { { 1, VESK_PIXEL_JPEG }, { 2, 0x81080001u }, { 0, VESK_PIXEL_Mono8 } };
+    for (const auto& c : cases) {
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "ImageCompressionMode", c.first), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        VESK_CC_FRAME_OUT f;
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+        EXPECT_EQ(f.enPixelType, c.second) << c.first;
+        if (c.first == 0) {
+            EXPECT_EQ(f.nFrameLen, 256u * 128);
+        } else {
+            EXPECT_LT(f.nFrameLen, 256u * 128) << c.first;
+        }
+        EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    }
+}
+
 namespace {
 struct Seen {
     std::atomic<int> exceptions { 0 };
