@@ -57,6 +57,15 @@ void CustomObject::cDrawWidget(
     case Custom::PushButton:
         cDrawPushButton(type, painter, rect, option, widget);
         break;
+    case Custom::ComboBox:
+        cDrawComboBox(type, painter, rect, option, widget);
+        break;
+    case Custom::Slider:
+    case Custom::DotSlider:
+    case Custom::TwoHandleSlider:
+    case Custom::ProcessSlider:
+        cDrawSlider(type, painter, rect, option, widget);
+        break;
     default:
         cDrawBackground(painter, rect, Custom::Normal, QStringList());
         cDrawBorder(painter, rect, Custom::Normal, QStringList());

@@ -125,6 +125,11 @@ public:
         QStyleOption* option, QWidget* widget);
     void cDrawPushButton(Custom::CustomWidgetType type, QPainter* painter, const QRect& rect,
         QStyleOption* option, QWidget* widget);
+    void cDrawComboBox(Custom::CustomWidgetType type, QPainter* painter, const QRect& rect,
+        QStyleOption* option, QWidget* widget);
+    // The sliders pass the option of their CustomDrawSliderPrivate record.
+    void cDrawSlider(Custom::CustomWidgetType type, QPainter* painter, const QRect& rect,
+        QStyleOption* option, QWidget* widget);
     QSize cSizeHint(QStyleOption* option) const;
 
     CustomObjectData* cObjectData() const { return d_obj; }

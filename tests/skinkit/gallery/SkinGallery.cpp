@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "DialogGallery.h"
+
 #include "skinkit/Custom.h"
 #include "skinkit/CustomCheckBox.h"
 #include "skinkit/CustomFrame.h"
@@ -234,6 +236,7 @@ int main(int argc, char** argv)
             std::printf("%s\n", qPrintable(png));
         }
         delete gallery;
+        failures += writeDialogGallery(skin, outDir);
         QResource::unregisterResource(rcc);
     }
     return failures == 0 ? 0 : 1;
