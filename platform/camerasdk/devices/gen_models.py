@@ -185,6 +185,7 @@ def device_control(x, scan=0, gige=True):
     x.floatv("DeviceControl", "DeviceTemperature", 41.5, -40, 120, "RO", "C")
     x.command("DeviceControl", "DeviceReset")
     x.integer("DeviceControl", "DeviceTimestampTickFrequency", 1000000000, access="RO")
+    x.integer("DeviceControl", "DeviceTimestampIncrement", 1, access="RO")
     x.command("DeviceControl", "TimestampLatch")
     x.integer("DeviceControl", "TimestampLatchValue", 0, access="RO")
 

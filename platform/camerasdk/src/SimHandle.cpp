@@ -110,6 +110,11 @@ void thermalChunks(std::vector<uint8_t>& data,
 }
 } // namespace
 
+void SimHandle::deleteSlot(void* slot)
+{
+    delete static_cast<Slot*>(slot);
+}
+
 void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, ArvPixelFormat format)
 {
     SimDevice* d = static_cast<SimDevice*>(device);
@@ -121,6 +126,8 @@ void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, A
 void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
 {
     Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
+    if (slot && (slot->owner != this || slot->generation != m_generation))
+        return; // a buffer of an earlier stream
     if (!slot) {
         // The loopback camera's own sending buffer, raw formats only.
         uint8_t* raw = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
@@ -235,16 +242,22 @@ int SimHandle::startGrabbing()
         g_clear_error(&error);
         return VESK_ST_NO_MEMORY;
     }
-    m_slots.clear();
     m_fillCounter = 0;
     m_receiveCounter = 0;
     m_held.reserve(m_held.size() + std::max(2u, m_nodeNum));
+    // Slots belong to their buffers: a stream kept alive by a frame held
+    // past the stop may still hand its buffers to the fill, which then
+    // recognises them as another stream's and leaves them alone.
+    static std::atomic<uint64_t> s_generation { 0 };
+    m_generation = ++s_generation;
     unsigned count = std::max(2u, m_nodeNum);
     for (unsigned i = 0; i < count; ++i) {
-        m_slots.push_back(std::make_unique<Slot>());
-        m_slots.back()->capacity = bufferSize;
+        Slot* slot = new Slot();
+        slot->capacity = bufferSize;
+        slot->owner = this;
+        slot->generation = m_generation;
         arv_stream_push_buffer(
-            m_stream, arv_buffer_new_full(bufferSize, nullptr, m_slots.back().get(), nullptr));
+            m_stream, arv_buffer_new_full(bufferSize, nullptr, slot, &SimHandle::deleteSlot));
     }
     {
         std::lock_guard<std::mutex> fillLock(dev.fillMutex);
@@ -285,8 +298,6 @@ int SimHandle::stopGrabbing()
     }
     // The stream thread must be gone before the buffers' slots are: a
     // frame still held elsewhere keeps the stream object alive.
-    if (!dev.loopback())
-        arv_stream_stop_thread(stream, FALSE);
     {
         std::lock_guard<std::mutex> fillLock(dev.fillMutex);
         if (dev.filler == this)

@@ -57,6 +57,8 @@ private:
         uint64_t index = 0;
         uint32_t length = 0;
         size_t capacity = 0;
+        const SimHandle* owner = nullptr;
+        uint64_t generation = 0;
         std::vector<uint8_t> scratch;
         std::vector<uint8_t> chunkData;
         std::vector<VESK_CC_CHUNK_CONTENT> chunks;
@@ -65,6 +67,7 @@ private:
         ArvBuffer* buffer;
         ArvStream* stream;
     };
+    static void deleteSlot(void* slot);
     static void fillPattern(
         ArvBuffer* buffer, void* self, guint32 exposureUs, guint32 gain, ArvPixelFormat format);
     void fill(ArvBuffer* buffer, ArvPixelFormat format);
@@ -76,7 +79,7 @@ private:
 
     std::mutex m_streamMutex;
     ArvStream* m_stream = nullptr;
-    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::atomic<uint64_t> m_generation { 0 };
     // Frames given out and not yet freed (a few; no allocation per frame).
     std::vector<std::pair<const uint8_t*, Held>> m_held;
     unsigned m_nodeNum = 8;
