@@ -8,6 +8,10 @@ file(MAKE_DIRECTORY "${OUT}/QSS")
 configure_file("${SRC}/ColorTable.xml.in" "${OUT}/QSS/ColorTable.xml" @ONLY)
 configure_file("${SRC}/CustomStyleSheet.xml" "${OUT}/QSS/CustomStyleSheet.xml" COPYONLY)
 configure_file("${SRC}/icons.txt.in" "${OUT}/icons.txt" @ONLY)
+# The controls' pictures come from a list of their own.
+configure_file("${SRC}/icons-controls.txt.in" "${OUT}/icons-controls.txt" @ONLY)
+file(READ "${OUT}/icons-controls.txt" control_icons)
+file(APPEND "${OUT}/icons.txt" "${control_icons}")
 
 set(files "QSS/CustomStyleSheet.xml;QSS/ColorTable.xml")
 file(GLOB qss_templates "${SRC}/qss/*.qss.in")
@@ -21,6 +25,12 @@ file(STRINGS "${OUT}/icons.txt" icon_lines REGEX "^[^#]")
 foreach(line ${icon_lines})
   string(REGEX MATCH "^[^ ]+" path "${line}")
   list(APPEND files "${path}")
+endforeach()
+
+# Pictures kept as files in the skin sources, the same in every skin.
+foreach(f dialog/Loading.gif)
+  configure_file("${SRC}/${f}" "${OUT}/${f}" COPYONLY)
+  list(APPEND files "${f}")
 endforeach()
 
 set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Skinkit\">\n")
