@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace VeskInterface;
@@ -21,20 +25,45 @@ struct Seen {
 };
 
 // Acts on the next file dialog as soon as it is shown: records where it
-// opened, then lets the action choose a path or cancel.
+// opened, then lets the action choose a path or cancel. The action is
+// repeated while that dialog stays open (a loaded machine can let the
+// dialog's file model lag behind the first accept), and a dialog still open
+// after five seconds is rejected so that a failing test fails instead of
+// hanging on a modal loop.
 void onNextDialog(Seen& seen, std::function<void(QFileDialog*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, action] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+    auto target = std::make_shared<QPointer<QFileDialog>>();
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, target, ticks, &seen, action] {
+        if (!*target) {
+            if (*ticks > 0) {
+                // The dialog we acted on is gone.
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            *target = dialog;
+            seen.directory = dialog->directory().absolutePath();
+            seen.selected = dialog->selectedFiles();
+        }
+        QFileDialog* dialog = *target;
+        if (!dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
             return;
-        timer->stop();
-        timer->deleteLater();
-        seen.directory = dialog->directory().absolutePath();
-        seen.selected = dialog->selectedFiles();
-        action(dialog);
+        }
+        if (++*ticks > 500) {
+            ADD_FAILURE() << "file dialog did not close";
+            dialog->reject();
+            return;
+        }
+        if (*ticks == 1 || *ticks % 20 == 0)
+            action(dialog);
     });
     timer->start();
 }
@@ -42,6 +71,10 @@ void onNextDialog(Seen& seen, std::function<void(QFileDialog*)> action)
 void choose(QFileDialog* dialog, const QString& path)
 {
     dialog->selectFile(path);
+    // selectFile leaves the name field alone while it has the keyboard focus,
+    // which the dialog may or may not have got yet: fill it in ourselves.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(path).isDir() ? path : QFileInfo(path).fileName());
     QMetaObject::invokeMethod(dialog, "accept");
 }
 
