@@ -2,13 +2,17 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +21,11 @@
 
 namespace {
 
-// Answers the modal dialogs that open while a function runs: each step waits
-// for a visible top-level widget of its kind and acts on it.
+// Answers the modal dialogs that open while a function runs. Steps act on
+// the active modal widget in order; a step acts again every 100 ms while its
+// dialog stays open (a file dialog still loading its folder may ignore the
+// first accept), and the driver moves on once the next step's dialog is the
+// active one.
 class DialogDriver : public QObject {
 public:
     struct Step {
@@ -28,27 +35,35 @@ public:
 
     explicit DialogDriver(QList<Step> steps)
         : m_steps(std::move(steps))
+        , m_acted(m_steps.size(), false)
     {
         connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
         m_timer.start(10);
+        m_sinceAct.start();
     }
-    bool done() const { return m_steps.isEmpty(); }
+    bool done() const { return !m_steps.isEmpty() && m_index == m_steps.size() - 1 && m_acted.back(); }
 
 private:
     void poll()
     {
-        if (m_steps.isEmpty())
+        QWidget* active = QApplication::activeModalWidget();
+        if (!active || m_steps.isEmpty())
             return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && m_steps.first().matches(w)) {
-                const Step step = m_steps.takeFirst();
-                step.act(w);
-                return;
-            }
-        }
+        if (m_index + 1 < m_steps.size() && m_acted[m_index] && m_steps[m_index + 1].matches(active))
+            ++m_index;
+        if (!m_steps[m_index].matches(active))
+            return;
+        if (m_acted[m_index] && m_sinceAct.elapsed() < 100)
+            return;
+        m_acted[m_index] = true;
+        m_sinceAct.restart();
+        m_steps[m_index].act(active);
     }
 
     QList<Step> m_steps;
+    std::vector<bool> m_acted;
+    int m_index = 0;
+    QElapsedTimer m_sinceAct;
     QTimer m_timer;
 };
 
@@ -59,7 +74,13 @@ DialogDriver::Step chooseInFileDialog(const QString& path, QString* seenSuffix =
             auto* dialog = static_cast<QFileDialog*>(w);
             if (seenSuffix)
                 *seenSuffix = dialog->defaultSuffix();
-            dialog->selectFile(path);
+            // selectFile alone can be undone while the dialog still loads
+            // its folder; the name field is what accept() reads.
+            const QFileInfo info(path);
+            dialog->setDirectory(info.absolutePath());
+            dialog->selectFile(info.fileName());
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(info.fileName());
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } };
 }
