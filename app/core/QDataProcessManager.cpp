@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr unsigned kMissingObject = 0x70000004;
 constexpr unsigned kWriteFailure = 0x70000019;
 
 // Adapters come and go on worker threads (render managers and local tasks
@@ -188,7 +187,8 @@ unsigned QDataProcessManager::StartRecord(_VESK_RECORD_PARAM_& param, int type, 
     QMutexLocker lock(&m_mutex);
     m_nRecordType = type;
     m_bStopped = false;
-    m_strRecordFileName = QString::fromUtf8(param.strFilePath, static_cast<int>(strnlen(param.strFilePath, sizeof(param.strFilePath))));
+    m_strRecordFileName = QString::fromUtf8(
+        param.strFilePath, static_cast<int>(strnlen(param.strFilePath, sizeof(param.strFilePath))));
     if (type != 2)
         return VESK_MP_SetRecordParam(m_pHandle, &param);
     if (m_pRawFile) {

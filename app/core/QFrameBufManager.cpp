@@ -128,7 +128,8 @@ void QFrameBufManager::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)
     if (m_nCapacity == 0 || !m_pSample || !m_pMutex)
         return;
     QMutexLocker lock(m_pMutex);
-    const float percent = static_cast<float>(m_pSample->GetDataListCount()) / static_cast<float>(m_nCapacity) * 100.0f;
+    const float percent
+        = static_cast<float>(m_pSample->GetDataListCount()) / static_cast<float>(m_nCapacity) * 100.0f;
     info.nUsedPercent = std::min(100u, static_cast<unsigned>(percent));
     info.nTakenCount = m_nTaken.load(std::memory_order_relaxed);
     info.nDroppedCount = m_nDropped.load(std::memory_order_relaxed);

@@ -1,0 +1,808 @@
+#include "QRenderManager.h"
+
+#include "QLocalCfg.h"
+
+#include <VeskCameraControl.h>
+
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtDebug>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
+constexpr unsigned kRecordW = sizeof(_LUMO_WATERMARK_INFO_);
+constexpr unsigned kMissingObject = 0x70000004;
+constexpr unsigned kAllocFailure = 0x70000002;
+
+QString Hex(unsigned code)
+{
+    return QString::number(code, 16);
+}
+
+} // namespace
+
+QRenderManager::Hooks& QRenderManager::HookTable()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+void QRenderManager::SetHooks(const Hooks& hooks)
+{
+    HookTable() = hooks;
+}
+
+QRenderManager::QRenderManager(long cameraId)
+    : m_lCameraId(cameraId)
+    , m_pThermal(new VeskThermalChunks)
+    , m_pThermalPending(new VeskThermalChunks)
+{
+    m_wbParam.nRatioR = m_wbParam.nRatioG = m_wbParam.nRatioB = VESK_WB_UNITY;
+    m_pProcess = new (std::nothrow) QDataProcessManager(cameraId);
+    if (m_pProcess)
+        m_pProcess->CreateHandle();
+}
+
+QRenderManager::~QRenderManager()
+{
+    m_pFrameFn = nullptr;
+    m_pFrameUser = nullptr;
+    StopRender();
+    {
+        QMutexLocker lock(&m_convertMutex);
+        delete[] m_pConvertBuffer;
+        m_pConvertBuffer = nullptr;
+        m_nConvertCapacity = 0;
+    }
+    delete m_pProcess;
+    m_pProcess = nullptr;
+    m_bStopSub = true;
+    m_subJob.waitForFinished();
+}
+
+void QRenderManager::Notify(int what)
+{
+    if (HookTable().notify)
+        HookTable().notify(m_lCameraId, what);
+}
+
+void QRenderManager::SetGetFrameDataCallBack(FrameRateFunc rateFn, FrameDataFunc dataFn, void* user)
+{
+    m_pRateFn = rateFn;
+    m_pDataFn = dataFn;
+    m_pUser = user;
+}
+
+void QRenderManager::SetDisplayFrameCall(DisplayFrameFunc fn, void* user)
+{
+    m_pFrameUser = user;
+    m_pFrameFn = fn;
+}
+
+void QRenderManager::SetPlayWnd(void* window, int width, int height)
+{
+    m_nWndWidth = width;
+    m_nWndHeight = height;
+    if (window == m_hWnd.load())
+        return;
+    if (m_hWnd.load() || !window || m_bCanUpdate) {
+        m_hWnd = window;
+        m_bRedisplay = false;
+        if (!window) {
+            QMutexLocker lock(&m_pacerMutex);
+            m_pacer.SetActualRate(0.0f);
+        }
+    } else {
+        // The first window while idle shows the held frame at once.
+        m_hWnd = window;
+        m_bRedisplay = true;
+    }
+}
+
+float QRenderManager::GetActualRenderRate() const
+{
+    QMutexLocker lock(&m_pacerMutex);
+    return m_pacer.ActualRate();
+}
+
+void QRenderManager::StopRenderJob()
+{
+    m_bStopRender = true;
+    m_renderJob.waitForFinished();
+}
+
+void QRenderManager::DestroyHandleLocked()
+{
+    void* handle = m_hGlowmill.exchange(nullptr);
+    if (handle) {
+        Api().DelSubPort(handle, 0);
+        Api().DestroyHandle(handle);
+    }
+}
+
+void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height,
+    unsigned frameLength, unsigned /*reserved*/, bool renderable)
+{
+    m_bRenderable = renderable;
+    if (width != m_nWidth || height != m_nHeight || type != m_nPixelType) {
+        StopRenderJob();
+        m_nDecodedType = -1;
+        if (type != m_nPixelType) {
+            QMutexLocker lock(&m_handleMutex);
+            DestroyHandleLocked();
+        }
+        m_bDisplayRectSet = false;
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nPixelType = type;
+    m_nFrameLength = frameLength;
+    GenerateZQFrameSize(type, width, height);
+}
+
+void QRenderManager::setRenderBuffer(unsigned char* data, unsigned length)
+{
+    QMutexLocker lock(&m_frameMutex);
+    if (!m_ownedBuffer || !m_pFrameBuffer || !data || length < m_nBufferLength + kRecordD)
+        return;
+    std::memcpy(m_pFrameBuffer, data, m_nBufferLength + kRecordD);
+    std::memcpy(&m_frameInfo, data + m_nBufferLength, kRecordD);
+    m_bFramePresent = true;
+    m_bRedisplay = true;
+}
+
+void QRenderManager::CaptureThermalChunks(const _LUMO_WATERMARK_INFO_* watermark)
+{
+    // Runs on the thread that holds the frame: in push mode the processing
+    // loop (straight into the record on screen), in pull mode the render
+    // job inside its data callback (into the pending record).
+    const bool push = !m_bOwnBuffer;
+    VeskThermalChunks* target = push ? m_pThermal.get() : m_pThermalPending.get();
+    QMutexLocker lock(push ? &m_overlayMutex : nullptr);
+    target->Clear();
+    if (!watermark || watermark->nCarried == 0 || !watermark->pCarried)
+        return;
+    const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(watermark->pCarried);
+    for (uint32_t i = 0; i < watermark->nCarried; ++i) {
+        const VESK_CC_CHUNK_CONTENT& e = entries[i];
+        if (!e.pChunkData)
+            continue;
+        if (e.nChunkID == VeskThermal::ChunkOutcome && e.nChunkLen == VeskThermal::OutcomeSize) {
+            std::memcpy(target->outcome, e.pChunkData, VeskThermal::OutcomeSize);
+            target->bOutcome = true;
+        } else if (e.nChunkID == VeskThermal::ChunkAlarm && e.nChunkLen == VeskThermal::AlarmSize) {
+            std::memcpy(target->alarm, e.pChunkData, VeskThermal::AlarmSize);
+            target->bAlarm = true;
+        } else if (e.nChunkID == VeskThermal::ChunkFullScreen && e.nChunkLen == VeskThermal::FullScreenSize) {
+            std::memcpy(target->fullScreen, e.pChunkData, VeskThermal::FullScreenSize);
+            target->bFullScreen = true;
+        } else if (e.nChunkID == VeskThermal::ChunkOsd && e.nChunkLen == VeskThermal::OsdSize) {
+            std::memcpy(target->osd, e.pChunkData, VeskThermal::OsdSize);
+            target->bOsd = true;
+        }
+    }
+}
+
+void QRenderManager::DisplayOneFrame(
+    const _LUMO_FRAME_INFO_* frameInfo, const _LUMO_WATERMARK_INFO_* watermark)
+{
+    if (m_bOwnBuffer)
+        return; // pull mode: the render job owns the frame buffer
+    if (frameInfo)
+        m_frameInfo = *frameInfo;
+    if (watermark)
+        m_watermark = *watermark;
+    CaptureThermalChunks(watermark);
+    // The chunk list stays with the camera's frame; nothing here follows it.
+    m_watermark.nCarried = 0;
+    m_watermark.nCarriedSlot = 0;
+    {
+        QMutexLocker lock(&m_frameMutex);
+        m_pFrameBuffer = frameInfo ? frameInfo->pImageBuf : nullptr;
+    }
+    if (!m_bDisplayOn || !m_bRenderable || !m_hWnd.load())
+        return;
+    m_bFramePresent = true;
+    m_bSkipOverlay = false;
+    {
+        QMutexLocker lock(&m_pacerMutex);
+        m_pacer.StatActualDisplayRate();
+    }
+    for (int waited = 0; !m_bDisplayRectSet && waited < m_nRectWaitMs; waited += 2)
+        QThread::msleep(2);
+    m_bBlink = !m_bBlink;
+    QMutexLocker pass(&m_passMutex);
+    InterExecDisplay();
+}
+
+int QRenderManager::StartRender(bool ownBuffer)
+{
+    const bool wasOwning = m_bOwnBuffer.exchange(ownBuffer);
+    ClearRevFrameNum();
+    {
+        QMutexLocker pass(&m_passMutex);
+        InitRender();
+    }
+    if (ownBuffer) {
+        {
+            QMutexLocker lock(&m_frameMutex);
+            if (!wasOwning) {
+                m_pFrameBuffer = nullptr;
+                m_ownedBuffer.reset();
+                m_nBufferLength = 0;
+            }
+            if (!m_ownedBuffer || m_nBufferLength < m_nFrameLength) {
+                const unsigned length = m_nFrameLength;
+                m_ownedBuffer.reset();
+                m_pFrameBuffer = nullptr;
+                m_nBufferLength = 0;
+                unsigned char* raw
+                    = new (std::nothrow) unsigned char[static_cast<size_t>(length) + kRecordD + kRecordW];
+                if (!raw)
+                    return static_cast<int>(kMissingObject);
+                std::memset(raw, 0, static_cast<size_t>(length) + kRecordD + kRecordW);
+                m_ownedBuffer.reset(raw);
+                m_pFrameBuffer = raw;
+                m_nBufferLength = length;
+            }
+        }
+        m_bStopRender = false;
+        if (!m_renderJob.isRunning())
+            m_renderJob = QtConcurrent::run([this] { RenderThreadFunc(); });
+    } else {
+        QMutexLocker lock(&m_frameMutex);
+        if (wasOwning) {
+            m_ownedBuffer.reset();
+            m_pFrameBuffer = nullptr;
+        }
+        m_nBufferLength = 0;
+    }
+    m_bRendering = true;
+    m_bRenderSucceed = true;
+    return 0;
+}
+
+void QRenderManager::StopRender()
+{
+    StopRenderJob();
+    {
+        QMutexLocker lock(&m_handleMutex);
+        DestroyHandleLocked();
+    }
+    {
+        QMutexLocker lock(&m_frameMutex);
+        m_ownedBuffer.reset();
+        m_pFrameBuffer = nullptr;
+        m_nFrameLength = 0;
+        m_nBufferLength = 0;
+    }
+    {
+        QMutexLocker lock(&m_convertMutex);
+        delete[] m_pConvertBuffer;
+        m_pConvertBuffer = nullptr;
+        m_nConvertCapacity = 0;
+    }
+    m_nRenderPixelType = VeskPixel::Undefined;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_bEngineReady = false;
+    m_transform.nCount = 0;
+    m_rotateEntry.fAngle = 0.0f;
+    m_fRotateAngle = 0.0f;
+    m_bRendering = false;
+}
+
+void QRenderManager::ClearRevFrameNum()
+{
+    {
+        QMutexLocker lock(&m_pacerMutex);
+        m_pacer.Clear();
+    }
+    m_fRotateAngle = 0.0f;
+    m_bFramePresent = false;
+}
+
+bool QRenderManager::SetDisplayFrame()
+{
+    void* handle = m_hGlowmill.load();
+    if (!m_bDisplayOn || !m_bRenderable || !m_bDisplayRectSet || !m_bEngineReady)
+        return false;
+    return Api().Display(handle, 0, m_hWnd.load()) == 1;
+}
+
+bool QRenderManager::IsNeedDisplay(float rate)
+{
+    QMutexLocker lock(&m_pacerMutex);
+    return m_pacer.IsNeedDisplay(rate, m_fCameraFrameRate, m_nDisplayRate, m_bCanUpdate);
+}
+
+void QRenderManager::RenderThreadFunc()
+{
+    while (!m_bStopRender) {
+        if (!m_bOwnBuffer) {
+            QThread::msleep(200);
+            continue;
+        }
+        if (!m_bDisplayOn || !m_bRenderable || !m_hWnd.load()) {
+            QThread::msleep(200);
+            continue;
+        }
+        bool haveBuffer;
+        {
+            QMutexLocker lock(&m_frameMutex);
+            haveBuffer = m_pFrameBuffer != nullptr;
+        }
+        if (!m_nWidth || !m_nHeight || !m_nFrameLength || !haveBuffer) {
+            QThread::msleep(15);
+            continue;
+        }
+        {
+            QMutexLocker lock(&m_pacerMutex);
+            m_pacer.StatActualDisplayRate();
+        }
+        if (m_pRateFn && m_pUser) {
+            float rate = m_fCameraFrameRate;
+            m_pRateFn(rate, m_pUser);
+            m_fCameraFrameRate = rate;
+        }
+        if (!IsNeedDisplay(-1.0f)) {
+            QThread::msleep(1);
+            continue;
+        }
+        if (m_pDataFn && m_pUser) {
+            std::shared_ptr<unsigned char[]> buffer;
+            unsigned length = 0;
+            {
+                QMutexLocker lock(&m_frameMutex);
+                buffer = m_ownedBuffer;
+                length = m_nBufferLength;
+            }
+            if (buffer) {
+                m_pThermalPending->Clear();
+                bool gotFrame = false;
+                // No lock of ours is held here: the callback takes the
+                // task's frame lock, and the task may hold that lock while
+                // it calls into this manager.
+                m_pDataFn(buffer.get(), length + kRecordD + kRecordW, gotFrame, m_pUser);
+                if (gotFrame) {
+                    QMutexLocker lock(&m_frameMutex);
+                    if (buffer == m_ownedBuffer && length == m_nBufferLength) {
+                        m_bBlink = !m_bBlink;
+                        m_bFramePresent = true;
+                        m_bSkipOverlay = false;
+                        std::memcpy(&m_frameInfo, buffer.get() + length, kRecordD);
+                        std::memcpy(&m_watermark, buffer.get() + length + kRecordD, kRecordW);
+                        m_watermark.nCarried = 0;
+                        m_watermark.nCarriedSlot = 0;
+                        QMutexLocker overlay(&m_overlayMutex);
+                        m_pThermal.swap(m_pThermalPending);
+                    }
+                }
+            }
+        }
+        QMutexLocker pass(&m_passMutex);
+        InterExecDisplay();
+    }
+}
+
+void QRenderManager::InterExecDisplay()
+{
+    if ((m_bCanUpdate || m_bRedisplay) && m_bFramePresent && IsJPGFormat(m_nPixelType))
+        ParserJPG();
+    const bool ok = InitRender();
+    m_bRenderSucceed = ok;
+    if (!ok)
+        return;
+    DisplayZQRender();
+}
+
+bool QRenderManager::InitRender()
+{
+    VeskGvspPixelType format = m_nPixelType;
+    if (IsJPGFormat(format) && m_nDecodedType != -1)
+        format = ReverseGetConvertPixelFormat(m_nDecodedType);
+    if (format != m_nRenderPixelType && m_hGlowmill.load()) {
+        QMutexLocker lock(&m_handleMutex);
+        DestroyHandleLocked();
+    }
+    m_nRenderPixelType = format;
+    if (!m_hGlowmill.load()) {
+        tagZQPixelFormat zq;
+        if (!GetZQPixelFormat(format, zq))
+            return false;
+        if (!InitGlowmill(zq, 4, 1))
+            return false;
+    }
+    m_bEngineReady = true;
+    return true;
+}
+
+bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*flag*/)
+{
+    void* window = m_hWnd.load();
+    if (!window)
+        return false;
+    QMutexLocker lock(&m_handleMutex);
+    DestroyHandleLocked();
+    void* handle = Api().CreateHandle();
+    if (!handle)
+        return false;
+    const int init = Api().Init(handle, format, static_cast<tagZQRenderEngine>(engine), 0);
+    if (init != 1) {
+        // A handle that failed to initialise would hold a render port for
+        // good; every later pass would take another one.
+        Api().DestroyHandle(handle);
+        const Hooks& hooks = HookTable();
+        if (hooks.showPrompt)
+            hooks.showPrompt(3,
+                QObject::tr(
+                    "Stop acquisition and change the rendering engine to GDI in View -> Rendering Engine."),
+                QObject::tr("D3D rendering engine initialization failed."));
+        if (hooks.stopRender)
+            hooks.stopRender(m_lCameraId);
+        qCritical().noquote() << QStringLiteral("ZQ_Init failed.0x%1").arg(Hex(static_cast<unsigned>(init)));
+        return false;
+    }
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg) {
+        Api().DestroyHandle(handle);
+        return false;
+    }
+    int r = Api().AddSubPort(handle, window, 0, ZQ_EFFECT_NORMAL);
+    if (r != 1)
+        qWarning().noquote()
+            << QStringLiteral("ZQ_AddSubPortEx failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+    r = Api().SetVerticalSyncPeriod(handle, 0, cfg->GetZQVMode() ? 1 : 0);
+    if (r != 1)
+        qWarning().noquote()
+            << QStringLiteral("ZQ_SetVerticalSyncPeriod failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+    r = Api().SetCallBack(handle, 0, 1, &QRenderManager::DisplayCallBack, this);
+    if (r != 1)
+        qWarning().noquote()
+            << QStringLiteral("ZQ_SetCallBack failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+    m_hGlowmill = handle;
+    return true;
+}
+
+void QRenderManager::DisplayZQRender()
+{
+    void* handle = m_hGlowmill.load();
+    if (!handle || !m_bDisplayRectSet)
+        return;
+    const VeskGvspPixelType type = m_nPixelType;
+    if ((m_bCanUpdate || m_bRedisplay) && m_bFramePresent) {
+        m_bRedisplay = false;
+        bool fromConversion = false;
+        if (IsJPGFormat(type)) {
+            fromConversion = true;
+        } else if (IsNeedZQFormatChange(type)) {
+            if (!ChangeZQToDisplayFrame())
+                return;
+            fromConversion = true;
+        }
+        const int angle = static_cast<int>(-m_fRotateAngle);
+        const unsigned rotation = static_cast<unsigned>(((angle % 360) + 360) % 360);
+        QMutexLocker lock(fromConversion ? &m_convertMutex : &m_frameMutex);
+        unsigned char* upload = fromConversion ? m_pConvertBuffer : m_pFrameBuffer;
+        const int r = upload ? Api().UpdateFrameData(handle, upload, m_nWidth, m_nHeight, nullptr) : 0;
+        if (r != 1) {
+            qWarning().noquote()
+                << QStringLiteral("ZQ_UpdateFrameData failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+        } else if (m_pFrameFn) {
+            m_pFrameFn(m_pFrameBuffer, m_nFrameLength, m_nWidth, m_nHeight, rotation, type, m_pFrameUser);
+        } else {
+            Notify(16);
+        }
+    }
+    void* window = m_hWnd.load();
+    if (window && m_bDisplayOn && m_bRenderable) {
+        const int r = Api().Display(handle, 0, window);
+        if (r != 1 && m_bFramePresent)
+            qWarning().noquote()
+                << QStringLiteral("ZQ_Display failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+    }
+    QMutexLocker lock(&m_pacerMutex);
+    m_pacer.CountDisplayed();
+}
+
+bool QRenderManager::EnsureConversionBuffer(unsigned size)
+{
+    QMutexLocker lock(&m_convertMutex);
+    if (m_pConvertBuffer && m_nConvertCapacity >= size)
+        return true;
+    delete[] m_pConvertBuffer;
+    m_nConvertCapacity = 0;
+    m_pConvertBuffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
+    if (!m_pConvertBuffer)
+        return false;
+    m_nConvertCapacity = size;
+    return true;
+}
+
+bool QRenderManager::ChangeZQToDisplayFrame()
+{
+    const VeskGvspPixelType type = m_nPixelType;
+    if (!GenerateZQFrameSize(type, m_nWidth, m_nHeight))
+        return false;
+    if (!EnsureConversionBuffer(m_nRenderSize))
+        return false;
+    _VESK_CONVERT_PIXEL_PARAM_EX_ param;
+    std::memset(&param, 0, sizeof(param));
+    param.nWidth = m_nWidth;
+    param.nHeight = m_nHeight;
+    param.enSrcPixelType = GetConvertPixelFormat(type);
+    param.nSrcDataLen = m_nFrameLength;
+    param.enDstPixelType = GetZQDisplayPixelFormat(type);
+    param.nDstBufferSize = m_nRenderSize;
+    param.nBayerInterpolation = m_nBayerInterpolation;
+    unsigned code;
+    {
+        QMutexLocker frameLock(&m_frameMutex);
+        QMutexLocker convertLock(&m_convertMutex);
+        param.pSrcData = m_pFrameBuffer;
+        param.pDstBuffer = m_pConvertBuffer;
+        code = m_pProcess && m_pFrameBuffer ? m_pProcess->CoverPixelType(param) : VESK_MP_E_HANDLE;
+    }
+    if (code != 0) {
+        qWarning().noquote() << QStringLiteral(
+            "CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
+                                    .arg(Hex(code))
+                                    .arg(type)
+                                    .arg(m_nFrameLength.load())
+                                    .arg(m_nRenderSize);
+        if (m_lCameraId < -1) {
+            m_bStopRender = true;
+            const Hooks& hooks = HookTable();
+            if (hooks.showPrompt)
+                hooks.showPrompt(
+                    3, QObject::tr("Convert PixelType Failed. Error code:0x%1").arg(Hex(code)), QString());
+            if (hooks.stopRender)
+                hooks.stopRender(m_lCameraId);
+        }
+    }
+    return code == 0;
+}
+
+unsigned QRenderManager::ParserJPG()
+{
+    GenerateZQFrameSize(VeskPixel::Jpeg, m_nWidth, m_nHeight);
+    if (!EnsureConversionBuffer(m_nRenderSize))
+        return kAllocFailure;
+    _VESK_DECODE_PARAM_ param;
+    std::memset(&param, 0, sizeof(param));
+    param.nSrcDataLen = m_frameInfo.nFrameLen;
+    param.nFlag = 1;
+    param.nDstBufferSize = m_nRenderSize;
+    param.enDstPixelType = VESK_PIXEL_TYPE_UNKNOWN;
+    unsigned code;
+    {
+        QMutexLocker frameLock(&m_frameMutex);
+        QMutexLocker convertLock(&m_convertMutex);
+        param.pSrcData = m_pFrameBuffer;
+        param.pDstBuffer = m_pConvertBuffer;
+        code = m_pProcess && m_pFrameBuffer ? m_pProcess->ParseJpg(param) : VESK_MP_E_HANDLE;
+    }
+    m_nDecodedType = param.enDstPixelType;
+    if (code != 0)
+        qWarning().noquote() << QStringLiteral(
+            "ParserJPG Failed.[Error code:%1] [ImageFormat:%2] [SrcImgSize:%3] [DstImgSize:%4]")
+                                    .arg(Hex(code))
+                                    .arg(param.enDstPixelType)
+                                    .arg(param.nSrcDataLen)
+                                    .arg(m_nRenderSize);
+    return code;
+}
+
+int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
+{
+    if (!src || !dst)
+        return static_cast<int>(kMissingObject);
+    {
+        QMutexLocker lock(&m_overlayMutex);
+        m_mainSrcRect = *src;
+    }
+    tagZQRectF clamped = *src;
+    auto clamp = [](float& start, float& end) {
+        if (start < 0.0f) {
+            end -= start;
+            start = 0.0f;
+        }
+        if (end > 1.0f) {
+            start -= end - 1.0f;
+            end = 1.0f;
+        }
+    };
+    clamp(clamped.fY1, clamped.fY2);
+    clamp(clamped.fX1, clamped.fX2);
+    if (!m_bEngineReady) {
+        m_bDisplayRectSet = true;
+        return 0;
+    }
+    void* handle = m_hGlowmill.load();
+    if (!handle) {
+        qWarning("m_hGlowmill is null");
+        return static_cast<int>(kMissingObject);
+    }
+    Api().WndResolutionChange(handle, 0);
+    const int r = Api().SetDisplayRect(handle, 0, &clamped, dst);
+    if (r != 1)
+        return r;
+    m_bDisplayRectSet = true;
+    return 0;
+}
+
+int QRenderManager::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
+{
+    if (!src || !dst)
+        return static_cast<int>(kMissingObject);
+    if (!m_bEngineReady)
+        return 0;
+    void* handle = m_hGlowmill.load();
+    if (!handle) {
+        qWarning("m_hGlowmill is null");
+        return static_cast<int>(kMissingObject);
+    }
+    const int r = Api().SetDisplayRect(handle, 1, src, dst);
+    return r == 1 ? 0 : r;
+}
+
+tagZQRectF QRenderManager::MainSourceRect() const
+{
+    QMutexLocker lock(&m_overlayMutex);
+    return m_mainSrcRect;
+}
+
+int QRenderManager::RotateLeft()
+{
+    m_fRotateAngle += 90.0f;
+    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle };
+    m_transform.nCount = 1;
+    return Api().Rotate(m_hGlowmill.load(), 0, &m_transform);
+}
+
+int QRenderManager::RotateRight()
+{
+    m_fRotateAngle -= 90.0f;
+    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle };
+    m_transform.nCount = 1;
+    return Api().Rotate(m_hGlowmill.load(), 0, &m_transform);
+}
+
+int QRenderManager::ResetRotateDegree()
+{
+    m_transform.nCount = 0;
+    m_rotateEntry = { 0.0f, 0.0f, 0.0f, 0.0f };
+    m_fRotateAngle = 0.0f;
+    return Api().Rotate(m_hGlowmill.load(), 0, &m_transform);
+}
+
+void QRenderManager::RotateSubDisplayPort()
+{
+    if (void* handle = m_hGlowmill.load())
+        Api().Rotate(handle, 1, &m_transform);
+}
+
+bool QRenderManager::IsMeetZoomCondition() const
+{
+    return static_cast<int>(m_fRotateAngle) % 360 == 0;
+}
+
+bool QRenderManager::IsNeedReverseXYAfterRotate() const
+{
+    return static_cast<int>(m_fRotateAngle) % 180 != 0;
+}
+
+bool QRenderManager::IsRotate180Degree() const
+{
+    const int angle = static_cast<int>(m_fRotateAngle);
+    return angle % 360 != 0 && angle % 180 == 0;
+}
+
+bool QRenderManager::IsRotateRight90Degree() const
+{
+    const int angle = static_cast<int>(m_fRotateAngle);
+    return ((angle % 360) + 360) % 360 == 270;
+}
+
+void QRenderManager::SetZQVMode(bool on)
+{
+    void* handle = m_hGlowmill.load();
+    int r = Api().SetVerticalSyncPeriod(handle, 0, on ? 1 : 0);
+    if (r == 1 && std::fabs(m_fRotateAngle) > 0.0001f) {
+        m_transform.nCount = 1;
+        r = Api().Rotate(handle, 0, &m_transform);
+    }
+    if (r != 1)
+        qWarning("ZQ_Rotate Failed");
+}
+
+bool QRenderManager::AddSubPort(void* window, bool withCallback)
+{
+    m_hSubWnd = window;
+    m_bStopSub = false;
+    if (!m_subJob.isRunning())
+        m_subJob = QtConcurrent::run([this] { SubRenderThreadFunc(); });
+    void* handle = m_hGlowmill.load();
+    int r = Api().AddSubPort(handle, window, 1, ZQ_EFFECT_NORMAL);
+    if (r == 1) {
+        tagZQRectF src { 0.0f, 1.0f, 0.0f, 1.0f };
+        tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+        r = Api().SetDisplayRect(handle, 1, &src, &dst);
+        if (r == 1 && withCallback)
+            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+    }
+    if (r != 1)
+        qWarning("AddSubPort Failed---D3D");
+    return true;
+}
+
+void QRenderManager::DelSubPort()
+{
+    m_hSubWnd = nullptr;
+    m_bStopSub = true;
+    m_subJob.waitForFinished();
+    if (void* handle = m_hGlowmill.load())
+        Api().DelSubPort(handle, 1);
+}
+
+void QRenderManager::SubRenderThreadFunc()
+{
+    while (!m_bStopSub) {
+        void* window = m_hSubWnd.load();
+        if (m_bDisplayOn && m_bRenderable && window) {
+            const int r = Api().Display(m_hGlowmill.load(), 1, window);
+            if (r != 1)
+                qDebug().noquote()
+                    << QStringLiteral("SubRenderThreadFunc failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
+        }
+        QThread::msleep(30);
+    }
+}
+
+void QRenderManager::SubRenderCallBack(void*, unsigned, unsigned, void*, unsigned, unsigned)
+{
+}
+
+void QRenderManager::DisplayCallBack(void* user, unsigned, unsigned, void*, unsigned, unsigned)
+{
+    auto* manager = static_cast<QRenderManager*>(user);
+    if (!manager)
+        return;
+    manager->m_bInDrawCallBack = true;
+    manager->DisplayDrawCallBack();
+    manager->m_bInDrawCallBack = false;
+}
+
+void QRenderManager::BayerFrameWb(VeskGvspPixelType type, unsigned char* data)
+{
+    static std::atomic<unsigned> s_frameCounter { 0 };
+    if (!data || !m_pProcess)
+        return;
+    const int library = GetConvertPixelFormat(type);
+    const unsigned size
+        = QDataProcessManager::GetPixelSize(static_cast<_VESK_PIXEL_TYPE_>(library), m_nWidth, m_nHeight);
+    _VESK_IMG_CONVERT_PARAM_ image;
+    std::memset(&image, 0, sizeof(image));
+    image.nWidth = m_nWidth;
+    image.nHeight = m_nHeight;
+    image.enSrcPixelType = library;
+    image.pSrcData = data;
+    image.nSrcDataLen = size;
+    image.enDstPixelType = library;
+    image.pDstBuffer = data;
+    image.nDstBufferSize = size;
+    image.nBayerInterpolation = m_nBayerInterpolation;
+    if (m_eWbMode == BAYER_WB_CONTINUOUS && s_frameCounter.load() == 0) {
+        m_pProcess->GetWhiteBalance(&image, &m_wbParam);
+    } else if (m_eWbMode == BAYER_WB_ONCE) {
+        m_pProcess->GetWhiteBalance(&image, &m_wbParam);
+        m_eWbMode = BAYER_WB_OFF;
+    }
+    m_pProcess->WhiteBalanceProcess(&image, &m_wbParam);
+    s_frameCounter = (s_frameCounter.load() + 1) % 20;
+}

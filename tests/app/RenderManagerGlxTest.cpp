@@ -1,0 +1,164 @@
+// Frames drawn through the render manager into a real X window with the
+// render engine, and read back from the window.
+#include <QLocalCfg.h>
+#include <QRenderManager.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Success
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class XWindow {
+public:
+    XWindow(int w, int h)
+        : m_display(getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr)
+        , m_w(w)
+        , m_h(h)
+    {
+        if (!m_display)
+            return;
+        const int screen = DefaultScreen(m_display);
+        m_window
+            = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(w),
+                static_cast<unsigned>(h), 0, BlackPixel(m_display, screen), BlackPixel(m_display, screen));
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~XWindow()
+    {
+        if (m_display) {
+            XDestroyWindow(m_display, m_window);
+            XCloseDisplay(m_display);
+        }
+    }
+    bool Ok() const { return m_display != nullptr; }
+    void* Handle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(m_window)); }
+
+    std::vector<Rgb> Grab()
+    {
+        XSync(m_display, False);
+        std::vector<Rgb> pixels;
+        XImage* image = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(m_w),
+            static_cast<unsigned>(m_h), AllPlanes, ZPixmap);
+        if (!image)
+            return pixels;
+        for (int y = 0; y < m_h; ++y) {
+            for (int x = 0; x < m_w; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                pixels.push_back({ static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                    static_cast<int>(p & 0xFF) });
+            }
+        }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    int m_w, m_h;
+};
+
+constexpr int kW = 64, kH = 48;
+
+std::vector<Rgb> Draw(VeskGvspPixelType type, std::vector<unsigned char>& frame)
+{
+    XWindow window(kW, kH);
+    if (!window.Ok())
+        return {};
+    QRenderManager manager(21);
+    manager.SetPlayWnd(window.Handle(), kW, kH);
+    manager.SetCanUpdateRender(true);
+    manager.SetDisplayRectWaitMs(0);
+    manager.SetFrameDataInfo(type, kW, kH, static_cast<unsigned>(frame.size()), 0, true);
+    EXPECT_EQ(0, manager.StartRender(false));
+    EXPECT_TRUE(manager.IsEngineReady());
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    EXPECT_EQ(0, manager.SetMainDisplayRect(&full, &full));
+    _LUMO_FRAME_INFO_ info {};
+    info.nWidth = kW;
+    info.nHeight = kH;
+    info.nPixelType = static_cast<uint64_t>(type);
+    info.nFrameLen = static_cast<uint32_t>(frame.size());
+    info.pImageBuf = frame.data();
+    _LUMO_WATERMARK_INFO_ wm {};
+    manager.DisplayOneFrame(&info, &wm);
+    EXPECT_TRUE(manager.IsRenderSucceed());
+    EXPECT_TRUE(manager.SetDisplayFrame());
+    auto pixels = window.Grab();
+    manager.StopRender();
+    return pixels;
+}
+
+class RenderGlx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(QLocalCfg::Instance());
+    }
+};
+
+TEST_F(RenderGlx, Mono8FrameIsShownAsGrey)
+{
+    // Left half dark, right half bright.
+    std::vector<unsigned char> frame(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            frame[y * kW + x] = x < kW / 2 ? 40 : 210;
+    const auto pixels = Draw(VeskPixel::Mono8, frame);
+    ASSERT_EQ(static_cast<size_t>(kW * kH), pixels.size());
+    const Rgb left = pixels[(kH / 2) * kW + kW / 4];
+    const Rgb right = pixels[(kH / 2) * kW + 3 * kW / 4];
+    // Grey stays grey; the engine stretches the levels of mono frames
+    // (16..235 to 0..255), so the values are compared through that.
+    auto stretched = [](int v) { return (v - 16) * 255 / 219; };
+    for (const Rgb& p : { left, right }) {
+        EXPECT_EQ(p.r, p.g);
+        EXPECT_EQ(p.g, p.b);
+    }
+    EXPECT_NEAR(stretched(40), left.r, 3);
+    EXPECT_NEAR(stretched(210), right.r, 3);
+    // The window's top row shows the frame's top row.
+    EXPECT_NEAR(stretched(40), pixels[kW / 4].r, 3);
+}
+
+TEST_F(RenderGlx, BayerRG8FrameIsDemosaicedToColour)
+{
+    // An RGGB mosaic of a red top half and a blue bottom half.
+    std::vector<unsigned char> frame(kW * kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const bool red = (y % 2 == 0) && (x % 2 == 0);
+            const bool blue = (y % 2 == 1) && (x % 2 == 1);
+            const bool top = y < kH / 2;
+            frame[y * kW + x] = static_cast<unsigned char>(top ? (red ? 220 : 10) : (blue ? 220 : 10));
+        }
+    }
+    const auto pixels = Draw(VeskPixel::BayerRG8, frame);
+    ASSERT_EQ(static_cast<size_t>(kW * kH), pixels.size());
+    const Rgb top = pixels[(kH / 4) * kW + kW / 2];
+    const Rgb bottom = pixels[(3 * kH / 4) * kW + kW / 2];
+    EXPECT_GT(top.r, 150);
+    EXPECT_LT(top.b, 60);
+    EXPECT_LT(top.g, 60);
+    EXPECT_GT(bottom.b, 150);
+    EXPECT_LT(bottom.r, 60);
+}
+
+} // namespace

@@ -1,0 +1,674 @@
+// The render manager against the recording engine stand-in: formats,
+// conversions, rectangles, rotation, pacing and the pull/push switch.
+#include "ZQRecorder.h"
+
+#include <QDataProcessManager.h>
+#include <QLocalCfg.h>
+#include <QRenderManager.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void* const kWindow = reinterpret_cast<void*>(0x5151);
+
+struct FormatCase {
+    VeskGvspPixelType code;
+    const char* name;
+    int engine;
+    int bytes; // render bytes per pixel, 0 none
+    bool converted;
+    int converter;
+    int target;
+};
+
+const FormatCase kFormats[] = {
+    { 0x01080001, "Mono8", 0x40000, 1, false, 0, 0 },
+    { 0x01100003, "Mono10", 0x40000, 1, true, 1, 0 },
+    { 0x010C0004, "Mono10_Packed", 0x40000, 1, true, 3, 0 },
+    { 0x01100005, "Mono12", 0x40000, 1, true, 2, 0 },
+    { 0x010C0006, "Mono12_Packed", 0x40000, 1, true, 4, 0 },
+    { 0x01100007, "Mono16", 0x40000, 1, true, 44, 0 },
+    { 0x01080008, "BayerGR8", 0x2000, 3, true, 5, 27 },
+    { 0x01080009, "BayerRG8", 0x2000, 3, true, 6, 27 },
+    { 0x0108000A, "BayerGB8", 0x2000, 3, true, 7, 27 },
+    { 0x0108000B, "BayerBG8", 0x2000, 3, true, 8, 27 },
+    { 0x01080046, "BayerRBGG8", 0x2000, 3, true, 56, 27 },
+    { 0x0110000C, "BayerGR10", 0x2000, 3, true, 15, 27 },
+    { 0x0110000D, "BayerRG10", 0x2000, 3, true, 13, 27 },
+    { 0x0110000E, "BayerGB10", 0x2000, 3, true, 9, 27 },
+    { 0x0110000F, "BayerBG10", 0x2000, 3, true, 11, 27 },
+    { 0x01100010, "BayerGR12", 0x2000, 3, true, 23, 27 },
+    { 0x01100011, "BayerRG12", 0x2000, 3, true, 21, 27 },
+    { 0x01100012, "BayerGB12", 0x2000, 3, true, 17, 27 },
+    { 0x01100013, "BayerBG12", 0x2000, 3, true, 19, 27 },
+    { 0x010C0026, "BayerGR10_Packed", 0x2000, 3, true, 16, 27 },
+    { 0x010C0027, "BayerRG10_Packed", 0x2000, 3, true, 14, 27 },
+    { 0x010C0028, "BayerGB10_Packed", 0x2000, 3, true, 10, 27 },
+    { 0x010C0029, "BayerBG10_Packed", 0x2000, 3, true, 12, 27 },
+    { 0x010C002A, "BayerGR12_Packed", 0x2000, 3, true, 24, 27 },
+    { 0x010C002B, "BayerRG12_Packed", 0x2000, 3, true, 22, 27 },
+    { 0x010C002C, "BayerGB12_Packed", 0x2000, 3, true, 18, 27 },
+    { 0x010C002D, "BayerBG12_Packed", 0x2000, 3, true, 20, 27 },
+    { 0x0110002E, "BayerGR16", 0x2000, 3, true, 50, 27 },
+    { 0x0110002F, "BayerRG16", 0x2000, 3, true, 51, 27 },
+    { 0x01100030, "BayerGB16", 0x2000, 3, true, 52, 27 },
+    { 0x01100031, "BayerBG16", 0x2000, 3, true, 53, 27 },
+    { 0x02180014, "RGB8", 0x2000, 3, false, 27, 27 },
+    { 0x02180015, "BGR8", 0x2002, 0, false, 30, 0 },
+    { 0x0210001F, "YUV422_Packed", 0x2000, 3, true, 25, 27 },
+    { 0x02100032, "YUV422_YUYV_Packed", 0x2000, 3, true, 26, 27 },
+};
+
+TEST(RenderPixelFormats, TableOfThe35Formats)
+{
+    ASSERT_EQ(35u, sizeof(kFormats) / sizeof(kFormats[0]));
+    QRenderManager manager(-998);
+    int bayer = 0;
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QString::fromLatin1(c.name), QRenderManager::GetPixelFormatString(c.code));
+        tagZQPixelFormat engine {};
+        ASSERT_TRUE(QRenderManager::GetZQPixelFormat(c.code, engine));
+        EXPECT_EQ(c.engine, engine);
+        EXPECT_EQ(c.converted, QRenderManager::IsNeedZQFormatChange(c.code));
+        EXPECT_EQ(c.converter, QRenderManager::GetConvertPixelFormat(c.code));
+        EXPECT_EQ(c.converter, QRenderManager::GetLocalConvertPixelFormat(c.code));
+        EXPECT_EQ(c.target, QRenderManager::GetZQDisplayPixelFormat(c.code));
+        // The adapter's own numbering agrees with the converter numbers.
+        EXPECT_EQ(c.converter, QDataProcessManager::GetConvertPixelFormat(c.code));
+        if (c.bytes) {
+            EXPECT_TRUE(manager.GenerateZQFrameSize(c.code, 10, 7));
+            EXPECT_EQ(70u * c.bytes, manager.RenderSize());
+        } else {
+            manager.GenerateZQFrameSize(VeskPixel::Mono8, 1, 1);
+            EXPECT_FALSE(manager.GenerateZQFrameSize(c.code, 10, 7));
+            EXPECT_EQ(1u, manager.RenderSize()) << "left unchanged";
+        }
+        const bool isBayer = QString::fromLatin1(c.name).startsWith("Bayer");
+        EXPECT_EQ(isBayer, QRenderManager::IsBayerFrame(c.code));
+        bayer += isBayer;
+    }
+    EXPECT_EQ(25, bayer);
+}
+
+TEST(RenderPixelFormats, JpegAndUnknownFormats)
+{
+    QRenderManager manager(-998);
+    tagZQPixelFormat engine {};
+    EXPECT_TRUE(QRenderManager::IsJPGFormat(VeskPixel::Jpeg));
+    EXPECT_TRUE(QRenderManager::GetZQPixelFormat(VeskPixel::Jpeg, engine));
+    EXPECT_EQ(ZQ_PIXEL_FORMAT_RGB8, engine);
+    EXPECT_TRUE(manager.GenerateZQFrameSize(VeskPixel::Jpeg, 4, 5));
+    EXPECT_EQ(60u, manager.RenderSize());
+    EXPECT_EQ(0, QRenderManager::GetConvertPixelFormat(VeskPixel::Jpeg));
+    EXPECT_TRUE(QRenderManager::GetPixelFormatString(VeskPixel::Jpeg).isEmpty());
+    EXPECT_EQ(-1, QDataProcessManager::GetConvertPixelFormat(VeskPixel::Jpeg));
+    for (VeskGvspPixelType unknown : { VeskPixel::Mono14, VeskPixel::RGBA8 }) {
+        EXPECT_TRUE(QRenderManager::GetPixelFormatString(unknown).isEmpty());
+        EXPECT_FALSE(QRenderManager::GetZQPixelFormat(unknown, engine));
+        EXPECT_FALSE(QRenderManager::IsNeedZQFormatChange(unknown));
+        EXPECT_FALSE(QRenderManager::IsBayerFrame(unknown));
+    }
+}
+
+TEST(RenderPixelFormats, ReverseTable)
+{
+    // Every converter number of the table maps back to its format.
+    for (const FormatCase& c : kFormats) {
+        if (c.converter >= 1) {
+            EXPECT_EQ(c.code, QRenderManager::ReverseGetConvertPixelFormat(c.converter)) << c.name;
+        }
+    }
+    struct Case {
+        int number;
+        VeskGvspPixelType expected;
+    };
+    const Case cases[] = {
+        { 31, 0x02200016 },
+        { 30, VeskPixel::BGR8 },
+        { 27, VeskPixel::RGB8 },
+        { 28, VeskPixel::Mono8 },
+        { 29, VeskPixel::Mono8 },
+        { 45, VeskPixel::Mono8 },
+        { 54, VeskPixel::Mono8 },
+        { 0, VeskPixel::Mono8 },
+        { -1, VeskPixel::Mono8 },
+        { 57, VeskPixel::Mono8 },
+        { 1000, VeskPixel::Mono8 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, QRenderManager::ReverseGetConvertPixelFormat(c.number)) << c.number;
+}
+
+// A manager in push mode with a window, a frame geometry and a display
+// rectangle, drawing into the recorder.
+class PushFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QLocalCfg::Instance());
+        ZQRecorder::instance().Clear();
+    }
+    void Prepare(QRenderManager& m, VeskGvspPixelType type, unsigned w, unsigned h, unsigned length)
+    {
+        m.SetPlayWnd(kWindow, 200, 100);
+        m.SetCanUpdateRender(true);
+        m.SetDisplayRectWaitMs(0);
+        m.SetFrameDataInfo(type, w, h, length, 0, true);
+        m.StartRender(false);
+        tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+        m.SetMainDisplayRect(&full, &full);
+    }
+    _LUMO_FRAME_INFO_ Info(VeskGvspPixelType type, unsigned w, unsigned h, std::vector<unsigned char>& data)
+    {
+        _LUMO_FRAME_INFO_ fi {};
+        fi.nWidth = w;
+        fi.nHeight = h;
+        fi.nPixelType = static_cast<uint64_t>(type);
+        fi.nFrameLen = static_cast<uint32_t>(data.size());
+        fi.pImageBuf = data.data();
+        return fi;
+    }
+};
+
+TEST_F(PushFixture, FormatsReachTheEngineAsTheTableSays)
+{
+    struct Case {
+        VeskGvspPixelType type;
+        unsigned bytesPerPixel; // delivered
+        int engine; // 0: nothing displayed
+        bool uploadedInPlace;
+    };
+    const Case cases[] = {
+        { VeskPixel::Mono8, 1, 0x40000, true },
+        { VeskPixel::Mono12, 2, 0x40000, false },
+        { VeskPixel::BayerRG8, 1, 0x2000, false },
+        { VeskPixel::BGR8, 3, 0x2002, true },
+        { VeskPixel::RGB8, 3, 0x2000, true },
+        { VeskPixel::Mono14, 2, 0, false },
+        { VeskPixel::RGBA8, 4, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.type, 16).toStdString());
+        ZQRecorder::instance().Clear();
+        const unsigned w = 8, h = 4;
+        std::vector<unsigned char> data(w * h * c.bytesPerPixel, 0);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<unsigned char>(i * 7);
+        QRenderManager m(3);
+        Prepare(m, c.type, w, h, static_cast<unsigned>(data.size()));
+        auto fi = Info(c.type, w, h, data);
+        _LUMO_WATERMARK_INFO_ wm {};
+        m.DisplayOneFrame(&fi, &wm);
+        auto inits = ZQRecorder::instance().Calls("Init");
+        auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+        if (c.engine == 0) {
+            EXPECT_TRUE(inits.empty());
+            EXPECT_TRUE(uploads.empty());
+            EXPECT_FALSE(m.IsRenderSucceed());
+            continue;
+        }
+        ASSERT_EQ(1u, inits.size());
+        EXPECT_EQ(c.engine, inits[0].value);
+        ASSERT_EQ(1u, uploads.size());
+        EXPECT_EQ(w, uploads[0].width);
+        EXPECT_EQ(h, uploads[0].height);
+        EXPECT_EQ(c.uploadedInPlace, uploads[0].data == data.data());
+        EXPECT_TRUE(m.IsRenderSucceed());
+        EXPECT_EQ(1, ZQRecorder::instance().Count("Display"));
+    }
+}
+
+TEST_F(PushFixture, Mono12IsConvertedToItsHighBitsAndBayerToRgb)
+{
+    const unsigned w = 4, h = 2;
+    std::vector<unsigned char> mono12(w * h * 2);
+    for (unsigned i = 0; i < w * h; ++i) {
+        const uint16_t v = static_cast<uint16_t>(i * 500); // 0..3500
+        std::memcpy(&mono12[i * 2], &v, 2);
+    }
+    {
+        QRenderManager m(3);
+        Prepare(m, VeskPixel::Mono12, w, h, static_cast<unsigned>(mono12.size()));
+        auto fi = Info(VeskPixel::Mono12, w, h, mono12);
+        m.DisplayOneFrame(&fi, nullptr);
+        auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+        ASSERT_EQ(1u, uploads.size());
+        ASSERT_EQ(w * h, uploads[0].bytes.size());
+        for (unsigned i = 0; i < w * h; ++i)
+            EXPECT_EQ((i * 500) >> 4, uploads[0].bytes[i]) << i;
+    }
+    ZQRecorder::instance().Clear();
+    const unsigned bw = 16, bh = 16;
+    std::vector<unsigned char> bayer(bw * bh, 90);
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::BayerRG8, bw, bh, bw * bh);
+    auto fi = Info(VeskPixel::BayerRG8, bw, bh, bayer);
+    m.DisplayOneFrame(&fi, nullptr);
+    auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+    ASSERT_EQ(1u, uploads.size());
+    EXPECT_EQ(bw * bh * 3, uploads[0].bytes.size());
+    EXPECT_EQ(bw * bh * 3, m.RenderSize());
+    for (unsigned char v : uploads[0].bytes)
+        EXPECT_EQ(90, v); // a flat grey field stays grey
+}
+
+TEST_F(PushFixture, FrameCallbackGetsTheDeliveredFrameAndRotation)
+{
+    struct Seen {
+        unsigned char* data = nullptr;
+        unsigned rotation = 99;
+        int calls = 0;
+    } seen;
+    const unsigned w = 4, h = 4;
+    std::vector<unsigned char> bayer(w * h, 1);
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::BayerRG8, w, h, w * h);
+    m.SetDisplayFrameCall(
+        [](unsigned char* data, unsigned, unsigned, unsigned, unsigned rotation, VeskGvspPixelType,
+            void* user) {
+            auto* s = static_cast<Seen*>(user);
+            s->data = data;
+            s->rotation = rotation;
+            ++s->calls;
+        },
+        &seen);
+    m.RotateRight();
+    auto fi = Info(VeskPixel::BayerRG8, w, h, bayer);
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_EQ(1, seen.calls);
+    EXPECT_EQ(bayer.data(), seen.data) << "not the converted copy";
+    EXPECT_EQ(90u, seen.rotation);
+}
+
+TEST_F(PushFixture, NothingIsDrawnBeforeADisplayRectangle)
+{
+    QRenderManager m(3);
+    m.SetPlayWnd(kWindow, 200, 100);
+    m.SetCanUpdateRender(true);
+    m.SetDisplayRectWaitMs(20);
+    std::vector<unsigned char> data(16, 1);
+    m.SetFrameDataInfo(VeskPixel::Mono8, 4, 4, 16, 0, true);
+    m.StartRender(false);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, data);
+    const auto start = std::chrono::steady_clock::now();
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(18))
+        << "waited for the rectangle";
+    EXPECT_EQ(0, ZQRecorder::instance().Count("UpdateFrameData"));
+    EXPECT_EQ(0, ZQRecorder::instance().Count("Display"));
+    EXPECT_FALSE(m.SetDisplayFrame());
+}
+
+TEST_F(PushFixture, MainRectangleIsClampedForTheEngineAndKeptAsGiven)
+{
+    QRenderManager m(3);
+    tagZQRectF src { -0.2f, 0.6f, 0.5f, 1.3f };
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    EXPECT_EQ(0x70000004, m.SetMainDisplayRect(nullptr, &dst));
+    EXPECT_EQ(0, m.SetMainDisplayRect(&src, &dst)) << "engine not ready: only remembered";
+    EXPECT_EQ(0, ZQRecorder::instance().Count("SetDisplayRect"));
+
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    ZQRecorder::instance().Clear();
+    struct Case {
+        tagZQRectF in;
+        tagZQRectF out;
+    };
+    const Case cases[] = {
+        { { -0.2f, 0.6f, 0.5f, 1.3f }, { 0.0f, 0.8f, 0.2f, 1.0f } },
+        { { 0.1f, 0.4f, 0.7f, 0.9f }, { 0.1f, 0.4f, 0.7f, 0.9f } },
+        { { 0.5f, 1.5f, -0.5f, 0.25f }, { 0.0f, 1.0f, 0.0f, 0.75f } },
+    };
+    for (const Case& c : cases) {
+        tagZQRectF in = c.in;
+        EXPECT_EQ(0, m.SetMainDisplayRect(&in, &dst));
+        auto rects = ZQRecorder::instance().Calls("SetDisplayRect");
+        ASSERT_FALSE(rects.empty());
+        const tagZQRectF got = rects.back().src;
+        EXPECT_FLOAT_EQ(c.out.fY1, got.fY1);
+        EXPECT_FLOAT_EQ(c.out.fY2, got.fY2);
+        EXPECT_FLOAT_EQ(c.out.fX1, got.fX1);
+        EXPECT_FLOAT_EQ(c.out.fX2, got.fX2);
+        const tagZQRectF kept = m.MainSourceRect();
+        EXPECT_FLOAT_EQ(c.in.fY1, kept.fY1);
+        EXPECT_FLOAT_EQ(c.in.fX2, kept.fX2);
+    }
+    EXPECT_EQ(3, ZQRecorder::instance().Count("WndResolutionChange"));
+    // The navigator's rectangle goes to sub-port 1 unclamped.
+    tagZQRectF odd { -0.5f, 0.5f, 0.0f, 1.0f };
+    EXPECT_EQ(0, m.SetSubDisplayRect(&odd, &dst));
+    auto rects = ZQRecorder::instance().Calls("SetDisplayRect");
+    EXPECT_EQ(1u, rects.back().subPort);
+    EXPECT_FLOAT_EQ(-0.5f, rects.back().src.fY1);
+}
+
+TEST(RenderRotation, Predicates)
+{
+    struct Case {
+        int lefts;
+        int rights;
+        float angle;
+        bool zoom, reverseXY, r180, right90;
+    };
+    const Case cases[] = {
+        { 0, 0, 0.0f, true, false, false, false },
+        { 0, 1, -90.0f, false, true, false, true },
+        { 0, 2, -180.0f, false, false, true, false },
+        { 1, 0, 90.0f, false, true, false, false },
+        { 3, 0, 270.0f, false, true, false, true },
+        { 4, 0, 360.0f, true, false, false, false },
+        { 7, 0, 630.0f, false, true, false, true },
+        { 0, 4, -360.0f, true, false, false, false },
+        { 0, 6, -540.0f, false, false, true, false },
+    };
+    for (const Case& c : cases) {
+        QRenderManager m(-998);
+        for (int i = 0; i < c.lefts; ++i)
+            m.RotateLeft();
+        for (int i = 0; i < c.rights; ++i)
+            m.RotateRight();
+        SCOPED_TRACE(c.angle);
+        EXPECT_FLOAT_EQ(c.angle, m.RotateDegree());
+        EXPECT_EQ(c.zoom, m.IsMeetZoomCondition());
+        EXPECT_EQ(c.reverseXY, m.IsNeedReverseXYAfterRotate());
+        EXPECT_EQ(c.r180, m.IsRotate180Degree());
+        EXPECT_EQ(c.right90, m.IsRotateRight90Degree());
+        m.ResetRotateDegree();
+        EXPECT_FLOAT_EQ(0.0f, m.RotateDegree());
+    }
+}
+
+TEST_F(PushFixture, RotationIsHandedToTheEngineAndClearedByStop)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    m.RotateLeft();
+    m.RotateLeft();
+    auto rotates = ZQRecorder::instance().Calls("Rotate");
+    ASSERT_EQ(2u, rotates.size());
+    EXPECT_EQ(1u, rotates.back().count);
+    EXPECT_FLOAT_EQ(180.0f, rotates.back().angle);
+    m.StopRender();
+    EXPECT_FLOAT_EQ(0.0f, m.RotateDegree());
+    EXPECT_FALSE(m.IsEngineReady());
+    EXPECT_EQ(1, ZQRecorder::instance().Count("DestroyHandle"));
+}
+
+// Pacing, driven by a clock the test moves. One display pass is a call of
+// the statistics, the question and, when due, a displayed frame.
+struct Drive {
+    VeskDisplayPacer pacer;
+    long long now = 0;
+    std::vector<long long> shown;
+    Drive()
+    {
+        pacer.SetClock([this] { return now; });
+    }
+    void Run(long long untilMs, int stepMs, float rate, float cameraRate, int displayRate)
+    {
+        for (; now < untilMs; now += stepMs) {
+            pacer.StatActualDisplayRate();
+            if (pacer.IsNeedDisplay(rate, cameraRate, displayRate, true)) {
+                pacer.CountDisplayed();
+                shown.push_back(now);
+            }
+        }
+    }
+    std::vector<long long> GapsAfter(long long fromMs) const
+    {
+        std::vector<long long> gaps;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            if (shown[i - 1] >= fromMs)
+                gaps.push_back(shown[i] - shown[i - 1]);
+        }
+        return gaps;
+    }
+};
+
+TEST(RenderPacing, IntervalsForDisplayAndCameraRates)
+{
+    struct Case {
+        float rate;
+        float camera;
+        int display;
+        bool arriving;
+        unsigned interval;
+        int limit;
+    };
+    const Case cases[] = {
+        { -1.0f, 100.0f, 30, true, 33, 30 },
+        { -1.0f, 3.0f, 30, true, 200, 5 },
+        { -1.0f, 100.0f, 30, false, 200, 5 },
+        { 5.0f, 100.0f, 30, true, 200, 5 },
+        { 10.0f, 100.0f, 30, true, 100, 10 },
+        { -1.0f, 20.0f, 30, true, 50, 20 },
+        // Above 1000 frames per second the interval stays at 1 ms.
+        { -1.0f, 2500.0f, 5000, true, 1, 2500 },
+        { 1001.0f, 0.0f, 2000, true, 1, 1001 },
+    };
+    for (const Case& c : cases) {
+        int limit = 0;
+        EXPECT_EQ(c.interval, VeskDisplayPacer::Interval(c.rate, c.camera, c.display, c.arriving, &limit))
+            << c.rate << " " << c.camera << " " << c.display;
+        EXPECT_EQ(c.limit, limit);
+    }
+}
+
+TEST(RenderPacing, ThirtyOfAHundredFramesPerSecond)
+{
+    Drive d;
+    d.Run(5000, 10, -1.0f, 100.0f, 30); // a camera frame every 10 ms
+    const auto gaps = d.GapsAfter(2000);
+    ASSERT_GT(gaps.size(), 80u);
+    long long total = 0;
+    for (long long g : gaps) {
+        EXPECT_TRUE(g == 30 || g == 40) << g;
+        total += g;
+    }
+    EXPECT_NEAR(33.3, static_cast<double>(total) / gaps.size(), 1.0);
+    EXPECT_NEAR(30.0, d.pacer.ActualRate(), 1.5);
+}
+
+TEST(RenderPacing, SlowCameraIsRedrawnEvery200Ms)
+{
+    Drive d; // the render job asks every millisecond
+    d.Run(5000, 1, -1.0f, 3.0f, 30);
+    const auto gaps = d.GapsAfter(2500);
+    ASSERT_GT(gaps.size(), 10u);
+    for (long long g : gaps)
+        EXPECT_EQ(200, g);
+}
+
+TEST(RenderPacing, PolledEveryMillisecondNeverRacesAhead)
+{
+    // The render job asks every millisecond; a one-second window sometimes
+    // counts 29 of 30 displays, which must not start a catch-up.
+    Drive d;
+    d.Run(6000, 1, -1.0f, 100.0f, 30);
+    const auto gaps = d.GapsAfter(100); // the first two frames come together
+    ASSERT_GT(gaps.size(), 150u);
+    for (long long g : gaps)
+        EXPECT_TRUE(g == 33 || g == 34) << g;
+}
+
+TEST(RenderPacing, LaggingDisplayCatchesUp)
+{
+    // Each pass takes 50 ms: at most 20 per second against a limit of 30.
+    Drive d;
+    for (; d.now < 5000; ++d.now) {
+        d.pacer.StatActualDisplayRate();
+        if (d.pacer.IsNeedDisplay(-1.0f, 100.0f, 30, true)) {
+            d.pacer.CountDisplayed();
+            d.shown.push_back(d.now);
+            d.now += 50;
+        }
+    }
+    const auto gaps = d.GapsAfter(2000);
+    ASSERT_FALSE(gaps.empty());
+    for (long long g : gaps)
+        EXPECT_EQ(51, g) << "drawn again at the first poll after a pass";
+    EXPECT_NEAR(19.6, d.pacer.ActualRate(), 1.0);
+}
+
+TEST(RenderPacing, VeryFastSourceNeverDividesByZero)
+{
+    Drive d;
+    d.Run(3000, 1, 4000.0f, 4000.0f, 4000);
+    const auto gaps = d.GapsAfter(2000);
+    ASSERT_FALSE(gaps.empty());
+    for (long long g : gaps)
+        EXPECT_LE(g, 2);
+}
+
+TEST_F(PushFixture, ManagerPacesPushedFramesWithItsClock)
+{
+    QRenderManager m(3);
+    long long now = 0;
+    m.SetClock([&now] { return now; });
+    std::vector<unsigned char> data(16, 1);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, data);
+    // The camera's processing loop: 100 frames per second for 4 s.
+    std::vector<long long> shown;
+    for (; now < 4000; now += 10) {
+        if (m.IsNeedDisplay(100.0f)) {
+            m.DisplayOneFrame(&fi, nullptr);
+            shown.push_back(now);
+        }
+    }
+    int late = 0;
+    for (long long t : shown)
+        late += t >= 3000;
+    EXPECT_NEAR(30, late, 2);
+    EXPECT_NEAR(30.0, m.GetActualRenderRate(), 2.0);
+}
+
+// Pull mode: a task whose data callback takes the task's frame lock, and a
+// processing thread that switches the manager between pull and push mode
+// and pushes frames while it holds that lock. Both orders of taking the
+// locks would meet in a deadlock.
+struct FakeTask {
+    std::mutex frameMutex;
+    std::vector<unsigned char> frame = std::vector<unsigned char>(64, 42);
+    _LUMO_FRAME_INFO_ info {};
+    std::atomic<int> pulls { 0 };
+
+    static void Rate(float& rate, void*) { rate = 200.0f; }
+    static void Data(unsigned char* dst, unsigned length, bool& got, void* user)
+    {
+        auto* t = static_cast<FakeTask*>(user);
+        std::lock_guard<std::mutex> lock(t->frameMutex);
+        const unsigned d = sizeof(_LUMO_FRAME_INFO_), w = sizeof(_LUMO_WATERMARK_INFO_);
+        if (length < d + w)
+            return;
+        const unsigned frameBytes
+            = std::min<unsigned>(length - d - w, static_cast<unsigned>(t->frame.size()));
+        std::memcpy(dst, t->frame.data(), frameBytes);
+        std::memcpy(dst + length - d - w, &t->info, d);
+        got = true;
+        ++t->pulls;
+    }
+};
+
+TEST_F(PushFixture, PullPushSwitchUnderTheTaskLockDoesNotDeadlock)
+{
+    FakeTask task;
+    task.info.nWidth = 8;
+    task.info.nHeight = 8;
+    task.info.nPixelType = VeskPixel::Mono8;
+    task.info.nFrameLen = 64;
+    task.info.pImageBuf = task.frame.data();
+    auto* m = new QRenderManager(3);
+    m->SetGetFrameDataCallBack(&FakeTask::Rate, &FakeTask::Data, &task);
+    m->SetPlayWnd(kWindow, 200, 100);
+    m->SetCanUpdateRender(true);
+    m->SetDisplayRectWaitMs(0);
+    m->SetFrameDataInfo(VeskPixel::Mono8, 8, 8, 64, 0, true);
+    m->StartRender(true);
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    m->SetMainDisplayRect(&full, &full);
+
+    auto processing = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 300; ++i) {
+            std::lock_guard<std::mutex> lock(task.frameMutex);
+            if (i % 3 == 0) {
+                m->StartRender(true);
+            } else {
+                m->StartRender(false);
+                _LUMO_WATERMARK_INFO_ wm {};
+                m->DisplayOneFrame(&task.info, &wm);
+            }
+        }
+        std::lock_guard<std::mutex> lock(task.frameMutex);
+        m->StartRender(true);
+    });
+    if (processing.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "pull/push switch deadlocked";
+        std::_Exit(1);
+    }
+    // The render job keeps pulling after the switch back.
+    const int before = task.pulls;
+    for (int i = 0; i < 200 && task.pulls == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(task.pulls.load(), before);
+    delete m;
+}
+
+TEST_F(PushFixture, FailedEngineInitialisationIsReportedOnceAndFreesTheHandle)
+{
+    int prompts = 0;
+    long stopped = 0;
+    QRenderManager::Hooks hooks;
+    hooks.showPrompt = [&](int icon, const QString&, const QString& heading) {
+        EXPECT_EQ(3, icon);
+        EXPECT_EQ(QStringLiteral("D3D rendering engine initialization failed."), heading);
+        ++prompts;
+    };
+    hooks.stopRender = [&](long id) { stopped = id; };
+    QRenderManager::SetHooks(hooks);
+    ZQRecorder::instance().initResult = 0;
+    {
+        QRenderManager m(12);
+        m.SetPlayWnd(kWindow, 200, 100);
+        m.SetFrameDataInfo(VeskPixel::Mono8, 4, 4, 16, 0, true);
+        m.StartRender(false);
+        EXPECT_FALSE(m.IsEngineReady());
+        EXPECT_EQ(1, prompts);
+        EXPECT_EQ(12, stopped);
+        EXPECT_EQ(
+            ZQRecorder::instance().Count("CreateHandle"), ZQRecorder::instance().Count("DestroyHandle"));
+    }
+    QRenderManager::SetHooks({});
+}
+
+TEST_F(PushFixture, SetRenderBufferNeedsTheWholeFrameAndItsDescription)
+{
+    QRenderManager m(-999);
+    m.SetPlayWnd(kWindow, 200, 100);
+    m.SetFrameDataInfo(VeskPixel::Mono8, 4, 4, 16, 0, true);
+    ASSERT_EQ(0, m.StartRender(true));
+    std::vector<unsigned char> data(16 + sizeof(_LUMO_FRAME_INFO_), 5);
+    m.setRenderBuffer(data.data(), static_cast<unsigned>(data.size() - 1));
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    m.SetMainDisplayRect(&full, &full);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(0, ZQRecorder::instance().Count("UpdateFrameData")) << "too short: nothing taken";
+    m.setRenderBuffer(data.data(), static_cast<unsigned>(data.size()));
+    for (int i = 0; i < 200 && ZQRecorder::instance().Count("UpdateFrameData") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_EQ(std::vector<unsigned char>(16, 5), uploads[0].bytes);
+    m.StopRender();
+}
+
+} // namespace
