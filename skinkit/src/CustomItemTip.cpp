@@ -1,6 +1,6 @@
 #include "CustomItemTip.h"
 
-#include <QToolTip>
+#include "skinkit/CustomToolTip.h"
 
 namespace CustomItemTip {
 
@@ -12,14 +12,7 @@ quint64 nextStamp()
 
 void showText(const QPoint& globalPos, const QString& text, QWidget* widget, bool forceNew)
 {
-    if (text.isEmpty()) {
-        if (!forceNew)
-            QToolTip::hideText();
-        return;
-    }
-    if (forceNew)
-        QToolTip::hideText();
-    QToolTip::showText(globalPos, text, widget);
+    CustomToolTip::showText(globalPos, text, widget, forceNew);
 }
 
 } // namespace CustomItemTip

@@ -9,13 +9,13 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMap>
-#include <QMenu>
 #include <QPair>
 
 #include "CustomItemTip.h"
 #include "skinkit/CellInterWidget.h"
 #include "skinkit/ChangeSkinEvent.h"
 #include "skinkit/CustomCheckBox.h"
+#include "skinkit/CustomMenu.h"
 #include "skinkit/InterProgressBar.h"
 
 using TipKey = QPair<QTreeWidgetItem*, int>;
@@ -91,7 +91,7 @@ CustomTreeWidget::CustomTreeWidget(QWidget* parent)
     header()->setStretchLastSection(true);
     resetStyleSheets();
 
-    m_pMenu = new QMenu(this);
+    m_pMenu = new CustomMenu(this);
     m_pCopyAction = new QAction(this);
     m_pMenu->addAction(m_pCopyAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
