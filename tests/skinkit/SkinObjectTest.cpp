@@ -307,3 +307,30 @@ TEST_F(SkinObject, GroupBoxRefetchesItsSheetOnSkinSwitch)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrivateFontFamily, EmptyGlobalFamilyIsNeverReplaced)
+{
+    // No skin of this program names a Chinese family: its name is empty.
+    ASSERT_TRUE(Custom::globalFontFamily(Custom::Zh_cn).isEmpty());
+    Custom::setGlobalFontFamily(Custom::En_us, "Old Sans");
+    CustomGroupBox box;
+    box.setStyleSheet("QGroupBox { font-family: \"Old Sans\"; color: red; }");
+    box.cSetPrivateFontFamily("Probe");
+    EXPECT_EQ(box.styleSheet(), "QGroupBox { font-family: \"Probe\"; color: red; }");
+
+    CustomLabel label("x");
+    label.cSetPrivateFontFamily("DejaVu Serif");
+    EXPECT_EQ(label.font().family(), "DejaVu Serif");
+    EXPECT_EQ(label.cAttributeValue("FontFamily"), "DejaVu Serif");
+    // A private family survives the language switch.
+    Custom::setGlobalFontFamily(Custom::En_us, "DejaVu Sans");
+    Custom::setLanguage(Custom::En_us);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&label, &change);
+    EXPECT_EQ(label.font().family(), "DejaVu Serif");
+    Custom::setGlobalFontFamily(Custom::En_us, "");
+}
+
+} // namespace
