@@ -1,0 +1,6 @@
+#include "VeskNativeEventFilter.h"
+
+bool VeskNativeEventFilter::nativeEventFilter(const QByteArray&, void*, long*)
+{
+    return false;
+}

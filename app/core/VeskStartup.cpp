@@ -1,0 +1,147 @@
+#include "VeskStartup.h"
+
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QVeskMainWindow.h"
+#include "VeskNativeEventFilter.h"
+
+#if __has_include("QTaskManager.h")
+#include "QTaskManager.h"
+#define VESK_HAVE_TASK_MANAGER 1
+#endif
+
+#include <basekit/VeskFunction.h>
+#include <basekit/VeskLogImpl.h>
+#include <basekit/VeskStringUtil.h>
+#include <skinkit/Custom.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QResource>
+#include <QStyleFactory>
+#include <QThreadPool>
+
+#include <sys/resource.h>
+
+namespace {
+
+VeskStartup::StartedHook g_startedHook;
+
+} // namespace
+
+void Linux_CoredDump()
+{
+    // Straight through the system call: a shell's "ulimit" would only change
+    // the limit of that shell.
+    struct rlimit limit { };
+    if (getrlimit(RLIMIT_CORE, &limit) != 0)
+        return;
+    limit.rlim_cur = static_cast<rlim_t>(VeskStartup::kCoreFileLimit);
+    limit.rlim_max = static_cast<rlim_t>(VeskStartup::kCoreFileLimit);
+    // Raising the hard limit needs privileges; without them nothing changes.
+    if (setrlimit(RLIMIT_CORE, &limit) != 0)
+        qDebug() << "Core-file limit left as it was";
+}
+
+void InitLanguage()
+{
+    const QString code = VeskInterface::language(false);
+    Custom::setLanguage(code == QLatin1String("CH") ? Custom::Zh_cn : Custom::En_us);
+}
+
+void ClearVesk()
+{
+    // The camera tasks go first: their grab, process and save loops read the
+    // settings and send notices through the message service until they have
+    // been joined, so both must outlive them.
+#ifdef VESK_HAVE_TASK_MANAGER
+    QTaskManager::ReleaseInstance();
+    qInfo() << "Camera tasks released";
+#endif
+    QFunction::Release();
+    qInfo() << "Message service released";
+    // Writes LocalConfig.ini.
+    QLocalCfg::ReleaseInstance();
+    qInfo() << "Settings store released";
+}
+
+namespace VeskStartup {
+
+void setStartedHook(StartedHook hook)
+{
+    g_startedHook = std::move(hook);
+}
+
+int loadApplicationFonts(const QString& folder)
+{
+    int loaded = 0;
+    const QStringList entries = QDir(folder).entryList();
+    for (const QString& name : entries) {
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + name) >= 0)
+            ++loaded;
+    }
+    return loaded;
+}
+
+int run(int& argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QApplication app(argc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        Linux_CoredDump();
+
+        const QString appDir = QCoreApplication::applicationDirPath();
+        // Missing skin files only leave the program unskinned.
+        QResource::registerResource(appDir + QStringLiteral("/rcc/Client_Default.rcc"));
+        QResource::registerResource(appDir + QStringLiteral("/rcc/Skinkit_Default.rcc"));
+        QResource::registerResource(appDir + QStringLiteral("/rcc/ToolBarBtn_Default.rcc"));
+        QCoreApplication::addLibraryPath(appDir + QStringLiteral("/plugins"));
+
+        VeskInterface::setAppIniFile(QStringLiteral(":/Vesk/app.ini"));
+        VeskInterface::initLog4qtConfig(appDir + QStringLiteral("/log4qt/log4qt_Client.conf"));
+        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+        loadApplicationFonts(appDir + QStringLiteral("/Fonts"));
+        QThreadPool::globalInstance()->setMaxThreadCount(kMaxThreadCount);
+        InitLanguage();
+
+        // After the skin XML: the store's grid colour comes from the skin.
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        const int encoding = cfg ? cfg->GetEncodingType() : 1;
+        VeskInterface::SetEncodingType(encoding == 0 ? ENCODING_TYPE_UTF8 : ENCODING_TYPE_LOCALE);
+
+        QCoreApplication::setAttribute(Qt::AA_NativeWindows, false);
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/Vesk/AppIcon/Vesk.ico")));
+
+        QVeskMainWindow mainWindow(nullptr);
+        if (mainWindow.InitWidget()) {
+            mainWindow.show();
+            mainWindow.cShowMaximized();
+
+            VeskNativeEventFilter* filter = new VeskNativeEventFilter(&mainWindow);
+            app.installNativeEventFilter(filter);
+            mainWindow.SetMainFunctionInput(argc, argv);
+            qInfo() << "Main window shown after" << clock.elapsed() << "ms";
+
+            if (g_startedHook)
+                g_startedHook(&mainWindow);
+            app.exec();
+
+            app.removeNativeEventFilter(filter);
+            delete filter;
+            ClearVesk();
+        } else {
+            qCritical() << "The main window could not be built";
+        }
+    }
+    return 0;
+}
+
+} // namespace VeskStartup

@@ -1,0 +1,35 @@
+# Script mode: fills the program's skin sources of one skin from its palette.
+#   cmake -DSKIN=<name> -DPALETTES=<palette folder> -DSRC=<resources folder>
+#         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DOUT=<work folder> -P BakeClientSkin.cmake
+# Writes <OUT>/client/Client.qrc with its files, and <OUT>/toolbar/icons.txt
+# with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar images.
+include("${PALETTES}/${SKIN}.cmake")
+set(SKIN_NAME "${SKIN}")
+
+set(client "${OUT}/client")
+file(MAKE_DIRECTORY "${client}/QSS" "${client}/AppIcon")
+configure_file("${SRC}/Vesk/ColorTable_Vesk.xml.in" "${client}/QSS/ColorTable_Vesk.xml" @ONLY)
+configure_file("${SRC}/Vesk/CustomStyleSheet_Vesk.xml" "${client}/QSS/CustomStyleSheet_Vesk.xml" COPYONLY)
+configure_file("${SRC}/readonlyCfg/app.ini" "${client}/app.ini" COPYONLY)
+configure_file("${ICON}" "${client}/AppIcon/Vesk.ico" COPYONLY)
+configure_file("${ICON_SMALL}" "${client}/AppIcon/Vesk_16.png" COPYONLY)
+file(WRITE "${client}/Client.qrc"
+  "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Vesk\">\n"
+  "    <file>app.ini</file>\n"
+  "    <file>QSS/CustomStyleSheet_Vesk.xml</file>\n"
+  "    <file>QSS/ColorTable_Vesk.xml</file>\n"
+  "    <file>AppIcon/Vesk.ico</file>\n"
+  "    <file>AppIcon/Vesk_16.png</file>\n"
+  "  </qresource>\n</RCC>\n")
+
+set(toolbar "${OUT}/toolbar")
+file(MAKE_DIRECTORY "${toolbar}")
+configure_file("${SRC}/ToolBarBtn/icons.txt.in" "${toolbar}/icons.txt" @ONLY)
+file(STRINGS "${toolbar}/icons.txt" icon_lines REGEX "^[^#]")
+set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/ToolBarBtn\">\n")
+foreach(line ${icon_lines})
+  string(REGEX MATCH "^[^ ]+" path "${line}")
+  string(APPEND qrc "    <file>${path}</file>\n")
+endforeach()
+string(APPEND qrc "  </qresource>\n</RCC>\n")
+file(WRITE "${toolbar}/ToolBarBtn.qrc" "${qrc}")

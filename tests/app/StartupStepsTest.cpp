@@ -1,0 +1,176 @@
+#include "COMMONINTERFACE.h"
+#include "QVeskMainWindow.h"
+#include "VeskNativeEventFilter.h"
+#include "VeskStartup.h"
+
+#include "TempDataRoot.h"
+
+#include <basekit/VeskFunction.h>
+#include <skinkit/Custom.h>
+#include <skinkit/HotKeyEvent.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QResource>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const rlim_t kGiB = static_cast<rlim_t>(VeskStartup::kCoreFileLimit);
+
+void registerLibrarySkin()
+{
+    static const bool done = QResource::registerResource(
+        QStringLiteral(TARVO_OUTPUT_DIR) + QStringLiteral("/rcc/Skinkit_Default.rcc"));
+    ASSERT_TRUE(done);
+}
+
+// Child side of the death test: exit code 0 when the limits are as expected.
+void lowerThenRaise()
+{
+    rlimit low {};
+    low.rlim_cur = 4096;
+    low.rlim_max = 4096;
+    if (setrlimit(RLIMIT_CORE, &low) != 0)
+        _exit(10);
+    Linux_CoredDump();
+    rlimit after {};
+    if (getrlimit(RLIMIT_CORE, &after) != 0)
+        _exit(11);
+    // Raising the hard limit needs CAP_SYS_RESOURCE (root alone may lack it):
+    // either both limits were raised together or neither changed.
+    const bool raised = after.rlim_cur == kGiB && after.rlim_max == kGiB;
+    const bool unchanged = after.rlim_cur == 4096 && after.rlim_max == 4096;
+    _exit(raised || unchanged ? 0 : 12);
+}
+
+} // namespace
+
+TEST(StartupCoreLimit, RaisesBothLimitsWhenTheHardLimitAllows)
+{
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &before), 0);
+    Linux_CoredDump();
+    rlimit after {};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &after), 0);
+    if (before.rlim_max == RLIM_INFINITY || before.rlim_max >= kGiB) {
+        EXPECT_EQ(after.rlim_cur, kGiB);
+        EXPECT_EQ(after.rlim_max, kGiB);
+    } else {
+        const bool raised = after.rlim_cur == kGiB && after.rlim_max == kGiB;
+        const bool unchanged = after.rlim_cur == before.rlim_cur && after.rlim_max == before.rlim_max;
+        EXPECT_TRUE(raised || unchanged);
+    }
+}
+
+TEST(StartupCoreLimitDeathTest, LowHardLimitOfAnUnprivilegedProcessStaysAndStartUpGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a child process: lowering the hard limit cannot be undone there.
+    EXPECT_EXIT(lowerThenRaise(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartupLanguage, OnlyUpperCaseChSelectsChinese)
+{
+    TempDataRoot root;
+    registerLibrarySkin();
+    struct Case {
+        const char* code;
+        Custom::Language expected;
+    };
+    const Case cases[] = {
+        { "CH", Custom::Zh_cn },
+        { "ch", Custom::En_us },
+        { "ENG", Custom::En_us },
+        { "CH", Custom::Zh_cn },
+        { "", Custom::En_us },
+        { "Ch", Custom::En_us },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        VeskInterface::setLanguage(QString::fromLatin1(c.code));
+        InitLanguage();
+        EXPECT_EQ(Custom::language(), c.expected);
+    }
+    VeskInterface::setLanguage(QString());
+}
+
+TEST(StartupFonts, LoadsTheFontFilesOfTheFolderAndSkipsTheRest)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_OUTPUT_DIR) + QStringLiteral("/Fonts/DejaVuSans-Bold.ttf"),
+        dir.filePath("A.ttf")));
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a font");
+    notes.close();
+    QFile truncated(dir.filePath(QStringLiteral("broken.ttf")));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write("\x00\x01\x00\x00", 4);
+    truncated.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.path()), 1);
+    EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.filePath(QStringLiteral("missing"))), 0);
+}
+
+TEST(StartupCommandLine, ArgumentsAsTheMainWindowReadsThem)
+{
+    using R = QVeskMainWindow::CommandLineRequest;
+    struct Case {
+        QStringList args;
+        R::Kind kind;
+        const char* value;
+    };
+    const Case cases[] = {
+        { { "Tarvo" }, R::None, "" },
+        { { "Tarvo", "/data/line.mcfg" }, R::ProjectFile, "/data/line.mcfg" },
+        { { "Tarvo", "/SN", "CAM0042" }, R::SerialNumber, "CAM0042" },
+        { { "Tarvo", "/Mac", "00:11:22:33:44:55" }, R::MacAddress, "00:11:22:33:44:55" },
+        { { "Tarvo", "/IP", "127.0.0.1" }, R::IpAddress, "127.0.0.1" },
+        { { "Tarvo", "/mcfg", "a b.mcfg" }, R::ProjectFile, "a b.mcfg" },
+        { { "Tarvo", "/sn", "CAM0042" }, R::None, "" },
+        { { "Tarvo", "/SN", "x", "y" }, R::None, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const R r = QVeskMainWindow::ParseCommandLine(c.args);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.value.toStdString(), c.value);
+    }
+}
+
+TEST(StartupNativeFilter, PassesEveryEventOn)
+{
+    VeskNativeEventFilter filter(nullptr);
+    long result = 0;
+    EXPECT_FALSE(filter.nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), nullptr, &result));
+}
+
+TEST(StartupMainWindow, RegistersItselfTakesHotKeysAndUnregistersWhenGone)
+{
+    TempDataRoot root;
+    registerLibrarySkin();
+    auto* w = new QVeskMainWindow(nullptr);
+    EXPECT_EQ(COMMONINTERFACE::mainWindow(), w);
+    EXPECT_EQ(Custom::mainDialog(), w);
+    EXPECT_TRUE(w->InitWidget());
+
+    QSignalSpy activated(w, &QVeskMainWindow::SigShortCutActivated);
+    QCoreApplication::postEvent(w, new HotKeyEvent(Qt::ControlModifier, Qt::Key_P, 4));
+    QCoreApplication::sendPostedEvents(w);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 4);
+
+    delete w;
+    EXPECT_EQ(COMMONINTERFACE::mainWindow(), nullptr);
+    EXPECT_EQ(Custom::mainDialog(), nullptr);
+}
