@@ -20,7 +20,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_files = new SkinFiles;
-        s_path = s_files->writeSkin("object.xml", R"(
+        s_path = s_files->writeSkin("object.xml", kObjectSkin);
+        Custom::addXmlPath(s_path);
+    }
+    static constexpr const char* kObjectSkin = R"(
   <Class Name="FallbackProbe">
     <Selector Name="Default">
       <FontColor>#111111</FontColor>
@@ -41,9 +44,7 @@ protected:
   </Class>
   <Class Name="SizeProbe"><Selector Name="Default">
     <FontSize>17</FontSize><WidgetWidth>40</WidgetWidth><WidgetHeight>30</WidgetHeight>
-  </Selector></Class>)");
-        Custom::addXmlPath(s_path);
-    }
+  </Selector></Class>)";
     static void TearDownTestSuite()
     {
         delete s_files;
@@ -262,6 +263,11 @@ TEST_F(SkinObject, SkinSwitchReachesEveryWidgetAndRebuildsCaches)
     // A widget created after the switch reads the new skin directly.
     Probe later;
     EXPECT_EQ(later.cAttributeValue("FontColor"), "#aaaaaa");
+
+    // Put the suite's skin back for the tests that follow.
+    s_files->writeSkin("object.xml", kObjectSkin);
+    Custom::changeSkin();
+    EXPECT_EQ(later.cAttributeValue("FontColor"), "#111111");
 }
 
 TEST_F(SkinObject, SkinSwitchSurvivesWidgetsDeletedByOthers)
