@@ -160,10 +160,13 @@ void BM_BareSequence(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Alternating so that neither side gets a warmer machine.
-BENCHMARK(BM_BareSequence)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RenderManager)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareSequence)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RenderManager)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Alternating pairs, so that neither side gets a quieter machine.
+#define TARVO_DISPLAY_PAIR()                                                                                 \
+    BENCHMARK(BM_BareSequence)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();                  \
+    BENCHMARK(BM_RenderManager)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
+TARVO_DISPLAY_PAIR();
+TARVO_DISPLAY_PAIR();
+TARVO_DISPLAY_PAIR();
+TARVO_DISPLAY_PAIR();
 
 } // namespace

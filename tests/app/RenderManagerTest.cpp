@@ -351,6 +351,62 @@ TEST_F(PushFixture, MainRectangleIsClampedForTheEngineAndKeptAsGiven)
     EXPECT_FLOAT_EQ(-0.5f, rects.back().src.fY1);
 }
 
+TEST_F(PushFixture, NewFormatDropsTheHandleAndNeedsANewRectangle)
+{
+    QRenderManager m(3);
+    std::vector<unsigned char> mono(16, 1);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.DisplayOneFrame(&fi, nullptr);
+    ASSERT_EQ(1, ZQRecorder::instance().Count("Display"));
+
+    std::vector<unsigned char> rgb(4 * 4 * 3, 2);
+    m.SetFrameDataInfo(VeskPixel::RGB8, 4, 4, 48, 0, true);
+    EXPECT_EQ(1, ZQRecorder::instance().Count("DestroyHandle"));
+    auto fi2 = Info(VeskPixel::RGB8, 4, 4, rgb);
+    m.DisplayOneFrame(&fi2, nullptr);
+    EXPECT_EQ(1, ZQRecorder::instance().Count("Display")) << "no rectangle for the new handle yet";
+    auto inits = ZQRecorder::instance().Calls("Init");
+    ASSERT_EQ(2u, inits.size());
+    EXPECT_EQ(ZQ_PIXEL_FORMAT_RGB8, inits[1].value);
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    EXPECT_EQ(0, m.SetMainDisplayRect(&full, &full));
+    m.DisplayOneFrame(&fi2, nullptr);
+    EXPECT_EQ(2, ZQRecorder::instance().Count("Display"));
+}
+
+TEST_F(PushFixture, NavigatorDrawsSubPortOneUntilRemoved)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    void* const navigator = reinterpret_cast<void*>(0x6262);
+    EXPECT_TRUE(m.AddSubPort(navigator, true));
+    auto adds = ZQRecorder::instance().Calls("AddSubPort");
+    ASSERT_FALSE(adds.empty());
+    EXPECT_EQ(1u, adds.back().subPort);
+    EXPECT_EQ(navigator, adds.back().window);
+    auto callbacks = ZQRecorder::instance().Calls("SetCallBack");
+    ASSERT_FALSE(callbacks.empty());
+    EXPECT_EQ(1u, callbacks.back().subPort);
+    EXPECT_EQ(2, callbacks.back().value);
+    auto subDisplays = [] {
+        int n = 0;
+        for (const auto& c : ZQRecorder::instance().Calls("Display"))
+            n += c.subPort == 1;
+        return n;
+    };
+    for (int i = 0; i < 200 && subDisplays() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(subDisplays(), 2);
+    m.DelSubPort();
+    const int after = subDisplays();
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_EQ(after, subDisplays());
+    auto dels = ZQRecorder::instance().Calls("DelSubPort");
+    ASSERT_FALSE(dels.empty());
+    EXPECT_EQ(1u, dels.back().subPort);
+}
+
 TEST(RenderRotation, Predicates)
 {
     struct Case {
