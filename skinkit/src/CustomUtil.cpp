@@ -6,12 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <basekit/VeskFunction.h>
 
 #include "skinkit/Custom.h"
+#include "skinkit/CustomMessageBox.h"
 #include "skinkit/CustomPrivate.h"
 
 QString CustomPrivate::versionFromDate(const QString& buildDate)
@@ -36,13 +36,12 @@ QString CustomPrivate::versionFromDate(const QString& buildDate)
 namespace {
 
 // The refusal of a folder is told in the library's warning box: modal, OK
-// only, titled "Prompt".
+// only, titled "Prompt", no heading.
 void warnUnsupportedDirectory(QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Custom", "Prompt"),
-        QCoreApplication::translate("Custom", "This directory is not supported"), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("CustomUnsupportedDirectoryWarning"));
-    box.exec();
+    CustomMessageBox::warning(parent,
+        QCoreApplication::translate("Custom", "This directory is not supported"),
+        QCoreApplication::translate("Custom", "Prompt"), CustomMainWindow::OKBtn, QString());
 }
 
 // The save dialog itself belongs to the common tools. So that its question
@@ -125,13 +124,10 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     // may ignore the default suffix, and "a.BMP" still gets ".bmp"): ask
     // again before an existing file of the extended name is replaced.
     if (QFileInfo::exists(extended) && !(options & QFileDialog::DontConfirmOverwrite)) {
-        QMessageBox box(QMessageBox::Warning, caption,
-            QCoreApplication::translate("Custom", "%1 already exists.\nDo you want to replace it?")
-                .arg(QFileInfo(extended).fileName()),
-            QMessageBox::Yes | QMessageBox::No, parent);
-        box.setObjectName(QStringLiteral("CustomReplaceFileQuestion"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes)
+        const QString question
+            = QCoreApplication::translate("Custom", "%1 already exists.\nDo you want to replace it?")
+                  .arg(QFileInfo(extended).fileName());
+        if (CustomMessageBox::askYesNo(parent, question, QString()) != 1)
             return QString();
     }
     return extended;

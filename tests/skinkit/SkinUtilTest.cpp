@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "skinkit/CMessageBoxLabel.h"
 #include "skinkit/Custom.h"
+#include "skinkit/CustomMessageBox.h"
 #include "skinkit/CustomPrivate.h"
 
 namespace {
@@ -106,6 +108,22 @@ DialogDriver::Step answerMessageBox(QMessageBox::StandardButton button, QString*
         } };
 }
 
+// Answers the library's own message box: reads its texts and accepts
+// (OK, Yes) or rejects (No) it.
+DialogDriver::Step answerCustomBox(bool accept, QString* text)
+{
+    return { [](QWidget* w) { return qobject_cast<CustomMessageBox*>(w) != nullptr; },
+        [accept, text](QWidget* w) {
+            if (text) {
+                QStringList texts;
+                for (CMessageBoxLabel* label : w->findChildren<CMessageBoxLabel*>())
+                    texts << label->text().remove("\r\n"); // the box breaks long lines
+                *text = texts.join("\n");
+            }
+            QMetaObject::invokeMethod(w, accept ? "accept" : "reject", Qt::QueuedConnection);
+        } };
+}
+
 void touch(const QString& path)
 {
     QFile file(path);
@@ -169,12 +187,10 @@ TEST_F(SaveDialog, ExtendedNameThatExistsIsAskedAgain)
 {
     touch(dir.filePath("g.gif.bmp"));
     QString question;
-    const QString declined = save(
-        "g.gif", { "png" }, { answerMessageBox(QMessageBox::No, &question, "CustomReplaceFileQuestion") });
+    const QString declined = save("g.gif", { "png" }, { answerCustomBox(false, &question) });
     EXPECT_EQ(declined, "");
     EXPECT_TRUE(question.contains("g.gif.bmp"));
-    const QString accepted = save(
-        "g.gif", { "png" }, { answerMessageBox(QMessageBox::Yes, nullptr, "CustomReplaceFileQuestion") });
+    const QString accepted = save("g.gif", { "png" }, { answerCustomBox(true, nullptr) });
     EXPECT_EQ(accepted, dir.filePath("g.gif.bmp"));
 }
 
@@ -188,7 +204,7 @@ TEST(Dialogs, RootFolderIsRefusedWithAWarning)
                                   dialog->selectFile("/");
                                   QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                               } },
-        answerMessageBox(QMessageBox::Ok, &warning, "CustomUnsupportedDirectoryWarning") });
+        answerCustomBox(true, &warning) });
     const QString chosen = Custom::getExistingDirectory(
         nullptr, "Folder", "/tmp", QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     EXPECT_TRUE(driver.done());
