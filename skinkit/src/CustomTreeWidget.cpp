@@ -111,6 +111,9 @@ CustomTreeWidget::CustomTreeWidget(QWidget* parent)
 
 CustomTreeWidget::~CustomTreeWidget()
 {
+    // The base classes clear the model after this body; its signals must not
+    // reach the deleted tip maps.
+    disconnect(model(), nullptr, this, nullptr);
     delete d;
     d = nullptr;
 }
