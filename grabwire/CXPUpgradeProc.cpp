@@ -206,7 +206,7 @@ int CXPUpgradeProc::UpgProc()
         unsigned len = m_nFileSize - offset < n ? m_nFileSize - offset : n;
         BuildPackage(packet.data(), m_pFileBuf + offset, len, m_nFileSize, offset);
         {
-            QMutexLocker lock(&m_regMutex);
+            std::lock_guard<std::mutex> lock(m_regMutex);
             status = VESK_CC_WriteMemory(m_hDevHandle, packet.data(), address, kHeaderSize + len);
         }
         if (status != 0) {
@@ -246,7 +246,7 @@ int CXPUpgradeProc::ProgressProc()
         uint32_t state = 0;
         unsigned status;
         {
-            QMutexLocker lock(&m_regMutex);
+            std::lock_guard<std::mutex> lock(m_regMutex);
             status = readRegister(kStateRegister, &state);
         }
         if (status != 0) {

@@ -3,7 +3,6 @@
 #include <grabwire/CXPUpgradeProc.h>
 #include <grabwire/Grabwire.h>
 
-#include <QMutexLocker>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -14,9 +13,9 @@ const char* const kSdkLibraryName = "libVeskCameraControl.so";
 constexpr unsigned int kMaxRecords = 256;
 constexpr unsigned int kExtraInfoLength = 64;
 
-QMutex& versionMutex()
+std::mutex& versionMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 } // namespace
@@ -55,7 +54,7 @@ Grabwire::~Grabwire()
 
 QString Grabwire::GetSdkVersion(bool)
 {
-    QMutexLocker lock(&versionMutex());
+    std::lock_guard<std::mutex> lock(versionMutex());
     if (s_strVersion.isEmpty()) {
         unsigned int v = VESK_CC_GetSDKVersion();
         s_strVersion = QString("%1.%2.%3.%4")
@@ -269,7 +268,7 @@ unsigned int Grabwire::UnloadGenTLLibrary(const char* producerPath)
 
 unsigned int Grabwire::IsDeviceAccessible(_LUMO_DEVICE_INFO_EX_* record, int accessMode, bool* ok)
 {
-    if (!ok)
+    if (!record || !ok)
         return GRABWIRE_E_PARAMETER;
     VESK_CC_DEVICE_INFO sdkRecord;
     std::memset(&sdkRecord, 0, sizeof(sdkRecord));
@@ -391,7 +390,7 @@ unsigned int Grabwire::Deinit()
     }
     m_hDevHandle = nullptr;
     {
-        QMutexLocker lock(&m_libMutex);
+        std::lock_guard<std::mutex> lock(m_libMutex);
         if (m_hLibHandle) {
             dlclose(m_hLibHandle);
             m_hLibHandle = nullptr;
@@ -441,7 +440,7 @@ void* Grabwire::GetDynamicFunc(const char* name)
 {
     if (!name)
         return nullptr;
-    QMutexLocker lock(&m_libMutex);
+    std::lock_guard<std::mutex> lock(m_libMutex);
     if (!m_hLibHandle) {
         m_hLibHandle = dlopen(kSdkLibraryName, RTLD_NOW | RTLD_GLOBAL);
         if (!m_hLibHandle) {

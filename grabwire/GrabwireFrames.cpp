@@ -2,7 +2,6 @@
 
 #include <grabwire/Grabwire.h>
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <new>
 
@@ -45,7 +44,7 @@ unsigned int Grabwire::SetImageNodeNum(unsigned int count)
 
 void* Grabwire::GetFrameOut(int)
 {
-    QMutexLocker lock(&m_poolMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
     if (m_lstFreeFrameOut.size() >= static_cast<size_t>(m_nPoolLimit)) {
         void* record = m_lstFreeFrameOut.front();
         m_lstFreeFrameOut.erase(m_lstFreeFrameOut.begin());
@@ -58,7 +57,7 @@ void* Grabwire::GetFrameOut(int)
 
 _LUMO_CHUNK_DATA_CONTENT_* Grabwire::GetChunk(int)
 {
-    QMutexLocker lock(&m_poolMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
     if (m_lstFreeChunk.size() >= static_cast<size_t>(m_nPoolLimit)) {
         _LUMO_CHUNK_DATA_CONTENT_* pair = m_lstFreeChunk.front();
         m_lstFreeChunk.erase(m_lstFreeChunk.begin());
@@ -106,7 +105,7 @@ unsigned int Grabwire::GetFrameInfo(_LUMO_DATA_INFO_* frame, int timeoutMs)
     // meanwhile.
     unsigned int status = VeskError2Lumo(VESK_CC_GetImageBuffer(handle, record, timeoutMs));
     if (status != 0) {
-        QMutexLocker lock(&m_poolMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
         m_lstFreeFrameOut.push_back(record);
         return status;
     }
@@ -124,7 +123,7 @@ unsigned int Grabwire::GetFrameInfo(_LUMO_DATA_INFO_* frame, int timeoutMs)
             && chunk.nChunkLen == sizeof(_LUMO_WATERMARK_INFO_))
             FrameOut2WaterMarkInfo(record, reinterpret_cast<_LUMO_WATERMARK_INFO_*>(chunk.pChunkData));
     }
-    QMutexLocker lock(&m_poolMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
     frame->pChunkList = pair;
     frame->nChunkCount = 2;
     auto it = std::lower_bound(m_mapChunkFrame.begin(), m_mapChunkFrame.end(), pair, chunkLess);
@@ -142,7 +141,7 @@ unsigned int Grabwire::FreeFrameInfo(_LUMO_DATA_INFO_* frame)
     void* handle = m_hDevHandle;
     if (!handle)
         return GRABWIRE_E_NO_HANDLE;
-    QMutexLocker lock(&m_poolMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
     _LUMO_CHUNK_DATA_CONTENT_* pair = frame->pChunkList;
     auto it = std::lower_bound(m_mapChunkFrame.begin(), m_mapChunkFrame.end(), pair, chunkLess);
     if (it == m_mapChunkFrame.end() || it->first != pair)
@@ -158,13 +157,13 @@ unsigned int Grabwire::FreeFrameInfo(_LUMO_DATA_INFO_* frame)
 void Grabwire::releaseFreePools()
 {
     {
-        QMutexLocker lock(&m_poolMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
         for (void* record : m_lstFreeFrameOut)
             ::operator delete(record);
         m_lstFreeFrameOut.clear();
     }
     {
-        QMutexLocker lock(&m_poolMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_poolMutex);
         for (_LUMO_CHUNK_DATA_CONTENT_* pair : m_lstFreeChunk)
             freeChunkPair(pair);
         m_lstFreeChunk.clear();

@@ -14,6 +14,13 @@
 #include <mutex>
 #include <thread>
 
+// The virtual camera streams through GLib and Aravis, which are not built
+// for the race checker; their inner locking is invisible to it.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n";
+}
+
 namespace {
 
 class GrabwireFrames : public ::testing::Test {
@@ -45,6 +52,19 @@ protected:
             EXPECT_EQ(m_camera.FreeFrameInfo(&frame), 0u);
         }
         return status;
+    }
+
+    // Software trigger without triggers: a grab then waits. Frames taken
+    // before the mode changed are drained first.
+    void waitForTriggers()
+    {
+        m_camera.StopGrabbing();
+        ASSERT_EQ(m_camera.SetEnumNodeValue("TriggerSource", 1), 0u); // Software
+        ASSERT_EQ(m_camera.SetEnumNodeValue("TriggerMode", 1), 0u);
+        ASSERT_EQ(m_camera.StartGrabbing(), 0u);
+        _LUMO_DATA_INFO_ early = {};
+        for (int i = 0; i < 100 && m_camera.GetFrameInfo(&early, 20) == 0; ++i)
+            m_camera.FreeFrameInfo(&early);
     }
 
     void setFrameRate(float rate)
@@ -217,31 +237,49 @@ TEST_F(GrabwireFrames, FramesHeldOverDeinitAreNotFreedThroughIt)
     // The destructor releases the held records (checked by the leak checker).
 }
 
+TEST_F(GrabwireFrames, WaitingForAFrameHoldsBackNoFree)
+{
+    // While one thread waits inside the SDK for its next frame, another
+    // gives a held frame back at once: the pool lock is not held meanwhile.
+    _LUMO_DATA_INFO_ held = {};
+    ASSERT_EQ(m_camera.GetFrameInfo(&held, 2000), 0u);
+    waitForTriggers();
+    uint64_t waits = VeskSim_CallCount("VESK_CC_GetImageBuffer");
+    auto waiting = std::async(std::launch::async, [this] {
+        _LUMO_DATA_INFO_ frame = {};
+        unsigned status = m_camera.GetFrameInfo(&frame, 10000);
+        if (status == 0)
+            m_camera.FreeFrameInfo(&frame);
+        return status;
+    });
+    while (VeskSim_CallCount("VESK_CC_GetImageBuffer") == waits)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_camera.FreeFrameInfo(&held), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    ASSERT_EQ(m_camera.SetCommandNodeValue("TriggerSoftware"), 0u);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), 0u);
+}
+
 TEST_F(GrabwireFrames, UnplugWakesAWaitingGrab)
 {
-    // At the slowest rate the next frame is ten seconds away, so the grab
-    // waits.
-    m_camera.StopGrabbing();
-    setFrameRate(0.1f);
-    ASSERT_EQ(m_camera.StartGrabbing(), 0u);
-    {
-        _LUMO_DATA_INFO_ first = {};
-        if (m_camera.GetFrameInfo(&first, 300) == 0)
-            m_camera.FreeFrameInfo(&first);
-    }
-    auto start = std::chrono::steady_clock::now();
+    waitForTriggers();
     auto waiting = std::async(std::launch::async, [this] {
         _LUMO_DATA_INFO_ frame = {};
         return m_camera.GetFrameInfo(&frame, 10000);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(VeskSim_Unplug(SimCamera::kGigeSerial), 0);
-    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    // Well before its own ten-second time-out.
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(3)), std::future_status::ready);
     EXPECT_EQ(waiting.get(), 0x90006306u); // network
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // Later calls fail with a status as well.
     _LUMO_DATA_INFO_ frame = {};
     EXPECT_EQ(m_camera.GetFrameInfo(&frame, 100), 0x90006306u);
+    EXPECT_EQ(frame.pChunkList, nullptr);
     _VESKCC_INTVALUE_EX_T value = {};
     EXPECT_EQ(m_camera.GetIntegerNodeValue("Width", &value, false), 0x90006306u);
 }

@@ -3,9 +3,9 @@
 #include <grabwire/GrabwireExport.h>
 
 #include <QFuture>
-#include <QMutex>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // Register-level firmware upload to a CoaXPress camera behind a frame
 // grabber: one task writes the file in packets to the address the camera
@@ -71,5 +71,5 @@ private:
     std::atomic<unsigned> m_nStatus { 0 };
     QFuture<int> m_upgTask;
     QFuture<int> m_progressTask;
-    QMutex m_regMutex;
+    std::mutex m_regMutex;
 };

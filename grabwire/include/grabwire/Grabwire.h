@@ -5,9 +5,8 @@
 
 #include <VeskCameraControl.h>
 
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -165,7 +164,9 @@ private:
     int m_nPoolLimit = 1;
     std::vector<_LUMO_CHUNK_DATA_CONTENT_*> m_lstFreeChunk;
     std::vector<std::pair<_LUMO_CHUNK_DATA_CONTENT_*, void*>> m_mapChunkFrame; // sorted by chunk pair
-    QRecursiveMutex m_poolMutex;
+    // A standard mutex rather than Qt's: the race checker sees through
+    // pthread locking, not through the uninstrumented Qt library.
+    std::recursive_mutex m_poolMutex;
 
     CXPUpgradeProc* m_pUpgrade = nullptr;
     unsigned char* m_pDictCache = nullptr;
@@ -173,7 +174,7 @@ private:
 
     // Set while the handle is an opened GenTL interface rather than a camera.
     bool m_bInterfaceHandle = false;
-    QMutex m_libMutex; // guards opening m_hLibHandle
+    std::mutex m_libMutex; // guards opening m_hLibHandle
 
     static QString s_strVersion;
 };
