@@ -371,12 +371,12 @@ TEST(LineEdit, SearchButtonSheetVisibilityAndTip)
 {
     CustomLineEdit edit;
     EXPECT_FALSE(edit.styleSheet().contains("*PaddingLeft*"));
-    EXPECT_TRUE(edit.styleSheet().contains("padding-left: 0px"));
+    EXPECT_TRUE(edit.styleSheet().contains("padding-right: 0px"));
     edit.resize(200, 30);
     edit.show();
     EXPECT_FALSE(edit.getSearchButton()->isVisible());
     edit.cSetEnableSearchButton(true);
-    EXPECT_TRUE(edit.styleSheet().contains("padding-left: 41px"));
+    EXPECT_TRUE(edit.styleSheet().contains("padding-right: 41px"));
     // Shown only the next time the field is shown.
     EXPECT_FALSE(edit.getSearchButton()->isVisible());
     edit.hide();

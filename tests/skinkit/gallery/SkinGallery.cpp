@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "ControlGallery.h"
 #include "DialogGallery.h"
 
 #include "skinkit/Custom.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv)
         }
         delete gallery;
         failures += writeDialogGallery(skin, outDir);
+        failures += writeControlGallery(skin, outDir);
         QResource::unregisterResource(rcc);
     }
     return failures == 0 ? 0 : 1;
