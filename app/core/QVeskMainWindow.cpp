@@ -10,8 +10,10 @@
 #include <skinkit/CustomWidget.h>
 #include <skinkit/HotKeyEvent.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QTranslator>
 
 QVeskMainWindow::QVeskMainWindow(QWidget* parent)
     : CustomMainWindow(parent)
@@ -24,6 +26,11 @@ QVeskMainWindow::QVeskMainWindow(QWidget* parent)
 QVeskMainWindow::~QVeskMainWindow()
 {
     qInfo() << "Main window closed";
+    for (QTranslator* translator : qAsConst(m_translators)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    m_translators.clear();
     if (Custom::mainDialog() == this)
         Custom::setMainDialog(nullptr);
     if (COMMONINTERFACE::mainWindow() == this)
@@ -33,6 +40,7 @@ QVeskMainWindow::~QVeskMainWindow()
 
 bool QVeskMainWindow::InitWidget()
 {
+    installTranslators();
     if (CustomTitleBar* title = cTitleBar()) {
         title->cSetTitleControls(CustomTitleBar::MinBtn | CustomTitleBar::MaxBtn | CustomTitleBar::CloseBtn
             | CustomTitleBar::TitleIcon);
@@ -52,6 +60,23 @@ bool QVeskMainWindow::InitWidget()
 
     updateText();
     return true;
+}
+
+void QVeskMainWindow::installTranslators()
+{
+    if (VeskInterface::language() != QLatin1String("CH"))
+        return;
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Translation");
+    for (const char* name : { "Client_zh_CN.qm" }) {
+        auto* translator = new QTranslator;
+        if (translator->load(QString::fromLatin1(name), folder)
+            && QCoreApplication::installTranslator(translator)) {
+            m_translators.append(translator);
+        } else {
+            qWarning() << "Translation not loaded:" << folder + QLatin1Char('/') + QLatin1String(name);
+            delete translator;
+        }
+    }
 }
 
 void QVeskMainWindow::updateText()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CustomWidget;
+class QTranslator;
 class VeskGlobalShortCut;
 
 // The program's main window: the framed, skinned top-level window that
@@ -44,8 +45,10 @@ protected:
 private:
     void OnShortCutActivated(int id);
     void updateText();
+    void installTranslators();
 
     CustomWidget* m_pCentral = nullptr;
     VeskGlobalShortCut* m_pGlobalShortCut = nullptr;
     CommandLineRequest m_commandLine;
+    QList<QTranslator*> m_translators;
 };

@@ -146,6 +146,26 @@ TEST(StartupSmoke, ExitsWithZeroWhateverTheEventLoopReturns)
     EXPECT_TRUE(started);
 }
 
+TEST(StartupSmoke, ChineseLanguageSelectsTheChineseSkinFontsAndTranslations)
+{
+    TempDataRoot root;
+    VeskInterface::setLanguage(QStringLiteral("CH"));
+    Custom::Language language = Custom::En_us;
+    QString prompt;
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        language = Custom::language();
+        prompt = QCoreApplication::translate("QFunction", "Prompt");
+        QTimer::singleShot(0, w, &QWidget::close);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+    EXPECT_EQ(language, Custom::Zh_cn);
+    EXPECT_EQ(prompt, QString::fromUtf8("\xe6\x8f\x90\xe7\xa4\xba"));
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
