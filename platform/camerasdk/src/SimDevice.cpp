@@ -1,6 +1,10 @@
 #include "SimDevice.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,6 +138,13 @@ SimDevice::SimDevice(
     Kind kind, const SimIni::Section& cfg, const std::string& baseFolder, const std::string& dataFolder)
     : m_kind(kind)
 {
+    static std::mutex gatesMutex;
+    static std::vector<FillGate*>* gates = new std::vector<FillGate*>();
+    {
+        std::lock_guard<std::mutex> lock(gatesMutex);
+        m_gate = new FillGate();
+        gates->push_back(m_gate);
+    }
     // Interfaces are known by their id; their serial is extra information.
     m_serial
         = kind == Interface ? cfg.value("ID") : cfg.value("Serial", cfg.name.substr(cfg.name.find('.') + 1));
@@ -221,6 +232,10 @@ SimDevice::SimDevice(
 
 SimDevice::~SimDevice()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->filler = nullptr;
+    }
     if (m_arv)
         g_object_unref(m_arv);
     if (m_gvCamera)
@@ -438,6 +453,18 @@ int SimDevice::ensureNodeMap()
         std::lock_guard<std::mutex> c(creation);
         GError* error = nullptr;
         if (m_loopback) {
+            // Another process serving a camera on loopback would answer in
+            // our camera's place: refuse at once rather than talk to it.
+            int probe = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in addr {};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(3956);
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bool busy = probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0;
+            if (probe >= 0)
+                ::close(probe);
+            if (busy)
+                return VESK_ST_GIGE_BUSY;
             // Only loopback: the camera answers nobody else, nothing is broadcast.
             m_gvCamera = arv_gv_fake_camera_new_full("127.0.0.1", m_serial.c_str(), m_xmlPath.c_str());
             for (int i = 0; i < 100 && m_gvCamera && !arv_gv_fake_camera_is_running(m_gvCamera); ++i)

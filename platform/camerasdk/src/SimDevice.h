@@ -111,10 +111,14 @@ public:
 
     // Frames.
     SimPattern& pattern() { return m_pattern; }
-    // The handle whose stream the camera fills; the camera's callback goes
-    // through the device, which outlives every handle.
-    std::mutex fillMutex;
-    class SimHandle* filler = nullptr;
+    // The handle whose stream the camera fills. Camera threads may run on
+    // after the device object is gone (a stream ends on the reaper thread),
+    // so they reach it through a gate that is never freed.
+    struct FillGate {
+        std::mutex mutex;
+        class SimHandle* filler = nullptr;
+    };
+    FillGate& fillGate() { return *m_gate; }
     std::atomic<uint64_t> fillIndex { 0 };
     unsigned packetSize() const { return m_packetSize; }
     std::atomic<unsigned> timeoutImages { 0 };
@@ -168,6 +172,7 @@ private:
     ArvDevice* m_arv = nullptr;
     ArvFakeCamera* m_camera = nullptr;
     bool m_loopback = false;
+    FillGate* m_gate = nullptr;
     ArvGvFakeCamera* m_gvCamera = nullptr;
     std::map<std::string, std::string> m_locks; // node -> lock node
 

@@ -8,6 +8,16 @@
 #include "SimJpeg.h"
 #include "SimRuntime.h"
 
+// The last reference ends the stream, which joins the camera's thread:
+// never on the caller's thread.
+static void dropStream(ArvStream* stream)
+{
+    if (G_OBJECT(stream)->ref_count > 1)
+        g_object_unref(stream);
+    else
+        SimRuntime::instance().release(stream);
+}
+
 SimHandle::SimHandle(std::shared_ptr<SimDevice> device, bool interfaceHandle)
     : m_device(std::move(device))
     , m_interface(interfaceHandle)
@@ -21,7 +31,7 @@ SimHandle::~SimHandle()
     std::lock_guard<std::mutex> lock(m_streamMutex);
     for (auto& h : m_held) {
         g_object_unref(h.second.buffer);
-        g_object_unref(h.second.stream);
+        dropStream(h.second.stream);
     }
     m_held.clear();
 }
@@ -117,10 +127,10 @@ void SimHandle::deleteSlot(void* slot)
 
 void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, ArvPixelFormat format)
 {
-    SimDevice* d = static_cast<SimDevice*>(device);
-    std::lock_guard<std::mutex> lock(d->fillMutex);
-    if (d->filler)
-        d->filler->fill(buffer, format);
+    SimDevice::FillGate* gate = static_cast<SimDevice::FillGate*>(device);
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    if (gate->filler)
+        gate->filler->fill(buffer, format);
 }
 
 void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
@@ -260,11 +270,11 @@ int SimHandle::startGrabbing()
             m_stream, arv_buffer_new_full(bufferSize, nullptr, slot, &SimHandle::deleteSlot));
     }
     {
-        std::lock_guard<std::mutex> fillLock(dev.fillMutex);
-        dev.filler = this;
+        std::lock_guard<std::mutex> fillLock(dev.fillGate().mutex);
+        dev.fillGate().filler = this;
     }
     if (ArvFakeCamera* cam = dev.fakeCamera())
-        arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, &dev);
+        arv_fake_camera_set_fill_pattern(cam, &SimHandle::fillPattern, &dev.fillGate());
     if (arv_device_get_feature(arv, "TLParamsLocked")) {
         arv_device_set_integer_feature_value(arv, "TLParamsLocked", 1, &error);
         g_clear_error(&error);
@@ -299,11 +309,11 @@ int SimHandle::stopGrabbing()
     // The stream thread must be gone before the buffers' slots are: a
     // frame still held elsewhere keeps the stream object alive.
     {
-        std::lock_guard<std::mutex> fillLock(dev.fillMutex);
-        if (dev.filler == this)
-            dev.filler = nullptr;
+        std::lock_guard<std::mutex> fillLock(dev.fillGate().mutex);
+        if (dev.fillGate().filler == this)
+            dev.fillGate().filler = nullptr;
     }
-    g_object_unref(stream);
+    dropStream(stream);
     return VESK_OK;
 }
 
@@ -376,7 +386,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
             break;
     }
     if (!buffer) {
-        g_object_unref(stream);
+        dropStream(stream);
         if (!m_device->plugged())
             return m_device->transport() == VESK_TL_USB3 ? VESK_ST_USB_DEVICE : VESK_ST_GIGE_NETWORK;
         return VESK_ST_NO_DATA;
@@ -458,12 +468,12 @@ int SimHandle::freeImage(VESK_CC_FRAME_OUT* out)
         m_held.erase(it);
         if (held.stream == m_stream) {
             arv_stream_push_buffer(held.stream, held.buffer);
-            g_object_unref(held.stream);
+            dropStream(held.stream);
             return VESK_OK;
         }
     }
     // The stream has ended since: the buffer is ours to drop.
     g_object_unref(held.buffer);
-    g_object_unref(held.stream);
+    dropStream(held.stream);
     return VESK_OK;
 }

@@ -449,6 +449,29 @@ std::vector<std::shared_ptr<SimHandle>> SimRuntime::handlesOf(const SimDevice* d
     return out;
 }
 
+void SimRuntime::release(void* object)
+{
+    if (!object)
+        return;
+    std::lock_guard<std::mutex> lock(m_reapMutex);
+    if (!m_reapThread) {
+        m_reapThread = true;
+        std::thread([this] {
+            std::unique_lock<std::mutex> l(m_reapMutex);
+            while (true) {
+                m_reapCv.wait(l, [&] { return !m_reap.empty(); });
+                void* o = m_reap.front();
+                m_reap.pop_front();
+                l.unlock();
+                g_object_unref(o);
+                l.lock();
+            }
+        }).detach();
+    }
+    m_reap.push_back(object);
+    m_reapCv.notify_one();
+}
+
 void SimRuntime::post(std::function<void()> task)
 {
     std::lock_guard<std::mutex> lock(m_eventMutex);

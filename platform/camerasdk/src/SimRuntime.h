@@ -50,6 +50,10 @@ public:
     // Records handed out by enumerations stay valid for a few later calls.
     template <class T> T* keep(std::vector<T> records);
 
+    // Drops a reference on a thread of its own: ending a stream joins the
+    // camera's thread, which may sleep for a whole frame period.
+    void release(void* object);
+
     void post(std::function<void()> task);
     void flush();
 
@@ -101,6 +105,11 @@ private:
     std::deque<std::function<void()>> m_events;
     uint64_t m_posted = 0, m_done = 0;
     bool m_eventThread = false;
+
+    std::mutex m_reapMutex;
+    std::condition_variable m_reapCv;
+    std::deque<void*> m_reap;
+    bool m_reapThread = false;
 };
 
 template <class T> T* SimRuntime::keep(std::vector<T> records)

@@ -375,19 +375,18 @@ TEST_F(GrabTest, UnplugCallsBackAndWakesTheWaitingGrab)
     ASSERT_NE(h, nullptr);
     Seen seen;
     ASSERT_EQ(VESK_CC_RegisterExceptionCallBack(h, onException, &seen), VESK_OK);
-    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 1.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 0.2f), VESK_OK); // a frame per 5 s
     ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
     VESK_CC_FRAME_OUT f;
-    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 3000), VESK_OK); // the first frame comes at once
-    ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
     int status = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    std::thread waiter([&] { status = VESK_CC_GetImageBuffer(h, &f, 5000); });
+    std::thread waiter([&] { status = VESK_CC_GetImageBuffer(h, &f, 8000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Neither the unplug nor the waiting grab may wait out the frame period.
+    auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(VeskSim_Unplug("VKGM0001"), VESK_OK);
     waiter.join();
     EXPECT_EQ(status, VESK_ST_GIGE_NETWORK);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
     VeskSim_FlushEvents();
     EXPECT_EQ(seen.exceptions, 1);
     EXPECT_EQ(seen.lastMsg, VESK_EXCEPTION_DEV_DISCONNECT);

@@ -19,8 +19,15 @@ TEST_F(SdkFixture, LoopbackGigECameraStreamsOverGvsp)
             << models << "/gige_mono.xml\nWidth=256\nHeight=128\nFrameRate=50\n";
     }
     ASSERT_EQ(VeskSim_LoadConfig((dir + "/lo.ini").c_str()), VESK_OK);
-    void* h = open("VKLO0001");
-    ASSERT_NE(h, nullptr);
+    VESK_CC_DEVICE_INFO r {};
+    ASSERT_TRUE(findDevice("VKLO0001", &r));
+    void* h = nullptr;
+    int st = VESK_CC_CreateHandle(&h, &r);
+    if (st == VESK_ST_GIGE_BUSY)
+        GTEST_SKIP() << "another process serves a camera on 127.0.0.1:3956";
+    ASSERT_EQ(st, VESK_OK);
+    m_handles.push_back(h);
+    ASSERT_EQ(VESK_CC_OpenDevice(h, VESK_ACCESS_CONTROL, 0), VESK_OK);
     VESKCC_INTVALUE_EX iv {};
     ASSERT_EQ(VESK_CC_GetIntValueEx(h, "Width", &iv), VESK_OK);
     EXPECT_EQ(iv.nCurValue, 256);
