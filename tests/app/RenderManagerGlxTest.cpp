@@ -12,7 +12,10 @@
 #undef Status
 #undef Success
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -98,8 +101,19 @@ std::vector<Rgb> Draw(VeskGvspPixelType type, std::vector<unsigned char>& frame)
     _LUMO_WATERMARK_INFO_ wm {};
     manager.DisplayOneFrame(&info, &wm);
     EXPECT_TRUE(manager.IsRenderSucceed());
-    EXPECT_TRUE(manager.SetDisplayFrame());
-    auto pixels = window.Grab();
+    // The engine presents through its own X connection, so the server may
+    // still hold its image when our read arrives: present again and read
+    // until the window shows more than its black background.
+    std::vector<Rgb> pixels;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        EXPECT_TRUE(manager.SetDisplayFrame());
+        pixels = window.Grab();
+        const bool drawn = std::any_of(
+            pixels.begin(), pixels.end(), [](const Rgb& p) { return p.r != 0 || p.g != 0 || p.b != 0; });
+        if (drawn)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     manager.StopRender();
     return pixels;
 }
