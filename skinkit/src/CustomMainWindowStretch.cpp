@@ -12,8 +12,18 @@
 void CustomMainWindowPrivate::evaluateCursor(const QPoint& p)
 {
     StretchHelper& helper = g_StretchHelper;
-    if (helper.m_bPressed || !m_bCanStretch || !m_pFrame)
+    if (helper.m_bPressed || !m_pFrame)
         return;
+    if (!m_bCanStretch) {
+        // A maximised window offers no border, and the edge last seen
+        // before it was maximised must not arm a drag.
+        helper.m_nEdge = 0;
+        if (m_bOwnsOverrideCursor) {
+            m_bOwnsOverrideCursor = false;
+            QGuiApplication::restoreOverrideCursor();
+        }
+        return;
+    }
     const QRect r(q_ptr->mapToGlobal(QPoint(0, 0)), m_pFrame->size());
     const int previous = helper.m_nEdge;
     helper.m_nEdge = 0;

@@ -709,7 +709,7 @@ TEST(ToolTip, ExpiresAfterItsDisplayTime)
     CustomToolTip::showText(QPoint(100, 100), "short lived", &owner, QRect(), 40, true);
     QPointer<QWidget> tip = currentTip();
     ASSERT_FALSE(tip.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(tip.isNull(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return tip.isNull(); }, 2000));
 }
 
 TEST(ToolTip, LeavingTheRectangleHidesAfterADelay)
@@ -730,5 +730,5 @@ TEST(ToolTip, LeavingTheRectangleHidesAfterADelay)
     QMouseEvent outside(QEvent::MouseMove, QPointF(120, 120), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&owner, &outside);
     EXPECT_FALSE(tip.isNull()); // not at once
-    QTRY_VERIFY_WITH_TIMEOUT(tip.isNull(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return tip.isNull(); }, 2000));
 }
