@@ -1,0 +1,125 @@
+// Starts the built program as a user would, closes its main window through
+// the X server and checks how it ends.
+#include "TempDataRoot.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr), &free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+QByteArray windowName(xcb_connection_t* c, xcb_window_t w)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr),
+        &free);
+    if (!reply)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+        xcb_get_property_value_length(reply.get()));
+}
+
+// Top-level windows named name that are mapped.
+std::vector<xcb_window_t> findWindows(xcb_connection_t* c, xcb_window_t root, const QByteArray& name)
+{
+    std::vector<xcb_window_t> found;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attrs(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &free);
+        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && windowName(c, children[i]) == name)
+            found.push_back(children[i]);
+    }
+    return found;
+}
+
+void sendDeleteWindow(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = internAtom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = internAtom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+} // namespace
+
+TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
+{
+    TempDataRoot root;
+    ASSERT_TRUE(root.isValid());
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x)) << "needs an X display (run the tests under Xvfb)";
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> guard(x, &xcb_disconnect);
+    const xcb_window_t screenRoot = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+
+    QProcess tarvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVO_DATA_ROOT"), root.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    tarvo.setProcessEnvironment(env);
+    tarvo.setProcessChannelMode(QProcess::SeparateChannels);
+    tarvo.start(QStringLiteral(TARVO_OUTPUT_DIR "/Tarvo"), QStringList());
+    ASSERT_TRUE(tarvo.waitForStarted(10000));
+
+    QByteArray log;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<xcb_window_t> windows;
+    while (clock.elapsed() < 30000 && tarvo.state() == QProcess::Running) {
+        tarvo.waitForReadyRead(50);
+        log += tarvo.readAllStandardError();
+        if (log.contains("Main window shown")) {
+            windows = findWindows(x, screenRoot, QByteArrayLiteral("Tarvo"));
+            if (!windows.empty())
+                break;
+        }
+    }
+    ASSERT_EQ(windows.size(), 1u) << log.toStdString();
+
+    sendDeleteWindow(x, windows.front());
+    ASSERT_TRUE(tarvo.waitForFinished(30000)) << log.toStdString();
+    log += tarvo.readAllStandardError();
+    EXPECT_EQ(tarvo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tarvo.exitCode(), 0) << log.toStdString();
+
+    const int service = log.indexOf("Message service released");
+    const int store = log.indexOf("Settings store released");
+    const int window = log.indexOf("Main window closed");
+    EXPECT_GE(service, 0) << log.toStdString();
+    EXPECT_GT(store, service);
+    EXPECT_GT(window, store);
+
+    QStringList settings;
+    QDirIterator it(
+        root.path(), { QStringLiteral("LocalConfig.ini") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        settings << it.next();
+    EXPECT_EQ(settings.size(), 1) << settings.join(' ').toStdString();
+}
