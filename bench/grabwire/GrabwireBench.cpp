@@ -54,8 +54,9 @@ bool findRecord(_LUMO_DEVICE_INFO_EX_* out)
 // the per-frame software cost, not the frame period.
 constexpr int kBurst = 48;
 constexpr unsigned kBuffers = 64;
-constexpr int kRefillMs = 80;
-constexpr int kBursts = 40;
+constexpr int kRefillMs = 60;
+constexpr int kBursts = 25;
+constexpr int kRepetitions = 7;
 
 void configure(Grabwire& camera)
 {
@@ -185,10 +186,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
+            // The medians of the repetitions are compared.
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
                 continue;
             // Time per frame: a run's iteration is one burst.
-            double ns = run.GetAdjustedRealTime() / kBurst;
+            double ns
+                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 / kBurst;
             std::string name = run.benchmark_name();
             if (name.find("BM_BareSdkFrame") == 0) {
                 g_bare.nsPerFrame = ns;
@@ -204,8 +207,8 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_BareSdkFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBursts);
-BENCHMARK(BM_GrabwireFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBursts);
+BENCHMARK(BM_BareSdkFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBursts)->Repetitions(kRepetitions);
+BENCHMARK(BM_GrabwireFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBursts)->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {
@@ -216,8 +219,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_bare.valid && g_wrapper.valid) {
-        std::printf("\nwrapper overhead per frame: %.0f ns (goal < 5000 ns)\n",
-            g_wrapper.nsPerFrame - g_bare.nsPerFrame);
+        std::printf(
+            "\nper frame (median of the repetitions): bare SDK %.0f ns, wrapper %.0f ns, wrapper overhead "
+            "%.0f ns (goal < 5000 ns)\n",
+            g_bare.nsPerFrame, g_wrapper.nsPerFrame, g_wrapper.nsPerFrame - g_bare.nsPerFrame);
         std::printf(
             "allocations per frame after warm-up on the grabbing thread: wrapper run %.3f, bare SDK run "
             "%.3f, beyond the SDK %.3f; made by libGrabwire's own code %.3f\n",
