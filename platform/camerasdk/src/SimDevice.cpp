@@ -879,10 +879,12 @@ int SimDevice::startUpgrade(const char* path)
             return VESK_ST_UPG_FIRMWARE_MISMATCH;
     }
     std::lock_guard<std::mutex> lock(m_upgradeMutex);
-    if (m_upgrading
+    // Busy until the running upgrade has reported 100 %.
+    if (m_upgrading && m_upgradePolls < 10
         && std::chrono::steady_clock::now() - m_upgradeStart < std::chrono::milliseconds(s_upgradeMs))
         return VESK_ST_UPG_BUSY;
     m_upgrading = true;
+    m_upgradePolls = 0;
     m_upgradeStart = std::chrono::steady_clock::now();
     return VESK_OK;
 }
@@ -898,7 +900,10 @@ int SimDevice::upgradeProgress(unsigned* percent)
         std::chrono::steady_clock::now() - m_upgradeStart)
                        .count();
     unsigned total = std::max(1u, unsigned(s_upgradeMs));
-    *percent = unsigned(std::min<long long>(100, elapsed * 100 / total));
+    // Every poll moves it on too, so a slow poller still sees the steps.
+    ++m_upgradePolls;
+    long long byTime = elapsed * 100 / total;
+    *percent = unsigned(std::min<long long>(100, std::max<long long>(byTime, 10ll * m_upgradePolls)));
     return VESK_OK;
 }
 

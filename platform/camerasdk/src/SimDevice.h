@@ -185,6 +185,7 @@ private:
     std::mutex m_upgradeMutex;
     std::chrono::steady_clock::time_point m_upgradeStart;
     bool m_upgrading = false;
+    unsigned m_upgradePolls = 0;
     std::string m_upgradeModel;
 
     std::mutex m_cxpMutex;

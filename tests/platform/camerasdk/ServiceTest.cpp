@@ -221,6 +221,10 @@ TEST_F(ServiceTest, FileAccessRoundTripWithProgress)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     writer.join();
+    VESK_CC_FILE_ACCESS_PROGRESS done {};
+    ASSERT_EQ(VESK_CC_GetFileAccessProgress(h, &done), VESK_OK);
+    maxSeen = std::max(maxSeen, done.nCompleted);
+    EXPECT_EQ(done.nTotal, int64_t(data.size()));
     VeskSim_SetFileAccessPace(0, 0);
     EXPECT_EQ(maxSeen, int64_t(data.size()));
     char store[512];
