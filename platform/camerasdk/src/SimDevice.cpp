@@ -188,8 +188,6 @@ SimDevice::SimDevice(
     parseLocks();
 
     // Files the device offers are the entries of its FileSelector.
-    std::smatch m;
-    std::string::const_iterator from = m_xml.begin();
     size_t fs = m_xml.find("<Enumeration Name=\"FileSelector\"");
     if (fs != std::string::npos) {
         size_t end = m_xml.find("</Enumeration>", fs);
@@ -198,8 +196,6 @@ SimDevice::SimDevice(
         for (std::sregex_iterator it(body.begin(), body.end(), entry), e; it != e; ++it)
             m_files.push_back((*it)[1]);
     }
-    (void)from;
-    (void)m;
 
     std::string safeSerial;
     for (char c : m_serial)
@@ -246,8 +242,6 @@ void SimDevice::parseLocks()
 {
     // Features locked by another node (pIsLocked) turn read-only while the
     // lock is set; Aravis reports their declared access only.
-    std::regex feature("<(Integer|Float|Enumeration|Boolean|String) Name=\"([^\"]+)\"[^>]*>(.*?)</\\1>");
-    std::regex lock("<pIsLocked>([^<]+)</pIsLocked>");
     size_t pos = 0;
     while ((pos = m_xml.find("<pIsLocked>", pos)) != std::string::npos) {
         size_t start = m_xml.rfind(" Name=\"", pos);
@@ -259,8 +253,6 @@ void SimDevice::parseLocks()
         m_locks[name] = m_xml.substr(pos + 11, lockEnd - pos - 11);
         pos = lockEnd;
     }
-    (void)feature;
-    (void)lock;
 }
 
 void SimDevice::buildRecord(const SimIni::Section& cfg)
