@@ -22,6 +22,13 @@ TEST(OptionalFunctions, PresentInTheLibraryAbsentInTheVariant)
              "VESK_CAML_GetSupportBauderates", "VESK_GIGE_IssueActionCommand", "VESK_USB_GetTransferWays" }) {
         EXPECT_NE(dlsym(noopt, name), nullptr) << name;
     }
+    // The variant finds the shipped device set from its own folder too.
+    using EnumFn = int (*)(unsigned, VESK_CC_DEVICE_INFO_LIST*);
+    auto enumDevices = reinterpret_cast<EnumFn>(dlsym(noopt, "VESK_CC_EnumDevices"));
+    ASSERT_NE(enumDevices, nullptr);
+    VESK_CC_DEVICE_INFO_LIST list {};
+    ASSERT_EQ(enumDevices(0, &list), VESK_OK);
+    EXPECT_EQ(list.nDeviceNum, 6u);
     // No test-control names or internals leak into the SDK surface beyond VeskSim_.
     EXPECT_EQ(dlsym(full, "veskSimFireEvent"), nullptr);
     dlclose(noopt);
