@@ -195,6 +195,20 @@ TEST_F(SaveDoneHint, SuspendsHotKeysWhileShown)
     EXPECT_FALSE(CustomPrivate::m_AllModalWidget.contains(&hint));
 }
 
+TEST_F(SaveDoneHint, DeletedWhileShownGivesTheHotKeysBack)
+{
+    const int before = CustomPrivate::modalWidgetCount();
+    auto* hint = new CustomSaveDoneHintDlg(nullptr, "Saved", QString());
+    hint->show();
+    EXPECT_EQ(CustomPrivate::modalWidgetCount(), before + 1);
+    delete hint;
+    EXPECT_EQ(CustomPrivate::modalWidgetCount(), before);
+    auto* loading = new CustomLoadingDialog;
+    loading->show();
+    delete loading;
+    EXPECT_EQ(CustomPrivate::modalWidgetCount(), before);
+}
+
 // ---- adaptive hint --------------------------------------------------------
 
 TEST(AdaptiveHint, SmallContentKeepsThePreferredSizeLargeTextWraps)
@@ -305,8 +319,9 @@ TEST(SwitchButton, FirstSegmentChosenAndOnlyOuterCornersRounded)
         bool found = false;
         const int radius = list[c.segment]->cBorderRadius(c.corner, Custom::Normal, QStringList(), &found);
         EXPECT_EQ(found, c.zeroed) << c.segment << " " << c.corner;
-        if (c.zeroed)
+        if (c.zeroed) {
             EXPECT_EQ(radius, 0);
+        }
     }
 }
 

@@ -14,7 +14,7 @@ class CustomLabel;
 class SKINKIT_EXPORT CustomAdaptiveStringWidget : public QWidget {
     Q_OBJECT
 public:
-    enum HintIconStyle { NoIcon = 0, Information = 1, Warning = 2, Error = 3, Ask = 4, Figure = 5 };
+    enum HintIconStyle : int { NoIcon = 0, Information = 1, Warning = 2, Error = 3, Ask = 4, Figure = 5 };
     Q_ENUM(HintIconStyle)
 
     CustomAdaptiveStringWidget(

@@ -13,7 +13,8 @@ class QTimer;
 class SKINKIT_EXPORT CustomDynamicWidget : public QWidget {
     Q_OBJECT
 public:
-    enum PixmapType { Horizontal = 0, Vertical = 1, PixmapList = 2 };
+    // Any other value is allowed and makes no frames.
+    enum PixmapType : int { Horizontal = 0, Vertical = 1, PixmapList = 2 };
     Q_ENUM(PixmapType)
 
     explicit CustomDynamicWidget(QWidget* parent = nullptr);

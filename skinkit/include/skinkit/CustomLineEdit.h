@@ -16,7 +16,7 @@ class SKINKIT_EXPORT CustomLineEdit : public QLineEdit, public CustomQssHelper {
     Q_PROPERTY(QString StyleSelector READ cStyleSelector WRITE cSetStyleSelector)
     Q_PROPERTY(QString LanguageString READ cLanguageString)
 public:
-    enum StyleSelector { Default = 0, DarkBlack = 1, GrayWhite = 2 };
+    enum StyleSelector : int { Default = 0, DarkBlack = 1, GrayWhite = 2 };
     Q_ENUM(StyleSelector)
 
     explicit CustomLineEdit(QWidget* parent = nullptr, StyleSelector selector = Default);

@@ -14,7 +14,7 @@ class CustomSliderSpinBoxPrivate;
 class SKINKIT_EXPORT CustomSliderSpinBox : public CustomWidget {
     Q_OBJECT
 public:
-    enum SliderPosition { SliderBeside = 0, SliderPopup = 1 };
+    enum SliderPosition : int { SliderBeside = 0, SliderPopup = 1 };
     Q_ENUM(SliderPosition)
 
     explicit CustomSliderSpinBox(QWidget* parent = nullptr,
