@@ -31,6 +31,5 @@ TEST(OptionalFunctions, PresentInTheLibraryAbsentInTheVariant)
     EXPECT_EQ(list.nDeviceNum, 6u);
     // No test-control names or internals leak into the SDK surface beyond VeskSim_.
     EXPECT_EQ(dlsym(full, "veskSimFireEvent"), nullptr);
-    dlclose(noopt);
-    dlclose(full);
+    // Both stay loaded: the library keeps its state for the life of the process.
 }
