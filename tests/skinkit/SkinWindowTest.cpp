@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpacerItem>
 #include <QStyleOptionMenuItem>
@@ -271,6 +272,42 @@ TEST(FramedWindow, CentralWidgetReplacesThePreviousOne)
     EXPECT_EQ(area->indexOf(first), -1);
     // The previous widget is neither deleted nor re-laid out.
     EXPECT_EQ(first->parentWidget(), second->parentWidget());
+}
+
+TEST(FramedWindow, ScrollAreaHoldsTheContentWhenEnabled)
+{
+    CustomMainWindow window;
+    window.cSetEnableScrollBar(true, QSize(200, 100));
+    auto* content = new QLabel("long content");
+    window.cSetCentralWidget(content);
+    window.show();
+    auto* scroll = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), content);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_EQ(scroll->size(), QSize(200, 100));
+    EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST(FramedWindow, DisabledBarShowsNoButtons)
+{
+    CustomMainWindow window;
+    window.cSetButtons(CustomMainWindow::OKBtn | CustomMainWindow::CancelBtn);
+    window.cSetEnableButtonBar(false);
+    window.show();
+    CustomPushButton* ok = nullptr;
+    for (CustomPushButton* b : window.findChildren<CustomPushButton*>())
+        ok = b->text() == "OK" ? b : ok;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isVisible());
+    // Ids are given when the bar is filled, so there is no button 0 yet.
+    EXPECT_EQ(window.cButton(0), nullptr);
+    window.hide();
+    window.cSetEnableButtonBar(true);
+    window.show();
+    EXPECT_EQ(window.cButton(0), ok);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(window.cButton(1)->isVisible());
 }
 
 TEST(FramedWindow, PopupReturnsWhenAClickFallsOutside)
