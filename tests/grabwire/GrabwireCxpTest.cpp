@@ -196,6 +196,38 @@ TEST_F(GrabwireCxp, CameraStatesAfterTheFile)
     }
 }
 
+TEST_F(GrabwireCxp, CameraErrorDuringTheUploadStopsTheWrites)
+{
+    // Any error code the camera raises ends the upload at once, mapped or
+    // not: no more packets go out and the caller sees a failure.
+    const std::pair<const char*, unsigned> cases[] = {
+        { "0x80010005", 0x90006503u }, { "0x80040005", 0x900065FFu }, // not a documented camera code
+    };
+    constexpr int kPackets = 2000;
+    for (const auto& c : cases) {
+        SimCamera::reset();
+        Grabwire camera;
+        ASSERT_TRUE(SimCamera::open(camera, LUMO_INTERFACE_GENTL, SimCamera::kCxpSerial));
+        ASSERT_EQ(VeskSim_SetLatency("VESK_CC_WriteMemory", 1), 0);
+        ASSERT_EQ(VeskSim_SetCxpScript(SimCamera::kCxpSerial, c.first), 0);
+        std::string path = writeFile(firmware(76 * kPackets));
+        ASSERT_EQ(camera.LocalUpgrade(path.c_str()), 0u);
+        unsigned percent = 0;
+        unsigned status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((status = camera.GetUpgradeProgress(&percent)) == 0
+            && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(status, c.second) << c.first;
+        unsigned sent = info().nPackets;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(info().nPackets, sent) << c.first; // nothing written after the error
+        EXPECT_LT(sent, unsigned(kPackets)) << c.first;
+        VeskSim_SetLatency("VESK_CC_WriteMemory", 0);
+        camera.Deinit();
+    }
+}
+
 TEST_F(GrabwireCxp, FilesThatCannotBeSent)
 {
     unsigned percent = 0;
