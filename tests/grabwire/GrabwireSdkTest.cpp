@@ -135,18 +135,22 @@ TEST_F(GrabwireSdk, GentlProducerInterfacesAndDevices)
         EXPECT_EQ(record->nCleared, 0u);
         // The extra information comes from the optional SDK query.
         EXPECT_EQ(record->bExtralInfoSupport, 1);
-        char serial[64] = {};
-        unsigned len = sizeof(serial);
-        ASSERT_EQ(
-            VESK_CC_GetInterfaceExtralInfo(sdkInterfaces.pIFInfo[i], VESK_GENTL_IF_INFO_SERIAL, serial, &len),
-            0);
-        EXPECT_STREQ(record->chSerialNumber, serial);
-        char model[64] = {};
-        len = sizeof(model);
-        ASSERT_EQ(
-            VESK_CC_GetInterfaceExtralInfo(sdkInterfaces.pIFInfo[i], VESK_GENTL_IF_INFO_MODEL, model, &len),
-            0);
-        EXPECT_STREQ(record->chModelName, model);
+        // Each text as the SDK gives it, every query with the full width
+        // (the SDK writes the length back into its argument).
+        const std::pair<int, const char*> texts[] = {
+            { VESK_GENTL_IF_INFO_SERIAL, record->chSerialNumber },
+            { VESK_GENTL_IF_INFO_MODEL, record->chModelName },
+            { VESK_GENTL_IF_INFO_VERSION, record->chDeviceVersion },
+            { VESK_GENTL_IF_INFO_MANUFACTURER, record->chManufacturerName },
+            { VESK_GENTL_IF_INFO_USER_NAME, record->chUserDefinedName },
+        };
+        for (const auto& t : texts) {
+            char expected[64] = {};
+            unsigned len = sizeof(expected);
+            ASSERT_EQ(VESK_CC_GetInterfaceExtralInfo(sdkInterfaces.pIFInfo[i], t.first, expected, &len), 0);
+            EXPECT_STREQ(t.second, expected) << "query " << t.first;
+            EXPECT_NE(expected[0], '\0');
+        }
         for (const char* text : { record->chSerialNumber, record->chModelName, record->chDeviceVersion,
                  record->chManufacturerName, record->chUserDefinedName })
             EXPECT_LT(std::strlen(text), 64u);
