@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "SkinControlSkin.h"
 #include "skinkit/CellInterWidget.h"
@@ -297,6 +298,36 @@ TEST_F(Tree, CopyingSelectedCurrentAndRefused)
     QTest::keySequence(&tree, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), "alpha  beta");
     EXPECT_TRUE(qobject_cast<CustomMenu*>(tree.cContextMenu()));
+}
+
+TEST_F(Tree, ContextMenuOffersCopyOnlyWhileCopyingIsOn)
+{
+    tree.resize(300, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    int opened = 0;
+    QString entry;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<CustomMenu*>(QApplication::activePopupWidget())) {
+            ++opened;
+            entry = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+            menu->close();
+        }
+    });
+    closer.start(10);
+    emit tree.customContextMenuRequested(QPoint(5, 150));
+    EXPECT_EQ(opened, 0);
+    tree.setEnableCopy(true);
+    tree.setEnableCopy(true);
+    // Over empty space too: the tree's own rule ignores the index.
+    QCursor::setPos(tree.viewport()->mapToGlobal(QPoint(5, 150)));
+    emit tree.customContextMenuRequested(QPoint(5, 150));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(entry, "Copy");
+    tree.setEnableCopy(false);
+    emit tree.customContextMenuRequested(QPoint(5, 150));
+    EXPECT_EQ(opened, 1);
 }
 
 class PickyTree : public CustomTreeWidget {
