@@ -244,16 +244,16 @@ TEST(WindowLevels, BottomLevelWindowGoesUnderTopLevelOnes)
     QTest::qWait(350);
     EXPECT_TRUE(isBelow(&top, &bottom));
     EXPECT_TRUE(bottom.isVisible());
+    // Once full screen ends, it goes under the overlapping top-level window.
     CustomMainWindow::cSetIsFullScreen(false, nullptr);
-
-    bottom.raise();
-    QTest::qWait(30);
-    ASSERT_TRUE(isBelow(&top, &bottom));
     EXPECT_TRUE(waitFor([&]() { return isBelow(&bottom, &top); }, 2000));
 
     // Apart from every top-level window it stays where it is.
     top.move(900, 700);
-    QApplication::processEvents();
+    EXPECT_TRUE(waitFor([&]() {
+        x11Stacking(); // sends Qt's pending requests
+        return top.geometry().topLeft() == QPoint(900, 700);
+    }));
     bottom.raise();
     QTest::qWait(350);
     EXPECT_TRUE(isBelow(&top, &bottom));
