@@ -310,6 +310,23 @@ TEST(FramedWindow, DisabledBarShowsNoButtons)
     EXPECT_TRUE(window.cButton(1)->isVisible());
 }
 
+TEST(FramedWindow, AClickWithoutADragKeepsTheTitleBarsMoveSetting)
+{
+    CustomMainWindow window;
+    window.cSetStrechEdges(CustomMainWindow::StrechRightBottom);
+    window.resize(300, 200);
+    window.show();
+    window.cTitleBar()->cSetEnableMove(false);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_FALSE(window.cTitleBar()->cEnableMove());
+    // A border drag switches moving off while it runs and gives the setting back.
+    window.cTitleBar()->cSetEnableMove(true);
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(295, 195));
+    EXPECT_FALSE(window.cTitleBar()->cEnableMove());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(295, 195));
+    EXPECT_TRUE(window.cTitleBar()->cEnableMove());
+}
+
 TEST(FramedWindow, PopupReturnsWhenAClickFallsOutside)
 {
     CustomMainWindow popup;
