@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "skinkit/CustomCheckBox.h"
 #include "skinkit/CustomComboBox.h"
 #include "skinkit/CustomMainWindow.h"
@@ -200,4 +202,29 @@ TEST(ComboBox, CustomPopupRunsUntilHidden)
     // Null goes back to the list; the window stays allocated.
     combo->cSetCustomPopupWidget(nullptr);
     EXPECT_EQ(combo->cGetCustomPopupWindows(), window);
+}
+
+TEST(ComboBox, PaintsItsSkinBackgroundAndTheShownText)
+{
+    CustomComboBox combo;
+    combo.resize(160, 28);
+    combo.cSetBackgroundColor("#00ff00", Custom::Normal);
+    combo.cSetFontColor("#ff0000", Custom::Normal);
+    combo.show();
+    combo.cSetCustomDisplayText(" ");
+    const QImage blank = combo.grab().toImage();
+    EXPECT_EQ(blank.pixelColor(150, 3), QColor("#00ff00"));
+    combo.cSetCustomDisplayText("WWWWWW");
+    const QImage text = combo.grab().toImage();
+    int red = 0;
+    for (int x = 0; x < 80; ++x) {
+        for (int y = 0; y < 28; ++y) {
+            const QColor c = text.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 120;
+        }
+    }
+    EXPECT_GT(red, 20); // the text in the font colour, left in the box
+    // Nothing is drawn left of the 7 px margin.
+    for (int y = 0; y < 28; ++y)
+        EXPECT_EQ(text.pixelColor(3, y), blank.pixelColor(3, y));
 }
