@@ -91,6 +91,10 @@ void CustomMessageBoxPrivate::build()
         holder->setObjectName(QStringLiteral("MessageBoxIcon"));
         holder->cSetBackgroundColor(s_strBackground, Custom::Normal);
         holder->cSetBackgroundImage(icon, Custom::Normal);
+        // The holder is a disabled button; it must not look like one.
+        holder->cSetBackgroundColor(s_strBackground, Custom::Disabled);
+        holder->cSetBorderWidth(0, Custom::AllEdge, Custom::Normal);
+        holder->cSetBorderWidth(0, Custom::AllEdge, Custom::Disabled);
         holder->setEnabled(false);
         row->addSpacing(s);
         row->addWidget(holder);
