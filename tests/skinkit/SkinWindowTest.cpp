@@ -106,6 +106,26 @@ TEST(FramedWindow, ButtonBarIdsClicksAndExecResults)
     EXPECT_EQ(clicks.at(1).at(0).toInt(), 1);
 }
 
+TEST(FramedWindow, ExecMakesATopLevelWindowUnlessTheTitleIsHidden)
+{
+    QWidget owner;
+    CustomMainWindow shown(&owner);
+    int flags = 0;
+    execWith(&shown, [&]() {
+        flags = int(shown.windowFlags());
+        shown.accept();
+    });
+    EXPECT_EQ(flags, 0x801);
+
+    CustomMainWindow untitled(&owner);
+    untitled.cSetTitleVisible(false);
+    execWith(&untitled, [&]() {
+        flags = int(untitled.windowFlags());
+        untitled.accept();
+    });
+    EXPECT_EQ(flags, 0x803);
+}
+
 TEST(FramedWindow, ReusedDialogDoesNotReportThePreviousAnswer)
 {
     CustomMainWindow window;
