@@ -27,6 +27,7 @@ constexpr int kWarmUp = 64;
 
 struct Result {
     double nsPerFrame = 0;
+    double cpuNsPerFrame = 0;
     double allocationsPerFrame = 0;
     bool valid = false;
 };
@@ -192,12 +193,16 @@ public:
             // Time per frame: a run's iteration is one burst.
             double ns
                 = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 / kBurst;
+            double cpu
+                = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 / kBurst;
             std::string name = run.benchmark_name();
             if (name.find("BM_BareSdkFrame") == 0) {
                 g_bare.nsPerFrame = ns;
+                g_bare.cpuNsPerFrame = cpu;
                 g_bare.valid = true;
             } else if (name.find("BM_GrabwireFrame") == 0) {
                 g_wrapper.nsPerFrame = ns;
+                g_wrapper.cpuNsPerFrame = cpu;
                 g_wrapper.valid = true;
             }
         }
@@ -223,6 +228,12 @@ int main(int argc, char** argv)
             "\nper frame (median of the repetitions): bare SDK %.0f ns, wrapper %.0f ns, wrapper overhead "
             "%.0f ns (goal < 5000 ns)\n",
             g_bare.nsPerFrame, g_wrapper.nsPerFrame, g_wrapper.nsPerFrame - g_bare.nsPerFrame);
+        // Wall time also holds any wait for a frame the camera had not yet
+        // delivered; the grabbing thread's processor time does not.
+        std::printf(
+            "per frame, processor time of the grabbing thread: bare SDK %.0f ns, wrapper %.0f ns, wrapper "
+            "overhead %.0f ns\n",
+            g_bare.cpuNsPerFrame, g_wrapper.cpuNsPerFrame, g_wrapper.cpuNsPerFrame - g_bare.cpuNsPerFrame);
         std::printf(
             "allocations per frame after warm-up on the grabbing thread: wrapper run %.3f, bare SDK run "
             "%.3f, beyond the SDK %.3f; made by libGrabwire's own code %.3f\n",
