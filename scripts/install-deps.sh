@@ -19,7 +19,7 @@ PACKAGES=(
   libopencv-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # render engine
-  libx11-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
+  libx11-dev libxcomposite-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
   libxcb1-dev

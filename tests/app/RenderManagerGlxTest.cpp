@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #undef None
 #undef Bool
 #undef Status
@@ -38,6 +39,10 @@ public:
         m_window
             = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(w),
                 static_cast<unsigned>(h), 0, BlackPixel(m_display, screen), BlackPixel(m_display, screen));
+        // Other tests map their windows on the same screen at the same
+        // time; with its own storage this window's pixels are its own
+        // however others overlap it.
+        XCompositeRedirectWindow(m_display, m_window, CompositeRedirectManual);
         XMapWindow(m_display, m_window);
         XSync(m_display, False);
     }
