@@ -79,9 +79,10 @@ unsigned int Grabwire::GetNodeAccessMode(const char* name, int* mode)
 {
     if (!name || !mode)
         return GRABWIRE_E_PARAMETER;
-    VESK_XML_AccessMode value = static_cast<VESK_XML_AccessMode>(*mode);
+    VESK_XML_AccessMode value = VESK_AM_Undefined;
     unsigned int status = GetNodeAccessMode(name, &value);
-    *mode = static_cast<int>(value);
+    if (status == 0)
+        *mode = static_cast<int>(value);
     return status;
 }
 
