@@ -5,9 +5,9 @@
 #include "QVeskMainWindow.h"
 #include "VeskNativeEventFilter.h"
 
-#if __has_include("QTaskManager.h")
+// Set by the build when the program links the camera sessions.
+#ifdef VESK_HAVE_TASK_MANAGER
 #include "QTaskManager.h"
-#define VESK_HAVE_TASK_MANAGER 1
 #endif
 
 #include <basekit/VeskFunction.h>
