@@ -97,114 +97,56 @@ bool readWholeFile(QFile& file, QByteArray& data)
     return data.size() == file.size();
 }
 
+// Where a value of this unit and valid-length code sits in its record:
+// the first byte and how many bytes it takes (0: none).
+struct ValueSpan {
+    unsigned int offset;
+    unsigned int count;
+};
+
+ValueSpan valueSpan(unsigned int unit, unsigned int valid)
+{
+    if (unit == 1)
+        return { 0, 1 };
+    if (unit == 2)
+        return { 0, 2 };
+    if (unit == 4) {
+        switch (valid) {
+        case 1:
+            return { 0, 4 };
+        case 2:
+            // The low half of a four-byte unit lives in bytes 2 and 3.
+            return { 2, 2 };
+        case 3:
+            return { 0, 2 };
+        default:
+            break;
+        }
+    }
+    return { 0, 0 };
+}
+
+// Index into the record of the value's byte of weight i (0: lowest).
+unsigned int valueByte(const ValueSpan& span, unsigned int endian, unsigned int i)
+{
+    const bool big = endian == 0;
+    return span.offset + (big ? span.count - 1 - i : i);
+}
+
 void decodeValue(
     const unsigned char* p, unsigned int unit, unsigned int valid, unsigned int endian, unsigned char b[4])
 {
     b[0] = b[1] = b[2] = b[3] = 0;
-    const bool big = endian == 0;
-    if (unit == 1) {
-        b[0] = p[0];
-    } else if (unit == 2) {
-        if (big) {
-            b[1] = p[0];
-            b[0] = p[1];
-        } else {
-            b[0] = p[0];
-            b[1] = p[1];
-        }
-    } else if (unit == 4) {
-        switch (valid) {
-        case 1:
-            if (big) {
-                b[3] = p[0];
-                b[2] = p[1];
-                b[1] = p[2];
-                b[0] = p[3];
-            } else {
-                b[0] = p[0];
-                b[1] = p[1];
-                b[2] = p[2];
-                b[3] = p[3];
-            }
-            break;
-        case 2:
-            if (big) {
-                b[1] = p[2];
-                b[0] = p[3];
-            } else {
-                b[0] = p[2];
-                b[1] = p[3];
-            }
-            break;
-        case 3:
-            if (big) {
-                b[1] = p[0];
-                b[0] = p[1];
-            } else {
-                b[0] = p[0];
-                b[1] = p[1];
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    const ValueSpan span = valueSpan(unit, valid);
+    for (unsigned int i = 0; i < span.count; ++i)
+        b[i] = p[valueByte(span, endian, i)];
 }
 
 void encodeValue(unsigned char* p, unsigned int unit, unsigned int valid, unsigned int endian, quint32 number)
 {
-    const unsigned char b[4] = { static_cast<unsigned char>(number & 0xFF),
-        static_cast<unsigned char>((number >> 8) & 0xFF), static_cast<unsigned char>((number >> 16) & 0xFF),
-        static_cast<unsigned char>((number >> 24) & 0xFF) };
-    const bool big = endian == 0;
-    if (unit == 1) {
-        p[0] = b[0];
-    } else if (unit == 2) {
-        if (big) {
-            p[0] = b[1];
-            p[1] = b[0];
-        } else {
-            p[0] = b[0];
-            p[1] = b[1];
-        }
-    } else if (unit == 4) {
-        switch (valid) {
-        case 1:
-            if (big) {
-                p[0] = b[3];
-                p[1] = b[2];
-                p[2] = b[1];
-                p[3] = b[0];
-            } else {
-                p[0] = b[0];
-                p[1] = b[1];
-                p[2] = b[2];
-                p[3] = b[3];
-            }
-            break;
-        case 2:
-            // The reader takes bytes 2 and 3 as the low half; put it back there.
-            if (big) {
-                p[2] = b[1];
-                p[3] = b[0];
-            } else {
-                p[2] = b[0];
-                p[3] = b[1];
-            }
-            break;
-        case 3:
-            if (big) {
-                p[0] = b[1];
-                p[1] = b[0];
-            } else {
-                p[0] = b[0];
-                p[1] = b[1];
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    const ValueSpan span = valueSpan(unit, valid);
+    for (unsigned int i = 0; i < span.count; ++i)
+        p[valueByte(span, endian, i)] = static_cast<unsigned char>((number >> (8 * i)) & 0xFF);
 }
 
 QByteArray formatLine(const unsigned char b[4], unsigned int meaning)
