@@ -8,6 +8,25 @@
 
 #include "skinkit/Custom.h"
 
+namespace {
+// A bar from left to right with corners rounded by radius, drawn from the
+// top-right corner anticlockwise.
+QPainterPath roundedBar(int left, int right, int top, int bottom, int radius)
+{
+    QPainterPath path;
+    path.moveTo(right - radius, top);
+    path.lineTo(left + radius, top);
+    path.quadTo(left, top, left, top + radius);
+    path.lineTo(left, bottom - radius);
+    path.quadTo(left, bottom, left + radius, bottom);
+    path.lineTo(right - radius, bottom);
+    path.quadTo(right, bottom, right, bottom - radius);
+    path.lineTo(right, top + radius);
+    path.quadTo(right, top, right - radius, top);
+    return path;
+}
+} // namespace
+
 InterProgressBar::InterProgressBar(QWidget* parent)
     : QProgressBar(parent)
 {
@@ -50,33 +69,13 @@ void InterProgressBar::paintEvent(QPaintEvent* event)
     const int bottom = top + 7;
     const int right = w - textWidth - 6;
 
-    QPainterPath track;
-    track.moveTo(right - 3, top);
-    track.lineTo(3, top);
-    track.quadTo(0, top, 0, top + 3);
-    track.lineTo(0, bottom - 3);
-    track.quadTo(0, bottom, 3, bottom);
-    track.lineTo(right - 3, bottom);
-    track.quadTo(right, bottom, right, bottom - 3);
-    track.lineTo(right, top + 3);
-    track.quadTo(right, top, right - 3, top);
-    painter.fillPath(
-        track, Custom::getDataBaseColor(QStringLiteral("Custom_TableWidget_OutRect_Color"), QRect()));
+    painter.fillPath(roundedBar(0, right, top, bottom, 3),
+        Custom::getDataBaseColor(QStringLiteral("Custom_TableWidget_OutRect_Color"), QRect()));
 
     if (percent != 0) {
         const int f = (percent * (w - textWidth - 5)) / 100;
-        QPainterPath fill;
-        fill.moveTo(f - 2, top);
-        fill.lineTo(3, top);
-        fill.quadTo(1, top, 1, top + 2);
-        fill.lineTo(1, bottom - 2);
-        fill.quadTo(1, bottom, 3, bottom);
-        fill.lineTo(f - 2, bottom);
-        fill.quadTo(f, bottom, f, bottom - 2);
-        fill.lineTo(f, top + 2);
-        fill.quadTo(f, top, f - 2, top);
-        painter.fillPath(
-            fill, Custom::getDataBaseColor(QStringLiteral("Custom_TableWidget_InterRect_Color"), QRect()));
+        painter.fillPath(roundedBar(1, f, top, bottom, 2),
+            Custom::getDataBaseColor(QStringLiteral("Custom_TableWidget_InterRect_Color"), QRect()));
     }
     event->accept();
 }
