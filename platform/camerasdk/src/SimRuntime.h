@@ -122,3 +122,12 @@ template <class T> T* SimRuntime::keep(std::vector<T> records)
         m_kept.pop_front();
     return data;
 }
+
+// Opens every exported function: the runtime counts the call and may answer
+// it with an injected fault, which the function then returns at once.
+#define SIM_ENTER()                                                                                          \
+    do {                                                                                                     \
+        int st_ = SimRuntime::instance().enter(__func__);                                                    \
+        if (st_)                                                                                             \
+            return st_;                                                                                      \
+    } while (0)

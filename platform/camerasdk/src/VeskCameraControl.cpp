@@ -24,6 +24,17 @@ int unpluggedStatus(const SimDevice& d)
     return d.transport() == VESK_TL_USB3 ? VESK_ST_USB_DEVICE : VESK_ST_GIGE_NETWORK;
 }
 
+// A new, not yet opened handle on the device a record was matched to.
+int createHandleOn(const std::shared_ptr<SimDevice>& d, void** handle)
+{
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    if (int st = d->ensureNodeMap())
+        return st;
+    *handle = rt().addHandle(std::make_shared<SimHandle>(d, false));
+    return VESK_OK;
+}
+
 // A handle whose device is open and reachable.
 int openHandle(void* h, std::shared_ptr<SimHandle>* out)
 {
@@ -159,13 +170,6 @@ int veskSimFireEvent(
     }
     return delivered ? VESK_OK : VESK_ST_NO_DATA;
 }
-
-#define SIM_ENTER()                                                                                          \
-    do {                                                                                                     \
-        int st_ = rt().enter(__func__);                                                                      \
-        if (st_)                                                                                             \
-            return st_;                                                                                      \
-    } while (0)
 
 extern "C" {
 
@@ -310,14 +314,7 @@ VESKCC_API int VESK_CC_CreateHandle(void** handle, const VESK_CC_DEVICE_INFO* in
     if (!handle || !info)
         return VESK_ST_BAD_PARAMETER;
     *handle = nullptr;
-    std::shared_ptr<SimDevice> d = rt().findRecord(*info);
-    if (!d)
-        return VESK_ST_BAD_PARAMETER;
-    int st = d->ensureNodeMap();
-    if (st)
-        return st;
-    *handle = rt().addHandle(std::make_shared<SimHandle>(d, false));
-    return VESK_OK;
+    return createHandleOn(rt().findRecord(*info), handle);
 }
 
 VESKCC_API int VESK_CC_CreateHandleByGenTL(void** handle, const VESK_CC_GENTL_DEV_INFO* info)
@@ -326,14 +323,7 @@ VESKCC_API int VESK_CC_CreateHandleByGenTL(void** handle, const VESK_CC_GENTL_DE
     if (!handle || !info)
         return VESK_ST_BAD_PARAMETER;
     *handle = nullptr;
-    std::shared_ptr<SimDevice> d = rt().findGenTL(*info);
-    if (!d)
-        return VESK_ST_BAD_PARAMETER;
-    int st = d->ensureNodeMap();
-    if (st)
-        return st;
-    *handle = rt().addHandle(std::make_shared<SimHandle>(d, false));
-    return VESK_OK;
+    return createHandleOn(rt().findGenTL(*info), handle);
 }
 
 VESKCC_API int VESK_CC_DestroyHandle(void* handle)

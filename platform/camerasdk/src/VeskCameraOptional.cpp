@@ -16,13 +16,6 @@ SimRuntime& rt()
 }
 } // namespace
 
-#define SIM_ENTER()                                                                                          \
-    do {                                                                                                     \
-        int st_ = rt().enter(__func__);                                                                      \
-        if (st_)                                                                                             \
-            return st_;                                                                                      \
-    } while (0)
-
 extern "C" {
 
 VESKCC_API int VESK_CC_EnumDevicesByGenTLEx(void* hInterface, VESK_CC_GENTL_DEV_INFO_LIST* list)
