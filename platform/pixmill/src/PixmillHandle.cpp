@@ -51,6 +51,26 @@ unsigned frameSize(const PixelFormat& format, unsigned width, unsigned height)
     return bytes > UINT_MAX ? 0 : unsigned(bytes);
 }
 
+// Checks the two buffers of a frame conversion; on success dstNeed holds the
+// bytes the target takes. A target too small gets the size it needs.
+template <class Param>
+unsigned checkConvertBuffers(const PixelFormat& src, const PixelFormat& dst, Param& p, unsigned& dstNeed)
+{
+    if (!p.pSrcData || !p.pDstBuffer || p.nWidth == 0 || p.nHeight == 0)
+        return VESK_MP_E_PARAM;
+    const unsigned srcNeed = frameSize(src, p.nWidth, p.nHeight);
+    dstNeed = frameSize(dst, p.nWidth, p.nHeight);
+    if (srcNeed == 0 || dstNeed == 0)
+        return VESK_MP_E_PARAM;
+    if (p.nSrcDataLen < srcNeed)
+        return VESK_MP_E_DATA_SHORT;
+    if (p.nDstBufferSize < dstNeed) {
+        p.nDstLen = dstNeed;
+        return VESK_MP_E_BUFFER_SMALL;
+    }
+    return VESK_MP_OK;
+}
+
 bool pathUsable(const char* path)
 {
     return path && path[0] != '\0';
@@ -130,18 +150,9 @@ unsigned PixmillHandle::convert(_VESK_CONVERT_PIXEL_PARAM_EX_& p)
     const PixelFormat* dst = pixelFormat(p.enDstPixelType);
     if (!src || !dst || !PixelConverter::isTargetSupported(*dst))
         return VESK_MP_E_UNSUPPORTED;
-    if (p.nWidth == 0 || p.nHeight == 0 || !p.pSrcData || !p.pDstBuffer)
-        return VESK_MP_E_PARAM;
-    const unsigned srcNeed = frameSize(*src, p.nWidth, p.nHeight);
-    const unsigned dstNeed = frameSize(*dst, p.nWidth, p.nHeight);
-    if (srcNeed == 0 || dstNeed == 0)
-        return VESK_MP_E_PARAM;
-    if (p.nSrcDataLen < srcNeed)
-        return VESK_MP_E_DATA_SHORT;
-    if (p.nDstBufferSize < dstNeed) {
-        p.nDstLen = dstNeed;
-        return VESK_MP_E_BUFFER_SMALL;
-    }
+    unsigned dstNeed = 0;
+    if (const unsigned status = checkConvertBuffers(*src, *dst, p, dstNeed))
+        return status;
     std::lock_guard<std::mutex> lock(m_mutex);
     const unsigned status = m_converter.convert(
         *src, p.pSrcData, p.nWidth, p.nHeight, *dst, p.pDstBuffer, p.nBayerInterpolation, &m_matrix);
@@ -407,18 +418,9 @@ unsigned PixmillHandle::applyWhiteBalance(_VESK_IMG_CONVERT_PARAM_& image, _VESK
         && !(colourTarget
             && (isBayer(*src) || src->kind == FormatKind::Rgb8 || src->kind == FormatKind::Bgr8)))
         return VESK_MP_E_UNSUPPORTED;
-    if (!image.pSrcData || !image.pDstBuffer || image.nWidth == 0 || image.nHeight == 0)
-        return VESK_MP_E_PARAM;
-    const unsigned srcNeed = frameSize(*src, image.nWidth, image.nHeight);
-    const unsigned dstNeed = frameSize(*dst, image.nWidth, image.nHeight);
-    if (srcNeed == 0 || dstNeed == 0)
-        return VESK_MP_E_PARAM;
-    if (image.nSrcDataLen < srcNeed)
-        return VESK_MP_E_DATA_SHORT;
-    if (image.nDstBufferSize < dstNeed) {
-        image.nDstLen = dstNeed;
-        return VESK_MP_E_BUFFER_SMALL;
-    }
+    unsigned dstNeed = 0;
+    if (const unsigned status = checkConvertBuffers(*src, *dst, image, dstNeed))
+        return status;
     // Ratios count relative to green, so 1/1/1 and 1024/1024/1024 both
     // leave a frame as it is.
     const uint64_t green = wb.nRatioG ? wb.nRatioG : VESK_WB_UNITY;
