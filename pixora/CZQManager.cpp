@@ -50,6 +50,18 @@ int CZQManager::Init(tagZQPixelFormat eFormat, tagZQRenderEngine eEngine, unsign
     return 1;
 }
 
+// The sub-port's GL context, made on its window the first time it is needed.
+// Call with the context lock held.
+bool CZQManager::EnsureContext(unsigned int nSubPort, void* hWnd)
+{
+    if (m_pXgl[nSubPort])
+        return true;
+    m_pXgl[nSubPort] = new (std::nothrow) CZQXgl();
+    if (!m_pXgl[nSubPort])
+        return false;
+    return m_pXgl[nSubPort]->ZQInit(hWnd) != 0;
+}
+
 int CZQManager::AddSubPort(void* hWnd, unsigned int nSubPort, tagZQDisplayEffect eEffect)
 {
     if (nSubPort >= kSubPortCount || !hWnd)
@@ -72,13 +84,8 @@ int CZQManager::AllocAndInitRenderParam(void* hWnd, unsigned int nSubPort, tagZQ
     CZQLock lock(&g_csContext);
     if (m_pRender[nSubPort])
         return 0;
-    if (!m_pXgl[nSubPort]) {
-        m_pXgl[nSubPort] = new (std::nothrow) CZQXgl();
-        if (!m_pXgl[nSubPort])
-            return 0;
-        if (!m_pXgl[nSubPort]->ZQInit(hWnd))
-            return 0;
-    }
+    if (!EnsureContext(nSubPort, hWnd))
+        return 0;
     m_pRender[nSubPort] = new (std::nothrow) COpenGLRender();
     if (!m_pRender[nSubPort]) {
         DelSubPort(nSubPort);
@@ -244,13 +251,8 @@ int CZQManager::GetWndResolution(void* hWnd, int* pWidth, int* pHeight)
     if (nSubPort == kSubPortCount)
         return 0;
     CZQLock lock(&g_csContext);
-    if (!m_pXgl[nSubPort]) {
-        m_pXgl[nSubPort] = new (std::nothrow) CZQXgl();
-        if (!m_pXgl[nSubPort])
-            return 0;
-        if (!m_pXgl[nSubPort]->ZQInit(hWnd))
-            return 0;
-    }
+    if (!EnsureContext(nSubPort, hWnd))
+        return 0;
     int nWidth = 0;
     int nHeight = 0;
     if (!m_pXgl[nSubPort]->GetWndResolution(hWnd, &nWidth, &nHeight))

@@ -97,6 +97,7 @@ public:
 private:
     int AllocAndInitRenderParam(void* hWnd, unsigned int nSubPort, tagZQDisplayEffect eEffect);
     int OpenGLRender(unsigned int nSubPort, void* hWnd);
+    bool EnsureContext(unsigned int nSubPort, void* hWnd);
     int DeInit();
     static void FreeRenderParam(RenderParam* pParam);
 
