@@ -29,10 +29,11 @@ struct Seen {
 // repeated while that dialog stays open (a loaded machine can let the
 // dialog's file model lag behind the first accept), and a dialog still open
 // after five seconds is rejected so that a failing test fails instead of
-// hanging on a modal loop.
+// hanging on a modal loop. The application owns the timer: after the last
+// dialog of a run no event loop is left to stop and delete it.
 void onNextDialog(Seen& seen, std::function<void(QFileDialog*)> action)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     auto target = std::make_shared<QPointer<QFileDialog>>();
     auto ticks = std::make_shared<int>(0);
