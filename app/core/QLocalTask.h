@@ -1,0 +1,239 @@
+#pragma once
+
+#include "QFrameBufManager.h"
+#include "RecordInterface.h"
+#include "VeskPixelType.h"
+#include "ZQRenderApi.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class QDataProcessManager;
+class QRenderManager;
+class QWidget;
+
+// Width, height, pixel format and frame rate read from a raw file's name.
+struct VeskRawNameInfo {
+    unsigned nWidth = 0;
+    unsigned nHeight = 0;
+    VeskGvspPixelType nPixelType = VeskPixel::Undefined;
+    bool bHasRate = false;
+    float fFrameRate = -1.0f;
+};
+
+// Shows a file from disk in a camera view as if a camera sent it: one image
+// (JPEG, BMP, PNG, TIFF) or a raw file of frames, played at the rate its
+// name gives. The shown frames can be saved, captured, recorded and
+// exported like a camera's.
+class QLocalTask : public QObject, public RecordInterface {
+    Q_OBJECT
+public:
+    // Largest width or height a raw file's name may give: sizes are 32-bit
+    // everywhere downstream (conversions to three bytes a pixel included).
+    static constexpr unsigned kMaxRawSide = 65535;
+
+    // Where the task reaches windows it does not own. Unset hooks do
+    // nothing (the rename dialog counts as rejected, no message box shows).
+    struct Hooks {
+        // The "Edit File Information" dialog over a raw file whose name does
+        // not describe it; true with the new path when accepted.
+        std::function<bool(const QString& path, QString& newPath)> renameRawFile;
+        // The preview learns the frame size.
+        std::function<void(long cameraId, unsigned width, unsigned height)> rawVideoSize;
+        // An error message box (its heading).
+        std::function<void(const QString& text)> errorBox;
+        std::function<void(bool show, const QString& text)> loadingDialog;
+    };
+    static void SetHooks(const Hooks& hooks);
+
+    explicit QLocalTask(long id);
+    ~QLocalTask() override;
+    QLocalTask(const QLocalTask&) = delete;
+    QLocalTask& operator=(const QLocalTask&) = delete;
+
+    bool Initialize();
+    void Release();
+
+    // View wiring.
+    void SetDisplayWnd(void* window);
+    int SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst);
+    bool AddSubPort(void* window, bool withCallback);
+    void DelSubPort();
+    void setDisplaycallBack(
+        void (*fn)(unsigned char*, unsigned, unsigned, unsigned, unsigned, VeskGvspPixelType, void*),
+        void* user);
+    bool IsDisplay() const;
+    void SetBayerInterpolation(int method);
+    void StopRender();
+    QRenderManager* RenderManager() const { return m_pRenderManager; }
+
+    // Queries.
+    long GetCameraID() const { return m_lCameraId; }
+    int GetLocalState() const { return m_nLocalState; }
+    int GetCurrentFrames() const { return m_nCurrentFrame; }
+    unsigned GetTotalFrames() const { return m_nTotalFrames; }
+    int GetCapturedImages() const { return m_nCapturedImages; }
+    float GetActualFrameRate() const { return m_fActualFrameRate; }
+    bool IsHaveFrameData() const { return m_bHaveFrame; }
+    bool IsEnableSharpness() const { return m_bHaveFrame && m_nPixelType == VeskPixel::Mono8; }
+    void GetBufferUsedInfo(_FRAME_BUF_INFO_& info) const
+    {
+        QMutexLocker lock(&m_saveMutex);
+        info = m_bufUsedInfo;
+    }
+    bool IsNoDataSaved() const
+    {
+        QMutexLocker lock(&m_saveMutex);
+        return m_bufUsedInfo.nTakenCount == 0;
+    }
+    static int GetConvertPixelFormat(VeskGvspPixelType type);
+    VeskGvspPixelType PixelType() const { return m_nPixelType; }
+    unsigned Width() const { return m_nWidth; }
+    unsigned Height() const { return m_nHeight; }
+    unsigned FrameLength() const { return m_nFrameLength; }
+    float FrameRate() const { return m_fFrameRate; }
+    QString FilePath() const { return m_strPath; }
+    QString FileName() const { return m_strFileName; }
+    unsigned FramesRead() const { return m_nFramesRead; }
+    bool IsReaderRunning() const { return m_readerJob.isRunning(); }
+
+    // Opening and playback (GUI thread).
+    bool ReadLocalFile(const QString& path);
+    void ActionLocalPlaying();
+    // Blocks until the reader job has ended (tests, closing the view).
+    void WaitForReader();
+
+    // Raw names.
+    QString GetStringFromRawName(const QString& key) const;
+    static QString GetStringFromRawName(const QString& fileName, const QString& key);
+    static VeskGvspPixelType GetFilePixelFormat(const QString& name);
+    // Reads a raw file's name; false when it does not describe a playable
+    // file (missing or bad fields, sizes out of bounds).
+    static bool ParseRawName(const QString& fileName, VeskRawNameInfo& out);
+    bool GetRawDate();
+    bool SetRenameRawFile();
+
+    // Frame hand-over to the render manager.
+    bool GetFrameData(unsigned char* dst, unsigned length);
+    static void GetLocalFrameDataFunc(unsigned char* dst, unsigned length, bool& gotFrame, void* user);
+    static void GetLocalFrameRateFunc(float& fps, void* user);
+
+    // Saving the shown frames (GUI thread).
+    int SnapCurrentPicture(const QString& path, int imageType);
+    int SnapCurrentRawData(const QString& path);
+    int OnLocalFrameSaveAs(const QString& path, int type);
+    int RGBExport(const QString& path);
+
+    // RecordInterface.
+    bool IsRecording() override { return m_bRecording; }
+    QString saveRecordPath() override;
+    int StopRecord() override;
+    bool IsCapturing() override { return m_bCapturing; }
+    int SetImgSave(bool on) override;
+    QString GetSaveCameFileName() override;
+    int GetRecordMode() override { return m_nRecordMode; }
+    int StartRecord(QString path, int type) override;
+    QString GetRawParam(bool withRate) override;
+    void SetRecordMode(int mode) { m_nRecordMode = mode; }
+    int RecordType() const { return m_nRecordType; }
+
+    // Test seam: the free space of the file system holding a path, or -1
+    // when it cannot be told.
+    using FreeSpaceFunc = std::function<qint64(const QString& path)>;
+    static void SetFreeSpaceFunc(FreeSpaceFunc fn);
+
+signals:
+    void SigErrorInfo(QString text, int code);
+    void SigShowLoadingDlg(bool show);
+    void SigFileRename(QString newPath);
+    void SigThreadFinished();
+
+public slots:
+    void OnErrorInfo(QString text, int code);
+    void ShowLoadingDlg(bool show);
+
+private:
+    static Hooks& HookTable();
+    bool GetImageData();
+    void GetRawThreadFunc();
+    void SaveImageThreadFunc();
+    void StopSaveImage();
+    void StatActualFrameRate();
+    void ClearRevFrameNum();
+    void notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode);
+    void CreateBufFrameManager(unsigned frameLength);
+    void SaveImages();
+    int SaveOneImage();
+    void SaveRecord();
+    bool IsDiskFull(const QString& path, qint64 need) const;
+    bool EnsureBuffer(unsigned char*& buffer, unsigned& capacity, unsigned size);
+    void DeleteSaveQueue();
+    void AnnounceSize();
+    int WriteImage(const QString& path, int imageType, const unsigned char* source);
+    int WriteRaw(const QString& path, const unsigned char* source);
+    int CheckWrittenImage(const QString& path, int result);
+
+    const long m_lCameraId;
+    QRenderManager* m_pRenderManager = nullptr;
+    QDataProcessManager* m_pProcess = nullptr;
+    QFrameBufManager* m_pFrameBufManager = nullptr;
+
+    QString m_strPath;
+    QString m_strFileName;
+    QString m_strCopyTarget;
+    QString m_strLastTimeName;
+    int m_nSameTimeIndex = 0;
+    QString m_strSavePath;
+
+    std::atomic<VeskGvspPixelType> m_nPixelType { VeskPixel::Undefined };
+    unsigned m_nWidth = 0;
+    unsigned m_nHeight = 0;
+    unsigned m_nFrameLength = 0;
+    float m_fFrameRate = -1.0f;
+    int m_nBayerInterpolation = 3;
+    int m_nRecordType = 3;
+    int m_nRecordMode = 0;
+
+    unsigned char* m_pFrameBuf = nullptr;
+    unsigned m_nFrameBufCapacity = 0;
+    unsigned char* m_pSaveBuf = nullptr;
+    unsigned m_nSaveBufCapacity = 0;
+
+    std::atomic<int> m_nLocalState { 0 };
+    std::atomic<bool> m_bPlaying { false };
+    std::atomic<bool> m_bStopReader { false };
+    std::atomic<bool> m_bStopSaver { false };
+    std::atomic<bool> m_bRecording { false };
+    std::atomic<bool> m_bCapturing { false };
+    std::atomic<bool> m_bHaveFrame { false };
+    std::atomic<bool> m_bFramePending { false };
+    std::atomic<bool> m_bNewFrameForSaver { false };
+    std::atomic<bool> m_bSaveBufRequested { false };
+    bool m_bHasWindow = false;
+
+    std::atomic<unsigned> m_nFramesRead { 0 };
+    unsigned m_nFramesAtMeasure = 0;
+    QElapsedTimer m_measureClock;
+    std::atomic<float> m_fActualFrameRate { 0.0f };
+    std::atomic<int> m_nCurrentFrame { 0 };
+    std::atomic<unsigned> m_nTotalFrames { 0 };
+    unsigned m_nCaptureCounter = 0;
+    std::atomic<int> m_nCapturedImages { 0 };
+    int m_nOpenCount = 0;
+    QDateTime m_captureStart;
+    QDateTime m_nextCaptureTime;
+    _FRAME_BUF_INFO_ m_bufUsedInfo;
+
+    QFuture<void> m_readerJob;
+    QFuture<void> m_saverJob;
+    QMutex m_frameMutex;
+    mutable QMutex m_saveMutex;
+};

@@ -1,0 +1,511 @@
+// Saving the frames of a local file: snapshots, captures, recordings and the
+// RGB export.
+#include "QDataProcessManager.h"
+#include "QLocalCfg.h"
+#include "QLocalTask.h"
+#include "QRenderManager.h"
+#include "VeskRgbExport.h"
+
+#include <basekit/VeskFunction.h>
+#include <basekit/VeskSystemInfo_linux.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int kNoObject = 0x70000004;
+constexpr int kWriteFailure = 0x70000019;
+constexpr int kRemoveFailure = 0x7000001d;
+
+// "12 GB", "800 MB", "1024"... in bytes; -1 when unreadable.
+qint64 MemoryBytes(const QString& text)
+{
+    static const struct {
+        const char* unit;
+        qint64 factor;
+    } kUnits[] = { { "GB", 1073741824LL }, { "MB", 1048576LL }, { "KB", 1024LL }, { "B", 1LL } };
+    for (const auto& u : kUnits) {
+        const int at = text.indexOf(QLatin1String(u.unit), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        if (at == 0)
+            return -1;
+        bool ok = false;
+        const qint64 value = text.left(at).trimmed().toLongLong(&ok);
+        return ok ? value * u.factor : -1;
+    }
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+qint64 UnitMs(int value, int unit)
+{
+    switch (unit) {
+    case 1:
+        return qint64(value) * 1000;
+    case 2:
+        return qint64(value) * 60000;
+    case 3:
+        return qint64(value) * 3600000;
+    default:
+        return 0;
+    }
+}
+
+QString PathUpToDot(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? path.left(dot) : path;
+}
+
+} // namespace
+
+// ---- Save queue -------------------------------------------------------------
+
+void QLocalTask::CreateBufFrameManager(unsigned frameLength)
+{
+    if (m_pFrameBufManager)
+        return;
+    m_bSaveBufRequested = true;
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    const int count = cfg ? qMax(1, cfg->GetImgSaveBufferSize()) : 3;
+    const qint64 need = qint64(count) * frameLength;
+    const qint64 available = MemoryBytes(VeskInterface::availbleMmeory());
+    const qint64 total = MemoryBytes(VeskInterface::totalMmeory());
+    QFrameBufManager* queue = nullptr;
+    const bool refused
+        = double(need) >= 0.9 * double(available) || available - need <= 104857600LL || total < 2 * need;
+    if (!refused)
+        queue = QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength);
+    if (!queue) {
+        notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);
+        return;
+    }
+    QMutexLocker lock(&m_frameMutex);
+    m_pFrameBufManager = queue;
+}
+
+// ---- Captures ---------------------------------------------------------------
+
+void QLocalTask::SaveImages()
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg)
+        return;
+    const int mode = cfg->GetImgSaveMode();
+    if (mode == 0) {
+        // A span below 1 (edited settings file) saves every frame.
+        const unsigned span = static_cast<unsigned>(qMax(1, cfg->GetImgSaveSpanFrames()));
+        ++m_nCaptureCounter;
+        if (m_nCaptureCounter % span == 0) {
+            const int code = SaveOneImage();
+            if (code != 0) {
+                m_bCapturing = false;
+                notifyWidgetStopRecord(false, false, code);
+                return;
+            }
+        }
+        if (cfg->GetCheckImgSaveFixedFrames()
+            && m_nCaptureCounter / span >= static_cast<unsigned>(qMax(0, cfg->GetImgSaveFixedFramesNum()))) {
+            m_bCapturing = false;
+            notifyWidgetStopRecord(true, false, 0);
+        }
+    } else if (mode == 1) {
+        const qint64 span = UnitMs(cfg->GetImgSaveSpanTime(), cfg->GetImgSaveSpanTimeUnit());
+        const qint64 fixed = UnitMs(cfg->GetImgSaveFixedTimeNum(), cfg->GetImgSaveFixedTimeUnit());
+        const QDateTime now = QDateTime::currentDateTime();
+        if (m_nCaptureCounter == 0) {
+            m_captureStart = now;
+            m_nextCaptureTime = now;
+            m_nCaptureCounter = 1;
+        }
+        if (m_nextCaptureTime.msecsTo(now) >= span) {
+            const int code = SaveOneImage();
+            if (code != 0) {
+                m_bCapturing = false;
+                notifyWidgetStopRecord(false, false, code);
+                return;
+            }
+            ++m_nCaptureCounter;
+            m_nextCaptureTime = m_nextCaptureTime.addMSecs(span);
+        }
+        if (span > 0 && cfg->GetCheckImgSaveFixedTimes()) {
+            const qint64 tolerance = span > 1000 ? 500 : span / 2;
+            if (m_captureStart.msecsTo(now) > fixed + tolerance
+                || m_nCaptureCounter >= static_cast<unsigned>(fixed / span + 1)) {
+                m_bCapturing = false;
+                notifyWidgetStopRecord(true, false, 0);
+            }
+        }
+    }
+}
+
+int QLocalTask::SaveOneImage()
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg)
+        return kNoObject;
+    const QString prefix = cfg->GetImgSavePreFileName();
+    const int indexType = cfg->GetImgSaveFileNameIndexType();
+    const int format = cfg->GetImgSaveFormat();
+    ++m_nCapturedImages;
+
+    QString index;
+    if (indexType == 0) {
+        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        index = time;
+        if (time == m_strLastTimeName)
+            index += QStringLiteral("_%1").arg(++m_nSameTimeIndex);
+        else
+            m_nSameTimeIndex = 0;
+        m_strLastTimeName = time;
+    } else if (indexType == 1) {
+        index = QString::number(m_nCurrentFrame);
+    } else if (indexType == 2) {
+        index
+            = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000, 16, 10, QLatin1Char('0'));
+    } else {
+        return kNoObject;
+    }
+
+    const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, GetSaveCameFileName());
+    QString name;
+    switch (format) {
+    case 0:
+        name = QStringLiteral("%1/%2%3.bmp").arg(folder, prefix, index);
+        break;
+    case 1:
+        name = QStringLiteral("%1/%2%3.jpg").arg(folder, prefix, index);
+        break;
+    case 3:
+        name = QStringLiteral("%1/%2%3.png").arg(folder, prefix, index);
+        break;
+    case 4:
+        name = QStringLiteral("%1/%2%3.tif").arg(folder, prefix, index);
+        break;
+    default:
+        name = QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, GetRawParam(false));
+        break;
+    }
+    if (name.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    QDir().mkpath(folder);
+    if (IsDiskFull(folder, qint64(m_nWidth) * m_nHeight * 2)) {
+        qCritical("Storage disk is full.");
+        return kWriteFailure;
+    }
+    QMutexLocker lock(&m_saveMutex);
+    int result = 0;
+    switch (format) {
+    case 0:
+        result = CheckWrittenImage(name, WriteImage(name, 0, m_pSaveBuf));
+        break;
+    case 1:
+        result = CheckWrittenImage(name, WriteImage(name, 1, m_pSaveBuf));
+        break;
+    case 3:
+        result = CheckWrittenImage(name, WriteImage(name, 3, m_pSaveBuf));
+        break;
+    case 4:
+        result = CheckWrittenImage(name, WriteImage(name, 2, m_pSaveBuf));
+        break;
+    default:
+        result = WriteRaw(name, m_pSaveBuf);
+        break;
+    }
+    return result;
+}
+
+void QLocalTask::SaveRecord()
+{
+    if (!m_pProcess) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return;
+    }
+    unsigned code = 0;
+    {
+        QMutexLocker lock(&m_saveMutex);
+        code = m_pProcess->SaveRecord(m_pSaveBuf, m_nFrameLength);
+    }
+    if (code != 0) {
+        notifyWidgetStopRecord(false, true, static_cast<int>(code));
+        m_bRecording = false;
+    }
+}
+
+// ---- Writers ----------------------------------------------------------------
+
+int QLocalTask::WriteImage(const QString& path, int imageType, const unsigned char* source)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    const int q = cfg ? cfg->GetImgQuality() : 40;
+    const int library = GetConvertPixelFormat(m_nPixelType);
+    QByteArray utf8 = path.toUtf8();
+    _VESK_MP_SAVE_IMAGE_TO_FILE_PARAM_EX2_ param {};
+    param.nWidth = m_nWidth;
+    param.nHeight = m_nHeight;
+    param.enPixelType = library;
+    param.pData = const_cast<unsigned char*>(source);
+    param.nDataLen
+        = QDataProcessManager::GetPixelSize(static_cast<_VESK_PIXEL_TYPE_>(library), m_nWidth, m_nHeight);
+    param.enImageType = imageType;
+    param.pcImagePath = utf8.data();
+    param.nQuality
+        = static_cast<unsigned>(imageType == 3 ? int(3 - 3 * (q - 1) / 99.0) : int(50 + 49 * q / 100.0));
+    param.nBayerInterpolation = m_nBayerInterpolation;
+    return static_cast<int>(m_pProcess->SaveImageToFile(param));
+}
+
+// Every failed write goes: a file the library left behind after an error
+// is not an image anybody should find.
+int QLocalTask::CheckWrittenImage(const QString& path, int result)
+{
+    QFileInfo info(path);
+    if (result == 0) {
+        if (!info.exists() || info.size() <= 31) {
+            QFile::remove(path);
+            qCritical("Save success,but file is error.");
+            return kWriteFailure;
+        }
+        return 0;
+    }
+    if (info.exists() && !QFile::remove(path))
+        return kRemoveFailure;
+    return kWriteFailure;
+}
+
+int QLocalTask::WriteRaw(const QString& path, const unsigned char* source)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCritical("CAMEAR_OPERATE_FILE_FAILED");
+        return kWriteFailure;
+    }
+    const qint64 written = file.write(reinterpret_cast<const char*>(source), m_nFrameLength);
+    const bool ok = written == static_cast<qint64>(m_nFrameLength) && file.flush();
+    file.close();
+    if (!ok) {
+        qCritical("ferror error.");
+        return file.remove() ? kWriteFailure : kRemoveFailure;
+    }
+    return 0;
+}
+
+int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
+{
+    if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    QMutexLocker save(&m_saveMutex);
+    if (m_bCapturing || m_bRecording) {
+        if (!m_pSaveBuf)
+            return kNoObject;
+        return CheckWrittenImage(path, WriteImage(path, imageType, m_pSaveBuf));
+    }
+    QMutexLocker frame(&m_frameMutex);
+    return CheckWrittenImage(path, WriteImage(path, imageType, m_pFrameBuf));
+}
+
+int QLocalTask::SnapCurrentRawData(const QString& path)
+{
+    if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    QMutexLocker save(&m_saveMutex);
+    if (m_bCapturing || m_bRecording) {
+        if (!m_pSaveBuf)
+            return kNoObject;
+        return WriteRaw(path, m_pSaveBuf);
+    }
+    QMutexLocker frame(&m_frameMutex);
+    return WriteRaw(path, m_pFrameBuf);
+}
+
+int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
+{
+    if (!m_bHaveFrame)
+        return 0x70000018;
+    if (!VeskInterface::testDirPermission(path, true))
+        return 0x7000001e;
+    if (IsDiskFull(path, qint64(m_nWidth) * m_nHeight * 2)) {
+        qCritical("Storage disk is full.");
+        return kWriteFailure;
+    }
+    if (path.toUtf8().size() >= 257) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    switch (type) {
+    case 0:
+        return SnapCurrentPicture(path, 0);
+    case 1:
+        return SnapCurrentPicture(path, 1);
+    case 2:
+        return SnapCurrentRawData(path);
+    case 3:
+        return SnapCurrentPicture(path, 3);
+    case 4:
+        return SnapCurrentPicture(path, 2);
+    default:
+        return 0;
+    }
+}
+
+int QLocalTask::RGBExport(const QString& path)
+{
+    if (!m_bHaveFrame)
+        return 0x70000018;
+    if (!VeskInterface::testDirPermission(path, true))
+        return 0x7000001e;
+    if (path.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    VeskRgbExport::Frame frame;
+    std::unique_ptr<unsigned char[]> copy;
+    {
+        QMutexLocker lock(&m_frameMutex);
+        if (!m_pFrameBuf || m_nFrameLength == 0)
+            return 0x70000018;
+        const unsigned size = m_nFrameLength + static_cast<unsigned>(sizeof(_LUMO_FRAME_INFO_));
+        copy.reset(new (std::nothrow) unsigned char[size]);
+        if (!copy)
+            return 0x70000002;
+        std::memset(copy.get(), 0, size);
+        std::memcpy(copy.get(), m_pFrameBuf, m_nFrameLength);
+        frame.data = copy.get();
+        frame.length = m_nFrameLength;
+        frame.width = m_nWidth;
+        frame.height = m_nHeight;
+        frame.type = m_nPixelType;
+        frame.bayerInterpolation = m_nBayerInterpolation;
+    }
+    return VeskRgbExport::WriteCsv(path, frame, m_pProcess, qint64(m_nWidth) * m_nHeight * 2,
+        [this](const QString& file, qint64 need) { return IsDiskFull(file, need); });
+}
+
+// ---- RecordInterface --------------------------------------------------------
+
+QString QLocalTask::saveRecordPath()
+{
+    return m_strSavePath;
+}
+
+QString QLocalTask::GetSaveCameFileName()
+{
+    return PathUpToDot(m_strFileName);
+}
+
+int QLocalTask::SetImgSave(bool on)
+{
+    if (!on) {
+        m_bCapturing = false;
+        m_nCaptureCounter = 0;
+        QMutexLocker lock(&m_saveMutex);
+        if (m_pFrameBufManager)
+            m_pFrameBufManager->RemoveAllFrameBuf();
+        m_bufUsedInfo = _FRAME_BUF_INFO_();
+        return m_nCapturedImages.exchange(0);
+    }
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    const QString folder = cfg ? cfg->GetDataOutputFolder() : QString();
+    if (!VeskInterface::testDirPermission(folder, false))
+        return 0x7000001e;
+    m_bSaveBufRequested = false;
+    QString path = QDir::fromNativeSeparators(folder);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    m_strSavePath = path;
+    m_bCapturing = true;
+    return 0;
+}
+
+int QLocalTask::StartRecord(QString path, int type)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (path.isEmpty() || !cfg) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    if (m_nLocalState != 4)
+        return 0x70000011;
+    if (!m_pProcess) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    if (!VeskInterface::testDirPermission(path, true))
+        return 0x7000001e;
+    _VESK_RECORD_PARAM_ param {};
+    param.enPixelType = GetConvertPixelFormat(m_nPixelType);
+    if ((type == 0 || type == 1) && (m_nWidth < 32 || m_nWidth > 8000 || m_nHeight < 32 || m_nHeight > 8000))
+        return 0x70000020;
+    param.nWidth = static_cast<unsigned short>(m_nWidth);
+    param.nHeight = static_cast<unsigned short>(m_nHeight);
+    const float rate = cfg->GetIsEnableFixedPlaybackSpeed() ? cfg->GetFixedPlaybackSpeed() : m_fFrameRate;
+    if (!(rate > 0.0001f))
+        return 0x7000001a;
+    param.fFrameRate = rate;
+    param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
+    param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
+    const QByteArray utf8 = path.toUtf8();
+    if (utf8.size() > 256 || utf8.size() >= VESK_MP_PATH_SIZE) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (type >= 0 && type <= 2)
+        m_nRecordType = type;
+    const unsigned code = m_pProcess->StartRecord(param, m_nRecordType, path);
+    if (code != 0) {
+        qCritical("StartRecord failed.Error Code:0x%x", code);
+        emit SigErrorInfo(tr("Start Record failed."), static_cast<int>(code));
+        return 0x70000001;
+    }
+    m_bSaveBufRequested = false;
+    m_strSavePath = path;
+    {
+        QMutexLocker lock(&m_saveMutex);
+        m_bufUsedInfo = _FRAME_BUF_INFO_();
+    }
+    m_bRecording = true;
+    return 0;
+}
+
+int QLocalTask::StopRecord()
+{
+    m_bRecording = false;
+    if (!m_pProcess) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    const unsigned code = m_pProcess->StopRecord();
+    if (code != 0) {
+        qCritical("Stop Record failed.Error Code:0x%x", code);
+        emit SigErrorInfo(tr("Stop Record failed."), static_cast<int>(code));
+        return 0x70000001;
+    }
+    int result = 0;
+    if (IsNoDataSaved()) {
+        QFile::remove(m_strSavePath);
+        result = 0x70000018;
+    }
+    m_strSavePath.clear();
+    m_nRecordType = 3;
+    QMutexLocker lock(&m_saveMutex);
+    if (m_pFrameBufManager)
+        m_pFrameBufManager->RemoveAllFrameBuf();
+    m_bufUsedInfo = _FRAME_BUF_INFO_();
+    return result;
+}
