@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -36,9 +37,22 @@ QByteArray windowName(xcb_connection_t* c, xcb_window_t w)
         xcb_get_property_value_length(reply.get()));
 }
 
-// Top-level windows named name that are mapped.
-std::vector<xcb_window_t> findWindows(xcb_connection_t* c, xcb_window_t root, const QByteArray& name)
+// The process that owns a window, as Qt records it in _NET_WM_PID.
+qint64 windowPid(xcb_connection_t* c, xcb_window_t w, xcb_atom_t pidAtom)
 {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr), &free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+        return -1;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Mapped top-level windows named name that belong to process pid. Other
+// tests show windows of the same name on the same server at the same time.
+std::vector<xcb_window_t> findWindows(
+    xcb_connection_t* c, xcb_window_t root, const QByteArray& name, qint64 pid)
+{
+    const xcb_atom_t pidAtom = internAtom(c, "_NET_WM_PID");
     std::vector<xcb_window_t> found;
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
@@ -48,7 +62,8 @@ std::vector<xcb_window_t> findWindows(xcb_connection_t* c, xcb_window_t root, co
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attrs(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &free);
-        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && windowName(c, children[i]) == name)
+        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && windowName(c, children[i]) == name
+            && windowPid(c, children[i], pidAtom) == pid)
             found.push_back(children[i]);
     }
     return found;
@@ -96,7 +111,7 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
         tarvo.waitForReadyRead(50);
         log += tarvo.readAllStandardError();
         if (log.contains("Main window shown")) {
-            windows = findWindows(x, screenRoot, QByteArrayLiteral("Tarvo"));
+            windows = findWindows(x, screenRoot, QByteArrayLiteral("Tarvo"), tarvo.processId());
             if (!windows.empty())
                 break;
         }
