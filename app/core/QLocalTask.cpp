@@ -97,6 +97,10 @@ void QLocalTask::Release()
     m_bCapturing = false;
     m_nCaptureCounter = 0;
     m_nCapturedImages = 0;
+    // The render job calls back into this task: end it before the manager
+    // goes.
+    if (m_pRenderManager)
+        m_pRenderManager->StopRender();
     delete m_pRenderManager;
     m_pRenderManager = nullptr;
     delete m_pProcess;

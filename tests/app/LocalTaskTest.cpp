@@ -379,8 +379,9 @@ TEST_F(LocalTask, FullDiskStopsTheCaptureWithItsCode)
 
 TEST_F(LocalTask, RawRecordingHoldsThePlayedFrames)
 {
-    const QString file = Path("clip_w8_h4_pMono8_f50.raw");
-    WriteFile(file, MonoFrames(10, 8, 4));
+    // Longer than the second the idle saver sleeps before it looks again.
+    const QString file = Path("clip_w8_h4_pMono8_f100.raw");
+    WriteFile(file, MonoFrames(150, 8, 4));
     ASSERT_TRUE(task->ReadLocalFile(file));
     EXPECT_EQ(0x70000004, task->StartRecord(QString(), 2));
     task->ActionLocalPlaying();
@@ -394,7 +395,7 @@ TEST_F(LocalTask, RawRecordingHoldsThePlayedFrames)
     const QByteArray data = ReadAll(video);
     EXPECT_GT(data.size(), 0);
     EXPECT_EQ(0, data.size() % 32);
-    EXPECT_TRUE(MonoFrames(10, 8, 4).contains(data.left(32)));
+    EXPECT_TRUE(MonoFrames(150, 8, 4).contains(data.left(32)));
     EXPECT_EQ(3, task->RecordType());
 }
 
@@ -443,4 +444,21 @@ TEST_F(LocalTask, UndescribedRawFileIsCopiedToTheNameTheDialogGives)
     EXPECT_FALSE(task->ReadLocalFile(Path("big_w70000_h70000_pMono8.raw")));
     EXPECT_EQ(2, renameAsked);
     EXPECT_EQ(0, task->GetLocalState());
+}
+
+TEST_F(LocalTask, RgbExportOfTheShownFrame)
+{
+    const QString csv = Path("frame.csv");
+    EXPECT_EQ(0x70000018, task->RGBExport(csv)) << "no frame yet";
+    EXPECT_FALSE(QFile::exists(csv));
+    const QString file = Path("line_w2_h2_pMono8.raw");
+    WriteFile(file, QByteArray("\x0a\xc8\x01\x02", 4));
+    ASSERT_TRUE(task->ReadLocalFile(file));
+    task->WaitForReader();
+    ASSERT_EQ(0, task->RGBExport(csv));
+    EXPECT_EQ(QByteArray("Coordinate,0,1,\n0,10,200,\n1,1,2,\n"), ReadAll(csv));
+    EXPECT_EQ(0x7000001e, task->RGBExport(Path("no/dir/frame.csv")));
+    freeSpace = 0;
+    EXPECT_EQ(0x70000019, task->RGBExport(csv));
+    EXPECT_FALSE(QFile::exists(csv));
 }
