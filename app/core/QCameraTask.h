@@ -1,0 +1,438 @@
+#pragma once
+
+#include "CVeskPropertyTransItem.h"
+#include "RecordInterface.h"
+#include "VeskPixelType.h"
+#include "VeskThermalRecords.h"
+
+#include <Pixmill.h>
+#include <grabwire/GrabwireTypes.h>
+#include <pixora/Pixora.h>
+
+#include <VeskCameraControl.h>
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <list>
+
+class Grabwire;
+class QDataProcessManager;
+class QFrameBufManager;
+class QRenderManager;
+class QDomElement;
+
+// One slot of the frame ring: a frame held from the camera wrapper.
+struct SDK_FrameBuf_State {
+    bool bPending = false; // holds a frame not yet processed
+    int nOrder = 0; // arrival number of its frame, 0 for none
+    _LUMO_DATA_INFO_ stFrame {};
+    // Taken by the processing loop; the pull loop never pulls into it then.
+    bool bBusy = false;
+};
+
+enum RunMode { RunMode_GetOneFrame = 0, RunMode_Continuous = 1 };
+
+// Embedded information of the last frame, in the order the camera sends it.
+struct _EMBEDDED_IMAGE_INFO_ {
+    uint32_t nTimeStamp[3];
+    float fGain;
+    float fExposure;
+    float fExposureFactor;
+    uint32_t nBrightness;
+    uint32_t nRed;
+    uint32_t nGreen;
+    uint32_t nBlue;
+    uint32_t nFrameCounter;
+    uint32_t nExtTriggerCount;
+    uint32_t nLineInput;
+    uint32_t nLineOutput;
+    uint32_t nRoiOffsetX;
+    uint32_t nRoiOffsetY;
+    uint32_t nRoiWidth;
+    uint32_t nRoiHeight;
+};
+static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
+
+// The live connection of one opened camera or GenTL interface: it owns the
+// camera wrapper, the render manager and the image-library adapter, reads
+// the device's GenICam XML and translations, receives its callbacks, runs
+// the grab pipeline (pull, processing and save loops on the global thread
+// pool) and gives node access. Created and deleted only by its basic task.
+//
+// Lock order: frame -> ring, frame -> copy -> save-buffer. The run-mode
+// mutex is never held with another. No task lock is held across a wrapper
+// call that can block (pulls, stops, node access).
+class QCameraTask : public RecordInterface, public IThermalOverlayTarget {
+public:
+    // Where the task reaches subsystems that are not part of the camera
+    // session: the feature browser's translation reader and program-wide
+    // translations, a camera's event log and its view's temperature panel.
+    // Unset hooks do nothing (or give empty texts).
+    struct Hooks {
+        std::function<void(const QDomElement& feature, QMap<QString, CVeskPropertyTransItem*>& map)>
+            parseOneFeature;
+        std::function<QString(const QString& feature)> displayNameTrans;
+        std::function<QString(const QString& feature)> descriptionTrans;
+        std::function<QString(const QString& feature, const QString& entry)> enumerationTrans;
+        // Called on the SDK's event thread.
+        std::function<void(long cameraId, _VESK_EVENT_OUT_INFO_* info)> eventLog;
+        // A copy of the measurement list (IFR_OUTCOME_LIST bytes) for the
+        // camera's view; called on the processing thread, so the receiver
+        // must queue it to the GUI thread.
+        std::function<void(long cameraId, const QByteArray& outcome)> tempResult;
+        // Bus events raised by worker threads (4 with a _STOP_RECORD_INFO_).
+        std::function<void(int event, void* data)> notifyListeners;
+    };
+    static void SetHooks(const Hooks& hooks);
+
+    using DisconnectCallBack = void (*)(void* user, long cameraId);
+    using FrameSizeChangedCallBack = void (*)(int width, int height, void* user);
+
+    QCameraTask(long cameraId, bool isInterface, const _LUMO_DEVICE_INFO_EX_& info);
+    ~QCameraTask();
+    QCameraTask(const QCameraTask&) = delete;
+    QCameraTask& operator=(const QCameraTask&) = delete;
+
+    // ---- creation, connection, tear-down ----
+    bool Initialize();
+    void UnInitialize();
+    unsigned ConnectCamera(unsigned accessMode);
+    unsigned DisConnectCamera();
+    void DisConnectCameraCallBack();
+    void OnCameraDisconnectCallBack();
+    void OnCameraEventCallBack(_VESK_EVENT_OUT_INFO_* info);
+    bool ReReadValue(const QString& name);
+
+    long GetCameraID() const { return m_lCameraId; }
+    void SetCameraName(const QString& name) { m_strCameraName = name; }
+    QString GetCameraName() const { return m_strCameraName; }
+    unsigned deviceType() const { return m_stDevInfo.nTLayerType; }
+    QString GenTLType() const;
+    void SetGenTLInterfaceInfo(const _LUMO_GENTL_IF_INFO_& info);
+    void* GetGenTLInterfaceHandle() const { return m_hInterface; }
+    bool IsGenTLInterface() const { return m_bInterface; }
+    unsigned ChangeDeviceInfo(const _LUMO_DEVICE_INFO_EX_& info);
+    int GetCameraState() const { return m_nState; }
+    bool IsConnect() const { return m_nState != 0; }
+    bool IsShotting() const { return m_nState == 2; }
+    void GetXMLDomDocument(QDomDocument& doc) const { doc = m_domXml; }
+    unsigned long long GetTimestampTick() const { return m_nTimestampTick; }
+    bool IsSupportChunk() const { return m_bChunkSupported; }
+    bool IsEnableChunk() const { return m_bChunkEnabled; }
+    QString GetDisplayNameTrans(const QString& feature) const;
+    QString GetDescriptionTrans(const QString& feature) const;
+    QString GetEnumerationTrans(const QString& feature, const QString& entry) const;
+    int TranslationCount() const { return m_mapTrans.size(); }
+    QString GetLastErrorRemark() const { return QString(); }
+    bool IsDriverWorking();
+    unsigned GetMatchInfoDetect(_VESK_ALL_MATCH_INFO_& info);
+    void SetCameraDisconnectCallBackInfo(DisconnectCallBack fn, void* user);
+    void SetFrameSizeChangedCallBack(FrameSizeChangedCallBack fn, void* user);
+    void SetRunOnceGetOneFrameEndCallBack(DisconnectCallBack fn, void* user);
+    void SetSaveImgFileName(const QString& name) { m_strSaveName = name; }
+    QString GetSaveImgFileName() const { return m_strSaveName; }
+    QRenderManager* RenderManager() const { return m_pRenderManager; }
+    QDataProcessManager* DataProcessManager() const { return m_pProcessManager; }
+
+    // ---- node access and transport settings ----
+    int GetBaseNodeAccessMode(const QString& name, int* code = nullptr);
+    bool GetIntegerNodePropertyValue(
+        const QString& name, _VESKCC_INTVALUE_EX_T* value, int* code = nullptr, bool checkReadable = true);
+    bool GetFloatNodePropertyValue(
+        const QString& name, _VESKCC_FLOATVALUE_T* value, int* code = nullptr, bool checkReadable = true);
+    bool GetEnumerationNodePropertyValue(
+        const QString& name, _VESKCC_ENUMVALUE_T* value, int* code = nullptr, bool checkReadable = true);
+    bool GetBooleanNodePropertyValue(
+        const QString& name, bool* value, int* code = nullptr, bool checkReadable = true);
+    bool GetStringRegNodePropertyValue(const QString& name, QString& value, int* maxLength = nullptr,
+        int* code = nullptr, bool checkReadable = true);
+    bool SetIntegerNodePropertyValue(const QString& name, long long value, int* code = nullptr);
+    bool SetFloatNodePropertyValue(const QString& name, float value, int* code = nullptr);
+    bool SetEnumerationNodePropertyValue(const QString& name, unsigned value, int* code = nullptr);
+    bool SetBooleanNodePropertyValue(const QString& name, bool value, int* code = nullptr);
+    bool SetStringRegNodePropertyValue(const QString& name, const QString& value, int* code = nullptr);
+    bool SetCommandNodePropertyValue(const QString& name, int* code = nullptr);
+    bool GetValueFromReg(const long long& address, void* buffer, long long length, int* code = nullptr);
+    bool SetValueFromReg(const long long& address, void* buffer, long long length, int* code = nullptr);
+    unsigned ClearGenIcamBuffers();
+
+    bool GetWidth(qint64& width);
+    bool GetHeight(qint64& height);
+    bool GetPixelFormat(VeskGvspPixelType& type);
+    bool GetPixelSize(int& size);
+    int GetTriggerMode();
+    bool SetTriggerMode(int mode);
+    bool GetActualLineRate(qint64& rate);
+    bool GetChunkDataEnabled(bool& enabled);
+    unsigned XML_TLParamsLock(bool lock);
+    int GetCamSacnType();
+    int GetSacnMode();
+    bool IsSupportDpc();
+    bool ExportDpcDataMode();
+    bool ImportDpcDataMode() { return false; }
+    bool IsBayerFrame();
+    bool IsOtherCamera();
+
+    unsigned OnSetThrowAbnormalImage(bool drop);
+    unsigned GetOptimalPacketSize(unsigned* size);
+    unsigned setResendInfo(bool enable, unsigned maxPercent, unsigned timeoutMs);
+    unsigned GetDeviceBauderate(unsigned& rate);
+    unsigned SetDeviceBauderate(unsigned rate);
+    unsigned GetSupportBauderates(unsigned& rates);
+    unsigned SetGigeGvspTimeout(unsigned ms);
+    unsigned GetGigeGvspTimeout(unsigned& ms);
+    unsigned SetGigeGvcpTimeout(unsigned ms);
+    unsigned GetGigeGvcpTimeout(unsigned& ms);
+    unsigned SetGigeRetryGvcpTimes(unsigned times);
+    unsigned GetGigeRetryGvcpTimes(unsigned& times);
+    unsigned SetUsbTransferSize(unsigned size);
+    unsigned GetUsbTransferSize(unsigned& size);
+    unsigned SetUsbTransferWays(unsigned ways);
+    unsigned GetUsbTransferWays(unsigned& ways);
+    unsigned SetTransmissionType(_VESK_TRANSMISSION_TYPE_T* type);
+    unsigned LoadFeatures(const QString& path);
+    unsigned SaveFeatures(const QString& path);
+    unsigned FileAccessRead(char* localFile, char* deviceFile);
+    unsigned FileAccessWrite(char* localFile, char* deviceFile);
+    unsigned FileAccessProgress(long long& done, long long& total);
+    unsigned ForceIP(unsigned ip, unsigned mask, unsigned gateway);
+    unsigned ForceIPType(unsigned type);
+
+    // Display settings, forwarded to the render manager.
+    int GetBayerInterpolation() const { return m_nBayerInterpolation; }
+    void SetBayerInterpolation(int method);
+    void SetBayerWbMode(_BAYER_WB_MODE_ mode);
+    void GetBayerWb(_VESK_WHITE_BALANCE_PARAM_& param);
+    void SetBayerWb(_VESK_WHITE_BALANCE_PARAM_ param);
+    void SetBandwidthAnalyze(bool on) { m_bBandwidthAnalyze = on; }
+    void setDisplaycallBack(
+        void (*fn)(unsigned char*, unsigned, unsigned, unsigned, unsigned, VeskGvspPixelType, void*),
+        void* user);
+    void SetDisplayWnd(void* window, int width, int height);
+    bool IsHaveRenderWindow() const { return m_bHaveRenderWindow; }
+    void StartRender(bool pullMode);
+    unsigned SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst);
+    unsigned SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst);
+    bool IsRendering();
+    bool IsDisplay();
+    void StopRender();
+    void ChangedDisplay();
+    void SetDisplayRate(int rate);
+
+    // ---- grab pipeline ----
+    unsigned SetImageNodeNum(unsigned n);
+    static int RingSlotCount(unsigned n) { return n <= 4 ? 1 : int(std::min(n - 2, 5u)); }
+    int RingSize();
+    unsigned StartGrabbing();
+    unsigned StopGrabbing();
+    void SetRunMode(RunMode mode);
+    RunMode GetRunMode() const { return m_eRunMode; }
+    void ResetRunOneData();
+    bool IsGetOneFrameDone();
+    unsigned GetRecvFrameNum() const { return m_nRecvFrames; }
+    float GetActualFrameRate() const { return m_fFrameRate; }
+    float GetActualBandWidth() const { return m_fBandwidth; }
+    float GetFrameRateCap() const { return m_fFrameRateCap; }
+    float GetActualRenderRate();
+    void ClearRevFrameNum();
+    // Frames refused by processing because they were shorter than their
+    // size and format need.
+    unsigned GetShortFrameCount() const { return m_nShortFrames; }
+    // Frames the processing loop displayed (or handed to the pull display).
+    unsigned GetProcessedFrameCount() const { return m_nProcessedFrames; }
+    // Frame number of the frame last handed to the display.
+    unsigned GetLastDisplayedFrameNum() const { return m_nLastDisplayedFrameNum; }
+    // Test seam: holds the processing loop before it takes a slot.
+    void SetProcessingPaused(bool paused);
+
+    // ---- frame processing ----
+    bool InterProcessFrame(bool pullModeDisplay);
+    bool GetFrameData(unsigned char* dst, unsigned len);
+    bool GetFrameInfo(_LUMO_FRAME_INFO_& info);
+    QString GetHostTimeStamp();
+    void GetEmbeddedImageInfo(long& selector, _EMBEDDED_IMAGE_INFO_& info);
+    void ParseEmbeddedSelector();
+    void ParseChunkDataSelector();
+    void ParseChunkData(const _LUMO_WATERMARK_INFO_& watermark);
+    void ParseEmbeddedImageInfo(const _VESK_CC_FRAME_SPEC_INFO_& info);
+    void CopyFromHBData(unsigned char* dst);
+    void ParseHBFormat(
+        VeskGvspPixelType type, unsigned pixels, VeskGvspPixelType& decodedType, unsigned& bufferSize);
+    static bool IsJPGFormat(VeskGvspPixelType& type) { return type == VeskPixel::Jpeg; }
+    bool IsRenderPixFormat();
+    bool IsEnableSharpness();
+    bool IsHaveFrameData() const { return m_bHaveFrameData; }
+    void GetImageSize(int& width, int& height) const;
+    VeskGvspPixelType GetCurrentPixelType() const { return m_nCurPixelType; }
+    bool IsHBFrame() const { return m_bHBFrame; }
+    unsigned GetFrameBufferLength() const { return m_nFrameBufLen; }
+    // The frame copy: frame bytes, then the frame description at the
+    // frame-buffer length, then (thermal) the gray and temperature planes.
+    QByteArray CopyCurrentFrame();
+
+    // ---- thermal data ----
+    bool IsTestTempDevice() const { return m_bThermal; }
+    void TestTempCamOperation();
+    void OutputTestTempLog(const unsigned char* outcome, const unsigned char* alarms);
+    static QStringList FormatTestTempLog(
+        unsigned frameNumber, const unsigned char* outcome, const unsigned char* alarms);
+    void UpdateTempWindowData(const unsigned char* outcome);
+    void SetTestTempInfo(float minimum, float maximum, float average) override;
+    void GetTestTempInfo(float& minimum, float& maximum, float& average) const;
+    _OSD_SETTING_CHANGE_* GetOsdSettingChange() override { return &m_stOsd; }
+    _FULL_SCREEN_TEMP_INFO_* GetFullScreenTempInfo() override { return &m_stFullScreen; }
+
+    // ---- capture and recording (written by the save side) ----
+    bool IsRecording() override { return m_bRecording; }
+    QString saveRecordPath() override { return QString(); }
+    int StopRecord() override;
+    bool IsCapturing() override { return m_bCapturing; }
+    int SetImgSave(bool on) override;
+    QString GetSaveCameFileName() override { return m_strSaveName; }
+    int GetRecordMode() override { return 0; }
+    int StartRecord(QString path, int type) override;
+    QString GetRawParam(bool withRate) override;
+
+private:
+    friend void CameraExceptionCallBack(unsigned msgType, void* user);
+    friend void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
+
+    static Hooks& HookTable();
+    unsigned readXml(bool translation, QByteArray& out);
+    void startLoops();
+    void stopPipelineLoops();
+    void stopSaveLoop();
+
+    // Ring.
+    SDK_FrameBuf_State* GetFreeSDKFrame();
+    SDK_FrameBuf_State* GetPendingSDKFrame();
+    void ChangedSucceedFrame(SDK_FrameBuf_State* slot);
+    void ReleaseSDKFrame();
+    void ResetSDKPendingFrame();
+    void ResizeRingLocked(int slots);
+
+    unsigned GetFrameThreadFunc();
+    unsigned ProcessFrameThreadFunc();
+    unsigned SaveImageThreadFunc();
+    void DisplayCurrentFrameLocked();
+    bool FillFrameCopyLocked();
+    void processAndDisplay();
+    void StatActualFrameRate();
+    void StatActualBandWidth();
+    void countFrame();
+
+    // Identity.
+    const long m_lCameraId;
+    QString m_strCameraName;
+    _LUMO_DEVICE_INFO_EX_ m_stDevInfo {};
+    bool m_bInterface = false;
+    _LUMO_GENTL_IF_INFO_ m_stIfInfo {};
+    void* m_hInterface = nullptr;
+    QString m_strSaveName;
+
+    // Owned objects.
+    Grabwire* m_pCamera = nullptr;
+    QDataProcessManager* m_pProcessManager = nullptr;
+    QRenderManager* m_pRenderManager = nullptr;
+    uint32_t* m_pPathBuffer = nullptr;
+
+    std::atomic<int> m_nState { 0 };
+    QDomDocument m_domXml;
+    QMap<QString, CVeskPropertyTransItem*> m_mapTrans;
+    unsigned long long m_nTimestampTick = 1000000000ull;
+    bool m_bChunkSupported = false;
+    std::atomic<bool> m_bChunkEnabled { false };
+    bool m_bThermal = false;
+
+    // Callbacks (set from the GUI thread, read by worker threads).
+    std::atomic<DisconnectCallBack> m_pDisconnectFn { nullptr };
+    std::atomic<void*> m_pDisconnectUser { nullptr };
+    std::atomic<FrameSizeChangedCallBack> m_pFrameSizeFn { nullptr };
+    std::atomic<void*> m_pFrameSizeUser { nullptr };
+    std::atomic<DisconnectCallBack> m_pOneFrameEndFn { nullptr };
+    std::atomic<void*> m_pOneFrameEndUser { nullptr };
+
+    // Display settings.
+    int m_nBayerInterpolation = 3;
+    std::atomic<bool> m_bBandwidthAnalyze { false };
+    std::atomic<bool> m_bHaveRenderWindow { false };
+
+    // Grab pipeline.
+    std::list<SDK_FrameBuf_State> m_lstRing; // guarded by m_ringMutex
+    _LUMO_DATA_INFO_ m_stCurFrame {}; // guarded by m_frameMutex
+    _LUMO_DATA_INFO_ m_stSpareFrame {}; // the pull loop's own
+    QFuture<unsigned> m_pullJob;
+    QFuture<unsigned> m_processJob;
+    QFuture<unsigned> m_saveJob;
+    QMutex m_jobMutex; // starting, stopping and resizing the loops
+    std::atomic<bool> m_bStop { false };
+    std::atomic<bool> m_bSaveStop { false };
+    QMutex m_saveWaitMutex;
+    QWaitCondition m_saveWake;
+    std::atomic<unsigned> m_nRecvFrames { 0 };
+    QElapsedTimer m_rateTimer;
+    unsigned m_nRatePeriodCount = 0;
+    unsigned m_nLastSeenCount = 0;
+    int m_nRateElapsed = 0;
+    std::atomic<float> m_fFrameRate { 0.0f };
+    std::atomic<float> m_fFrameRateCap { 2147483648.0f };
+    std::atomic<float> m_fBandwidth { 0.0f };
+    RunMode m_eRunMode = RunMode_Continuous; // guarded by m_runModeMutex for writes
+    bool m_bOneFrameDone = false;
+    unsigned m_nOneFrameStopResult = 0x70000001;
+    std::atomic<unsigned> m_nShortFrames { 0 };
+    std::atomic<unsigned> m_nProcessedFrames { 0 };
+    std::atomic<unsigned> m_nLastDisplayedFrameNum { 0 };
+    std::atomic<bool> m_bProcessingPaused { false };
+    QMutex m_frameMutex;
+    QMutex m_copyMutex;
+    QMutex m_saveBufMutex;
+    QMutex m_ringMutex;
+    QMutex m_runModeMutex;
+
+    // Frame processing (under the frame mutex unless noted).
+    _LUMO_FRAME_INFO_ m_stFrameInfo {};
+    _LUMO_WATERMARK_INFO_ m_stWatermark {};
+    std::atomic<bool> m_bHBFrame { false };
+    unsigned m_nCompressedLen = 0;
+    std::atomic<VeskGvspPixelType> m_nCurPixelType { VeskPixel::Undefined };
+    std::atomic<unsigned> m_nWidth { 0 };
+    std::atomic<unsigned> m_nHeight { 0 };
+    std::atomic<bool> m_bFormatChangePending { false };
+    std::atomic<bool> m_bHaveFrameData { false };
+    std::atomic<unsigned> m_nFrameBufLen { 0 };
+    unsigned char* m_pFrameCopy = nullptr; // guarded by m_copyMutex
+    unsigned m_nFrameCopySize = 0;
+    unsigned char* m_pSaveBuf = nullptr; // guarded by m_saveBufMutex
+    unsigned m_nSaveBufSize = 0;
+    bool m_bFrameStale = false; // the current record changed, its description is not copied yet
+    long m_lEmbeddedSelector = 1;
+    _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
+    VeskGvspPixelType m_nUnknownLogged = 0;
+    QFrameBufManager* m_pSaveQueue = nullptr;
+    bool m_bSaveQueueRequested = false;
+
+    // Capture and recording state (the save side sets them).
+    std::atomic<bool> m_bCapturing { false };
+    std::atomic<bool> m_bRecording { false };
+
+    // Thermal.
+    float m_fTestTemp[3] = { 0.0f, 0.0f, 0.0f };
+    _OSD_SETTING_CHANGE_ m_stOsd;
+    _FULL_SCREEN_TEMP_INFO_ m_stFullScreen;
+};
+
+void CameraExceptionCallBack(unsigned msgType, void* user);
+void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
+void GetFrameRateFunc(float& fps, void* user);
+void GetFrameDataFunc(unsigned char* dst, unsigned len, bool& gotFrame, void* user);

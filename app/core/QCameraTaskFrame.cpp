@@ -1,0 +1,448 @@
+// Frame processing of a camera task: the frame's records, HB decoding,
+// format changes, embedded information, the frame copy for saving and the
+// copy the render manager pulls.
+
+#include "QCameraTask.h"
+
+#include "QDataProcessManager.h"
+#include "QFrameBufManager.h"
+#include "QLocalCfg.h"
+#include "QRenderManager.h"
+
+#include <grabwire/Grabwire.h>
+
+#include <QDebug>
+
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
+constexpr unsigned kRecordW = sizeof(_LUMO_WATERMARK_INFO_);
+constexpr uint32_t kChunkGray = 0x510004;
+constexpr uint32_t kChunkTemp = 0x510005;
+
+struct HBEntry {
+    VeskGvspPixelType first;
+    VeskGvspPixelType last;
+    unsigned factor;
+};
+const HBEntry kHBTable[] = {
+    { 0x81080001, 0x81080001, 1 },
+    { 0x81080008, 0x8108000B, 4 },
+    { 0x81080046, 0x81080046, 4 },
+    { 0x810C0004, 0x810C0004, 2 },
+    { 0x810C0006, 0x810C0006, 2 },
+    { 0x810C0026, 0x810C002D, 4 },
+    { 0x81100003, 0x81100003, 2 },
+    { 0x81100005, 0x81100005, 2 },
+    { 0x81100007, 0x81100007, 2 },
+    { 0x8110000C, 0x81100013, 4 },
+    { 0x8210001F, 0x8210001F, 2 },
+    { 0x82100032, 0x82100032, 2 },
+    { 0x82180014, 0x82180015, 3 },
+    { 0x82200016, 0x82200017, 4 },
+};
+
+// Bytes of the gray (16-bit) and temperature (32-bit) planes of a thermal
+// frame copy.
+unsigned thermalPlanes(unsigned width, unsigned height)
+{
+    return width * height * 6;
+}
+} // namespace
+
+void QCameraTask::ParseHBFormat(
+    VeskGvspPixelType type, unsigned pixels, VeskGvspPixelType& decodedType, unsigned& bufferSize)
+{
+    for (const HBEntry& e : kHBTable) {
+        if (type >= e.first && type <= e.last) {
+            m_bHBFrame = true;
+            decodedType = type & ~VeskGvspPixelType(0x80000000);
+            bufferSize = pixels * e.factor;
+            return;
+        }
+    }
+    m_bHBFrame = false;
+    decodedType = type;
+}
+
+bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
+{
+    if (!m_pCamera)
+        return false;
+    bool changed = false;
+    unsigned size = 0;
+    unsigned width = 0, height = 0;
+    VeskGvspPixelType decoded = VeskPixel::Undefined;
+    const unsigned char* data = nullptr;
+    {
+        QMutexLocker frame(&m_frameMutex);
+        if (!m_stCurFrame.pChunkList || m_stCurFrame.nChunkCount == 0)
+            return false;
+        bool haveInfo = false;
+        for (uint32_t i = 0; i < m_stCurFrame.nChunkCount; ++i) {
+            const _LUMO_CHUNK_DATA_CONTENT_& entry = m_stCurFrame.pChunkList[i];
+            if (!entry.pChunkData)
+                continue;
+            if (entry.nChunkType == LUMO_CHUNK_WATERMARK_INFO && entry.nChunkLen == kRecordW)
+                std::memcpy(&m_stWatermark, entry.pChunkData, kRecordW);
+            else if (entry.nChunkType == LUMO_CHUNK_FRAME_INFO && entry.nChunkLen == kRecordD) {
+                std::memcpy(&m_stFrameInfo, entry.pChunkData, kRecordD);
+                haveInfo = true;
+            }
+        }
+        if (!haveInfo || !m_stFrameInfo.pImageBuf)
+            return false;
+        m_bFrameStale = false;
+        unsigned bufferSize = 0;
+        ParseHBFormat(VeskGvspPixelType(m_stFrameInfo.nPixelType),
+            m_stFrameInfo.nWidth * m_stFrameInfo.nHeight, decoded, bufferSize);
+        if (m_bHBFrame) {
+            QMutexLocker copy(&m_copyMutex);
+            auto ensure = [&](unsigned bytes) {
+                if (m_pFrameCopy && m_nFrameCopySize >= bytes + kRecordD)
+                    return true;
+                delete[] m_pFrameCopy;
+                m_pFrameCopy = new (std::nothrow) unsigned char[size_t(bytes) + kRecordD]();
+                m_nFrameCopySize = m_pFrameCopy ? bytes + kRecordD : 0;
+                return m_pFrameCopy != nullptr;
+            };
+            if (!ensure(bufferSize))
+                return false;
+            _VESK_CC_HB_DECODE_PARAM_T_ param {};
+            param.pSrcBuf = m_stFrameInfo.pImageBuf;
+            param.nSrcLen = m_stFrameInfo.nFrameLen;
+            param.pDstBuf = m_pFrameCopy;
+            param.nDstBufSize = bufferSize;
+            unsigned code = m_pCamera->HB_Decode(&param);
+            if (code != 0 && param.nDstBufLen > bufferSize) {
+                const unsigned required = param.nDstBufLen;
+                if (!ensure(required))
+                    return false;
+                bufferSize = required;
+                param.pDstBuf = m_pFrameCopy;
+                param.nDstBufSize = bufferSize;
+                code = m_pCamera->HB_Decode(&param);
+            }
+            if (code != 0) {
+                qInfo().noquote() << QStringLiteral("hb failed : %1").arg(code);
+                return false;
+            }
+            ParseEmbeddedImageInfo(param.stFrameSpecInfo);
+            m_stFrameInfo.nWidth = param.nWidth;
+            m_stFrameInfo.nHeight = param.nHeight;
+            decoded = VeskGvspPixelType(param.enDstPixelType);
+            m_nCompressedLen = m_stFrameInfo.nFrameLen;
+            m_stFrameInfo.nFrameLen = bufferSize;
+            size = bufferSize;
+        } else {
+            size = m_stFrameInfo.nFrameLen;
+            // A frame shorter than its size and format need is never read.
+            const int library = QDataProcessManager::GetConvertPixelFormat(decoded);
+            if (library >= 0 && decoded != VeskPixel::Jpeg) {
+                const unsigned needed = QDataProcessManager::GetPixelSize(
+                    _VESK_PIXEL_TYPE_(library), m_stFrameInfo.nWidth, m_stFrameInfo.nHeight);
+                if (size < needed) {
+                    ++m_nShortFrames;
+                    return false;
+                }
+            }
+        }
+        width = m_stFrameInfo.nWidth;
+        height = m_stFrameInfo.nHeight;
+        data = m_stFrameInfo.pImageBuf;
+        if (height != m_nHeight || width != m_nWidth || decoded != m_nCurPixelType) {
+            m_bFormatChangePending = true;
+            changed = true;
+        }
+    }
+
+    unsigned frameSize = size;
+    if (m_bFormatChangePending) {
+        m_nWidth = width;
+        m_nHeight = height;
+        m_nCurPixelType = decoded;
+        unsigned displaySize = size;
+        if (decoded == VeskPixel::Jpeg) {
+            _GET_INFO_PARAM_T info {};
+            info.pData = const_cast<unsigned char*>(data);
+            info.nDataLen = size;
+            info.nInfoType = 1;
+            displaySize = m_pProcessManager && m_pProcessManager->GetImageInfo(info) == 0
+                ? info.nInfo[0] * info.nInfo[1]
+                : 3 * width * height;
+            frameSize = displaySize;
+        }
+        const bool renderable = IsRenderPixFormat();
+        if (!renderable && m_nUnknownLogged != decoded) {
+            m_nUnknownLogged = decoded;
+            qWarning().noquote()
+                << QStringLiteral("Pixel format 0x%1 cannot be displayed.").arg(quint64(decoded), 0, 16);
+        }
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        if (m_pRenderManager) {
+            m_pRenderManager->SetFrameDataInfo(
+                decoded, width, height, displaySize, unsigned(cfg ? cfg->GetRenderEngine() : 1), renderable);
+            if (!m_bBandwidthAnalyze)
+                StartRender(pullModeDisplay);
+        }
+        m_bFormatChangePending = false;
+    }
+
+    TestTempCamOperation();
+
+    {
+        QMutexLocker frame(&m_frameMutex);
+        m_bHaveFrameData = true;
+        m_stFrameInfo.nPixelType = uint64_t(decoded);
+    }
+
+    if (m_nFrameBufLen < frameSize) {
+        m_nFrameBufLen = frameSize;
+        {
+            QMutexLocker save(&m_saveBufMutex);
+            delete[] m_pSaveBuf;
+            m_pSaveBuf = nullptr;
+            m_nSaveBufSize = 0;
+        }
+        if (!m_bHBFrame) {
+            QMutexLocker copy(&m_copyMutex);
+            delete[] m_pFrameCopy;
+            m_pFrameCopy = nullptr;
+            m_nFrameCopySize = 0;
+        }
+        delete m_pSaveQueue;
+        m_pSaveQueue = nullptr;
+        m_bSaveQueueRequested = false;
+    }
+
+    if (changed) {
+        if (FrameSizeChangedCallBack fn = m_pFrameSizeFn.load())
+            fn(int(width), int(height), m_pFrameSizeUser.load());
+    }
+
+    if (!m_bHBFrame) {
+        QMutexLocker frame(&m_frameMutex);
+        ParseChunkData(m_stWatermark);
+        if (!m_bChunkEnabled) {
+            m_stEmbedded.nRoiWidth = width;
+            m_stEmbedded.nRoiHeight = height;
+        }
+    }
+
+    if (!m_bCapturing && !m_bRecording)
+        return true;
+
+    QMutexLocker frame(&m_frameMutex);
+    QMutexLocker copy(&m_copyMutex);
+    if (!FillFrameCopyLocked())
+        return true;
+    {
+        QMutexLocker save(&m_saveBufMutex);
+        if (!m_pSaveBuf) {
+            m_pSaveBuf = new (std::nothrow) unsigned char[m_nFrameCopySize]();
+            m_nSaveBufSize = m_pSaveBuf ? m_nFrameCopySize : 0;
+        }
+    }
+    if (m_pSaveQueue)
+        m_pSaveQueue->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
+    return true;
+}
+
+bool QCameraTask::FillFrameCopyLocked()
+{
+    const unsigned length = m_nFrameBufLen;
+    const unsigned width = m_stFrameInfo.nWidth;
+    const unsigned height = m_stFrameInfo.nHeight;
+    const unsigned needed = length + kRecordD + (m_bThermal ? thermalPlanes(width, height) : 0);
+    if (!m_pFrameCopy || m_nFrameCopySize < needed) {
+        unsigned char* grown = new (std::nothrow) unsigned char[needed]();
+        if (!grown)
+            return false;
+        if (m_pFrameCopy && m_bHBFrame)
+            std::memcpy(grown, m_pFrameCopy, std::min(m_nFrameCopySize, needed));
+        delete[] m_pFrameCopy;
+        m_pFrameCopy = grown;
+        m_nFrameCopySize = needed;
+    }
+    if (!m_bHBFrame)
+        std::memcpy(m_pFrameCopy, m_stFrameInfo.pImageBuf, std::min(m_stFrameInfo.nFrameLen, length));
+    if (m_bThermal) {
+        // One layout for writer and readers: the gray plane right after the
+        // description, the temperature plane after it.
+        const unsigned grayAt = length + kRecordD;
+        const unsigned grayBytes = width * height * 2;
+        const unsigned tempAt = grayAt + grayBytes;
+        const unsigned tempBytes = width * height * 4;
+        std::memset(m_pFrameCopy + grayAt, 0, grayBytes + tempBytes);
+        const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(m_stWatermark.pCarried);
+        for (uint32_t i = 0; entries && i < m_stWatermark.nCarried; ++i) {
+            const VESK_CC_CHUNK_CONTENT& e = entries[i];
+            if (!e.pChunkData)
+                continue;
+            if (e.nChunkID == kChunkGray)
+                std::memcpy(m_pFrameCopy + grayAt, e.pChunkData, std::min(e.nChunkLen, grayBytes));
+            else if (e.nChunkID == kChunkTemp)
+                std::memcpy(m_pFrameCopy + tempAt, e.pChunkData, std::min(e.nChunkLen, tempBytes));
+        }
+    }
+    std::memcpy(m_pFrameCopy + length, &m_stFrameInfo, kRecordD);
+    return true;
+}
+
+QByteArray QCameraTask::CopyCurrentFrame()
+{
+    QMutexLocker frame(&m_frameMutex);
+    if (!m_bHaveFrameData || m_bFrameStale || !m_stFrameInfo.pImageBuf)
+        return QByteArray();
+    QMutexLocker copy(&m_copyMutex);
+    if (!FillFrameCopyLocked())
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(m_pFrameCopy), int(m_nFrameCopySize));
+}
+
+void QCameraTask::CopyFromHBData(unsigned char* dst)
+{
+    if (m_bHBFrame) {
+        _VESK_CC_HB_DECODE_PARAM_T_ param {};
+        param.pSrcBuf = m_stFrameInfo.pImageBuf;
+        param.nSrcLen = m_nCompressedLen;
+        param.pDstBuf = dst;
+        param.nDstBufSize = m_stFrameInfo.nFrameLen;
+        m_pCamera->HB_Decode(&param);
+    } else {
+        std::memcpy(dst, m_stFrameInfo.pImageBuf, m_stFrameInfo.nFrameLen);
+    }
+}
+
+bool QCameraTask::GetFrameData(unsigned char* dst, unsigned len)
+{
+    QMutexLocker frame(&m_frameMutex);
+    if (!dst || m_nRecvFrames == 0 || m_bFrameStale || !m_stFrameInfo.pImageBuf
+        || len < m_stFrameInfo.nFrameLen || m_bFormatChangePending || m_bBandwidthAnalyze)
+        return false;
+    CopyFromHBData(dst);
+    if (len >= m_stFrameInfo.nFrameLen + kRecordD + kRecordW) {
+        std::memcpy(dst + len - kRecordW, &m_stWatermark, kRecordW);
+        std::memcpy(dst + len - kRecordD - kRecordW, &m_stFrameInfo, kRecordD);
+    } else if (len >= m_stFrameInfo.nFrameLen + kRecordD) {
+        std::memcpy(dst + len - kRecordD, &m_stFrameInfo, kRecordD);
+    }
+    // The thermal chunks go with the copy while the frame is still held.
+    if (m_pRenderManager)
+        m_pRenderManager->CaptureThermalChunks(&m_stWatermark);
+    ++m_nProcessedFrames;
+    return true;
+}
+
+void GetFrameDataFunc(unsigned char* dst, unsigned len, bool& gotFrame, void* user)
+{
+    if (user)
+        gotFrame = static_cast<QCameraTask*>(user)->GetFrameData(dst, len);
+}
+
+bool QCameraTask::GetFrameInfo(_LUMO_FRAME_INFO_& info)
+{
+    QMutexLocker frame(&m_frameMutex);
+    if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
+        return false;
+    info = m_stFrameInfo;
+    return true;
+}
+
+QString QCameraTask::GetHostTimeStamp()
+{
+    QMutexLocker frame(&m_frameMutex);
+    if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
+        return QString();
+    return QStringLiteral("%1").arg(quint64(m_stFrameInfo.nHostTimeStamp), 16, 10, QLatin1Char('0'));
+}
+
+void QCameraTask::GetEmbeddedImageInfo(long& selector, _EMBEDDED_IMAGE_INFO_& info)
+{
+    QMutexLocker frame(&m_frameMutex);
+    selector = m_lEmbeddedSelector;
+    info = m_stEmbedded;
+}
+
+void QCameraTask::ParseEmbeddedSelector()
+{
+    m_lEmbeddedSelector = 1;
+    _VESKCC_INTVALUE_EX_T value {};
+    if (GetIntegerNodePropertyValue(QStringLiteral("FrameSpecInfo_Reg"), &value))
+        m_lEmbeddedSelector = long(value.nCurValue);
+}
+
+void QCameraTask::ParseChunkDataSelector()
+{
+    m_lEmbeddedSelector = 1;
+    bool active = false;
+    _VESKCC_INTVALUE_EX_T value {};
+    if (m_bChunkSupported && GetBooleanNodePropertyValue(QStringLiteral("ChunkModeActive"), &active) && active
+        && GetIntegerNodePropertyValue(QStringLiteral("ChunkEnable_Reg"), &value))
+        m_lEmbeddedSelector = long(value.nCurValue);
+}
+
+void QCameraTask::ParseChunkData(const _LUMO_WATERMARK_INFO_& w)
+{
+    m_stEmbedded.nTimeStamp[0] = w.nTimeStamp1;
+    m_stEmbedded.nTimeStamp[1] = w.nTimeStamp2;
+    m_stEmbedded.nTimeStamp[2] = w.nTimeStamp3;
+    std::memcpy(&m_stEmbedded.fGain, &w.nGain, 4);
+    std::memcpy(&m_stEmbedded.fExposure, &w.nExposure, 4);
+    m_stEmbedded.fExposureFactor = 1.0f;
+    m_stEmbedded.nBrightness = w.nBrightness;
+    m_stEmbedded.nRed = w.nRedBalance;
+    m_stEmbedded.nGreen = w.nGreenBalance;
+    m_stEmbedded.nBlue = w.nBlueBalance;
+    m_stEmbedded.nFrameCounter = w.nFrameCounter;
+    m_stEmbedded.nExtTriggerCount = w.nTriggerCount;
+    m_stEmbedded.nLineInput = w.nInputLineStatus;
+    m_stEmbedded.nLineOutput = w.nOutputLineStatus;
+    m_stEmbedded.nRoiOffsetX = w.nOffsetX;
+    m_stEmbedded.nRoiOffsetY = w.nOffsetY;
+    m_stEmbedded.nRoiWidth = w.nRoiWidth;
+    m_stEmbedded.nRoiHeight = w.nRoiHeight;
+}
+
+void QCameraTask::ParseEmbeddedImageInfo(const _VESK_CC_FRAME_SPEC_INFO_& s)
+{
+    m_stEmbedded.nTimeStamp[0] = s.nSecondCount;
+    m_stEmbedded.nTimeStamp[1] = s.nCycleCount;
+    m_stEmbedded.nTimeStamp[2] = s.nCycleOffset;
+    m_stEmbedded.fGain = s.fGain;
+    m_stEmbedded.fExposure = s.fExposureTime;
+    m_stEmbedded.fExposureFactor = 1.0f;
+    m_stEmbedded.nBrightness = s.nAverageBrightness;
+    m_stEmbedded.nRed = s.nRed;
+    m_stEmbedded.nGreen = s.nGreen;
+    m_stEmbedded.nBlue = s.nBlue;
+    m_stEmbedded.nFrameCounter = s.nFrameCounter;
+    m_stEmbedded.nExtTriggerCount = s.nTriggerIndex;
+    m_stEmbedded.nLineInput = s.nInput;
+    m_stEmbedded.nLineOutput = s.nOutput;
+    m_stEmbedded.nRoiOffsetX = s.nOffsetX;
+    m_stEmbedded.nRoiOffsetY = s.nOffsetY;
+    m_stEmbedded.nRoiWidth = s.nFrameWidth;
+    m_stEmbedded.nRoiHeight = s.nFrameHeight;
+}
+
+bool QCameraTask::IsRenderPixFormat()
+{
+    VeskGvspPixelType type = m_nCurPixelType;
+    if (m_nState != 2 && !GetPixelFormat(type))
+        return false;
+    return type == VeskPixel::Jpeg || QDataProcessManager::GetConvertPixelFormat(type) >= 0;
+}
+
+bool QCameraTask::IsEnableSharpness()
+{
+    return m_nCurPixelType == VeskPixel::Mono8 && m_bHaveFrameData;
+}
+
+void QCameraTask::GetImageSize(int& width, int& height) const
+{
+    width = int(m_nWidth);
+    height = int(m_nHeight);
+}

@@ -1,0 +1,571 @@
+// Node access, composed queries, transport settings and the display
+// pass-throughs of a camera task.
+
+#include "QCameraTask.h"
+
+#include "QRenderManager.h"
+
+#include <basekit/VeskFunction.h>
+#include <basekit/VeskStringUtil.h>
+#include <grabwire/Grabwire.h>
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+constexpr unsigned kMissingObject = 0x70000004;
+
+void logFailure(const char* operation, unsigned code, int base)
+{
+    qCritical().noquote() << QStringLiteral("%1 Failed [Error Code : %2]")
+                                 .arg(QLatin1String(operation), QString::number(code, base));
+}
+
+// Node names in the local 8-bit encoding, as the wrapper takes them.
+QByteArray nodeName(const QString& name)
+{
+    return name.toLocal8Bit();
+}
+
+bool finish(unsigned status, int* code)
+{
+    if (code)
+        *code = int(status);
+    return status == 0;
+}
+} // namespace
+
+#define TASK_NEED_CAMERA(result)                                                                             \
+    do {                                                                                                     \
+        if (!m_pCamera) {                                                                                    \
+            qCritical() << "CAMERA_POINT_NULL_RETURN";                                                       \
+            return result;                                                                                   \
+        }                                                                                                    \
+    } while (0)
+
+int QCameraTask::GetBaseNodeAccessMode(const QString& name, int* code)
+{
+    if (!m_pCamera)
+        return 0;
+    int mode = 0;
+    finish(m_pCamera->GetNodeAccessMode(nodeName(name).constData(), &mode), code);
+    return mode;
+}
+
+bool QCameraTask::GetIntegerNodePropertyValue(
+    const QString& name, _VESKCC_INTVALUE_EX_T* value, int* code, bool checkReadable)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->GetIntegerNodeValue(nodeName(name).constData(), value, checkReadable), code);
+}
+
+bool QCameraTask::GetFloatNodePropertyValue(
+    const QString& name, _VESKCC_FLOATVALUE_T* value, int* code, bool checkReadable)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->GetFloatNodeValue(nodeName(name).constData(), value, checkReadable), code);
+}
+
+bool QCameraTask::GetEnumerationNodePropertyValue(
+    const QString& name, _VESKCC_ENUMVALUE_T* value, int* code, bool checkReadable)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->GetEnumNodeValue(nodeName(name).constData(), value, checkReadable), code);
+}
+
+bool QCameraTask::GetBooleanNodePropertyValue(const QString& name, bool* value, int* code, bool checkReadable)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->GetBoolNodeValue(nodeName(name).constData(), value, checkReadable), code);
+}
+
+bool QCameraTask::GetStringRegNodePropertyValue(
+    const QString& name, QString& value, int* maxLength, int* code, bool checkReadable)
+{
+    if (!m_pCamera)
+        return false;
+    char buffer[256] = {};
+    int length = 0;
+    const unsigned status = m_pCamera->GetStringNodeValue(
+        nodeName(name).constData(), buffer, sizeof buffer, &length, checkReadable);
+    if (maxLength)
+        *maxLength = length;
+    // A value filling all 256 bytes has no terminator: convert by length.
+    value = VeskInterface::GetEncodeQStringFromChar(buffer, int(strnlen(buffer, sizeof buffer)));
+    return finish(status, code);
+}
+
+bool QCameraTask::SetIntegerNodePropertyValue(const QString& name, long long value, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetIntegerNodeValue(nodeName(name).constData(), value), code);
+}
+
+bool QCameraTask::SetFloatNodePropertyValue(const QString& name, float value, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetFloatNodeValue(nodeName(name).constData(), value), code);
+}
+
+bool QCameraTask::SetEnumerationNodePropertyValue(const QString& name, unsigned value, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetEnumNodeValue(nodeName(name).constData(), value), code);
+}
+
+bool QCameraTask::SetBooleanNodePropertyValue(const QString& name, bool value, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetBoolNodeValue(nodeName(name).constData(), value), code);
+}
+
+bool QCameraTask::SetStringRegNodePropertyValue(const QString& name, const QString& value, int* code)
+{
+    if (!m_pCamera || name.isEmpty())
+        return false;
+    char buffer[256] = {};
+    VeskInterface::CovertEncodeCharFromQString(value, buffer, 255);
+    buffer[255] = 0;
+    return finish(m_pCamera->SetStringNodeValue(nodeName(name).constData(), buffer), code);
+}
+
+bool QCameraTask::SetCommandNodePropertyValue(const QString& name, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetCommandNodeValue(nodeName(name).constData()), code);
+}
+
+bool QCameraTask::GetValueFromReg(const long long& address, void* buffer, long long length, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->GetValueFromReg(address, buffer, length), code);
+}
+
+bool QCameraTask::SetValueFromReg(const long long& address, void* buffer, long long length, int* code)
+{
+    if (!m_pCamera)
+        return false;
+    return finish(m_pCamera->SetValueFromReg(address, buffer, length), code);
+}
+
+unsigned QCameraTask::ClearGenIcamBuffers()
+{
+    if (!m_pCamera)
+        return kMissingObject;
+    const unsigned code = m_pCamera->InvalidateNodes();
+    if (code)
+        logFailure("ClearGenIcamBuffers", code, 16);
+    return code;
+}
+
+// ---- composed queries -----------------------------------------------------
+
+bool QCameraTask::GetWidth(qint64& width)
+{
+    _VESKCC_INTVALUE_EX_T value {};
+    if (!GetIntegerNodePropertyValue(QStringLiteral("Width"), &value)) {
+        qCritical() << "GetWidth failed.";
+        return false;
+    }
+    width = value.nCurValue;
+    return true;
+}
+
+bool QCameraTask::GetHeight(qint64& height)
+{
+    _VESKCC_INTVALUE_EX_T value {};
+    if (!GetIntegerNodePropertyValue(QStringLiteral("Height"), &value)) {
+        qCritical() << "GetHeight failed.";
+        return false;
+    }
+    height = value.nCurValue;
+    return true;
+}
+
+bool QCameraTask::GetPixelFormat(VeskGvspPixelType& type)
+{
+    _VESKCC_ENUMVALUE_T value {};
+    if (GetEnumerationNodePropertyValue(QStringLiteral("ImageCompressionMode"), &value)
+        && value.nCurValue == 1) {
+        type = VeskPixel::Jpeg;
+        return true;
+    }
+    std::memset(&value, 0, sizeof value);
+    if (!GetEnumerationNodePropertyValue(QStringLiteral("PixelFormat"), &value)) {
+        qCritical() << "GetPixelFormat failed.";
+        return false;
+    }
+    type = VeskGvspPixelType(value.nCurValue);
+    return true;
+}
+
+bool QCameraTask::GetPixelSize(int& size)
+{
+    if (!m_pCamera)
+        return false;
+    _VESKCC_ENUMVALUE_T value {};
+    if (!GetEnumerationNodePropertyValue(QStringLiteral("PixelSize"), &value)) {
+        qCritical() << "GetPixelSize failed.";
+        return false;
+    }
+    size = int(value.nCurValue);
+    return true;
+}
+
+int QCameraTask::GetTriggerMode()
+{
+    _VESKCC_ENUMVALUE_T value {};
+    if (!GetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), &value)) {
+        qCritical() << "GetTriggerMode failed.";
+        return -1;
+    }
+    return int(value.nCurValue);
+}
+
+bool QCameraTask::SetTriggerMode(int mode)
+{
+    if (!SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), unsigned(mode))) {
+        qCritical() << "SetTriggerMode failed.";
+        return false;
+    }
+    return true;
+}
+
+bool QCameraTask::GetActualLineRate(qint64& rate)
+{
+    _VESKCC_INTVALUE_EX_T value {};
+    if (!GetIntegerNodePropertyValue(QStringLiteral("ResultingLineRate"), &value))
+        return false;
+    rate = value.nCurValue;
+    return true;
+}
+
+bool QCameraTask::GetChunkDataEnabled(bool& enabled)
+{
+    if (!m_pCamera)
+        return false;
+    return GetBooleanNodePropertyValue(QStringLiteral("ChunkModeActive"), &enabled);
+}
+
+unsigned QCameraTask::XML_TLParamsLock(bool lock)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    SetIntegerNodePropertyValue(QStringLiteral("TLParamsLocked"), lock ? 1 : 0);
+    return 0;
+}
+
+int QCameraTask::GetCamSacnType()
+{
+    _VESKCC_ENUMVALUE_T value {};
+    return GetEnumerationNodePropertyValue(QStringLiteral("DeviceScanType"), &value) ? int(value.nCurValue)
+                                                                                     : 0;
+}
+
+int QCameraTask::GetSacnMode()
+{
+    _VESKCC_ENUMVALUE_T value {};
+    return GetEnumerationNodePropertyValue(QStringLiteral("ScanMode"), &value) ? int(value.nCurValue) : 0;
+}
+
+bool QCameraTask::IsSupportDpc()
+{
+    if (GetCamSacnType() == 1)
+        return false;
+    return GetBaseNodeAccessMode(QStringLiteral("DPCValueAll")) == 4;
+}
+
+bool QCameraTask::ExportDpcDataMode()
+{
+    if (m_bInterface || m_stDevInfo.nTLayerType != LUMO_INTERFACE_GIGE)
+        return false;
+    bool bigEndian = false;
+    return GetBooleanNodePropertyValue(QStringLiteral("GevDeviceModeIsBigEndian"), &bigEndian) && bigEndian;
+}
+
+bool QCameraTask::IsBayerFrame()
+{
+    VeskGvspPixelType type = 0;
+    return GetPixelFormat(type) && QRenderManager::IsBayerFrame(type);
+}
+
+bool QCameraTask::IsOtherCamera()
+{
+    if (VeskInterface::isNeutralVision())
+        return false;
+    const QStringList filters
+        = VeskInterface::basicFeatureFilter().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (filters.isEmpty())
+        return false;
+    const char* vendor = nullptr;
+    switch (m_stDevInfo.nTLayerType) {
+    case LUMO_INTERFACE_GIGE:
+        vendor = m_stDevInfo.SpecialInfo.stGigEInfo.chManufacturerName;
+        break;
+    case LUMO_INTERFACE_USB3:
+        vendor = m_stDevInfo.SpecialInfo.stUsb3VInfo.chManufacturerName;
+        break;
+    case LUMO_INTERFACE_CAMERALINK:
+        vendor = m_stDevInfo.SpecialInfo.stCamLInfo.chManufacturerName;
+        break;
+    default:
+        vendor = m_stDevInfo.SpecialInfo.stGenTLInfo.chManufacturerName;
+        break;
+    }
+    const QString name = VeskInterface::GetEncodeQStringFromChar(vendor, int(strnlen(vendor, 64)));
+    if (filters.contains(name))
+        return false;
+    qInfo().noquote() << name;
+    return true;
+}
+
+// ---- device settings ------------------------------------------------------
+
+unsigned QCameraTask::OnSetThrowAbnormalImage(bool drop)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    return m_pCamera->SetThrowAbnormalImage(drop);
+}
+
+unsigned QCameraTask::GetOptimalPacketSize(unsigned* size)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    return m_pCamera->GetOptimalPacketSize(size);
+}
+
+unsigned QCameraTask::setResendInfo(bool enable, unsigned maxPercent, unsigned timeoutMs)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    const unsigned code = m_pCamera->SetResendInfo(enable ? 1 : 0, maxPercent, timeoutMs);
+    if (code)
+        logFailure("Set Resend Info", code, 16);
+    return code;
+}
+
+#define TASK_SETTING(expr, name, base)                                                                       \
+    TASK_NEED_CAMERA(kMissingObject);                                                                        \
+    const unsigned code = (expr);                                                                            \
+    if (code)                                                                                                \
+        logFailure(name, code, base);                                                                        \
+    return code
+
+unsigned QCameraTask::GetDeviceBauderate(unsigned& rate)
+{
+    TASK_SETTING(m_pCamera->GetDeviceBaudrate(&rate), "GetDeviceBauderate", 10);
+}
+unsigned QCameraTask::SetDeviceBauderate(unsigned rate)
+{
+    TASK_SETTING(m_pCamera->SetDeviceBaudrate(rate), "SetDeviceBauderate", 16);
+}
+unsigned QCameraTask::GetSupportBauderates(unsigned& rates)
+{
+    TASK_SETTING(m_pCamera->GetSupportBaudrate(&rates), "GetSupportBauderates", 16);
+}
+unsigned QCameraTask::SetGigeGvspTimeout(unsigned ms)
+{
+    TASK_SETTING(m_pCamera->SetGigeGvspTimeout(ms), "SetGigeGvspTimeout", 10);
+}
+unsigned QCameraTask::GetGigeGvspTimeout(unsigned& ms)
+{
+    TASK_SETTING(m_pCamera->GetGigeGvspTimeout(&ms), "GetGigeGvspTimeout", 10);
+}
+unsigned QCameraTask::SetGigeGvcpTimeout(unsigned ms)
+{
+    TASK_SETTING(m_pCamera->SetGigeGvcpTimeout(ms), "SetGigeGvcpTimeout", 10);
+}
+unsigned QCameraTask::GetGigeGvcpTimeout(unsigned& ms)
+{
+    TASK_SETTING(m_pCamera->GetGigeGvcpTimeout(&ms), "GetGigeGvcpTimeout", 10);
+}
+unsigned QCameraTask::SetGigeRetryGvcpTimes(unsigned times)
+{
+    TASK_SETTING(m_pCamera->SetGigeRetryGvcpTimes(times), "SetGigeRetryGvcpTimes", 10);
+}
+unsigned QCameraTask::GetGigeRetryGvcpTimes(unsigned& times)
+{
+    TASK_SETTING(m_pCamera->GetGigeRetryGvcpTimes(&times), "GetGigeRetryGvcpTimes", 10);
+}
+unsigned QCameraTask::SetUsbTransferSize(unsigned size)
+{
+    TASK_SETTING(m_pCamera->SetUsbTransferSize(size), "SetUsbTransferSize", 10);
+}
+unsigned QCameraTask::GetUsbTransferSize(unsigned& size)
+{
+    TASK_SETTING(m_pCamera->GetUsbTransferSize(&size), "GetUsbTransferSize", 10);
+}
+unsigned QCameraTask::SetUsbTransferWays(unsigned ways)
+{
+    TASK_SETTING(m_pCamera->SetUsbTransferWays(ways), "SetUsbTransferWays", 10);
+}
+unsigned QCameraTask::GetUsbTransferWays(unsigned& ways)
+{
+    TASK_SETTING(m_pCamera->GetUsbTransferWays(&ways), "GetUsbTransferWays", 10);
+}
+
+#define TASK_QUIET_SETTING(expr, name)                                                                       \
+    if (!m_pCamera)                                                                                          \
+        return kMissingObject;                                                                               \
+    const unsigned code = (expr);                                                                            \
+    if (code)                                                                                                \
+        logFailure(name, code, 16);                                                                          \
+    return code
+
+unsigned QCameraTask::SetTransmissionType(_VESK_TRANSMISSION_TYPE_T* type)
+{
+    TASK_QUIET_SETTING(m_pCamera->SetTransmissionType(type), "SetTransmissionType");
+}
+unsigned QCameraTask::LoadFeatures(const QString& path)
+{
+    TASK_QUIET_SETTING(m_pCamera->LoadFeatures(path.toLocal8Bit().constData()), "LoadFeatures");
+}
+unsigned QCameraTask::SaveFeatures(const QString& path)
+{
+    TASK_QUIET_SETTING(m_pCamera->SaveFeatures(path.toLocal8Bit().constData()), "SaveFeatures");
+}
+
+unsigned QCameraTask::FileAccessRead(char* localFile, char* deviceFile)
+{
+    if (!m_pCamera)
+        return kMissingObject;
+    _VESK_CC_FILE_ACCESS_T request {};
+    request.pUserFileName = localFile;
+    request.pDevFileName = deviceFile;
+    return m_pCamera->FileAccessRead(&request);
+}
+
+unsigned QCameraTask::FileAccessWrite(char* localFile, char* deviceFile)
+{
+    if (!m_pCamera)
+        return kMissingObject;
+    _VESK_CC_FILE_ACCESS_T request {};
+    request.pUserFileName = localFile;
+    request.pDevFileName = deviceFile;
+    return m_pCamera->FileAccessWrite(&request);
+}
+
+unsigned QCameraTask::FileAccessProgress(long long& done, long long& total)
+{
+    if (!m_pCamera)
+        return kMissingObject;
+    // The wrapper reports (total, completed).
+    return m_pCamera->FileAccessProgress(&total, &done);
+}
+
+unsigned QCameraTask::ForceIP(unsigned ip, unsigned mask, unsigned gateway)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    return m_pCamera->ForceIP(ip, mask, gateway);
+}
+
+unsigned QCameraTask::ForceIPType(unsigned type)
+{
+    TASK_NEED_CAMERA(kMissingObject);
+    return m_pCamera->ForceIPType(type);
+}
+
+// ---- display pass-throughs ------------------------------------------------
+
+void QCameraTask::SetBayerInterpolation(int method)
+{
+    if (!m_pRenderManager)
+        return;
+    m_pRenderManager->SetBayerInterpolation(method);
+    m_nBayerInterpolation = method;
+}
+
+void QCameraTask::SetBayerWbMode(_BAYER_WB_MODE_ mode)
+{
+    if (m_pRenderManager)
+        m_pRenderManager->SetBayerWbMode(mode);
+}
+
+void QCameraTask::GetBayerWb(_VESK_WHITE_BALANCE_PARAM_& param)
+{
+    if (m_pRenderManager)
+        m_pRenderManager->GetBayerWb(param);
+}
+
+void QCameraTask::SetBayerWb(_VESK_WHITE_BALANCE_PARAM_ param)
+{
+    if (m_pRenderManager)
+        m_pRenderManager->SetBayerWb(param);
+}
+
+void QCameraTask::setDisplaycallBack(
+    void (*fn)(unsigned char*, unsigned, unsigned, unsigned, unsigned, VeskGvspPixelType, void*), void* user)
+{
+    if (m_pRenderManager)
+        m_pRenderManager->SetDisplayFrameCall(fn, user);
+}
+
+void QCameraTask::SetDisplayWnd(void* window, int width, int height)
+{
+    if (!m_pRenderManager)
+        return;
+    m_pRenderManager->SetPlayWnd(window, width, height);
+    m_bHaveRenderWindow = window != nullptr;
+}
+
+void QCameraTask::StartRender(bool pullMode)
+{
+    if (!m_pRenderManager)
+        return;
+    m_pRenderManager->StartRender(pullMode);
+    m_pRenderManager->SetCanUpdateRender(true);
+}
+
+unsigned QCameraTask::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
+{
+    if (!m_pRenderManager) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kMissingObject;
+    }
+    return unsigned(m_pRenderManager->SetMainDisplayRect(src, dst));
+}
+
+unsigned QCameraTask::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
+{
+    if (!m_pRenderManager) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kMissingObject;
+    }
+    return unsigned(m_pRenderManager->SetSubDisplayRect(src, dst));
+}
+
+bool QCameraTask::IsRendering()
+{
+    return m_pRenderManager && m_pRenderManager->IsRendering();
+}
+
+bool QCameraTask::IsDisplay()
+{
+    return m_pRenderManager && m_pRenderManager->IsDisplay();
+}
+
+void QCameraTask::StopRender()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->StopRender();
+}
+
+void QCameraTask::ChangedDisplay()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->ChangedDisplay();
+}
+
+void QCameraTask::SetDisplayRate(int rate)
+{
+    if (m_pRenderManager)
+        m_pRenderManager->SetDisplayRate(rate);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QCameraBasicTask;
+
+// The process-wide registry of device tasks: one QCameraBasicTask per
+// opened camera and per opened GenTL interface, looked up by identifier.
+//
+// Tasks are shared: the registry holds one reference, and whoever must keep
+// using a task across an operation that may remove it (a tool thread, the
+// file-access thread) takes its own with GetTaskRefByID. A removed task is
+// destroyed when its last reference goes, never under the registry mutex
+// (destroying a task joins its pipeline loops, which look tasks up here).
+class QTaskManager {
+public:
+    using TaskRef = std::shared_ptr<QCameraBasicTask>;
+
+    static QTaskManager* Instance();
+    static void ReleaseInstance();
+
+    QCameraBasicTask* AddTask(long id, bool isInterface);
+    QCameraBasicTask* GetTaskByID(long id, bool isInterface, bool skipLocked);
+    // Same search; the reference keeps the task alive after its removal.
+    TaskRef GetTaskRefByID(long id, bool isInterface, bool skipLocked);
+    QCameraBasicTask* GetTaskByIP(unsigned ip);
+    QCameraBasicTask* GetTaskByIndex(int index, bool isInterface);
+    int GetTaskCount(bool isInterface);
+    int GetCameraCount(QString serial);
+    void DelTaskByID(long id, bool isInterface);
+    void DelTask(QCameraBasicTask* task, bool isInterface);
+    void DelTaskByIndex(unsigned index, bool isInterface);
+    bool IsHaveCameraConnected();
+    bool IsDeleteRecently(long id);
+    void AddInDeletingCamera(long id);
+    void RemoveInDeletingCamera(long id);
+    bool IsInDeleting(long id);
+    void LockDevice(long id);
+    void UnLockDevice(long id);
+
+    // Test seam: the monotonic clock (milliseconds) of IsDeleteRecently;
+    // null restores the steady clock.
+    using ClockFn = long long (*)();
+    void SetClock(ClockFn fn) { m_pClock = fn; }
+
+    QTaskManager();
+    ~QTaskManager();
+    QTaskManager(const QTaskManager&) = delete;
+    QTaskManager& operator=(const QTaskManager&) = delete;
+
+private:
+    TaskRef findLocked(const std::vector<TaskRef>& list, long id) const;
+    TaskRef lookup(long id, bool isInterface, bool skipLocked);
+    void recordDeletionLocked(long id);
+
+    std::vector<TaskRef> m_vecCameraTasks;
+    std::vector<TaskRef> m_vecInterfaceTasks;
+    QMutex m_mutex; // both task lists and the three id lists
+    QList<long> m_lstDeleting;
+    long m_lLastDeletedId = -1;
+    long long m_nDeleteTime = -1; // clock reading of the last recorded deletion
+    QList<long> m_lstLocked;
+    ClockFn m_pClock = nullptr;
+    long long now() const;
+
+    static QTaskManager* ms_pTaskManager;
+    static bool m_bRelease;
+};
