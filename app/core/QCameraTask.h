@@ -248,6 +248,9 @@ public:
     // Frames refused by processing because they were shorter than their
     // size and format need.
     unsigned GetShortFrameCount() const { return m_nShortFrames; }
+    // Frames the camera numbered but the pipeline never received, counted
+    // from the gaps in the frame numbers since grabbing started.
+    unsigned GetLostFrameCount() const { return m_nLostFrames; }
     // Frames the processing loop displayed (or handed to the pull display).
     unsigned GetProcessedFrameCount() const { return m_nProcessedFrames; }
     // Frame number of the frame last handed to the display.
@@ -330,6 +333,7 @@ private:
     void StatActualFrameRate();
     void StatActualBandWidth();
     void countFrame();
+    void noteFrameNumber(const _LUMO_DATA_INFO_& frame);
 
     // Identity.
     const long m_lCameraId;
@@ -391,6 +395,8 @@ private:
     bool m_bOneFrameDone = false;
     unsigned m_nOneFrameStopResult = 0x70000001;
     std::atomic<unsigned> m_nShortFrames { 0 };
+    std::atomic<unsigned> m_nLostFrames { 0 };
+    unsigned m_nLastPulledFrameNum = 0; // the pull loop's
     std::atomic<unsigned> m_nProcessedFrames { 0 };
     std::atomic<unsigned> m_nLastDisplayedFrameNum { 0 };
     std::atomic<bool> m_bProcessingPaused { false };

@@ -305,6 +305,7 @@ void QCameraTask::ClearRevFrameNum()
     m_nLastSeenCount = 0;
     m_fFrameRate = 0.0f;
     m_fBandwidth = 0.0f;
+    m_nLostFrames = 0;
 }
 
 void QCameraTask::SetProcessingPaused(bool paused)
@@ -343,6 +344,18 @@ void QCameraTask::StatActualBandWidth()
         length = m_bHBFrame ? m_nCompressedLen : m_stFrameInfo.nFrameLen;
     }
     m_fBandwidth = float(length) * m_fFrameRate * 8.0f / 1000.0f / 1000.0f;
+}
+
+void QCameraTask::noteFrameNumber(const _LUMO_DATA_INFO_& frame)
+{
+    if (frame.nChunkCount > 0 && frame.pChunkList && frame.pChunkList[0].pChunkData
+        && frame.pChunkList[0].nChunkLen == sizeof(_LUMO_FRAME_INFO_)) {
+        _LUMO_FRAME_INFO_ info;
+        std::memcpy(&info, frame.pChunkList[0].pChunkData, sizeof info);
+        if (m_nLastPulledFrameNum && info.nFrameNum > m_nLastPulledFrameNum + 1)
+            m_nLostFrames += info.nFrameNum - m_nLastPulledFrameNum - 1;
+        m_nLastPulledFrameNum = info.nFrameNum;
+    }
 }
 
 void QCameraTask::countFrame()
@@ -397,6 +410,7 @@ unsigned QCameraTask::GetFrameThreadFunc()
     if (!m_pCamera || RingSize() == 0)
         return 1;
     m_bSaveQueueRequested = false;
+    m_nLastPulledFrameNum = 0;
     ResetSDKPendingFrame();
     while (!m_bStop) {
         StatActualFrameRate();
@@ -434,6 +448,7 @@ unsigned QCameraTask::GetFrameThreadFunc()
             }
             code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
             if (code == 0) {
+                noteFrameNumber(slot->stFrame);
                 ChangedSucceedFrame(slot);
                 const bool single = slotCount == 1;
                 const bool ok = InterProcessFrame(single);
@@ -458,6 +473,8 @@ unsigned QCameraTask::GetFrameThreadFunc()
                 RELEASE_RECORD(slot->stFrame);
             }
             code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
+            if (code == 0)
+                noteFrameNumber(slot->stFrame);
             QMutexLocker ring(&m_ringMutex);
             if (code == 0) {
                 slot->bPending = true;
@@ -472,6 +489,7 @@ unsigned QCameraTask::GetFrameThreadFunc()
             RELEASE_RECORD(m_stSpareFrame);
             code = m_pCamera->GetFrameInfo(&m_stSpareFrame, timeout);
             if (code == 0) {
+                noteFrameNumber(m_stSpareFrame);
                 QMutexLocker ring(&m_ringMutex);
                 SDK_FrameBuf_State& overflow = m_lstRing.back();
                 overflow.nOrder = int(m_nRecvFrames + 1);

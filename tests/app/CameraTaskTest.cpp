@@ -217,6 +217,7 @@ TEST_F(CameraTask, TranslationsComeFromTheDeviceDictionaryThroughTheHook)
         auto* item = new CVeskPropertyTransItem;
         item->strName = e.firstChildElement(QStringLiteral("Name")).text();
         item->strDisplayNameCn = QStringLiteral("cn:") + item->strName;
+        delete map.value(item->strName); // a feature described twice: the last one counts
         map.insert(item->strName, item);
     };
     hooks.displayNameTrans = [](const QString& f) { return QStringLiteral("global:") + f; };
@@ -467,6 +468,7 @@ TEST_F(CameraTask, StalledProcessingShowsTheNewestFrame)
         ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() == n; })) << n;
     }
     EXPECT_EQ(camera->GetProcessedFrameCount(), 0u);
+    EXPECT_EQ(camera->GetLostFrameCount(), 0u);
     camera->SetProcessingPaused(false);
     // The camera has paused: the newest frame reaches the view.
     ASSERT_TRUE(waitFor([&] { return camera->GetLastDisplayedFrameNum() == 6; }));
