@@ -1,0 +1,96 @@
+#include "VeskFileAccessThread.h"
+
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QTaskManager.h"
+
+#include <basekit/VeskErrorDefine.h>
+#include <basekit/VeskFunction.h>
+
+#include <QtDebug>
+
+namespace {
+
+constexpr unsigned kMissingObject = 0x70000004;
+// The text form could not be turned back into a container: nothing sound
+// exists to write into the camera.
+constexpr unsigned kConversionFailed = 0x70000001;
+
+} // namespace
+
+VeskFileAccessThread::VeskFileAccessThread(long cameraId, QObject* parent)
+    : QThread(parent)
+    , m_lCameraId(cameraId)
+{
+}
+
+VeskFileAccessThread::~VeskFileAccessThread()
+{
+    quit();
+    wait();
+}
+
+void VeskFileAccessThread::setThreadInfo(ThreadType type, const QString& localFile, const QString& deviceFile)
+{
+    if (isRunning())
+        return;
+    m_eType = type;
+    m_strLocalFile = localFile;
+    m_strDeviceFile = deviceFile;
+}
+
+unsigned VeskFileAccessThread::Transfer(bool write)
+{
+    QTaskManager* registry = QTaskManager::Instance();
+    if (!registry)
+        return kMissingObject;
+    // A reference of our own: the camera may be closed (and its task
+    // removed) while the transfer runs.
+    QTaskManager::TaskRef task = registry->GetTaskRefByID(m_lCameraId, false, false);
+    if (!task)
+        return kMissingObject;
+    const auto camera = task->_CameraTaskRef();
+    if (!camera)
+        return kMissingObject;
+    QByteArray local = m_strLocalFile.toLocal8Bit();
+    QByteArray device = m_strDeviceFile.toLocal8Bit();
+    return write ? camera->FileAccessWrite(local.data(), device.data())
+                 : camera->FileAccessRead(local.data(), device.data());
+}
+
+unsigned VeskFileAccessThread::FileAccessImport()
+{
+    return Transfer(true);
+}
+
+unsigned VeskFileAccessThread::FileAccessExport()
+{
+    return Transfer(false);
+}
+
+void VeskFileAccessThread::run()
+{
+    const ThreadType type = m_eType;
+    unsigned status = 0;
+    if (type == THREAD_EXPORT) {
+        status = FileAccessExport();
+        if (status == 0 && !VeskInterface::ChangeUbqToTxt(m_strLocalFile))
+            qCritical("It's a failure that Change ubq to txt.");
+    } else if (type == THREAD_IMPORT) {
+        if (VeskInterface::ChangeTxtToUbq(m_strLocalFile)) {
+            status = FileAccessImport();
+        } else {
+            // Writing the old (or half-rebuilt) container would put into the
+            // camera something other than what the user edited.
+            qCritical("It's a failure that Change txt to ubq.");
+            status = kConversionFailed;
+        }
+    } else {
+        return;
+    }
+    const bool ok = status == 0;
+    const QString error = ok
+        ? QString()
+        : QStringLiteral("\r\n") + tr("SDK Error:%1").arg(VeskInterface::IntCode2DisplayCode(status));
+    emit SigEndFileAccessThread(type, ok, error);
+}
