@@ -26,6 +26,7 @@ PACKAGES=(
   # fonts shipped with the program
   fonts-dejavu-core fonts-noto-cjk
   adwaita-icon-theme
+  qttranslations5-l10n
 )
 
 missing=()

@@ -67,7 +67,10 @@ void QVeskMainWindow::installTranslators()
     if (VeskInterface::language() != QLatin1String("CH"))
         return;
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Translation");
-    for (const char* name : { "Client_zh_CN.qm" }) {
+    // A file that is missing (a library shipped without its translation) is
+    // skipped: its texts stay English and the others still apply.
+    for (const char* name :
+        { "Client_zh_CN.qm", "qt_zh_CN.qm", "Skinkit_zh_CN.qm", "Basekit_zh_CN.qm", "Scoutlist_zh_CN.qm" }) {
         auto* translator = new QTranslator;
         if (translator->load(QString::fromLatin1(name), folder)
             && QCoreApplication::installTranslator(translator)) {
