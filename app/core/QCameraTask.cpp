@@ -279,6 +279,7 @@ unsigned QCameraTask::DisConnectCamera()
         if (unsigned code = StopGrabbing())
             return code;
     }
+    releaseCurrentFrame();
     if (unsigned code = m_pCamera->DisConnect(false))
         return code;
     m_nState = 0;
@@ -329,8 +330,19 @@ void QCameraTask::DisConnectCameraCallBack()
     m_nState = 0;
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;
-    if (m_pCamera)
+    if (m_pCamera) {
+        releaseCurrentFrame();
         m_pCamera->DisConnect(false);
+    }
+}
+
+void QCameraTask::releaseCurrentFrame()
+{
+    // The frame goes back while the device is still open.
+    QMutexLocker frame(&m_frameMutex);
+    m_pCamera->FreeFrameInfo(&m_stCurFrame);
+    std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
+    m_bFrameStale = true;
 }
 
 void QCameraTask::OnCameraEventCallBack(_VESK_EVENT_OUT_INFO_* info)

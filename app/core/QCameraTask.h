@@ -260,6 +260,10 @@ public:
 
     // ---- frame processing ----
     bool InterProcessFrame(bool pullModeDisplay);
+    // Processes a frame record that the wrapper does not hold (a replayed or
+    // made-up frame, as tools and tests have) as the current frame; only
+    // while not grabbing. The record's memory must stay valid meanwhile.
+    bool ProcessFrameRecord(const _LUMO_DATA_INFO_& frame);
     bool GetFrameData(unsigned char* dst, unsigned len);
     bool GetFrameInfo(_LUMO_FRAME_INFO_& info);
     QString GetHostTimeStamp();
@@ -315,6 +319,7 @@ private:
     void startLoops();
     void stopPipelineLoops();
     void stopSaveLoop();
+    void releaseCurrentFrame();
 
     // Ring.
     SDK_FrameBuf_State* GetFreeSDKFrame();
@@ -411,6 +416,7 @@ private:
     _LUMO_WATERMARK_INFO_ m_stWatermark {};
     std::atomic<bool> m_bHBFrame { false };
     unsigned m_nCompressedLen = 0;
+    std::atomic<unsigned> m_nStatLength { 0 }; // bytes of the last frame as received, for the bandwidth
     std::atomic<VeskGvspPixelType> m_nCurPixelType { VeskPixel::Undefined };
     std::atomic<unsigned> m_nWidth { 0 };
     std::atomic<unsigned> m_nHeight { 0 };

@@ -152,6 +152,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
         width = m_stFrameInfo.nWidth;
         height = m_stFrameInfo.nHeight;
         data = m_stFrameInfo.pImageBuf;
+        m_nStatLength = m_bHBFrame ? m_nCompressedLen : m_stFrameInfo.nFrameLen;
         if (height != m_nHeight || width != m_nWidth || decoded != m_nCurPixelType) {
             m_bFormatChangePending = true;
             changed = true;
@@ -174,7 +175,10 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
                 : 3 * width * height;
             frameSize = displaySize;
         }
-        const bool renderable = IsRenderPixFormat();
+        // While grabbing this is IsRenderPixFormat(); a replayed frame is
+        // judged by its own type.
+        const bool renderable
+            = decoded == VeskPixel::Jpeg || QDataProcessManager::GetConvertPixelFormat(decoded) >= 0;
         if (!renderable && m_nUnknownLogged != decoded) {
             m_nUnknownLogged = decoded;
             qWarning().noquote()
@@ -248,6 +252,22 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     if (m_pSaveQueue)
         m_pSaveQueue->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
     return true;
+}
+
+bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)
+{
+    if (!m_pCamera || m_nState == 2)
+        return false;
+    {
+        QMutexLocker lock(&m_frameMutex);
+        m_pCamera->FreeFrameInfo(&m_stCurFrame);
+        m_stCurFrame = frame;
+    }
+    const bool ok = InterProcessFrame(false);
+    QMutexLocker lock(&m_frameMutex);
+    std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
+    m_bFrameStale = true;
+    return ok;
 }
 
 bool QCameraTask::FillFrameCopyLocked()

@@ -211,6 +211,7 @@ unsigned QCameraTask::StartGrabbing()
         RELEASE_RECORD(m_stCurFrame);
         std::memset(&m_stFrameInfo, 0, sizeof m_stFrameInfo);
         m_nCompressedLen = 0;
+        m_nStatLength = 0;
     }
     std::memset(&m_stSpareFrame, 0, sizeof m_stSpareFrame);
     if (QLocalCfg* cfg = QLocalCfg::Instance())
@@ -338,11 +339,8 @@ void QCameraTask::StatActualFrameRate()
 
 void QCameraTask::StatActualBandWidth()
 {
-    unsigned length;
-    {
-        QMutexLocker frame(&m_frameMutex);
-        length = m_bHBFrame ? m_nCompressedLen : m_stFrameInfo.nFrameLen;
-    }
+    // Never waits for the frame mutex: the display holds it while it draws.
+    const unsigned length = m_nStatLength;
     m_fBandwidth = float(length) * m_fFrameRate * 8.0f / 1000.0f / 1000.0f;
 }
 

@@ -26,10 +26,11 @@
 using namespace CameraTaskFixture;
 
 // The virtual cameras stream through GLib and Aravis, which are not built
-// for the race checker.
+// for the race checker; JPEG frames are decoded through OpenCV, whose GDAL
+// plug-in takes its two inner locks in either order.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
-    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n";
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
 }
 
 namespace {
@@ -705,4 +706,95 @@ TEST_F(CameraTask, ThermalCameraHandsMeasurementsToTheViewAndKeepsOnePlaneLayout
     EXPECT_FLOAT_EQ(temp, 15.0f + static_cast<unsigned char>(copy[0]) * 0.2f);
     EXPECT_EQ(camera->StopGrabbing(), 0u);
     QCameraTask::SetHooks(QCameraTask::Hooks());
+}
+
+namespace {
+// A frame made here: description, watermark and pixels owned by the test.
+struct MadeFrame {
+    MadeFrame(VeskGvspPixelType type, unsigned w, unsigned h, unsigned length)
+        : pixels(length, 0x40)
+    {
+        info.nWidth = w;
+        info.nHeight = h;
+        info.nPixelType = uint64_t(type);
+        info.nFrameNum = 1;
+        info.nFrameLen = length;
+        info.pImageBuf = pixels.data();
+        chunks[0].pChunkData = reinterpret_cast<unsigned char*>(&info);
+        chunks[0].nChunkType = LUMO_CHUNK_FRAME_INFO;
+        chunks[0].nChunkLen = sizeof info;
+        chunks[1].pChunkData = reinterpret_cast<unsigned char*>(&watermark);
+        chunks[1].nChunkType = LUMO_CHUNK_WATERMARK_INFO;
+        chunks[1].nChunkLen = sizeof watermark;
+        record.nChunkCount = 2;
+        record.pChunkList = chunks;
+    }
+    std::vector<unsigned char> pixels;
+    _LUMO_FRAME_INFO_ info {};
+    _LUMO_WATERMARK_INFO_ watermark {};
+    _LUMO_CHUNK_DATA_CONTENT_ chunks[2] {};
+    _LUMO_DATA_INFO_ record {};
+};
+
+int s_undisplayable = 0;
+void countUndisplayable(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.contains(QStringLiteral("cannot be displayed")))
+        ++s_undisplayable;
+}
+} // namespace
+
+TEST_F(CameraTask, FramesShorterThanTheirFormatNeedsAreDroppedAndCounted)
+{
+    QCameraTask* camera = open(kGigE, "VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        VeskGvspPixelType type;
+        unsigned length;
+        bool kept;
+    } cases[] = {
+        { VeskPixel::Mono8, 64 * 48, true },
+        { VeskPixel::Mono8, 64 * 48 - 1, false },
+        { VeskPixel::Mono12, 64 * 48 * 2 - 2, false },
+        { VeskPixel::Mono12, 64 * 48 * 2, true },
+        { VeskPixel::RGB8, 64 * 48 * 2, false },
+        { VeskPixel::Mono12_Packed, 64 * 48 * 3 / 2, true },
+    };
+    unsigned dropped = 0;
+    for (const Case& c : cases) {
+        MadeFrame frame(c.type, 64, 48, c.length);
+        EXPECT_EQ(camera->ProcessFrameRecord(frame.record), c.kept) << std::hex << c.type << " " << c.length;
+        if (!c.kept)
+            ++dropped;
+        EXPECT_EQ(camera->GetShortFrameCount(), dropped);
+    }
+}
+
+TEST_F(CameraTask, RecordsOfTheWrongSizeAreNotTakenForTheFrame)
+{
+    QCameraTask* camera = open(kGigE, "VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    MadeFrame frame(VeskPixel::Mono8, 64, 48, 64 * 48);
+    frame.chunks[0].nChunkLen = sizeof(_LUMO_FRAME_INFO_) - 8;
+    EXPECT_FALSE(camera->ProcessFrameRecord(frame.record));
+    EXPECT_FALSE(camera->IsHaveFrameData());
+    frame.record.nChunkCount = 0;
+    EXPECT_FALSE(camera->ProcessFrameRecord(frame.record));
+}
+
+TEST_F(CameraTask, AnUnknownPixelFormatShowsNothingAndLogsOnce)
+{
+    QCameraTask* camera = open(kGigE, "VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    s_undisplayable = 0;
+    QtMessageHandler previous = qInstallMessageHandler(countUndisplayable);
+    for (int i = 0; i < 3; ++i) {
+        MadeFrame frame(VeskPixel::Mono14, 64, 48, 64 * 48 * 2);
+        EXPECT_TRUE(camera->ProcessFrameRecord(frame.record));
+        camera->StartGrabbing(); // a new start re-arms the display
+        camera->StopGrabbing();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(s_undisplayable, 1);
+    EXPECT_EQ(camera->GetCurrentPixelType(), VeskPixel::Mono14);
 }
