@@ -195,9 +195,10 @@ void QLocalTask::StopRender()
     m_nFrameBufCapacity = 0;
 }
 
+// Formats outside the table (the JPEG stream included) have no number.
 int QLocalTask::GetConvertPixelFormat(VeskGvspPixelType type)
 {
-    return QRenderManager::GetConvertPixelFormat(type);
+    return QDataProcessManager::GetConvertPixelFormat(type);
 }
 
 void QLocalTask::AnnounceSize()

@@ -169,6 +169,9 @@ TEST(RawFileName, ValueEndsAtDotOrNextKey)
     EXPECT_EQ("", QLocalTask::GetStringFromRawName("clip_w640_h480.raw", "_p"));
     EXPECT_EQ(-1, QLocalTask::GetFilePixelFormat("Mono9"));
     EXPECT_EQ(VeskPixel::BGR8, QLocalTask::GetFilePixelFormat("BGR8"));
+    EXPECT_EQ(2, QLocalTask::GetConvertPixelFormat(VeskPixel::Mono12));
+    EXPECT_EQ(-1, QLocalTask::GetConvertPixelFormat(VeskPixel::Jpeg));
+    EXPECT_EQ(-1, QLocalTask::GetConvertPixelFormat(VeskPixel::Mono14));
 }
 
 TEST_F(LocalTask, RawVideoPlaysEveryFrameAtItsRate)
