@@ -203,8 +203,12 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
             qCritical() << "Create XML Translate DomDocument Failed";
         } else if (HookTable().parseOneFeature) {
             for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Feature"));
-                 !e.isNull(); e = e.nextSiblingElement(QStringLiteral("Feature")))
+                 !e.isNull(); e = e.nextSiblingElement(QStringLiteral("Feature"))) {
+                // A feature described twice: the last description counts,
+                // and the earlier item is not left behind unowned.
+                delete m_mapTrans.take(e.firstChildElement(QStringLiteral("Name")).text());
                 HookTable().parseOneFeature(e, m_mapTrans);
+            }
         }
     }
 

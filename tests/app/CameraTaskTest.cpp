@@ -218,7 +218,6 @@ TEST_F(CameraTask, TranslationsComeFromTheDeviceDictionaryThroughTheHook)
         auto* item = new CVeskPropertyTransItem;
         item->strName = e.firstChildElement(QStringLiteral("Name")).text();
         item->strDisplayNameCn = QStringLiteral("cn:") + item->strName;
-        delete map.value(item->strName); // a feature described twice: the last one counts
         map.insert(item->strName, item);
     };
     hooks.displayNameTrans = [](const QString& f) { return QStringLiteral("global:") + f; };

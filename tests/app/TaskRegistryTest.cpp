@@ -4,6 +4,7 @@
 
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QFunction.h>
 #include <QTaskManager.h>
 
 #include <VeskCameraSim.h>
@@ -124,32 +125,37 @@ TEST(TaskRegistry, DestructionDeletesCameraAndInterfaceTasksOutsideTheLock)
 {
     resetSdk();
     std::weak_ptr<QCameraBasicTask> cameraWatch, ifaceWatch;
-    std::weak_ptr<QCameraTask> connection;
-    {
-        QTaskManager registry;
-        _LUMO_DEVICE_INFO_EX_ record {};
-        ASSERT_TRUE(findDevice(LUMO_INTERFACE_GIGE, "VKGM0001", &record));
-        QCameraBasicTask* camera = registry.AddTask(10, false);
-        camera->_SetTaskInfo(10, record);
-        ASSERT_EQ(camera->_ConnectCamera(0), 0u);
-        EXPECT_TRUE(registry.IsHaveCameraConnected());
-        // The task's destruction looks the registry up (as the loops and
-        // draw callbacks do) while it is being torn down.
-        connection = camera->_CameraTaskRef();
-        _LUMO_GENTL_IF_INFO_ info {};
-        ASSERT_TRUE(findInterface(&info));
-        QCameraBasicTask* iface = registry.AddTask(11, true);
-        iface->_SetGenTLInfo(11, info);
-        ASSERT_EQ(iface->_ConnectCamera(0), 0u);
-        cameraWatch = registry.GetTaskRefByID(10, false, false);
-        ifaceWatch = registry.GetTaskRefByID(11, true, false);
-    }
-    EXPECT_TRUE(cameraWatch.expired());
-    EXPECT_TRUE(ifaceWatch.expired());
-    EXPECT_TRUE(connection.expired());
-    // The interface was closed: it opens again.
+    auto registry = std::make_unique<QTaskManager>();
+    QTaskManager* raw = registry.get();
+    // A tool told of a task's end looks the registry up from inside the
+    // destruction; done under the registry's own lock this would hang.
+    int lookups = 0;
+    QMetaObject::Connection seen
+        = QObject::connect(QFunction::Instance(), &QFunction::SigNotify, [&](long, unsigned code) {
+              if (code == QFunction::NOTIFY_TASK_DESTROYED) {
+                  raw->GetTaskByID(10, false, false);
+                  ++lookups;
+              }
+          });
+    _LUMO_DEVICE_INFO_EX_ record {};
+    ASSERT_TRUE(findDevice(LUMO_INTERFACE_GIGE, "VKGM0001", &record));
+    QCameraBasicTask* camera = registry->AddTask(10, false);
+    camera->_SetTaskInfo(10, record);
+    ASSERT_EQ(camera->_ConnectCamera(0), 0u);
+    EXPECT_TRUE(registry->IsHaveCameraConnected());
     _LUMO_GENTL_IF_INFO_ info {};
     ASSERT_TRUE(findInterface(&info));
+    QCameraBasicTask* iface = registry->AddTask(11, true);
+    iface->_SetGenTLInfo(11, info);
+    ASSERT_EQ(iface->_ConnectCamera(0), 0u);
+    cameraWatch = registry->GetTaskRefByID(10, false, false);
+    ifaceWatch = registry->GetTaskRefByID(11, true, false);
+    registry.reset();
+    QObject::disconnect(seen);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_TRUE(cameraWatch.expired());
+    EXPECT_TRUE(ifaceWatch.expired());
+    // The interface was closed: it opens again.
     std::unique_ptr<QCameraBasicTask> again(QCameraBasicTask::_NewInstance(true));
     again->_SetGenTLInfo(12, info);
     EXPECT_EQ(again->_ConnectCamera(0), 0u);
