@@ -797,3 +797,27 @@ TEST_F(CameraTask, AnUnknownPixelFormatShowsNothingAndLogsOnce)
     EXPECT_EQ(s_undisplayable, 1);
     EXPECT_EQ(camera->GetCurrentPixelType(), VeskPixel::Mono14);
 }
+
+TEST_F(CameraTask, MulticastRoleTwoOpensADataReceiver)
+{
+    for (int role : { 2, 0 }) {
+        SCOPED_TRACE(role);
+        auto task = makeTask(++s_nextId, kGigE, "VKGC0002");
+        ASSERT_TRUE(task);
+        ASSERT_EQ(task->_ConnectCamera(role), 0u);
+        // A data receiver (access mode 7) has no control of the camera.
+        char name[4] = { 'A', 'B', 'C', 0 };
+        const bool wrote = task->_CameraTak()->SetValueFromReg(0x1180, name, sizeof name);
+        EXPECT_EQ(wrote, role != 2);
+        EXPECT_EQ(task->_DisConnectCamera(), 0u);
+    }
+}
+
+TEST_F(CameraTask, TimestampTickComesFromTheFirstReadableNode)
+{
+    QCameraTask* camera = open(LUMO_INTERFACE_USB3, "VKUC0003");
+    ASSERT_NE(camera, nullptr);
+    _VESKCC_INTVALUE_EX_T tick {};
+    ASSERT_TRUE(camera->GetIntegerNodePropertyValue(QStringLiteral("DeviceTimestampTickFrequency"), &tick));
+    EXPECT_EQ(camera->GetTimestampTick(), static_cast<unsigned long long>(tick.nCurValue));
+}
