@@ -55,7 +55,27 @@ void putLe32(unsigned char* p, unsigned v)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+std::mutex g_packetHookMutex;
+CXPUpgradeProc::PacketHook g_packetHook;
+
+void runPacketHook()
+{
+    CXPUpgradeProc::PacketHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_packetHookMutex);
+        hook = g_packetHook;
+    }
+    if (hook)
+        hook();
+}
+
 } // namespace
+
+void CXPUpgradeProc::setPacketHook(PacketHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_packetHookMutex);
+    g_packetHook = std::move(hook);
+}
 
 CXPUpgradeProc::CXPUpgradeProc() = default;
 
@@ -154,6 +174,12 @@ void CXPUpgradeProc::setFailure(unsigned status)
     m_nStatus.compare_exchange_strong(expected, status);
 }
 
+void CXPUpgradeProc::stopWrites()
+{
+    std::lock_guard<std::mutex> lock(m_regMutex);
+    m_bRunning = false;
+}
+
 unsigned CXPUpgradeProc::readRegister(int64_t address, uint32_t* value)
 {
     uint32_t raw = 0;
@@ -205,8 +231,14 @@ int CXPUpgradeProc::UpgProc()
     while (m_bRunning && offset < m_nFileSize) {
         unsigned len = m_nFileSize - offset < n ? m_nFileSize - offset : n;
         BuildPackage(packet.data(), m_pFileBuf + offset, len, m_nFileSize, offset);
+        runPacketHook();
         {
             std::lock_guard<std::mutex> lock(m_regMutex);
+            // Looked at again under the lock: the progress task clears it
+            // there before it reports a failure, so nothing goes out after
+            // the caller can see one.
+            if (!m_bRunning)
+                break;
             status = VESK_CC_WriteMemory(m_hDevHandle, packet.data(), address, kHeaderSize + len);
         }
         if (status != 0) {
@@ -225,6 +257,9 @@ int CXPUpgradeProc::ProgressProc()
     unsigned lastReadStatus = 0;
     for (;;) {
         if (!m_bRunning) {
+            // Stopped from outside; wait out a packet write in flight before
+            // the failure becomes visible.
+            stopWrites();
             if (lastReadStatus != 0)
                 setFailure(lastReadStatus);
             return static_cast<int>(m_nStatus.load());
@@ -234,11 +269,11 @@ int CXPUpgradeProc::ProgressProc()
                 // The camera stops answering while it restarts into the new
                 // firmware; give it the time it needs.
                 CXPUpgradeClock::sleep(kRestartWaitMs);
-                m_bRunning = false;
+                stopWrites();
                 m_nProgress = 100;
                 m_nStatus = 0;
             } else {
-                m_bRunning = false;
+                stopWrites();
                 setFailure(kStatusGeneral);
             }
             return static_cast<int>(m_nStatus.load());
@@ -262,19 +297,19 @@ int CXPUpgradeProc::ProgressProc()
             unsigned mapped = CameraError2Vesk(static_cast<int>(cameraError));
             // Any error the camera reports ends the upload; the packets
             // after it would only be thrown away by the camera.
+            stopWrites();
             setFailure(mapped != 0 ? mapped : kStatusUpgradeUnknown);
-            m_bRunning = false;
             return static_cast<int>(m_nStatus.load());
         }
         unsigned percent = state & 0xFFFFu;
         if (percent > 100)
             percent = 100;
+        if (percent == 100)
+            stopWrites();
         if (percent >= m_nProgress)
             m_nProgress = percent;
-        if (percent == 100) {
-            m_bRunning = false;
+        if (percent == 100)
             return static_cast<int>(m_nStatus.load());
-        }
         CXPUpgradeClock::sleep(kPollIntervalMs);
         failedReads = 0;
     }

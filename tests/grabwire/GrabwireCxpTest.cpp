@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         m_camera.Deinit();
+        CXPUpgradeProc::setPacketHook({});
         CXPUpgradeClock::setSleeper({});
         VeskSim_ClearFaults();
     }
@@ -205,26 +206,60 @@ TEST_F(GrabwireCxp, CameraErrorDuringTheUploadStopsTheWrites)
     };
     constexpr int kPackets = 2000;
     for (const auto& c : cases) {
-        SimCamera::reset();
-        Grabwire camera;
-        ASSERT_TRUE(SimCamera::open(camera, LUMO_INTERFACE_GENTL, SimCamera::kCxpSerial));
-        ASSERT_EQ(VeskSim_SetLatency("VESK_CC_WriteMemory", 1), 0);
-        ASSERT_EQ(VeskSim_SetCxpScript(SimCamera::kCxpSerial, c.first), 0);
-        std::string path = writeFile(firmware(76 * kPackets));
-        ASSERT_EQ(camera.LocalUpgrade(path.c_str()), 0u);
-        unsigned percent = 0;
-        unsigned status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((status = camera.GetUpgradeProgress(&percent)) == 0
-            && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(status, c.second) << c.first;
-        unsigned sent = info().nPackets;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(info().nPackets, sent) << c.first; // nothing written after the error
-        EXPECT_LT(sent, unsigned(kPackets)) << c.first;
-        VeskSim_SetLatency("VESK_CC_WriteMemory", 0);
-        camera.Deinit();
+        // Free running, and with a packet held between the upload task's
+        // look at running and its write until the caller has seen the
+        // error: a write that was already on its way must not go out then.
+        for (bool hold : { false, true }) {
+            SCOPED_TRACE(std::string(c.first) + (hold ? " held" : " free"));
+            SimCamera::reset();
+            std::atomic<bool> holding { false };
+            std::atomic<bool> errorSeen { false };
+            auto waitFor = [](const std::atomic<bool>& flag) {
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!flag && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
+            std::atomic<bool> first { true };
+            if (hold) {
+                CXPUpgradeProc::setPacketHook([&] {
+                    holding = true;
+                    waitFor(errorSeen);
+                });
+                CXPUpgradeClock::setSleeper([&](int) {
+                    // The progress task starts after this pause: by then the
+                    // first packet is on its way.
+                    if (first.exchange(false))
+                        waitFor(holding);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                });
+            }
+            Grabwire camera;
+            ASSERT_TRUE(SimCamera::open(camera, LUMO_INTERFACE_GENTL, SimCamera::kCxpSerial));
+            ASSERT_EQ(VeskSim_SetLatency("VESK_CC_WriteMemory", 1), 0);
+            ASSERT_EQ(VeskSim_SetCxpScript(SimCamera::kCxpSerial, c.first), 0);
+            std::string path = writeFile(firmware(76 * kPackets));
+            ASSERT_EQ(camera.LocalUpgrade(path.c_str()), 0u);
+            unsigned percent = 0;
+            unsigned status = 0;
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while ((status = camera.GetUpgradeProgress(&percent)) == 0
+                && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_EQ(status, c.second);
+            unsigned sent = info().nPackets;
+            errorSeen = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(info().nPackets, sent); // nothing written after the error
+            EXPECT_LT(sent, unsigned(kPackets));
+            if (hold) {
+                EXPECT_TRUE(holding);
+            }
+            VeskSim_SetLatency("VESK_CC_WriteMemory", 0);
+            camera.Deinit(); // waits for both tasks
+            CXPUpgradeProc::setPacketHook({});
+            CXPUpgradeClock::setSleeper(
+                [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 // Register-level firmware upload to a CoaXPress camera behind a frame
@@ -56,9 +57,20 @@ public:
     // 0 for codes the camera does not document.
     static unsigned CameraError2Vesk(int code);
 
+    // Runs in the upload task before each packet is handed to the camera,
+    // outside the register lock. Tests use it to hold a packet at the point
+    // where a failure can overtake it; empty (the default) does nothing.
+    using PacketHook = std::function<void()>;
+    static void setPacketHook(PacketHook hook);
+
 private:
     // Keeps the first failure only.
     void setFailure(unsigned status);
+    // Clears running under the register lock: a packet write in flight ends
+    // first and the upload task sees the flag before its next write, so a
+    // failure or completion published after this is never followed by a
+    // further packet.
+    void stopWrites();
     unsigned readRegister(int64_t address, uint32_t* value);
 
     std::atomic<bool> m_bRunning { false };
