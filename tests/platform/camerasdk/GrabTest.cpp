@@ -375,13 +375,16 @@ TEST_F(GrabTest, UnplugCallsBackAndWakesTheWaitingGrab)
     ASSERT_NE(h, nullptr);
     Seen seen;
     ASSERT_EQ(VESK_CC_RegisterExceptionCallBack(h, onException, &seen), VESK_OK);
-    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 0.2f), VESK_OK); // a frame per 5 s
+    // Waiting for a software trigger that never comes: no frame can beat the
+    // unplug, whatever the clock says.
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerMode", 1), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerSource", 1), VESK_OK); // Software
     ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
     VESK_CC_FRAME_OUT f;
     int status = 0;
     std::thread waiter([&] { status = VESK_CC_GetImageBuffer(h, &f, 8000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // Neither the unplug nor the waiting grab may wait out the frame period.
+    // Neither the unplug nor the waiting grab may wait out the time-out.
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(VeskSim_Unplug("VKGM0001"), VESK_OK);
     waiter.join();
