@@ -4,6 +4,7 @@
 #include <IVeskListen.h>
 #include <QLocalCfg.h>
 #include <QLocalTask.h>
+#include <QRenderManager.h>
 #include <VeskCommonTypes.h>
 #include <VeskListenTools.h>
 
@@ -464,4 +465,27 @@ TEST_F(LocalTask, RgbExportOfTheShownFrame)
     freeSpace = 0;
     EXPECT_EQ(0x70000019, task->RGBExport(csv));
     EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(LocalTask, PlayedFramesReachTheEngine)
+{
+    ZQRecorder::instance().Clear();
+    void* const window = reinterpret_cast<void*>(0x4242);
+    const QString file = Path("clip_w8_h4_pMono8_f50.raw");
+    WriteFile(file, MonoFrames(50, 8, 4));
+    ASSERT_TRUE(task->ReadLocalFile(file));
+    task->SetDisplayWnd(window);
+    task->RenderManager()->SetDisplayRectWaitMs(0);
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    task->SetMainDisplayRect(&full, &full);
+    task->ActionLocalPlaying();
+    task->WaitForReader();
+    const auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+    // The render job pulls the played frames through the task.
+    EXPECT_GE(uploads.size(), 3u);
+    const QByteArray all = MonoFrames(50, 8, 4);
+    for (const ZQCall& c : uploads) {
+        ASSERT_EQ(32u, c.bytes.size());
+        EXPECT_TRUE(all.contains(QByteArray(reinterpret_cast<const char*>(c.bytes.data()), 32)));
+    }
 }
