@@ -559,9 +559,16 @@ bool QLocalTask::IsDiskFull(const QString& path, qint64 need) const
 
 void QLocalTask::SaveImageThreadFunc()
 {
-    while (!m_bStopSaver) {
+    // A stop request ends the loop only once the queue holds nothing more for
+    // a running capture or recording: frames the reader queued just before
+    // the end of the file belong to the recording.
+    for (;;) {
         if (!m_bCapturing && !m_bRecording) {
-            SleepUnless(m_bStopSaver, 1000);
+            if (m_bStopSaver)
+                break;
+            // Look again soon, so that a capture or recording started now
+            // begins with the next frame.
+            QThread::msleep(10);
             continue;
         }
         bool taken = false;
@@ -573,6 +580,8 @@ void QLocalTask::SaveImageThreadFunc()
         // A frame taken out of the queue is saved even when the reader has
         // not yet flagged it: dropping it would lose a frame of the capture.
         if (!taken) {
+            if (m_bStopSaver)
+                break;
             QThread::msleep(1);
             continue;
         }

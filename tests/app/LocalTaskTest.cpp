@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <memory>
 #include <vector>
 
@@ -401,6 +404,27 @@ TEST_F(LocalTask, RawRecordingHoldsThePlayedFrames)
     EXPECT_EQ(0, data.size() % 32);
     EXPECT_TRUE(MonoFrames(150, 8, 4).contains(data.left(32)));
     EXPECT_EQ(3, task->RecordType());
+}
+
+TEST_F(LocalTask, RecordingOfAShortClipKeepsItsTail)
+{
+    // A clip shorter than a second, recorded from a moment when the saver
+    // has already found nothing to do: it must start with the recording and
+    // write what is still queued when the clip ends.
+    const QString file = Path("short_w8_h4_pMono8_f50.raw");
+    const QByteArray clip = MonoFrames(30, 8, 4);
+    WriteFile(file, clip);
+    ASSERT_TRUE(task->ReadLocalFile(file));
+    const QString video = Path("short.raw");
+    task->ActionLocalPlaying();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(0, task->StartRecord(video, 2));
+    task->WaitForReader();
+    ASSERT_EQ(0, task->StopRecord()) << "the recording lost its frames";
+    const QByteArray data = ReadAll(video);
+    ASSERT_GE(data.size(), 32);
+    EXPECT_EQ(0, data.size() % 32);
+    EXPECT_EQ(clip.right(32), data.right(32)) << "the clip's last frame is missing";
 }
 
 TEST_F(LocalTask, RecordingStoppedBeforeAnyFrameLeavesNoFile)
