@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvo-ccache}"
+# Paths relative to the checkout, and precompiled headers cacheable, so that
+# another clone of the tree (as CI makes) reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)"
 

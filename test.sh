@@ -17,6 +17,10 @@ if [ "${1:-}" = "--tsan" ]; then mode=tsan; shift; fi
 
 jobs=$(nproc)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvo-ccache}"
+# Paths relative to the checkout, and precompiled headers cacheable, so that
+# another clone of the tree (as CI makes) reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 case "$mode" in
