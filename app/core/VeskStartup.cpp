@@ -2,13 +2,9 @@
 
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QTaskManager.h"
 #include "QVeskMainWindow.h"
 #include "VeskNativeEventFilter.h"
-
-// Set by the build when the program links the camera sessions.
-#ifdef VESK_HAVE_TASK_MANAGER
-#include "QTaskManager.h"
-#endif
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskLogImpl.h>
@@ -58,10 +54,8 @@ void ClearVesk()
     // The camera tasks go first: their grab, process and save loops read the
     // settings and send notices through the message service until they have
     // been joined, so both must outlive them.
-#ifdef VESK_HAVE_TASK_MANAGER
     QTaskManager::ReleaseInstance();
     qInfo() << "Camera tasks released";
-#endif
     QFunction::Release();
     qInfo() << "Message service released";
     // Writes LocalConfig.ini.
