@@ -18,6 +18,33 @@ std::mutex& versionMutex()
     static std::mutex mutex;
     return mutex;
 }
+
+// The records handed out stay owned by the object, so one buffer is made on
+// first use and reused by every later enumeration.
+template <typename Record> bool ensureRecordBuffer(Record*& buf)
+{
+    if (!buf)
+        buf = new (std::nothrow) Record[kMaxRecords]();
+    return buf != nullptr;
+}
+
+template <typename SdkList, typename Convert>
+unsigned int fillDeviceList(
+    const SdkList& sdkList, _LUMO_DEVICE_INFO_EX_*& buf, _LUMO_DEVICE_INFO_LIST_* list, Convert convert)
+{
+    if (!ensureRecordBuffer(buf))
+        return GRABWIRE_E_NO_MEMORY;
+    unsigned int count = sdkList.nDeviceNum < kMaxRecords ? sdkList.nDeviceNum : kMaxRecords;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (sdkList.pDeviceInfo[i])
+            convert(sdkList.pDeviceInfo[i], &buf[i]);
+        else
+            std::memset(&buf[i], 0, sizeof(buf[i]));
+        list->pDeviceInfo[i] = &buf[i];
+    }
+    list->nDeviceNum = count;
+    return GRABWIRE_OK;
+}
 } // namespace
 
 QString Grabwire::s_strVersion;
@@ -85,21 +112,7 @@ unsigned int Grabwire::EnumDevices(_LUMO_INTERFACE_TYPE_ type, _LUMO_DEVICE_INFO
     unsigned int status = VeskError2Lumo(VESK_CC_EnumDevices(LumoInterface2veskcc(type), &sdkList));
     if (status != 0)
         return status;
-    if (!m_pDevInfoBuf) {
-        m_pDevInfoBuf = new (std::nothrow) _LUMO_DEVICE_INFO_EX_[kMaxRecords]();
-        if (!m_pDevInfoBuf)
-            return GRABWIRE_E_NO_MEMORY;
-    }
-    unsigned int count = sdkList.nDeviceNum < kMaxRecords ? sdkList.nDeviceNum : kMaxRecords;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (sdkList.pDeviceInfo[i])
-            VeskccDevice2Lumo(sdkList.pDeviceInfo[i], &m_pDevInfoBuf[i]);
-        else
-            std::memset(&m_pDevInfoBuf[i], 0, sizeof(m_pDevInfoBuf[i]));
-        list->pDeviceInfo[i] = &m_pDevInfoBuf[i];
-    }
-    list->nDeviceNum = count;
-    return GRABWIRE_OK;
+    return fillDeviceList(sdkList, m_pDevInfoBuf, list, VeskccDevice2Lumo);
 }
 
 unsigned int Grabwire::SetEnumAckMode(unsigned int mode)
@@ -116,11 +129,8 @@ unsigned int Grabwire::EnumInterfacesByGenTL(_LUMO_GENTL_IF_INFO_LIST_* list, co
     unsigned int status = VeskError2Lumo(VESK_CC_EnumInterfacesByGenTL(&sdkList, producerPath));
     if (status != 0)
         return status;
-    if (!m_pIfInfoBuf) {
-        m_pIfInfoBuf = new (std::nothrow) _LUMO_GENTL_IF_INFO_[kMaxRecords]();
-        if (!m_pIfInfoBuf)
-            return GRABWIRE_E_NO_MEMORY;
-    }
+    if (!ensureRecordBuffer(m_pIfInfoBuf))
+        return GRABWIRE_E_NO_MEMORY;
     unsigned int count = sdkList.nInterfaceNum < kMaxRecords ? sdkList.nInterfaceNum : kMaxRecords;
     for (unsigned int i = 0; i < count; ++i) {
         _LUMO_GENTL_IF_INFO_& record = m_pIfInfoBuf[i];
@@ -177,21 +187,7 @@ unsigned int Grabwire::EnumDevicesByGenTL(_LUMO_GENTL_IF_INFO_* record, _LUMO_DE
     unsigned int status = VeskError2Lumo(VESK_CC_EnumDevicesByGenTL(&sdkInterface, &sdkList));
     if (status != 0)
         return status;
-    if (!m_pDevInfoBuf) {
-        m_pDevInfoBuf = new (std::nothrow) _LUMO_DEVICE_INFO_EX_[kMaxRecords]();
-        if (!m_pDevInfoBuf)
-            return GRABWIRE_E_NO_MEMORY;
-    }
-    unsigned int count = sdkList.nDeviceNum < kMaxRecords ? sdkList.nDeviceNum : kMaxRecords;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (sdkList.pDeviceInfo[i])
-            VeskccGentlDevinfo2LumoDevice(sdkList.pDeviceInfo[i], &m_pDevInfoBuf[i]);
-        else
-            std::memset(&m_pDevInfoBuf[i], 0, sizeof(m_pDevInfoBuf[i]));
-        list->pDeviceInfo[i] = &m_pDevInfoBuf[i];
-    }
-    list->nDeviceNum = count;
-    return GRABWIRE_OK;
+    return fillDeviceList(sdkList, m_pDevInfoBuf, list, VeskccGentlDevinfo2LumoDevice);
 }
 
 unsigned int Grabwire::OpenGenTLInterface(void** interfaceHandle, _LUMO_GENTL_IF_INFO_* record)
@@ -225,21 +221,7 @@ unsigned int Grabwire::EnumDevicesByGenTLEx(void* interfaceHandle, _LUMO_DEVICE_
     unsigned int status = VeskError2Lumo(fn(interfaceHandle, &sdkList));
     if (status != 0)
         return status;
-    if (!m_pDevInfoBuf) {
-        m_pDevInfoBuf = new (std::nothrow) _LUMO_DEVICE_INFO_EX_[kMaxRecords]();
-        if (!m_pDevInfoBuf)
-            return GRABWIRE_E_NO_MEMORY;
-    }
-    unsigned int count = sdkList.nDeviceNum < kMaxRecords ? sdkList.nDeviceNum : kMaxRecords;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (sdkList.pDeviceInfo[i])
-            VeskccGentlDevinfo2LumoDevice(sdkList.pDeviceInfo[i], &m_pDevInfoBuf[i]);
-        else
-            std::memset(&m_pDevInfoBuf[i], 0, sizeof(m_pDevInfoBuf[i]));
-        list->pDeviceInfo[i] = &m_pDevInfoBuf[i];
-    }
-    list->nDeviceNum = count;
-    return GRABWIRE_OK;
+    return fillDeviceList(sdkList, m_pDevInfoBuf, list, VeskccGentlDevinfo2LumoDevice);
 }
 
 unsigned int Grabwire::CloseGenTLInterface(void* interfaceHandle)
