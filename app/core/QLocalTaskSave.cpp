@@ -301,7 +301,9 @@ int QLocalTask::WriteRaw(const QString& path, const unsigned char* source)
     return 0;
 }
 
-int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
+// While a capture or recording runs, a snapshot is taken of the frame being
+// saved, otherwise of the frame on show.
+template <typename Write> int QLocalTask::SnapWith(const QString& path, Write write)
 {
     if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
         qCritical("CAMERA_POINT_NULL_RETURN");
@@ -311,26 +313,22 @@ int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
     if (m_bCapturing || m_bRecording) {
         if (!m_pSaveBuf)
             return kNoObject;
-        return CheckWrittenImage(path, WriteImage(path, imageType, m_pSaveBuf));
+        return write(m_pSaveBuf);
     }
     QMutexLocker frame(&m_frameMutex);
-    return CheckWrittenImage(path, WriteImage(path, imageType, m_pFrameBuf));
+    return write(m_pFrameBuf);
+}
+
+int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
+{
+    return SnapWith(path, [&](const unsigned char* source) {
+        return CheckWrittenImage(path, WriteImage(path, imageType, source));
+    });
 }
 
 int QLocalTask::SnapCurrentRawData(const QString& path)
 {
-    if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
-        qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
-    }
-    QMutexLocker save(&m_saveMutex);
-    if (m_bCapturing || m_bRecording) {
-        if (!m_pSaveBuf)
-            return kNoObject;
-        return WriteRaw(path, m_pSaveBuf);
-    }
-    QMutexLocker frame(&m_frameMutex);
-    return WriteRaw(path, m_pFrameBuf);
+    return SnapWith(path, [&](const unsigned char* source) { return WriteRaw(path, source); });
 }
 
 int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
