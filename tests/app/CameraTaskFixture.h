@@ -3,6 +3,8 @@
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 
+#include "SimCamera.h"
+
 #include <grabwire/Grabwire.h>
 
 #include <QElapsedTimer>
@@ -16,14 +18,15 @@
 // wrapper, for the camera-task tests.
 namespace CameraTaskFixture {
 
-// The stand-in's virtual GenTL producer.
-std::string producerPath();
+using SimCamera::findDevice;
+using SimCamera::producerPath;
 
 // Fresh default configuration: every device back, no faults, counters at 0.
-void resetSdk();
+inline void resetSdk()
+{
+    SimCamera::reset();
+}
 
-// The device record as enumeration reports it (type 16: through the producer).
-bool findDevice(unsigned type, const char* serial, _LUMO_DEVICE_INFO_EX_* out);
 // The first interface of the virtual producer.
 bool findInterface(_LUMO_GENTL_IF_INFO_* out);
 

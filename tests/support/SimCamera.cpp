@@ -11,7 +11,7 @@ const char* const kCxpSerial = "VKCX0007";
 
 std::string producerPath()
 {
-    return std::string(GRABWIRE_SIM_DIR) + "/VeskSimGenTL.cti";
+    return std::string(TARVO_SIM_DIR) + "/VeskSimGenTL.cti";
 }
 
 void reset()
