@@ -108,8 +108,8 @@ void QCameraTask::UnInitialize()
         m_pSaveBuf = nullptr;
         m_nSaveBufSize = 0;
     }
-    delete m_pSaveQueue;
-    m_pSaveQueue = nullptr;
+    delete m_pFrameBufManager;
+    m_pFrameBufManager = nullptr;
     QMutexLocker ring(&m_ringMutex);
     m_lstRing.clear();
 }
@@ -290,8 +290,8 @@ unsigned QCameraTask::DisConnectCamera()
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;
     m_pProcessManager->DestroyHandle();
-    delete m_pSaveQueue;
-    m_pSaveQueue = nullptr;
+    delete m_pFrameBufManager;
+    m_pFrameBufManager = nullptr;
     return 0;
 }
 
@@ -318,8 +318,8 @@ void QCameraTask::DisConnectCameraCallBack()
         m_pCamera->StopGrabbing();
         ReleaseSDKFrame();
         XML_TLParamsLock(false);
-        delete m_pSaveQueue;
-        m_pSaveQueue = nullptr;
+        delete m_pFrameBufManager;
+        m_pFrameBufManager = nullptr;
         if (!m_pRenderManager)
             return;
         m_pRenderManager->SetCanUpdateRender(false);
@@ -329,8 +329,8 @@ void QCameraTask::DisConnectCameraCallBack()
     }
     if (m_pProcessManager)
         m_pProcessManager->DestroyHandle();
-    delete m_pSaveQueue;
-    m_pSaveQueue = nullptr;
+    delete m_pFrameBufManager;
+    m_pFrameBufManager = nullptr;
     m_nState = 0;
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;
@@ -428,38 +428,4 @@ void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user)
 {
     if (user)
         static_cast<QCameraTask*>(user)->OnCameraEventCallBack(info);
-}
-
-// ---- capture and recording ------------------------------------------------
-// The save side (capture, snapshots, recording) is not part of this build of
-// the task: starting either is refused, so nothing claims to save.
-
-int QCameraTask::StopRecord()
-{
-    m_bRecording = false;
-    return 0;
-}
-
-int QCameraTask::SetImgSave(bool on)
-{
-    if (on)
-        return 0x70000001;
-    m_bCapturing = false;
-    return 0;
-}
-
-int QCameraTask::StartRecord(QString, int)
-{
-    return 0x70000001;
-}
-
-QString QCameraTask::GetRawParam(bool withRate)
-{
-    QString text = QStringLiteral("_w%1_h%2_p%3")
-                       .arg(m_nWidth.load())
-                       .arg(m_nHeight.load())
-                       .arg(QRenderManager::GetPixelFormatString(m_nCurPixelType));
-    if (withRate)
-        text += QStringLiteral("_f%1").arg(double(m_fFrameRate.load()));
-    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CVeskPropertyTransItem.h"
+#include "QFrameBufManager.h"
 #include "RecordInterface.h"
 #include "VeskPixelType.h"
 #include "VeskThermalRecords.h"
@@ -12,6 +13,7 @@
 #include <VeskCameraControl.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFuture>
@@ -139,8 +141,8 @@ public:
     void SetCameraDisconnectCallBackInfo(DisconnectCallBack fn, void* user);
     void SetFrameSizeChangedCallBack(FrameSizeChangedCallBack fn, void* user);
     void SetRunOnceGetOneFrameEndCallBack(DisconnectCallBack fn, void* user);
-    void SetSaveImgFileName(const QString& name) { m_strSaveName = name; }
-    QString GetSaveImgFileName() const { return m_strSaveName; }
+    void SetSaveImgFileName(const QString& name) { m_strSaveFileName = name; }
+    QString GetSaveImgFileName() const { return m_strSaveFileName; }
     QRenderManager* RenderManager() const { return m_pRenderManager; }
     QDataProcessManager* DataProcessManager() const { return m_pProcessManager; }
 
@@ -299,16 +301,45 @@ public:
     _OSD_SETTING_CHANGE_* GetOsdSettingChange() override { return &m_stOsd; }
     _FULL_SCREEN_TEMP_INFO_* GetFullScreenTempInfo() override { return &m_stFullScreen; }
 
-    // ---- capture and recording (written by the save side) ----
-    bool IsRecording() override { return m_bRecording; }
-    QString saveRecordPath() override { return QString(); }
-    int StopRecord() override;
+    // ---- capture and save loop ----
+    // Capture start/end, accessors and the save loop's helpers. The flags are
+    // plain booleans shared by the GUI thread and the loops.
     bool IsCapturing() override { return m_bCapturing; }
     int SetImgSave(bool on) override;
-    QString GetSaveCameFileName() override { return m_strSaveName; }
-    int GetRecordMode() override { return 0; }
-    int StartRecord(QString path, int type) override;
+    QString GetSaveCameFileName() override { return m_strSaveFileName; }
+    QString saveRecordPath() override { return m_strSavePath; }
+    int GetCapturedImages() const { return m_nCapturedImages; }
+    void GetBufferUsedInfo(_FRAME_BUF_INFO_& info);
     QString GetRawParam(bool withRate) override;
+    static QString GetFileName(const QString& path);
+    void CreateBufFrameManager(unsigned recordSize);
+    bool IsDiskFull(uint32_t* pathBuffer, qint64 needBytes);
+    int SaveImages();
+    int SaveOneImage();
+    void notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode);
+
+    // ---- snapshots and image writers ----
+    int SnapPicture(QString path, int imageType);
+    int SnapRawData(QString path);
+    int SnapCurrentPicture(QString path, int imageType, unsigned frameLen);
+    int SnapCurrentRawData(QString path, unsigned frameLen);
+    int SaveCurrentFrame(QString& path, int type, bool checkWritable);
+    bool SaveGenICamXml(const QString& path);
+    bool InitTmpFrameBuf();
+
+    // ---- RGB export ----
+    int RGBExport(const QString& path);
+
+    // ---- recording ----
+    bool IsRecording() override { return m_bRecording; }
+    int StartRecord(QString path, int type) override;
+    int StopRecord() override;
+    int GetRecordMode() override { return m_nRecordMode; }
+    void SetRecordMode(int mode) { m_nRecordMode = mode; }
+    int GetRecordType() const { return m_nRecordType; }
+    int InitRecord(bool useMeasuredRate, int jpegPixelType);
+    void SaveRecord();
+    bool InitImgOutBuf();
 
 private:
     friend void CameraExceptionCallBack(unsigned msgType, void* user);
@@ -347,7 +378,7 @@ private:
     bool m_bInterface = false;
     _LUMO_GENTL_IF_INFO_ m_stIfInfo {};
     void* m_hInterface = nullptr;
-    QString m_strSaveName;
+    QString m_strSaveFileName;
 
     // Owned objects.
     Grabwire* m_pCamera = nullptr;
@@ -431,12 +462,27 @@ private:
     long m_lEmbeddedSelector = 1;
     _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
     VeskGvspPixelType m_nUnknownLogged = 0;
-    QFrameBufManager* m_pSaveQueue = nullptr;
-    bool m_bSaveQueueRequested = false;
+    QFrameBufManager* m_pFrameBufManager = nullptr;
+    bool m_bSaveBufRequested = false;
 
-    // Capture and recording state (the save side sets them).
+    // Capture (the save loop's thread and the GUI thread).
     std::atomic<bool> m_bCapturing { false };
+    QString m_strSavePath; // capture folder, or the recording file
+    _FRAME_BUF_INFO_ m_bufUsedInfo {};
+    std::atomic<int> m_nCapturedImages { 0 };
+    unsigned m_nCaptureCounter = 0;
+    QDateTime m_captureStart;
+    QDateTime m_nextCaptureTime;
+    QString m_strLastTimeName;
+    int m_nSameTimeIndex = 0;
+
+    // Recording.
     std::atomic<bool> m_bRecording { false };
+    int m_nRecordMode = 0;
+    int m_nRecordType = 3; // 0 AVI, 1 MP4, 2 raw, 3 none
+    bool m_bRecordInited = false;
+    unsigned char* m_pImgOutBuf = nullptr; // decoded JPEG frame
+    unsigned m_nImgOutBufLen = 0;
 
     // Thermal.
     float m_fTestTemp[3] = { 0.0f, 0.0f, 0.0f };

@@ -216,9 +216,9 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
             m_pFrameCopy = nullptr;
             m_nFrameCopySize = 0;
         }
-        delete m_pSaveQueue;
-        m_pSaveQueue = nullptr;
-        m_bSaveQueueRequested = false;
+        delete m_pFrameBufManager;
+        m_pFrameBufManager = nullptr;
+        m_bSaveBufRequested = false;
     }
 
     if (changed) {
@@ -249,8 +249,8 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
             m_nSaveBufSize = m_pSaveBuf ? m_nFrameCopySize : 0;
         }
     }
-    if (m_pSaveQueue)
-        m_pSaveQueue->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
+    if (m_pFrameBufManager)
+        m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
     return true;
 }
 

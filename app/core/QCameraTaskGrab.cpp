@@ -259,8 +259,8 @@ unsigned QCameraTask::StopGrabbing()
     if (code)
         return code; // still streaming: state stays 2, StartGrabbing brings the loops back
     XML_TLParamsLock(false);
-    delete m_pSaveQueue;
-    m_pSaveQueue = nullptr;
+    delete m_pFrameBufManager;
+    m_pFrameBufManager = nullptr;
     if (m_pRenderManager)
         m_pRenderManager->SetCanUpdateRender(false);
     m_nState = 1;
@@ -407,7 +407,7 @@ unsigned QCameraTask::GetFrameThreadFunc()
 {
     if (!m_pCamera || RingSize() == 0)
         return 1;
-    m_bSaveQueueRequested = false;
+    m_bSaveBufRequested = false;
     m_nLastPulledFrameNum = 0;
     ResetSDKPendingFrame();
     while (!m_bStop) {
