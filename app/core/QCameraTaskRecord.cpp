@@ -12,3 +12,10 @@ int QCameraTask::StartRecord(QString, int)
 {
     return 0x70000001;
 }
+
+int QCameraTask::InitRecord(bool, int)
+{
+    return 0;
+}
+
+void QCameraTask::SaveRecord() { }

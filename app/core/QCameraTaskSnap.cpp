@@ -1,0 +1,3 @@
+// Snapshots and image writers of a camera task, and the RGB export.
+
+#include "QCameraTask.h"
