@@ -1,0 +1,573 @@
+// The save side of a camera task over the virtual cameras, in one run:
+//
+// BM_RawCapture: a continuous raw capture (one file per frame, frame span 1,
+// frames named by their frame number) of the 2448 x 2048 Mono8 camera at
+// 100 fps through QCameraTask into a temporary folder, next to a bare
+// sequential write of the same number of files of the same size into the
+// same folder (POSIX open/write/close, one file after the other, no fsync,
+// as the capture does not sync either). Reported: frames and bytes per
+// second of both and their ratio, the frames the camera sent, frames the
+// save queue overwrote, frames missing from the written frame numbers and
+// frames the pipeline never received.
+//
+// BM_MjpegRecord: MJPEG AVI recordings of the 1920 x 1200 BayerRG8 camera,
+// a few seconds each at rising camera rates. Every frame the camera sends
+// from the first one on is recorded (the recording is armed before
+// grabbing starts); before the stop the camera is slowed to 0.1 fps and
+// the save queue drained, so the frames in the file can be held against
+// the frames the camera sent. A rate is kept up with when the file holds
+// every frame the camera sent and the camera sent at that rate.
+//
+// SAVE_BENCH_DIR: folder in which the temporary output folder is made
+// (default: the system's temporary folder). SAVE_BENCH_SECONDS: capture
+// length (default 10). SAVE_BENCH_RECORD_SECONDS: length of each recording
+// (default 3). SAVE_BENCH_RATES: comma-separated camera rates of the
+// recordings (default 20,40,60,80,100,120,140,160). With DISPLAY set the
+// camera is also shown live in an X window, as in the program.
+
+#include <IVeskListen.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QLocalCfg.h>
+#include <VeskCommonTypes.h>
+#include <VeskListenTools.h>
+
+#include <grabwire/Grabwire.h>
+
+#include <VeskCameraSim.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <opencv2/videoio.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Environment {
+    Environment()
+    {
+        if (qEnvironmentVariableIsEmpty("TARVO_DATA_ROOT"))
+            qputenv("TARVO_DATA_ROOT", dir.path().toLocal8Bit());
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir dir;
+} s_environment;
+
+QApplication* application()
+{
+    static int argc = 1;
+    static char name[] = "save_bench";
+    static char* argv[] = { name, nullptr };
+    static QApplication* s_app = new QApplication(argc, argv);
+    return s_app;
+}
+
+double envSeconds(const char* name, double fallback)
+{
+    const char* text = std::getenv(name);
+    const double value = text ? std::atof(text) : fallback;
+    return value > 0 ? value : fallback;
+}
+
+std::vector<float> recordRates()
+{
+    std::vector<float> rates;
+    const QString text = qEnvironmentVariable("SAVE_BENCH_RATES");
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const float rate = part.trimmed().toFloat();
+        if (rate > 0)
+            rates.push_back(rate);
+    }
+    if (rates.empty())
+        rates = { 20, 40, 60, 80, 100, 120, 140, 160 };
+    return rates;
+}
+
+QString outputParent()
+{
+    const QString chosen = qEnvironmentVariable("SAVE_BENCH_DIR");
+    return chosen.isEmpty() ? QDir::tempPath() : chosen;
+}
+
+// The stop notices of the save loop (bus event 4), seen on this thread.
+class StopListener : public IVeskListen {
+public:
+    StopListener() { VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1); }
+    ~StopListener() { VeskListenTools::instance()->removeListener(this); }
+    void notify(int event, void* data) override
+    {
+        if (event != VESK_EVENT_STOP_RECORD || !data)
+            return;
+        ++count;
+        code = static_cast<_STOP_RECORD_INFO_*>(data)->nErrorCode;
+    }
+    int count = 0;
+    int code = 0;
+};
+
+// Runs the event loop (stop notices arrive through it) while waiting.
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool findDevice(const char* serial, _LUMO_DEVICE_INFO_EX_* out)
+{
+    Grabwire enumerator;
+    _LUMO_DEVICE_INFO_LIST_ list = {};
+    if (enumerator.EnumDevices(LUMO_INTERFACE_GIGE, &list) != 0)
+        return false;
+    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
+        if (std::strcmp(list.pDeviceInfo[i]->chSerialNumber, serial) == 0) {
+            *out = *list.pDeviceInfo[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void fitView(int, int, void* user)
+{
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    static_cast<QCameraTask*>(user)->SetMainDisplayRect(&full, &full);
+}
+
+// A connected camera task, shown in an X window when there is a display.
+class Session {
+public:
+    Session(long id, const char* serial)
+    {
+        application();
+        VeskSim_LoadConfig(nullptr);
+        _LUMO_DEVICE_INFO_EX_ record {};
+        if (!findDevice(serial, &record)) {
+            error = "virtual camera missing";
+            return;
+        }
+        QLocalCfg::Instance()->SetDisplayRate(30);
+        QLocalCfg::Instance()->SetSDKBufferSize(5);
+        task.reset(QCameraBasicTask::_NewInstance(false));
+        task->_SetTaskInfo(id, record);
+        task->_SetCameraName(QString::fromLatin1(serial));
+        if (task->_ConnectCamera(0) != 0) {
+            error = "connect failed";
+            task.reset();
+            return;
+        }
+        camera = task->_CameraTak();
+        if (std::getenv("DISPLAY"))
+            display = XOpenDisplay(nullptr);
+        if (display) {
+            const int screen = DefaultScreen(display);
+            window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 800, 600, 0, 0, 0);
+            XMapWindow(display, window);
+            XSync(display, False);
+            camera->SetDisplayWnd(reinterpret_cast<void*>(static_cast<uintptr_t>(window)), 800, 600);
+            camera->SetFrameSizeChangedCallBack(fitView, camera);
+        }
+    }
+    ~Session()
+    {
+        if (camera && camera->IsShotting())
+            camera->StopGrabbing();
+        task.reset();
+        if (display) {
+            XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+    }
+    void setRate(float rate)
+    {
+        camera->SetBooleanNodePropertyValue(QStringLiteral("AcquisitionFrameRateEnable"), true);
+        camera->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), rate);
+    }
+    // Slows the camera to one frame in ten seconds and waits until its last
+    // frames are in and the save loop has taken (or the queue dropped)
+    // every frame that reached the queue.
+    bool quiesce(const std::function<void()>& watch = [] {})
+    {
+        setRate(0.1f);
+        unsigned seen = camera->GetRecvFrameNum();
+        QElapsedTimer still;
+        still.start();
+        if (!waitUntil(
+                [&] {
+                    watch();
+                    const unsigned now = camera->GetRecvFrameNum();
+                    if (now != seen) {
+                        seen = now;
+                        still.restart();
+                    }
+                    return still.elapsed() > 300;
+                },
+                5000))
+            return false;
+        // A loop that stopped by itself (its notice says why) takes nothing more.
+        return waitUntil(
+            [&] {
+                watch();
+                if (!camera->IsCapturing() && !camera->IsRecording())
+                    return true;
+                _FRAME_BUF_INFO_ info;
+                camera->GetBufferUsedInfo(info);
+                return info.nTakenCount + info.nDroppedCount >= camera->GetRecvFrameNum();
+            },
+            60000);
+    }
+    bool displayed() const { return display != nullptr; }
+
+    std::unique_ptr<QCameraBasicTask> task;
+    QCameraTask* camera = nullptr;
+    const char* error = nullptr;
+
+private:
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+struct Written {
+    qint64 files = 0;
+    qint64 bytes = 0;
+    qint64 missing = 0; // frame numbers absent between 1 and the highest written
+};
+
+// The files of a capture named "<prefix><frame number>_w..": how many, how
+// large, and which frame numbers are absent.
+Written scanCapture(const QString& folder, const QString& prefix)
+{
+    Written out;
+    QSet<unsigned> numbers;
+    unsigned highest = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        ++out.files;
+        out.bytes += info.size();
+        QString name = info.fileName();
+        if (!name.startsWith(prefix))
+            continue;
+        name = name.mid(prefix.size());
+        const unsigned number = name.left(name.indexOf(QLatin1Char('_'))).toUInt();
+        if (number) {
+            numbers.insert(number);
+            highest = std::max(highest, number);
+        }
+    }
+    out.missing = qint64(highest) - numbers.size();
+    return out;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+// The bare write: `count` files of `size` bytes, one after the other.
+double bareWriteSeconds(const QString& folder, int count, size_t size)
+{
+    std::vector<unsigned char> frame(size);
+    for (size_t i = 0; i < size; ++i)
+        frame[i] = static_cast<unsigned char>(i * 7);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray name
+            = QFile::encodeName(QStringLiteral("%1/Bare_%2_w2448_h2048_pMono8.raw").arg(folder).arg(i));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return -1;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd, frame.data() + done, size - done);
+            if (n <= 0) {
+                ::close(fd);
+                return -1;
+            }
+            done += size_t(n);
+        }
+        ::close(fd);
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void BM_RawCapture(benchmark::State& state)
+{
+    constexpr unsigned kW = 2448, kH = 2048;
+    constexpr float kRate = 100.0f;
+    const double length = envSeconds("SAVE_BENCH_SECONDS", 10.0);
+    const int frames = int(kRate * length);
+    const size_t frameBytes = size_t(kW) * kH;
+
+    application();
+    for (auto _ : state) {
+        QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
+        if (!out.isValid()) {
+            state.SkipWithError("no temporary output folder");
+            return;
+        }
+
+        // Bare write first, then its files go again before the capture.
+        const QString bareFolder = out.filePath(QStringLiteral("bare"));
+        QDir().mkpath(bareFolder);
+        syncFolder(out.path());
+        const double bareSeconds = bareWriteSeconds(bareFolder, frames, frameBytes);
+        QDir(bareFolder).removeRecursively();
+        syncFolder(out.path());
+        if (bareSeconds <= 0) {
+            state.SkipWithError("bare write failed");
+            return;
+        }
+
+        const QString captureFolder = out.filePath(QStringLiteral("capture"));
+        QDir().mkpath(captureFolder);
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        cfg->SetDataOutputFolder(captureFolder);
+        cfg->SetImgSaveFormat(2);
+        cfg->SetImgSaveMode(0);
+        cfg->SetImgSaveSpanFrames(1);
+        cfg->SetCheckImgSaveFixedFrames(false);
+        cfg->SetImgSaveFileNameIndexType(1);
+        cfg->SetImgSavePreFileName(QStringLiteral("Image_"));
+
+        Session session(1, "VKGM0001");
+        if (session.error) {
+            state.SkipWithError(session.error);
+            return;
+        }
+        StopListener stops;
+        QCameraTask* camera = session.camera;
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), kW);
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), kH);
+        session.setRate(kRate);
+
+        // The capture runs from the camera's first frame on.
+        if (camera->SetImgSave(true) != 0) {
+            state.SkipWithError("capture refused to start");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if (camera->StartGrabbing() != 0) {
+            state.SkipWithError("grabbing failed");
+            return;
+        }
+        waitUntil([&] { return camera->GetRecvFrameNum() > 0; }, 5000);
+        const qint64 firstFrameNs = timer.nsecsElapsed();
+        // The writes are timed from the first frame to the moment the save
+        // loop took the last record out of the queue.
+        unsigned lastTaken = 0;
+        qint64 lastTakenNs = firstFrameNs;
+        auto watchTaken = [&] {
+            _FRAME_BUF_INFO_ info;
+            camera->GetBufferUsedInfo(info);
+            if (info.nTakenCount != lastTaken) {
+                lastTaken = info.nTakenCount;
+                lastTakenNs = timer.nsecsElapsed();
+            }
+        };
+        waitUntil(
+            [&] {
+                watchTaken();
+                return timer.nsecsElapsed() - firstFrameNs >= qint64(length * 1e9);
+            },
+            int(length * 1000) + 1000);
+        const unsigned sentInTime = camera->GetRecvFrameNum() + camera->GetLostFrameCount();
+        const bool drained = session.quiesce(watchTaken);
+        _FRAME_BUF_INFO_ queue;
+        camera->GetBufferUsedInfo(queue);
+        const unsigned received = camera->GetRecvFrameNum();
+        const unsigned lost = camera->GetLostFrameCount();
+        const bool stillCapturing = camera->IsCapturing();
+        const int saved = camera->SetImgSave(false);
+        camera->StopGrabbing();
+
+        const Written written = scanCapture(captureFolder, QStringLiteral("Image_"));
+        const double seconds = double(lastTakenNs - firstFrameNs) / 1e9;
+        const double captureBytesPerSecond = written.bytes / seconds;
+        const double bareBytesPerSecond = double(frames) * double(frameBytes) / bareSeconds;
+        state.SetIterationTime(seconds);
+        state.counters["capture_fps"] = written.files / seconds;
+        state.counters["capture_MBps"] = captureBytesPerSecond / 1e6;
+        state.counters["bare_fps"] = frames / bareSeconds;
+        state.counters["bare_MBps"] = bareBytesPerSecond / 1e6;
+        state.counters["ratio"] = captureBytesPerSecond / bareBytesPerSecond;
+        state.counters["camera_sent"] = received + lost;
+        state.counters["camera_sent_fps"] = double(sentInTime) / length;
+        state.counters["written"] = double(written.files);
+        state.counters["saved_count"] = saved;
+        state.counters["queue_dropped"] = queue.nDroppedCount;
+        state.counters["missing_numbers"] = double(written.missing);
+        state.counters["pipeline_lost"] = lost;
+        state.counters["unwritten"] = double(received + lost) - double(written.files);
+        state.counters["drained"] = drained;
+        state.counters["stopped_early"] = !stillCapturing;
+        state.counters["stop_code"] = stops.count ? stops.code : 0;
+        state.counters["display"] = session.displayed();
+    }
+}
+BENCHMARK(BM_RawCapture)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+struct RecordStep {
+    float rate = 0;
+    unsigned sent = 0; // frames the camera numbered while recording
+    double sentFps = 0; // their rate between the first and the last
+    int inFile = -1; // frames cv::VideoCapture reads from the file
+    unsigned dropped = 0; // overwritten in the save queue
+    unsigned lost = 0; // never received by the pipeline
+    int startCode = 0, stopCode = 0, noticeCode = 0;
+    bool keptUp = false;
+};
+
+int countFrames(const QString& path)
+{
+    cv::VideoCapture video(QFile::encodeName(path).toStdString());
+    if (!video.isOpened())
+        return -1;
+    int frames = 0;
+    while (video.grab())
+        ++frames;
+    return frames;
+}
+
+RecordStep recordAt(Session& session, const QString& path, float rate, double seconds)
+{
+    RecordStep step;
+    step.rate = rate;
+    QCameraTask* camera = session.camera;
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    cfg->SetEnableFixedPlaybackSpeeed(true);
+    cfg->SetFixedPlaybackSpeed(rate);
+    StopListener stops;
+    session.setRate(rate);
+    // Armed before grabbing: the file takes every frame from the first.
+    step.startCode = camera->StartRecord(path, 0);
+    if (step.startCode != 0)
+        return step;
+    camera->StartGrabbing();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 firstNs = -1, lastNs = -1;
+    unsigned seen = 0;
+    while (timer.elapsed() < qint64(seconds * 1000) + 200) {
+        const unsigned now = camera->GetRecvFrameNum();
+        if (now != seen) {
+            if (firstNs < 0)
+                firstNs = timer.nsecsElapsed();
+            lastNs = timer.nsecsElapsed();
+            seen = now;
+        }
+        if (firstNs >= 0 && timer.nsecsElapsed() - firstNs > qint64(seconds * 1e9))
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(500);
+    }
+    session.quiesce();
+    _FRAME_BUF_INFO_ queue;
+    camera->GetBufferUsedInfo(queue);
+    step.dropped = queue.nDroppedCount;
+    step.lost = camera->GetLostFrameCount();
+    step.sent = camera->GetRecvFrameNum() + step.lost;
+    step.stopCode = camera->StopRecord();
+    camera->StopGrabbing();
+    pump(50);
+    step.noticeCode = stops.count ? stops.code : 0;
+    // The rate of the frames counted while watching, first to last.
+    if (seen > 1 && lastNs > firstNs)
+        step.sentFps = double(seen - 1) / (double(lastNs - firstNs) / 1e9);
+    step.inFile = countFrames(path);
+    step.keptUp = step.stopCode == 0 && step.noticeCode == 0 && step.inFile == int(step.sent)
+        && step.dropped == 0 && step.lost == 0 && step.sentFps >= 0.97 * rate;
+    QFile::remove(path);
+    return step;
+}
+
+void BM_MjpegRecord(benchmark::State& state)
+{
+    const double seconds = envSeconds("SAVE_BENCH_RECORD_SECONDS", 3.0);
+    const std::vector<float> rates = recordRates();
+    for (auto _ : state) {
+        QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
+        if (!out.isValid()) {
+            state.SkipWithError("no temporary output folder");
+            return;
+        }
+        Session session(2, "VKGC0002");
+        if (session.error) {
+            state.SkipWithError(session.error);
+            return;
+        }
+        QCameraTask* camera = session.camera;
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), 1920);
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), 1200);
+
+        QElapsedTimer total;
+        total.start();
+        float best = 0;
+        bool failedOnce = false;
+        for (float rate : rates) {
+            const QString path = out.filePath(QStringLiteral("Video_%1.avi").arg(double(rate)));
+            const RecordStep step = recordAt(session, path, rate, seconds);
+            const std::string key = QStringLiteral("%1fps_").arg(double(rate)).toStdString();
+            state.counters[key + "sent"] = step.sent;
+            state.counters[key + "sent_fps"] = step.sentFps;
+            state.counters[key + "in_file"] = step.inFile;
+            state.counters[key + "queue_dropped"] = step.dropped;
+            state.counters[key + "kept_up"] = step.keptUp;
+            if (step.startCode || step.stopCode || step.noticeCode)
+                state.counters[key + "code"] = double(unsigned(step.startCode ? step.startCode
+                        : step.stopCode                                       ? step.stopCode
+                                                                              : step.noticeCode));
+            if (step.keptUp && !failedOnce)
+                best = rate;
+            if (!step.keptUp)
+                failedOnce = true;
+        }
+        state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
+        state.counters["highest_kept_fps"] = best;
+        state.counters["display"] = session.displayed();
+    }
+}
+BENCHMARK(BM_MjpegRecord)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
