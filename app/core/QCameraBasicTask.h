@@ -1,6 +1,7 @@
 #pragma once
 
 #include <grabwire/GrabwireTypes.h>
+#include <scoutlist/LumoDeviceRecords.h>
 
 #include <QString>
 
@@ -28,6 +29,7 @@ public:
     // The device-tree record carries the wrapper's device record; the tree
     // passes that part.
     void _SetTaskInfo(long id, const _LUMO_DEVICE_INFO_EX_& info);
+    void _SetTaskInfo(long id, const _LUMO_STRUCT_DEVICE_INFO_& info) { _SetTaskInfo(id, info.stDevInfo); }
     void _SetGenTLInfo(long id, const _LUMO_GENTL_IF_INFO_& info);
 
     long _GetCameraBasicTaskID() const { return m_lTaskId; }

@@ -1,1 +1,703 @@
 #include "VeskOperateCameraThread.h"
+
+#include "COMMONINTERFACE.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QFunction.h"
+#include "QTaskManager.h"
+#include "VeskListenTools.h"
+
+#include <basekit/VeskErrorDefine.h>
+#include <basekit/VeskStringUtil.h>
+#include <skinkit/CustomLoadingDialog.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int kLoadingDialogId = 2;
+constexpr int kPollMs = 10;
+constexpr int kDrainLimitMs = 4999;
+
+// Queues are served in this order whatever order the callers used.
+const int kPriority[] = {
+    VeskOperateCameraThread::OPERATE_CONNECT_CAMERA,
+    VeskOperateCameraThread::OPERATE_START_GRABBING,
+    VeskOperateCameraThread::OPERATE_STOP_GRABBING,
+    VeskOperateCameraThread::OPERATE_STOP_GRAB_ONE_FRAME,
+    VeskOperateCameraThread::OPERATE_START_GRAB_ONE_FRAME,
+    VeskOperateCameraThread::OPERATE_DISCONNECT_CAMERA,
+    VeskOperateCameraThread::OPERATE_OPEN_INTERFACE,
+    VeskOperateCameraThread::OPERATE_CLOSE_INTERFACE,
+};
+
+QString errorDetail(unsigned code)
+{
+    return VeskInterface::GenerateErrorDesc(int(code)) + QStringLiteral("\r\n")
+        + VeskInterface::IntCode2DisplayCode(code);
+}
+
+QString hex(unsigned code)
+{
+    return QString::number(code, 16);
+}
+
+} // namespace
+
+std::shared_ptr<VeskOperateCameraThread> VeskOperateCameraThread::s_Instance;
+VeskOperateCameraThread::FeatureThreadStopper VeskOperateCameraThread::s_featureThreadStopper;
+
+VeskOperateCameraThread::VeskOperateCameraThread()
+{
+    qRegisterMetaType<OperateResultInfo>("OperateResultInfo");
+    connect(this, &VeskOperateCameraThread::sigThreadStart, this, &VeskOperateCameraThread::onThreadStart);
+    // Every batch ends with one finished signal; a batch that waitForEnding
+    // has already ended is not ended a second time when it arrives.
+    connect(this, &QThread::finished, this, [this] {
+        if (++m_nBatchFinished > m_nBatchEnded) {
+            m_nBatchEnded = m_nBatchFinished;
+            onThreadEnd();
+        }
+    });
+    connect(this, &VeskOperateCameraThread::sigOperateStart, this, &VeskOperateCameraThread::onOperateStart);
+    connect(this, &VeskOperateCameraThread::sigOperateEnd, this, &VeskOperateCameraThread::onOperateEnd);
+    connect(this, &VeskOperateCameraThread::sigUpdateLoadingInfo, this,
+        &VeskOperateCameraThread::onUpdateLoadingInfo);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &VeskOperateCameraThread::onPendingTimer);
+    m_pendingTimer.start(500);
+}
+
+VeskOperateCameraThread::~VeskOperateCameraThread()
+{
+    m_pendingTimer.stop();
+    quit();
+    wait();
+}
+
+bool VeskOperateCameraThread::initInstance()
+{
+    if (!s_Instance)
+        s_Instance.reset(new VeskOperateCameraThread);
+    return s_Instance != nullptr;
+}
+
+void VeskOperateCameraThread::releaseInstance()
+{
+    s_Instance.reset();
+}
+
+void VeskOperateCameraThread::setFeatureThreadStopper(FeatureThreadStopper stopper)
+{
+    s_featureThreadStopper = std::move(stopper);
+}
+
+bool VeskOperateCameraThread::onGuiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+IVeskDeviceList* VeskOperateCameraThread::deviceList()
+{
+    return dynamic_cast<IVeskDeviceList*>(COMMONINTERFACE::devListWidget());
+}
+
+QString VeskOperateCameraThread::getLoadingInfo(int type)
+{
+    switch (type) {
+    case OPERATE_CONNECT_CAMERA:
+        return tr("Connecting camera...");
+    case OPERATE_DISCONNECT_CAMERA:
+        return tr("Disconnecting camera...");
+    case OPERATE_START_GRABBING:
+    case OPERATE_START_GRAB_ONE_FRAME:
+        return tr("Start Grabbing...");
+    case OPERATE_STOP_GRABBING:
+    case OPERATE_STOP_GRAB_ONE_FRAME:
+        return tr("Stop Grabbing...");
+    case OPERATE_OPEN_INTERFACE:
+        return tr("Open Interface...");
+    case OPERATE_CLOSE_INTERFACE:
+        return tr("Close Interface...");
+    default:
+        return QString();
+    }
+}
+
+// ---- queuing (GUI thread) ---------------------------------------------------
+
+void VeskOperateCameraThread::gather(OperateType type, const QList<long>& ids)
+{
+    IVeskDeviceList* list = deviceList();
+    const bool isInterface = type == OPERATE_OPEN_INTERFACE || type == OPERATE_CLOSE_INTERFACE;
+    if (type == OPERATE_DISCONNECT_CAMERA || type == OPERATE_CLOSE_INTERFACE) {
+        // The feature tree's readers use the connection that is about to go.
+        if (s_featureThreadStopper && (type == OPERATE_DISCONNECT_CAMERA || list)) {
+            for (long id : ids) {
+                if (id >= 0)
+                    s_featureThreadStopper(id);
+            }
+        }
+    }
+    if (type != OPERATE_CONNECT_CAMERA && type != OPERATE_OPEN_INTERFACE && type != OPERATE_CLOSE_INTERFACE)
+        return;
+
+    QMap<long, DeviceSnapshot> gathered;
+    for (long id : ids) {
+        DeviceSnapshot s;
+        s.bHaveDeviceList = list != nullptr;
+        if (list && id >= 0) {
+            if (type == OPERATE_CONNECT_CAMERA) {
+                s.bHaveRecord = list->GetDeviceInfo(id, s.stDevice);
+                if (s.bHaveRecord) {
+                    s.strName = list->GetCameraName(id);
+                    s.bReceiveMode = list->IsCameraReceiveMode(id);
+                    s.stMulticast.nRole = 0;
+                    s.stMulticast.bEnable = false;
+                    s.stMulticast.nGroupAddress = VeskInterface::strIP2IntIP(QStringLiteral("239.192.1.1"));
+                    s.stMulticast.nPort = 1042;
+                    // The setting that applies is derived for a camera that
+                    // is not open yet; an open one is not connected again.
+                    QTaskManager* manager = QTaskManager::Instance();
+                    QCameraBasicTask* task = manager ? manager->GetTaskByID(id, false, false) : nullptr;
+                    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+                    if (!camera || !camera->IsConnect())
+                        list->ChangeCameraMulticastInfo(id, s.stMulticast);
+                    s.stTransmission = list->GetTransmissionType(s.stMulticast);
+                }
+            } else if (type == OPERATE_OPEN_INTERFACE) {
+                s.bHaveRecord = list->GetGenTLInterfaceInfo(id, s.stInterface);
+                if (s.bHaveRecord) {
+                    s.strName = list->GetInterfaceName(id);
+                    s.bVirtualPort = list->IsOpenByVirtualPort(id);
+                }
+            }
+        }
+        gathered.insert(id, s);
+    }
+    QMutexLocker lock(&m_queueMutex);
+    QMap<long, DeviceSnapshot>& target = isInterface ? m_mapInterfaceSnapshot : m_mapCameraSnapshot;
+    for (auto it = gathered.cbegin(); it != gathered.cend(); ++it) {
+        // A close only needs to know whether a device list was there; it
+        // must not wipe the record an open queued with it still needs.
+        if (type == OPERATE_CLOSE_INTERFACE && target.contains(it.key())) {
+            target[it.key()].bHaveDeviceList = it->bHaveDeviceList;
+            continue;
+        }
+        target.insert(it.key(), it.value());
+    }
+}
+
+void VeskOperateCameraThread::startBatch()
+{
+    if (isRunning())
+        return; // a running batch takes the ids, or the pending timer does later
+    ++m_nBatchStarted;
+    start(QThread::InheritPriority);
+}
+
+void VeskOperateCameraThread::addOperateCamera(OperateType type, const QList<long>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    if (!onGuiThread()) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [type, ids] { addOperateCamera(type, ids); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!initInstance())
+        return;
+    VeskOperateCameraThread* self = s_Instance.get();
+    self->gather(type, ids);
+    {
+        QMutexLocker lock(&self->m_queueMutex);
+        self->m_mapOperate[type].append(ids);
+    }
+    self->startBatch();
+    const OperateConfig config = self->m_config;
+    if (config.bShowLoading && !config.strLoadingText.isEmpty()) {
+        if (config.bModal)
+            CustomLoadingDialog::execLoading(config.strLoadingText, kLoadingDialogId);
+        else
+            CustomLoadingDialog::showLoading(config.strLoadingText, kLoadingDialogId);
+    }
+}
+
+void VeskOperateCameraThread::addOperateCamera(OperateType type, long id)
+{
+    addOperateCamera(type, QList<long>() << id);
+}
+
+void VeskOperateCameraThread::addPendingCamera(OperateType type, const QList<long>& ids)
+{
+    if (!onGuiThread()) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [type, ids] { addPendingCamera(type, ids); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!initInstance())
+        return;
+    qInfo().noquote() << QStringLiteral("addPendingCamera : %1").arg(ids.isEmpty() ? -1 : ids.first());
+    VeskOperateCameraThread* self = s_Instance.get();
+    if (!self->isRunning()) {
+        addOperateCamera(type, ids);
+        return;
+    }
+    if (ids.isEmpty())
+        return;
+    self->gather(type, ids);
+    QMutexLocker lock(&self->m_queueMutex);
+    self->m_mapPending[type].append(ids);
+}
+
+void VeskOperateCameraThread::setConfig(const OperateConfig& config)
+{
+    if (initInstance())
+        s_Instance->m_config = config;
+}
+
+void VeskOperateCameraThread::setListener(IVeskListen* listener)
+{
+    if (initInstance())
+        s_Instance->m_pListener = listener;
+}
+
+bool VeskOperateCameraThread::isOperating()
+{
+    return initInstance() && s_Instance->isRunning();
+}
+
+bool VeskOperateCameraThread::isDraining()
+{
+    return initInstance() && s_Instance->m_bDraining.load();
+}
+
+void VeskOperateCameraThread::waitForEnding(bool processEvents)
+{
+    if (!initInstance())
+        return;
+    VeskOperateCameraThread* self = s_Instance.get();
+    if (processEvents) {
+        while (self->isRunning()) {
+            QThread::msleep(kPollMs);
+            QCoreApplication::processEvents();
+        }
+    } else {
+        self->quit();
+        self->wait();
+    }
+    for (;;) {
+        {
+            QMutexLocker lock(&self->m_queueMutex);
+            if (self->m_nOperatingNum <= 0)
+                break;
+        }
+        QThread::msleep(kPollMs);
+        QCoreApplication::processEvents();
+    }
+    self->m_nBatchEnded = self->m_nBatchStarted;
+    self->onThreadEnd();
+}
+
+// ---- the worker thread -----------------------------------------------------
+
+bool VeskOperateCameraThread::getOperateCamera(long& id, int& type)
+{
+    QMutexLocker lock(&m_queueMutex);
+    id = -1;
+    type = OPERATE_NONE;
+    for (int candidate : kPriority) {
+        auto it = m_mapOperate.find(candidate);
+        if (it == m_mapOperate.end() || it->isEmpty())
+            continue;
+        id = it->takeFirst();
+        type = candidate;
+        if (it->isEmpty())
+            m_mapOperate.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void VeskOperateCameraThread::updateOperatingNum(bool add)
+{
+    QMutexLocker lock(&m_queueMutex);
+    m_nOperatingNum += add ? 1 : -1;
+}
+
+void VeskOperateCameraThread::run()
+{
+    emit sigThreadStart();
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_nOperatingNum = 0;
+    }
+    long id = -1;
+    int type = OPERATE_NONE;
+    while (getOperateCamera(id, type) && id >= 0) {
+        OperateResultInfo info;
+        info.eType = OperateType(type);
+        info.lCameraID = id;
+        emit sigOperateStart(info);
+        const QString loading = getLoadingInfo(type);
+        qInfo().noquote() << loading + QStringLiteral("begin. ID:%1").arg(id);
+        switch (type) {
+        case OPERATE_CONNECT_CAMERA:
+            openCamera(info);
+            break;
+        case OPERATE_DISCONNECT_CAMERA:
+            closeCamera(info);
+            break;
+        case OPERATE_START_GRABBING:
+        case OPERATE_START_GRAB_ONE_FRAME:
+            startGrabbing(info);
+            break;
+        case OPERATE_STOP_GRABBING:
+        case OPERATE_STOP_GRAB_ONE_FRAME:
+            stopGrabbing(info);
+            break;
+        case OPERATE_OPEN_INTERFACE:
+            openInterface(info);
+            break;
+        case OPERATE_CLOSE_INTERFACE:
+            closeInterface(info);
+            break;
+        default:
+            break;
+        }
+        qInfo().noquote() << loading + QStringLiteral("end. ID:%1").arg(id);
+    }
+
+    // Stay alive until the GUI thread has handled every end notice, so that
+    // the finished signal (and with it the batch end) comes after them all.
+    m_bDraining = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        {
+            QMutexLocker lock(&m_queueMutex);
+            if (m_nOperatingNum <= 0)
+                break;
+        }
+        if (elapsed.elapsed() > kDrainLimitMs)
+            break;
+        QThread::msleep(kPollMs);
+    }
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_nOperatingNum = 0; // a lost notice must not block later batches
+    }
+    m_bDraining = false;
+}
+
+VeskOperateCameraThread::DeviceSnapshot VeskOperateCameraThread::snapshot(long id, bool isInterface)
+{
+    QMutexLocker lock(&m_queueMutex);
+    const QMap<long, DeviceSnapshot>& map = isInterface ? m_mapInterfaceSnapshot : m_mapCameraSnapshot;
+    return map.value(id);
+}
+
+void VeskOperateCameraThread::endOperation(const OperateResultInfo& info)
+{
+    updateOperatingNum(true);
+    emit sigOperateEnd(info);
+}
+
+void VeskOperateCameraThread::openCamera(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    const DeviceSnapshot device = snapshot(id, false);
+    if (!device.bHaveDeviceList || id < 0 || !device.bHaveRecord)
+        return;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
+    if (!task) {
+        task = manager->AddTask(id, false);
+        if (!task)
+            return;
+        task->_SetTaskInfo(id, device.stDevice);
+        task->_SetCameraName(device.strName);
+        task->_SetCameramReceiveMode(device.bReceiveMode);
+    }
+    QCameraTask* camera = task->_CameraTak();
+    if (camera && camera->IsConnect())
+        return;
+
+    manager->LockDevice(id);
+    const QString name = task->_GetCameraName();
+    _STRUCT_MULTICAST_ multicast = device.stMulticast;
+    const unsigned code = task->_ConnectCamera(multicast.nRole);
+    info.bFailed = code != 0;
+    info.strSource = name;
+    if (code != 0) {
+        const QString detail = errorDetail(code);
+        manager->DelTaskByID(id, false);
+        task = nullptr;
+        info.strErrorText = tr("Failed to connect camera.");
+        info.strErrorDetail = detail;
+        info.strLogMessage = tr("Failed to connect camera %1.(%2)").arg(name, detail);
+        qCritical().noquote()
+            << QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
+    } else {
+        qInfo().noquote() << QStringLiteral("ConnectCamera succeed. [CameraID:%1]").arg(id);
+        info.strLogMessage = tr("%1 is connected").arg(name);
+        camera = task->_CameraTak();
+        if (task->_GetDevType() == LUMO_INTERFACE_GIGE && camera && !camera->IsTestTempDevice()) {
+            _VESK_TRANSMISSION_TYPE_T transmission = device.stTransmission;
+            const unsigned setCode = camera->SetTransmissionType(&transmission);
+            if (setCode != 0) {
+                qCritical().noquote() << QStringLiteral("SetTransmissionType failed.0x%1 [CameraID:%2]")
+                                             .arg(hex(setCode))
+                                             .arg(id);
+                info.strErrorText
+                    = tr("Failed to set multicast. The camera will be connected in non-multicast mode.");
+                info.strErrorDetail = errorDetail(setCode);
+                multicast.bEnable = false;
+                // The setting lives on the device-tree item: store it there,
+                // on the GUI thread, ahead of the end notice.
+                QMetaObject::invokeMethod(
+                    this,
+                    [id, multicast] {
+                        if (IVeskDeviceList* list = deviceList())
+                            list->UpdaterMulticast(id, multicast);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+void VeskOperateCameraThread::closeCamera(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
+    if (!task)
+        return;
+    QCameraTask* camera = task->_CameraTak();
+    if (!camera || !camera->IsConnect())
+        return;
+    manager->LockDevice(id);
+    camera->SetCameraDisconnectCallBackInfo(nullptr, nullptr);
+    const QString name = task->_GetCameraName();
+    const unsigned code = task->_DisConnectCamera();
+    info.bFailed = code != 0;
+    info.strSource = name;
+    if (code != 0) {
+        qCritical().noquote()
+            << QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
+        info.strLogMessage
+            = tr("Failed to disconnect camera %1: %2").arg(name, VeskInterface::GenerateErrorDesc(int(code)));
+    } else {
+        qInfo().noquote() << QStringLiteral("DisConnectCamera succeed. [CameraID:%1]").arg(id);
+        info.strLogMessage = tr("%1 is disconnected.").arg(name);
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+void VeskOperateCameraThread::startGrabbing(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
+    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    if (!camera)
+        return;
+    manager->LockDevice(id);
+    camera->ResetRunOneData();
+    if (info.eType == OPERATE_START_GRAB_ONE_FRAME)
+        camera->SetRunMode(RunMode_GetOneFrame);
+    const unsigned code = camera->StartGrabbing();
+    const QString name = task->_GetCameraName();
+    info.bFailed = code != 0;
+    info.strSource = name;
+    if (code != 0) {
+        const QString detail = errorDetail(code);
+        qCritical().noquote()
+            << QStringLiteral("StartGrabbing failed. 0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
+        info.strErrorText = tr("Failed to start acquisition.");
+        info.strErrorDetail = detail;
+        info.strLogMessage = tr("%1 failed to start acquisition. (%2)").arg(name, detail);
+    } else {
+        qInfo().noquote() << QStringLiteral("StartGrabbing Succeed. [CameraID:%1]").arg(id);
+        info.strLogMessage = tr("%1 started acquisition.").arg(name);
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+void VeskOperateCameraThread::stopGrabbing(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
+    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    if (!camera)
+        return;
+    manager->LockDevice(id);
+    const QString name = task->_GetCameraName();
+    const unsigned code = camera->StopGrabbing();
+    info.bFailed = code != 0;
+    info.strSource = name;
+    if (code != 0) {
+        qCritical().noquote()
+            << QStringLiteral("StopGrabbing failed. 0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
+        info.strLogMessage = tr("%1 failed to stop acquisition. (%2)")
+                                 .arg(name, VeskInterface::GenerateErrorDesc(int(code)));
+    } else {
+        qInfo().noquote() << QStringLiteral("StopGrabbing Succeed. [CameraID:%1]").arg(id);
+        info.strLogMessage = tr("%1 stopped acquisition.").arg(name);
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+void VeskOperateCameraThread::openInterface(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    const DeviceSnapshot iface = snapshot(id, true);
+    if (!iface.bHaveDeviceList || id < 0 || !iface.bHaveRecord)
+        return;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, true, true);
+    if (!task) {
+        task = manager->AddTask(id, true);
+        if (!task)
+            return;
+        task->_SetGenTLInfo(id, iface.stInterface);
+        task->_SetCameraName(iface.strName);
+    }
+    QCameraTask* camera = task->_CameraTak();
+    if (camera && camera->IsConnect())
+        return;
+    manager->LockDevice(id);
+    const unsigned code = task->_ConnectCamera(0);
+    info.bFailed = code != 0;
+    if (code != 0) {
+        const QString detail = errorDetail(code);
+        manager->DelTaskByID(id, true);
+        task = nullptr;
+        info.strErrorText = tr("Failed to open interface.");
+        info.strErrorDetail = detail;
+        info.strLogMessage = tr("Failed to open interface : (%1)").arg(detail);
+    } else {
+        const bool virtualPort = iface.bVirtualPort;
+        qInfo().noquote() << QStringLiteral("succeed to open the interface, virtual port : %1")
+                                 .arg(virtualPort ? QStringLiteral("true") : QStringLiteral("false"));
+        if (QCameraTask* opened = task->_CameraTak())
+            opened->SetBooleanNodePropertyValue(QStringLiteral("CameraDeviceEnable"), virtualPort);
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+void VeskOperateCameraThread::closeInterface(OperateResultInfo info)
+{
+    const long id = info.lCameraID;
+    const DeviceSnapshot iface = snapshot(id, true);
+    if (!iface.bHaveDeviceList || id < 0)
+        return;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
+    QCameraBasicTask* task = manager->GetTaskByID(id, true, true);
+    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    if (!camera || !camera->IsConnect())
+        return;
+    manager->LockDevice(id);
+    const unsigned code = task->_DisConnectCamera();
+    info.bFailed = code != 0;
+    if (code != 0) {
+        const QString text
+            = tr("Failed to close interface : %1").arg(VeskInterface::GenerateErrorDesc(int(code)));
+        info.strLogMessage = text;
+        info.strErrorDetail = text;
+    }
+    manager->UnLockDevice(id);
+    endOperation(info);
+}
+
+// ---- GUI thread ------------------------------------------------------------
+
+void VeskOperateCameraThread::onOperateStart(const OperateResultInfo& info)
+{
+    if (m_config.bShowLoading && m_config.strLoadingText.isEmpty()
+        && info.eType != OPERATE_STOP_GRAB_ONE_FRAME)
+        CustomLoadingDialog::showLoading(getLoadingInfo(info.eType), kLoadingDialogId);
+    OperateResultInfo copy = info;
+    VeskListenTools::instance()->notifySpecifiedListener(m_pListener, VESK_EVENT_OPERATE_START, &copy);
+}
+
+void VeskOperateCameraThread::onOperateEnd(const OperateResultInfo& info)
+{
+    OperateResultInfo copy = info;
+    VeskListenTools::instance()->notifySpecifiedListener(m_pListener, VESK_EVENT_OPERATE_END, &copy);
+    if (!info.strErrorDetail.isEmpty()) {
+        QMutexLocker lock(&m_failMutex);
+        m_listFailed.append(info);
+    }
+    if (!info.strLogMessage.isEmpty()) {
+        if (QFunction* function = QFunction::Instance()) {
+            function->InsertMessageLog(info.bFailed ? MESSAGE_LOG_CRITICAL : MESSAGE_LOG_INFORMATION,
+                info.strSource, info.strLogMessage);
+        }
+    }
+    updateOperatingNum(false);
+}
+
+void VeskOperateCameraThread::onPendingTimer()
+{
+    if (isRunning())
+        return;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        // Ids queued after the last batch had found its queues empty are
+        // still in the operation queues: they run in this batch together
+        // with the pending ones, appended behind them.
+        for (auto it = m_mapPending.cbegin(); it != m_mapPending.cend(); ++it)
+            m_mapOperate[it.key()].append(it.value());
+        m_mapPending.clear();
+        bool empty = true;
+        for (const QList<long>& ids : qAsConst(m_mapOperate))
+            empty = empty && ids.isEmpty();
+        if (empty)
+            return;
+    }
+    startBatch();
+}
+
+void VeskOperateCameraThread::onThreadEnd()
+{
+    if (m_config.bShowLoading) {
+        CustomLoadingDialog::hideLoading(kLoadingDialogId);
+        if (QWidget* multiView = COMMONINTERFACE::multiRenderWidget())
+            multiView->setFocus(Qt::OtherFocusReason);
+    }
+    QList<OperateResultInfo> failed;
+    {
+        QMutexLocker lock(&m_failMutex);
+        failed.swap(m_listFailed);
+    }
+    for (const OperateResultInfo& info : qAsConst(failed))
+        QFunction::ShowMessage(
+            COMMONINTERFACE::mainWindow(), info.strErrorText, info.strErrorDetail, QString(), 3);
+    m_config = OperateConfig();
+}
