@@ -19,6 +19,7 @@
 #include <QFuture>
 #include <QMap>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QWaitCondition>
 
@@ -317,6 +318,9 @@ public:
     int SaveImages();
     int SaveOneImage();
     void notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode);
+    // The camera's save name as a path component (the name comes from the
+    // device and is never trusted as a path).
+    QString SaveFolderName() const;
 
     // ---- snapshots and image writers ----
     int SnapPicture(QString path, int imageType);
@@ -325,6 +329,8 @@ public:
     int SnapCurrentRawData(QString path, unsigned frameLen);
     int SaveCurrentFrame(QString& path, int type, bool checkWritable);
     bool SaveGenICamXml(const QString& path);
+    // Makes the current-frame copy big enough for the current frame; the
+    // caller holds the frame and copy mutexes.
     bool InitTmpFrameBuf();
 
     // ---- RGB export ----
@@ -365,6 +371,12 @@ private:
     unsigned SaveImageThreadFunc();
     void DisplayCurrentFrameLocked();
     bool FillFrameCopyLocked();
+    // The frame description of the record in the save work buffer; false
+    // when it holds none. Caller holds the save-buffer mutex.
+    bool SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const;
+    int WriteThermalSides(const QString& name, const unsigned char* planes, unsigned width, unsigned height);
+    int WriteImageFile(
+        const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data);
     void processAndDisplay();
     void StatActualFrameRate();
     void StatActualBandWidth();
@@ -475,6 +487,15 @@ private:
     QDateTime m_nextCaptureTime;
     QString m_strLastTimeName;
     int m_nSameTimeIndex = 0;
+    // Held by the save loop for one capture step and by SetImgSave while it
+    // ends a capture, so that an ended capture writes nothing more and its
+    // counters start again from 0. Recursive: a listener of the stop notice
+    // may end the capture on the save loop's own thread.
+    QRecursiveMutex m_captureMutex;
+    // Frame-buffer length of the record in m_pSaveBuf, 0 when it holds none
+    // (save-buffer mutex).
+    unsigned m_nSaveRecordLen = 0;
+    QMutex m_bufInfoMutex; // m_bufUsedInfo
 
     // Recording.
     std::atomic<bool> m_bRecording { false };

@@ -203,19 +203,21 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     }
 
     if (m_nFrameBufLen < frameSize) {
-        m_nFrameBufLen = frameSize;
-        {
-            QMutexLocker save(&m_saveBufMutex);
-            delete[] m_pSaveBuf;
-            m_pSaveBuf = nullptr;
-            m_nSaveBufSize = 0;
-        }
         if (!m_bHBFrame) {
             QMutexLocker copy(&m_copyMutex);
             delete[] m_pFrameCopy;
             m_pFrameCopy = nullptr;
             m_nFrameCopySize = 0;
         }
+        // The queued records and the work buffer are laid out by the old
+        // length: they go together with it, under the mutex the save loop
+        // takes records with.
+        QMutexLocker save(&m_saveBufMutex);
+        m_nFrameBufLen = frameSize;
+        delete[] m_pSaveBuf;
+        m_pSaveBuf = nullptr;
+        m_nSaveBufSize = 0;
+        m_nSaveRecordLen = 0;
         delete m_pFrameBufManager;
         m_pFrameBufManager = nullptr;
         m_bSaveBufRequested = false;
@@ -238,17 +240,37 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     if (!m_bCapturing && !m_bRecording)
         return true;
 
-    QMutexLocker frame(&m_frameMutex);
-    QMutexLocker copy(&m_copyMutex);
-    if (!FillFrameCopyLocked())
-        return true;
-    {
-        QMutexLocker save(&m_saveBufMutex);
-        if (!m_pSaveBuf) {
-            m_pSaveBuf = new (std::nothrow) unsigned char[m_nFrameCopySize]();
-            m_nSaveBufSize = m_pSaveBuf ? m_nFrameCopySize : 0;
+    if (m_bRecording) {
+        const int code = InitRecord(false, -1);
+        if (code != 0) {
+            notifyWidgetStopRecord(false, true, code);
+            m_bRecording = false;
+            return true;
         }
     }
+
+    QMutexLocker frame(&m_frameMutex);
+    QMutexLocker copy(&m_copyMutex);
+    if (!FillFrameCopyLocked()) {
+        // Tell the side that runs, once: a capture alone is not a recording.
+        const bool recording = m_bRecording;
+        notifyWidgetStopRecord(false, recording, 0x70000002);
+        if (recording)
+            m_bRecording = false;
+        else
+            m_bCapturing = false;
+        return true;
+    }
+    if (!m_pSaveBuf || m_nSaveBufSize < m_nFrameCopySize) {
+        QMutexLocker save(&m_saveBufMutex);
+        delete[] m_pSaveBuf;
+        m_pSaveBuf = new (std::nothrow) unsigned char[m_nFrameCopySize]();
+        m_nSaveBufSize = m_pSaveBuf ? m_nFrameCopySize : 0;
+        m_nSaveRecordLen = 0;
+    }
+    if (!m_pFrameBufManager && !m_bSaveBufRequested)
+        CreateBufFrameManager(m_nFrameCopySize);
+    // The frame that creates the queue is the first one of the capture.
     if (m_pFrameBufManager)
         m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
     return true;
@@ -270,22 +292,31 @@ bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)
     return ok;
 }
 
+bool QCameraTask::InitTmpFrameBuf()
+{
+    const unsigned needed = m_nFrameBufLen + kRecordD
+        + (m_bThermal ? thermalPlanes(m_stFrameInfo.nWidth, m_stFrameInfo.nHeight) : 0);
+    if (m_pFrameCopy && m_nFrameCopySize >= needed)
+        return true;
+    unsigned char* grown = new (std::nothrow) unsigned char[needed]();
+    if (!grown)
+        return false;
+    // An HB frame was decoded into the copy already.
+    if (m_pFrameCopy && m_bHBFrame)
+        std::memcpy(grown, m_pFrameCopy, std::min(m_nFrameCopySize, needed));
+    delete[] m_pFrameCopy;
+    m_pFrameCopy = grown;
+    m_nFrameCopySize = needed;
+    return true;
+}
+
 bool QCameraTask::FillFrameCopyLocked()
 {
     const unsigned length = m_nFrameBufLen;
     const unsigned width = m_stFrameInfo.nWidth;
     const unsigned height = m_stFrameInfo.nHeight;
-    const unsigned needed = length + kRecordD + (m_bThermal ? thermalPlanes(width, height) : 0);
-    if (!m_pFrameCopy || m_nFrameCopySize < needed) {
-        unsigned char* grown = new (std::nothrow) unsigned char[needed]();
-        if (!grown)
-            return false;
-        if (m_pFrameCopy && m_bHBFrame)
-            std::memcpy(grown, m_pFrameCopy, std::min(m_nFrameCopySize, needed));
-        delete[] m_pFrameCopy;
-        m_pFrameCopy = grown;
-        m_nFrameCopySize = needed;
-    }
+    if (!InitTmpFrameBuf())
+        return false;
     if (!m_bHBFrame)
         std::memcpy(m_pFrameCopy, m_stFrameInfo.pImageBuf, std::min(m_stFrameInfo.nFrameLen, length));
     if (m_bThermal) {

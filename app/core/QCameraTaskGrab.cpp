@@ -259,8 +259,15 @@ unsigned QCameraTask::StopGrabbing()
     if (code)
         return code; // still streaming: state stays 2, StartGrabbing brings the loops back
     XML_TLParamsLock(false);
-    delete m_pFrameBufManager;
-    m_pFrameBufManager = nullptr;
+    {
+        // The GUI may be ending the capture at the same time.
+        QMutexLocker capture(&m_captureMutex);
+        QMutexLocker save(&m_saveBufMutex);
+        delete m_pFrameBufManager;
+        m_pFrameBufManager = nullptr;
+        m_nCapturedImages = 0;
+        m_nCaptureCounter = 0;
+    }
     if (m_pRenderManager)
         m_pRenderManager->SetCanUpdateRender(false);
     m_nState = 1;
@@ -551,16 +558,6 @@ unsigned QCameraTask::ProcessFrameThreadFunc()
         slot->bPending = false;
         slot->bBusy = false;
     }
-    return 0;
-}
-
-unsigned QCameraTask::SaveImageThreadFunc()
-{
-    // Frames to be saved are written by the save side; until it runs, the
-    // loop only waits for its stop.
-    QMutexLocker lock(&m_saveWaitMutex);
-    while (!m_bSaveStop)
-        m_saveWake.wait(&m_saveWaitMutex, 1000);
     return 0;
 }
 

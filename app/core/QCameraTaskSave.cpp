@@ -3,23 +3,361 @@
 
 #include "QCameraTask.h"
 
+#include "QFrameBufManager.h"
+#include "QLocalCfg.h"
 #include "QRenderManager.h"
+#include "VeskCommonTypes.h"
+#include "VeskListenTools.h"
+#include "VeskSaveTools.h"
+
+#include <basekit/VeskFunction.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QtDebug>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
+constexpr int kNoObject = 0x70000004;
+constexpr int kWriteFailure = 0x70000019;
+} // namespace
 
 int QCameraTask::SetImgSave(bool on)
 {
-    if (on)
-        return 0x70000001;
-    m_bCapturing = false;
+    if (!on) {
+        QMutexLocker capture(&m_captureMutex);
+        m_bCapturing = false;
+        m_nCaptureCounter = 0;
+        {
+            QMutexLocker save(&m_saveBufMutex);
+            if (m_pFrameBufManager)
+                m_pFrameBufManager->RemoveAllFrameBuf();
+        }
+        {
+            QMutexLocker info(&m_bufInfoMutex);
+            m_bufUsedInfo = _FRAME_BUF_INFO_();
+        }
+        return m_nCapturedImages.exchange(0);
+    }
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    const QString folder = cfg->GetDataOutputFolder();
+    if (!VeskInterface::testDirPermission(folder, false))
+        return 0x7000001e;
+    QString path = QDir::fromNativeSeparators(folder);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    {
+        QMutexLocker capture(&m_captureMutex);
+        m_bSaveBufRequested = false;
+        m_strSavePath = path;
+        m_bCapturing = true;
+    }
+    // The save loop naps while nothing is saved; the first frames of the
+    // capture must not wait for the nap to end.
+    QMutexLocker wake(&m_saveWaitMutex);
+    m_saveWake.wakeAll();
     return 0;
+}
+
+void QCameraTask::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)
+{
+    QMutexLocker lock(&m_bufInfoMutex);
+    info = m_bufUsedInfo;
+}
+
+QString QCameraTask::GetFileName(const QString& path)
+{
+    return VeskSaveTools::PathUpToDot(path);
+}
+
+QString QCameraTask::SaveFolderName() const
+{
+    return VeskSaveTools::SafePathPart(m_strSaveFileName);
+}
+
+void QCameraTask::CreateBufFrameManager(unsigned recordSize)
+{
+    if (m_pFrameBufManager)
+        return;
+    m_bSaveBufRequested = true;
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    const int count = cfg ? cfg->GetImgSaveBufferSize() : 3;
+    QFrameBufManager* queue = nullptr;
+    if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize))
+        queue = QFrameBufManager::newInstance(unsigned(count), recordSize);
+    if (!queue) {
+        notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);
+        return;
+    }
+    QMutexLocker save(&m_saveBufMutex);
+    m_pFrameBufManager = queue;
+}
+
+bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
+{
+    // A capture folder is measured itself, a recording at its file's folder.
+    return VeskSaveTools::IsDiskFull(m_strSavePath, needBytes);
+}
+
+unsigned QCameraTask::SaveImageThreadFunc()
+{
+    while (!m_bSaveStop) {
+        if (!m_bCapturing && !m_bRecording) {
+            QMutexLocker lock(&m_saveWaitMutex);
+            if (!m_bSaveStop && !m_bCapturing && !m_bRecording)
+                m_saveWake.wait(&m_saveWaitMutex, 1000);
+            continue;
+        }
+        bool taken = false;
+        {
+            QMutexLocker save(&m_saveBufMutex);
+            if (m_pFrameBufManager && m_pSaveBuf)
+                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf, m_nSaveBufSize);
+            m_nSaveRecordLen = taken ? m_nFrameBufLen.load() : 0;
+        }
+        if (!taken) {
+            QThread::msleep(1);
+            continue;
+        }
+        qint64 need = qint64(m_nWidth) * m_nHeight * 4;
+        if (m_bRecording)
+            need *= 2;
+        else if (IsTestTempDevice())
+            need *= 3;
+        if (IsDiskFull(m_pPathBuffer, need)) {
+            notifyWidgetStopRecord(false, m_bRecording, kWriteFailure);
+            m_bRecording = false;
+            m_bCapturing = false;
+            continue;
+        }
+        if (m_bCapturing)
+            SaveImages();
+        if (m_bRecording)
+            SaveRecord();
+        _FRAME_BUF_INFO_ info;
+        bool haveInfo = false;
+        {
+            QMutexLocker save(&m_saveBufMutex);
+            if (m_pFrameBufManager) {
+                m_pFrameBufManager->GetBufferUsedInfo(info);
+                haveInfo = true;
+            }
+        }
+        if (haveInfo) {
+            QMutexLocker lock(&m_bufInfoMutex);
+            m_bufUsedInfo = info;
+        }
+    }
+    return 0;
+}
+
+int QCameraTask::SaveImages()
+{
+    QMutexLocker capture(&m_captureMutex);
+    if (!m_bCapturing)
+        return 0;
+    VeskSaveTools::CaptureState state { m_nCaptureCounter, m_captureStart, m_nextCaptureTime };
+    const VeskSaveTools::StepResult step
+        = VeskSaveTools::CaptureStep(QLocalCfg::Instance(), state, [this] { return SaveOneImage(); });
+    m_nCaptureCounter = state.counter;
+    m_captureStart = state.start;
+    m_nextCaptureTime = state.next;
+    if (step.error != 0) {
+        m_bCapturing = false;
+        notifyWidgetStopRecord(false, false, step.error);
+        return 0;
+    }
+    if (step.finished) {
+        m_bCapturing = false;
+        notifyWidgetStopRecord(true, false, 0);
+    }
+    return 0;
+}
+
+bool QCameraTask::SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const
+{
+    if (!m_pSaveBuf || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > m_nSaveBufSize)
+        return false;
+    std::memcpy(&info, m_pSaveBuf + m_nSaveRecordLen, kRecordD);
+    return true;
+}
+
+int QCameraTask::SaveOneImage()
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+    const QString prefix = cfg->GetImgSavePreFileName();
+    const int indexType = cfg->GetImgSaveFileNameIndexType();
+    const int format = cfg->GetImgSaveFormat();
+    _LUMO_FRAME_INFO_ info {};
+    bool haveRecord = false;
+    {
+        QMutexLocker save(&m_saveBufMutex);
+        haveRecord = SaveRecordInfoLocked(info);
+    }
+    VeskGvspPixelType type = haveRecord ? VeskGvspPixelType(info.nPixelType) : m_nCurPixelType.load();
+    if (IsJPGFormat(type) && format != 1)
+        return 0x70000014;
+    ++m_nCapturedImages;
+
+    QString index;
+    bool named = true;
+    switch (indexType) {
+    case 0:
+        index = VeskSaveTools::TimeIndexName(m_strLastTimeName, m_nSameTimeIndex);
+        break;
+    case 1:
+        index = QString::number(info.nFrameNum);
+        break;
+    case 2:
+        index = QStringLiteral("%1").arg(quint64(info.nHostTimeStamp), 16, 10, QLatin1Char('0'));
+        break;
+    default:
+        named = false;
+        break;
+    }
+    if (!named || !haveRecord) {
+        qCritical("CAMERA_POINT_NULL_RETURN");
+        return kNoObject;
+    }
+
+    const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, SaveFolderName());
+    QString name;
+    switch (format) {
+    case 0:
+        name = QStringLiteral("%1/%2%3.bmp").arg(folder, prefix, index);
+        break;
+    case 1:
+        name = QStringLiteral("%1/%2%3.jpg").arg(folder, prefix, index);
+        break;
+    case 3:
+        name = QStringLiteral("%1/%2%3.png").arg(folder, prefix, index);
+        break;
+    case 4:
+        name = QStringLiteral("%1/%2%3.tif").arg(folder, prefix, index);
+        break;
+    default:
+        name = QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, GetRawParam(false));
+        break;
+    }
+    if (name.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+
+    const unsigned width = info.nWidth;
+    const unsigned height = info.nHeight;
+    qint64 need = qint64(width) * height * 4;
+    if (IsTestTempDevice())
+        need *= 3;
+    if (VeskSaveTools::IsDiskFull(folder, need)) {
+        qCritical("Storage disk is full.");
+        return kWriteFailure;
+    }
+
+    if (IsTestTempDevice()) {
+        QMutexLocker save(&m_saveBufMutex);
+        const qint64 planes = qint64(width) * height * 6;
+        if (m_pSaveBuf && m_nSaveRecordLen && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_nSaveBufSize)
+            WriteThermalSides(name, m_pSaveBuf + m_nSaveRecordLen + kRecordD, width, height);
+    }
+
+    int result = 0;
+    switch (format) {
+    case 0:
+        result = SnapPicture(name, 0);
+        break;
+    case 1:
+        result = SnapPicture(name, 1);
+        break;
+    case 3:
+        result = SnapPicture(name, 3);
+        break;
+    case 4:
+        result = SnapPicture(name, 2);
+        break;
+    default:
+        result = SnapRawData(name);
+        break;
+    }
+    return VeskSaveTools::CheckWrittenFile(name, result);
+}
+
+int QCameraTask::WriteThermalSides(
+    const QString& name, const unsigned char* planes, unsigned width, unsigned height)
+{
+    const QString base = GetFileName(name);
+    const qint64 gray = qint64(width) * height * 2;
+    int result = VeskSaveTools::SaveFileToLocal(base + QStringLiteral("_Gray.raw"), planes, gray);
+    if (result != 0)
+        qCritical("Save GrayData Failed");
+    const int temp = VeskSaveTools::SaveFileToLocal(
+        base + QStringLiteral("_Temp.raw"), planes + gray, qint64(width) * height * 4);
+    if (temp != 0) {
+        qCritical("Save TempData Failed");
+        result = temp;
+    }
+    return result;
 }
 
 QString QCameraTask::GetRawParam(bool withRate)
 {
+    qint64 width = m_nWidth;
+    qint64 height = m_nHeight;
+    VeskGvspPixelType type = m_nCurPixelType;
+    bool haveBuffer = false;
+    {
+        QMutexLocker save(&m_saveBufMutex);
+        _LUMO_FRAME_INFO_ info {};
+        haveBuffer = m_pSaveBuf != nullptr;
+        if (SaveRecordInfoLocked(info)) {
+            width = info.nWidth;
+            height = info.nHeight;
+            type = VeskGvspPixelType(info.nPixelType);
+        }
+    }
+    if (haveBuffer) {
+        qint64 value = 0;
+        if (GetWidth(value))
+            width = value;
+        if (GetHeight(value))
+            height = value;
+        VeskGvspPixelType camera = 0;
+        if (GetPixelFormat(camera))
+            type = camera;
+    }
     QString text = QStringLiteral("_w%1_h%2_p%3")
-                       .arg(m_nWidth.load())
-                       .arg(m_nHeight.load())
-                       .arg(QRenderManager::GetPixelFormatString(m_nCurPixelType));
+                       .arg(width)
+                       .arg(height)
+                       .arg(QRenderManager::GetPixelFormatString(type));
     if (withRate)
-        text += QStringLiteral("_f%1").arg(double(m_fFrameRate.load()));
+        text = QStringLiteral("%1_f%2").arg(text).arg(double(std::lround(m_fFrameRate.load())), 0, 'g');
     return text;
+}
+
+void QCameraTask::notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode)
+{
+    _STOP_RECORD_INFO_ info;
+    info.lCameraID = m_lCameraId;
+    info.bShowImg = bShowImg;
+    info.bFromReading = bFromReading;
+    info.nErrorCode = nErrorCode;
+    const Hooks& hooks = HookTable();
+    if (hooks.notifyListeners)
+        hooks.notifyListeners(VESK_EVENT_STOP_RECORD, &info);
+    else if (VeskListenTools* bus = VeskListenTools::instance())
+        bus->notifyListeners(VESK_EVENT_STOP_RECORD, &info);
 }

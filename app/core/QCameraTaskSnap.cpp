@@ -1,3 +1,242 @@
 // Snapshots and image writers of a camera task, and the RGB export.
 
 #include "QCameraTask.h"
+
+#include "QDataProcessManager.h"
+#include "QLocalCfg.h"
+#include "VeskRgbExport.h"
+#include "VeskSaveTools.h"
+
+#include <basekit/VeskFunction.h>
+
+#include <QFile>
+#include <QTextStream>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
+constexpr int kNoObject = 0x70000004;
+constexpr int kWriteFailure = 0x70000019;
+
+const VeskSaveTools::BlockTexts kJpegTexts { "CAMEAR_OPERATE_FILE_FAILED", "ferror error.",
+    "SnapPicture remove file failed." };
+const VeskSaveTools::BlockTexts kRawTexts { "File point is null.", "ferror error.",
+    "SnapRawData remove file failed." };
+
+int NoObject()
+{
+    qCritical("CAMERA_POINT_NULL_RETURN");
+    return kNoObject;
+}
+} // namespace
+
+int QCameraTask::WriteImageFile(
+    const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data)
+{
+    const int library = QDataProcessManager::GetConvertPixelFormat(VeskGvspPixelType(info.nPixelType));
+    const unsigned length
+        = QDataProcessManager::GetPixelSize(_VESK_PIXEL_TYPE_(library), info.nWidth, info.nHeight);
+    // The frame area of a copy is the frame-buffer length; a geometry that
+    // claims more is never handed to the encoder.
+    if (library < 0 || length == 0 || length > m_nFrameBufLen)
+        return NoObject();
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    const int quality = cfg ? cfg->GetImgQuality() : 40;
+    QByteArray utf8 = path.toUtf8();
+    _VESK_MP_SAVE_IMAGE_TO_FILE_PARAM_EX2_ param {};
+    param.nWidth = info.nWidth;
+    param.nHeight = info.nHeight;
+    param.enPixelType = library;
+    param.pData = const_cast<unsigned char*>(data);
+    param.nDataLen = length;
+    param.enImageType = imageType;
+    param.pcImagePath = utf8.data();
+    param.nQuality = imageType == 3 ? 9u : unsigned(quality / 100.0 * 49 + 50);
+    param.nBayerInterpolation = m_nBayerInterpolation;
+    return int(m_pProcessManager->SaveImageToFile(param));
+}
+
+int QCameraTask::SnapPicture(QString path, int imageType)
+{
+    // The save loop refills the work buffer between records and the frame
+    // processing may replace it: it is read only under its mutex.
+    QMutexLocker save(&m_saveBufMutex);
+    _LUMO_FRAME_INFO_ info {};
+    if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
+        || !SaveRecordInfoLocked(info))
+        return NoObject();
+    VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
+    if (IsJPGFormat(type))
+        return VeskSaveTools::WriteBlock(
+            path, m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
+    return WriteImageFile(path, imageType, info, m_pSaveBuf);
+}
+
+int QCameraTask::SnapRawData(QString path)
+{
+    QMutexLocker save(&m_saveBufMutex);
+    _LUMO_FRAME_INFO_ info {};
+    if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
+        || !SaveRecordInfoLocked(info))
+        return NoObject();
+    return VeskSaveTools::WriteBlock(path, m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
+}
+
+int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameLen)
+{
+    int result = 0;
+    {
+        QMutexLocker copy(&m_copyMutex);
+        VeskGvspPixelType type = m_nCurPixelType;
+        if (path.isEmpty() || !m_pFrameCopy || !m_pProcessManager || type == VeskPixel::Undefined)
+            return NoObject();
+        if (IsJPGFormat(type))
+            return VeskSaveTools::WriteBlock(path, m_pFrameCopy,
+                std::min({ frameLen, m_nFrameBufLen.load(), m_nFrameCopySize }), kJpegTexts);
+        _LUMO_FRAME_INFO_ info {};
+        info.nWidth = m_nWidth;
+        info.nHeight = m_nHeight;
+        info.nPixelType = uint64_t(type);
+        result = WriteImageFile(path, imageType, info, m_pFrameCopy);
+    }
+    return VeskSaveTools::CheckWrittenFile(path, result);
+}
+
+int QCameraTask::SnapCurrentRawData(QString path, unsigned frameLen)
+{
+    QMutexLocker copy(&m_copyMutex);
+    if (path.isEmpty() || !m_pFrameCopy || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined)
+        return NoObject();
+    return VeskSaveTools::WriteBlock(
+        path, m_pFrameCopy, std::min({ frameLen, m_nFrameBufLen.load(), m_nFrameCopySize }), kRawTexts);
+}
+
+int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
+{
+    if (!m_bHaveFrameData)
+        return 0x70000018;
+    {
+        QMutexLocker frame(&m_frameMutex);
+        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+            return 0x70000018;
+    }
+    if (checkWritable && !VeskInterface::testDirPermission(path, true))
+        return 0x7000001e;
+    if (path.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    VeskGvspPixelType pixelType = m_nCurPixelType;
+    if (IsJPGFormat(pixelType) && type != 1)
+        return 0x70000014;
+    qint64 need = qint64(m_nWidth) * m_nHeight * 4;
+    if (IsTestTempDevice())
+        need *= 3;
+    // The snapshot's own folder: the capture folder may lie on another disk.
+    if (VeskSaveTools::IsDiskFull(path, need)) {
+        qCritical("Storage disk is full.");
+        return kWriteFailure;
+    }
+
+    unsigned frameLen = 0;
+    unsigned width = 0, height = 0;
+    {
+        QMutexLocker frame(&m_frameMutex);
+        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+            return 0x70000018;
+        QMutexLocker copy(&m_copyMutex);
+        if (!FillFrameCopyLocked())
+            return 0x70000002;
+        frameLen = m_stFrameInfo.nFrameLen;
+        width = m_stFrameInfo.nWidth;
+        height = m_stFrameInfo.nHeight;
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        if (cfg && cfg->GetImgSaveFileNameIndexType() == 1) {
+            const int at = path.indexOf(QLatin1String("%1"));
+            if (at >= 0)
+                path.replace(at, 2, QString::number(m_stFrameInfo.nFrameNum));
+        }
+    }
+    if (path.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+
+    int result = 0;
+    if (IsTestTempDevice()) {
+        QMutexLocker copy(&m_copyMutex);
+        const qint64 at = qint64(m_nFrameBufLen) + kRecordD;
+        if (m_pFrameCopy && at + qint64(width) * height * 6 <= m_nFrameCopySize)
+            result = WriteThermalSides(path, m_pFrameCopy + at, width, height);
+    }
+    switch (type) {
+    case 0:
+        return SnapCurrentPicture(path, 0, frameLen);
+    case 1:
+        return SnapCurrentPicture(path, 1, frameLen);
+    case 2:
+        return SnapCurrentRawData(path, frameLen);
+    case 3:
+        return SnapCurrentPicture(path, 3, frameLen);
+    case 4:
+        return SnapCurrentPicture(path, 2, frameLen);
+    default:
+        return result;
+    }
+}
+
+bool QCameraTask::SaveGenICamXml(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCritical("Open SaveGenICamXml pfile Failed.");
+        return false;
+    }
+    QTextStream stream(&file);
+    m_domXml.save(stream, 2);
+    stream.flush();
+    file.close();
+    return true;
+}
+
+int QCameraTask::RGBExport(const QString& path)
+{
+    if (!m_bHaveFrameData)
+        return 0x70000018;
+    if (!VeskInterface::testDirPermission(path, true))
+        return 0x7000001e;
+    if (path.toUtf8().size() > 256) {
+        qCritical("The file path is too long.");
+        return 0x7000001f;
+    }
+    // The rows are written from a private copy: the task's own copy may be
+    // refilled or replaced by the frame processing meanwhile.
+    VeskRgbExport::Frame frame;
+    std::unique_ptr<unsigned char[]> bytes;
+    {
+        QMutexLocker frameLock(&m_frameMutex);
+        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+            return 0x70000018;
+        QMutexLocker copy(&m_copyMutex);
+        if (!FillFrameCopyLocked())
+            return 0x70000002;
+        const unsigned length = m_nFrameBufLen;
+        bytes.reset(new (std::nothrow) unsigned char[length]);
+        if (!bytes)
+            return 0x70000002;
+        std::memcpy(bytes.get(), m_pFrameCopy, length);
+        frame.data = bytes.get();
+        frame.length = length;
+        frame.width = m_nWidth;
+        frame.height = m_nHeight;
+        frame.type = m_nCurPixelType;
+        frame.bayerInterpolation = m_nBayerInterpolation;
+    }
+    return VeskRgbExport::WriteCsv(path, frame, m_pProcessManager, qint64(frame.width) * frame.height * 4,
+        [](const QString& file, qint64 need) { return VeskSaveTools::IsDiskFull(file, need); });
+}

@@ -5,13 +5,13 @@
 #include "QRenderManager.h"
 #include "VeskCommonTypes.h"
 #include "VeskListenTools.h"
+#include "VeskSaveTools.h"
 
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QThread>
 #include <QtConcurrent>
 #include <QtDebug>
@@ -20,12 +20,6 @@
 #include <new>
 
 namespace {
-
-QLocalTask::FreeSpaceFunc& FreeSpace()
-{
-    static QLocalTask::FreeSpaceFunc fn;
-    return fn;
-}
 
 // Sleeps in short slices so that a stop request is seen soon.
 void SleepUnless(const std::atomic<bool>& stop, int ms)
@@ -53,7 +47,7 @@ void QLocalTask::SetHooks(const Hooks& hooks)
 
 void QLocalTask::SetFreeSpaceFunc(FreeSpaceFunc fn)
 {
-    FreeSpace() = std::move(fn);
+    VeskSaveTools::SetFreeSpaceFunc(std::move(fn));
 }
 
 QLocalTask::QLocalTask(long id)
@@ -541,20 +535,7 @@ void QLocalTask::StopSaveImage()
 
 bool QLocalTask::IsDiskFull(const QString& path, qint64 need) const
 {
-    QString folder = path;
-    if (!QFileInfo(path).isDir())
-        folder = QFileInfo(path).absolutePath();
-    qint64 free = -1;
-    if (FreeSpace()) {
-        free = FreeSpace()(folder);
-    } else {
-        QStorageInfo storage(folder);
-        if (storage.isValid() && storage.isReady())
-            free = storage.bytesAvailable();
-    }
-    // A file system that cannot be asked counts as full: writing blind
-    // could fill it.
-    return free < 0 || free < 2 * need;
+    return VeskSaveTools::IsDiskFull(path, need);
 }
 
 void QLocalTask::SaveImageThreadFunc()

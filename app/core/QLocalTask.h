@@ -179,7 +179,6 @@ private:
     void AnnounceSize();
     int WriteImage(const QString& path, int imageType, const unsigned char* source);
     int WriteRaw(const QString& path, const unsigned char* source);
-    int CheckWrittenImage(const QString& path, int result);
     template <typename Write> int SnapWith(const QString& path, Write write);
 
     const long m_lCameraId;

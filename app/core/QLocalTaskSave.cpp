@@ -5,6 +5,7 @@
 #include "QLocalTask.h"
 #include "QRenderManager.h"
 #include "VeskRgbExport.h"
+#include "VeskSaveTools.h"
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskSystemInfo_linux.h>
@@ -22,49 +23,6 @@ namespace {
 
 constexpr int kNoObject = 0x70000004;
 constexpr int kWriteFailure = 0x70000019;
-constexpr int kRemoveFailure = 0x7000001d;
-
-// "12 GB", "800 MB", "1024"... in bytes; -1 when unreadable.
-qint64 MemoryBytes(const QString& text)
-{
-    static const struct {
-        const char* unit;
-        qint64 factor;
-    } kUnits[] = { { "GB", 1073741824LL }, { "MB", 1048576LL }, { "KB", 1024LL }, { "B", 1LL } };
-    for (const auto& u : kUnits) {
-        const int at = text.indexOf(QLatin1String(u.unit), 0, Qt::CaseInsensitive);
-        if (at < 0)
-            continue;
-        if (at == 0)
-            return -1;
-        bool ok = false;
-        const qint64 value = text.left(at).trimmed().toLongLong(&ok);
-        return ok ? value * u.factor : -1;
-    }
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? value : -1;
-}
-
-qint64 UnitMs(int value, int unit)
-{
-    switch (unit) {
-    case 1:
-        return qint64(value) * 1000;
-    case 2:
-        return qint64(value) * 60000;
-    case 3:
-        return qint64(value) * 3600000;
-    default:
-        return 0;
-    }
-}
-
-QString PathUpToDot(const QString& path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 ? path.left(dot) : path;
-}
 
 } // namespace
 
@@ -77,13 +35,8 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
     m_bSaveBufRequested = true;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? qMax(1, cfg->GetImgSaveBufferSize()) : 3;
-    const qint64 need = qint64(count) * frameLength;
-    const qint64 available = MemoryBytes(VeskInterface::availbleMmeory());
-    const qint64 total = MemoryBytes(VeskInterface::totalMmeory());
     QFrameBufManager* queue = nullptr;
-    const bool refused
-        = double(need) >= 0.9 * double(available) || available - need <= 104857600LL || total < 2 * need;
-    if (!refused)
+    if (VeskSaveTools::QueueFitsMemory(qint64(count) * frameLength))
         queue = QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength);
     if (!queue) {
         notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);
@@ -97,54 +50,18 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
 
 void QLocalTask::SaveImages()
 {
-    QLocalCfg* cfg = QLocalCfg::Instance();
-    if (!cfg)
-        return;
-    const int mode = cfg->GetImgSaveMode();
-    if (mode == 0) {
-        // A span below 1 (edited settings file) saves every frame.
-        const unsigned span = static_cast<unsigned>(qMax(1, cfg->GetImgSaveSpanFrames()));
-        ++m_nCaptureCounter;
-        if (m_nCaptureCounter % span == 0) {
-            const int code = SaveOneImage();
-            if (code != 0) {
-                m_bCapturing = false;
-                notifyWidgetStopRecord(false, false, code);
-                return;
-            }
-        }
-        if (cfg->GetCheckImgSaveFixedFrames()
-            && m_nCaptureCounter / span >= static_cast<unsigned>(qMax(0, cfg->GetImgSaveFixedFramesNum()))) {
-            m_bCapturing = false;
-            notifyWidgetStopRecord(true, false, 0);
-        }
-    } else if (mode == 1) {
-        const qint64 span = UnitMs(cfg->GetImgSaveSpanTime(), cfg->GetImgSaveSpanTimeUnit());
-        const qint64 fixed = UnitMs(cfg->GetImgSaveFixedTimeNum(), cfg->GetImgSaveFixedTimeUnit());
-        const QDateTime now = QDateTime::currentDateTime();
-        if (m_nCaptureCounter == 0) {
-            m_captureStart = now;
-            m_nextCaptureTime = now;
-            m_nCaptureCounter = 1;
-        }
-        if (m_nextCaptureTime.msecsTo(now) >= span) {
-            const int code = SaveOneImage();
-            if (code != 0) {
-                m_bCapturing = false;
-                notifyWidgetStopRecord(false, false, code);
-                return;
-            }
-            ++m_nCaptureCounter;
-            m_nextCaptureTime = m_nextCaptureTime.addMSecs(span);
-        }
-        if (span > 0 && cfg->GetCheckImgSaveFixedTimes()) {
-            const qint64 tolerance = span > 1000 ? 500 : span / 2;
-            if (m_captureStart.msecsTo(now) > fixed + tolerance
-                || m_nCaptureCounter >= static_cast<unsigned>(fixed / span + 1)) {
-                m_bCapturing = false;
-                notifyWidgetStopRecord(true, false, 0);
-            }
-        }
+    VeskSaveTools::CaptureState state { m_nCaptureCounter, m_captureStart, m_nextCaptureTime };
+    const VeskSaveTools::StepResult step
+        = VeskSaveTools::CaptureStep(QLocalCfg::Instance(), state, [this] { return SaveOneImage(); });
+    m_nCaptureCounter = state.counter;
+    m_captureStart = state.start;
+    m_nextCaptureTime = state.next;
+    if (step.error != 0) {
+        m_bCapturing = false;
+        notifyWidgetStopRecord(false, false, step.error);
+    } else if (step.finished) {
+        m_bCapturing = false;
+        notifyWidgetStopRecord(true, false, 0);
     }
 }
 
@@ -160,13 +77,7 @@ int QLocalTask::SaveOneImage()
 
     QString index;
     if (indexType == 0) {
-        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-        index = time;
-        if (time == m_strLastTimeName)
-            index += QStringLiteral("_%1").arg(++m_nSameTimeIndex);
-        else
-            m_nSameTimeIndex = 0;
-        m_strLastTimeName = time;
+        index = VeskSaveTools::TimeIndexName(m_strLastTimeName, m_nSameTimeIndex);
     } else if (indexType == 1) {
         index = QString::number(m_nCurrentFrame);
     } else if (indexType == 2) {
@@ -208,16 +119,16 @@ int QLocalTask::SaveOneImage()
     int result = 0;
     switch (format) {
     case 0:
-        result = CheckWrittenImage(name, WriteImage(name, 0, m_pSaveBuf));
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 0, m_pSaveBuf));
         break;
     case 1:
-        result = CheckWrittenImage(name, WriteImage(name, 1, m_pSaveBuf));
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 1, m_pSaveBuf));
         break;
     case 3:
-        result = CheckWrittenImage(name, WriteImage(name, 3, m_pSaveBuf));
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 3, m_pSaveBuf));
         break;
     case 4:
-        result = CheckWrittenImage(name, WriteImage(name, 2, m_pSaveBuf));
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 2, m_pSaveBuf));
         break;
     default:
         result = WriteRaw(name, m_pSaveBuf);
@@ -266,39 +177,10 @@ int QLocalTask::WriteImage(const QString& path, int imageType, const unsigned ch
     return static_cast<int>(m_pProcess->SaveImageToFile(param));
 }
 
-// Every failed write goes: a file the library left behind after an error
-// is not an image anybody should find.
-int QLocalTask::CheckWrittenImage(const QString& path, int result)
-{
-    QFileInfo info(path);
-    if (result == 0) {
-        if (!info.exists() || info.size() <= 31) {
-            QFile::remove(path);
-            qCritical("Save success,but file is error.");
-            return kWriteFailure;
-        }
-        return 0;
-    }
-    if (info.exists() && !QFile::remove(path))
-        return kRemoveFailure;
-    return kWriteFailure;
-}
-
 int QLocalTask::WriteRaw(const QString& path, const unsigned char* source)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCritical("CAMEAR_OPERATE_FILE_FAILED");
-        return kWriteFailure;
-    }
-    const qint64 written = file.write(reinterpret_cast<const char*>(source), m_nFrameLength);
-    const bool ok = written == static_cast<qint64>(m_nFrameLength) && file.flush();
-    file.close();
-    if (!ok) {
-        qCritical("ferror error.");
-        return file.remove() ? kWriteFailure : kRemoveFailure;
-    }
-    return 0;
+    return VeskSaveTools::WriteBlock(
+        path, source, m_nFrameLength, { "CAMEAR_OPERATE_FILE_FAILED", "ferror error.", "ferror error." });
 }
 
 // While a capture or recording runs, a snapshot is taken of the frame being
@@ -322,7 +204,7 @@ template <typename Write> int QLocalTask::SnapWith(const QString& path, Write wr
 int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
 {
     return SnapWith(path, [&](const unsigned char* source) {
-        return CheckWrittenImage(path, WriteImage(path, imageType, source));
+        return VeskSaveTools::CheckWrittenFile(path, WriteImage(path, imageType, source));
     });
 }
 
@@ -403,7 +285,7 @@ QString QLocalTask::saveRecordPath()
 
 QString QLocalTask::GetSaveCameFileName()
 {
-    return PathUpToDot(m_strFileName);
+    return VeskSaveTools::PathUpToDot(m_strFileName);
 }
 
 int QLocalTask::SetImgSave(bool on)

@@ -1,1 +1,288 @@
 #include "VeskSaveTools.h"
+
+#include "QLocalCfg.h"
+
+#include <basekit/VeskSystemInfo_linux.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QtDebug>
+
+#include <sys/statfs.h>
+
+namespace {
+
+constexpr int kWriteFailure = 0x70000019;
+constexpr int kRemoveFailure = 0x7000001d;
+
+// The seams are set by tests before any task runs; the mutex keeps a seam
+// swapped at the end of a test from racing a saver that is still running.
+QMutex& SeamMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+VeskSaveTools::MemoryTextFunc& MemoryText()
+{
+    static VeskSaveTools::MemoryTextFunc fn;
+    return fn;
+}
+
+VeskSaveTools::FreeSpaceFunc& FreeSpaceSeam()
+{
+    static VeskSaveTools::FreeSpaceFunc fn;
+    return fn;
+}
+
+VeskSaveTools::ClockFunc& Clock()
+{
+    static VeskSaveTools::ClockFunc fn;
+    return fn;
+}
+
+qint64 StatFree(const QString& folder)
+{
+    struct statfs info { };
+    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return -1;
+    return qint64(info.f_bavail) * qint64(info.f_bsize);
+}
+
+} // namespace
+
+qint64 VeskSaveTools::MemoryBytes(const QString& text)
+{
+    static const struct {
+        const char* unit;
+        qint64 factor;
+    } kUnits[] = { { "GB", 1073741824LL }, { "MB", 1048576LL }, { "KB", 1024LL }, { "B", 1LL } };
+    for (const auto& u : kUnits) {
+        const int at = text.indexOf(QLatin1String(u.unit), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        if (at == 0)
+            return -1;
+        bool ok = false;
+        const qint64 value = text.left(at).trimmed().toLongLong(&ok);
+        return ok ? value * u.factor : -1;
+    }
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+bool VeskSaveTools::QueueFitsMemory(qint64 need, qint64 available, qint64 total)
+{
+    return !(double(need) >= 0.9 * double(available) || available - need <= 104857600LL || total < 2 * need);
+}
+
+bool VeskSaveTools::QueueFitsMemory(qint64 need)
+{
+    MemoryTextFunc fn;
+    {
+        QMutexLocker lock(&SeamMutex());
+        fn = MemoryText();
+    }
+    const QString available = fn ? fn(false) : VeskInterface::availbleMmeory();
+    const QString total = fn ? fn(true) : VeskInterface::totalMmeory();
+    return QueueFitsMemory(need, MemoryBytes(available), MemoryBytes(total));
+}
+
+void VeskSaveTools::SetMemoryTextFunc(MemoryTextFunc fn)
+{
+    QMutexLocker lock(&SeamMutex());
+    MemoryText() = std::move(fn);
+}
+
+qint64 VeskSaveTools::FreeSpace(const QString& path)
+{
+    FreeSpaceFunc fn;
+    {
+        QMutexLocker lock(&SeamMutex());
+        fn = FreeSpaceSeam();
+    }
+    if (path.isEmpty())
+        return -1;
+    // The folder itself is measured (it may be a mount point of its own);
+    // for a file, or a folder still to be made, the nearest existing parent.
+    QFileInfo info(path);
+    QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (fn)
+        return fn(folder);
+    for (;;) {
+        if (QFileInfo(folder).isDir()) {
+            const qint64 free = StatFree(folder);
+            if (free >= 0)
+                return free;
+        }
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return -1;
+        folder = parent;
+    }
+}
+
+bool VeskSaveTools::IsDiskFull(const QString& path, qint64 need)
+{
+    const qint64 free = FreeSpace(path);
+    // free < 2 x need, without overflowing for absurd needs.
+    return free < 0 || need > free / 2;
+}
+
+void VeskSaveTools::SetFreeSpaceFunc(FreeSpaceFunc fn)
+{
+    QMutexLocker lock(&SeamMutex());
+    FreeSpaceSeam() = std::move(fn);
+}
+
+QDateTime VeskSaveTools::Now()
+{
+    ClockFunc fn;
+    {
+        QMutexLocker lock(&SeamMutex());
+        fn = Clock();
+    }
+    return fn ? fn() : QDateTime::currentDateTime();
+}
+
+void VeskSaveTools::SetClockFunc(ClockFunc fn)
+{
+    QMutexLocker lock(&SeamMutex());
+    Clock() = std::move(fn);
+}
+
+qint64 VeskSaveTools::UnitMs(int value, int unit)
+{
+    switch (unit) {
+    case 1:
+        return qint64(value) * 1000;
+    case 2:
+        return qint64(value) * 60000;
+    case 3:
+        return qint64(value) * 3600000;
+    default:
+        return 0;
+    }
+}
+
+VeskSaveTools::StepResult VeskSaveTools::CaptureStep(
+    QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne)
+{
+    StepResult result;
+    if (!cfg)
+        return result;
+    const int mode = cfg->GetImgSaveMode();
+    if (mode == 0) {
+        // The options dialog allows 1..10000; an edited file may hold less.
+        const unsigned span = unsigned(qMax(1, cfg->GetImgSaveSpanFrames()));
+        ++state.counter;
+        if (state.counter % span == 0) {
+            result.error = saveOne();
+            if (result.error != 0)
+                return result;
+        }
+        if (cfg->GetCheckImgSaveFixedFrames()
+            && state.counter / span >= unsigned(qMax(0, cfg->GetImgSaveFixedFramesNum())))
+            result.finished = true;
+    } else if (mode == 1) {
+        const qint64 span = UnitMs(cfg->GetImgSaveSpanTime(), cfg->GetImgSaveSpanTimeUnit());
+        const qint64 fixed = UnitMs(cfg->GetImgSaveFixedTimeNum(), cfg->GetImgSaveFixedTimeUnit());
+        const QDateTime now = Now();
+        if (state.counter == 0) {
+            state.start = now;
+            state.next = now;
+            state.counter = 1;
+        }
+        if (state.next.msecsTo(now) >= span) {
+            result.error = saveOne();
+            if (result.error != 0)
+                return result;
+            ++state.counter;
+            // From the due time, not from now: images keep the grid start + k x span.
+            state.next = state.next.addMSecs(span);
+        }
+        if (span > 0 && cfg->GetCheckImgSaveFixedTimes()) {
+            const qint64 tolerance = span > 1000 ? 500 : span / 2;
+            if (state.start.msecsTo(now) > fixed + tolerance || state.counter >= unsigned(fixed / span + 1))
+                result.finished = true;
+        }
+    }
+    return result;
+}
+
+QString VeskSaveTools::TimeIndexName(QString& lastTime, int& sameTimeIndex)
+{
+    const QString time = Now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    QString index = time;
+    if (time == lastTime)
+        index += QStringLiteral("_%1").arg(++sameTimeIndex);
+    else
+        sameTimeIndex = 0;
+    lastTime = time;
+    return index;
+}
+
+QString VeskSaveTools::PathUpToDot(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? path.left(dot) : path;
+}
+
+QString VeskSaveTools::SafePathPart(const QString& name)
+{
+    QString part;
+    part.reserve(name.size());
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        const bool control
+            = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || c.category() == QChar::Other_Format;
+        part.append(control || c == QLatin1Char('/') || c == QLatin1Char('\\') ? QLatin1Char('_') : c);
+    }
+    while (part.contains(QLatin1String("..")))
+        part.replace(QLatin1String(".."), QLatin1String("_"));
+    if (part.isEmpty() || part == QLatin1String("."))
+        part = QStringLiteral("_");
+    return part;
+}
+
+int VeskSaveTools::CheckWrittenFile(const QString& path, int result)
+{
+    const QFileInfo info(path);
+    if (result == 0) {
+        if (info.exists() && info.size() >= 32)
+            return 0;
+        qCritical("Save success,but file is error.");
+    }
+    // Whatever a failed writer left behind is no image anybody should find.
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return kRemoveFailure;
+    return kWriteFailure;
+}
+
+int VeskSaveTools::WriteBlock(const QString& path, const void* data, qint64 len, const BlockTexts& texts)
+{
+    QFile file(path);
+    if (!data || len < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCritical("%s", texts.openFailed);
+        return kWriteFailure;
+    }
+    const bool ok = file.write(static_cast<const char*>(data), len) == len && file.flush();
+    file.close();
+    if (ok)
+        return 0;
+    if (!file.remove()) {
+        qCritical("%s", texts.removeFailed);
+        return kRemoveFailure;
+    }
+    qCritical("%s", texts.writeFailed);
+    return kWriteFailure;
+}
+
+int VeskSaveTools::SaveFileToLocal(const QString& path, const void* data, qint64 len)
+{
+    return WriteBlock(path, data, len,
+        { "Open file Failed", "fileGray ferror error.", "Snap fileGray remove file failed." });
+}

@@ -1,1 +1,92 @@
 #pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QLocalCfg;
+
+// What the live camera task and the local-file task share when they write
+// captures and snapshots: the save-queue memory rule, free-space checks,
+// capture scheduling, file names and the checks of written files. The
+// clock, the free-space query and the memory texts are replaceable so that
+// tests can reach every outcome without filling a disk or waiting.
+class VeskSaveTools {
+public:
+    // ---- memory rule of the save queue ----
+    // "12 GB", "800 MB", "1024"... in bytes; -1 when unreadable.
+    static qint64 MemoryBytes(const QString& text);
+    // Whether a queue of `need` bytes may be created with the memory the
+    // system reports.
+    static bool QueueFitsMemory(qint64 need, qint64 available, qint64 total);
+    static bool QueueFitsMemory(qint64 need);
+    // Test seam: the system's memory texts (total true: total memory,
+    // false: available memory); null restores the real query.
+    using MemoryTextFunc = std::function<QString(bool total)>;
+    static void SetMemoryTextFunc(MemoryTextFunc fn);
+
+    // ---- free space ----
+    // Free bytes of the file system holding `path` (a folder, or a file
+    // whose folder is measured); a path that does not exist yet is measured
+    // at its nearest existing parent. -1 when nothing can be asked.
+    static qint64 FreeSpace(const QString& path);
+    // True when fewer than 2 x need bytes are free, and when the free space
+    // cannot be told at all: writing blind could fill the disk silently.
+    static bool IsDiskFull(const QString& path, qint64 need);
+    // Test seam: replaces the file-system query (return -1 for a failed
+    // query); null restores it.
+    using FreeSpaceFunc = std::function<qint64(const QString& path)>;
+    static void SetFreeSpaceFunc(FreeSpaceFunc fn);
+
+    // ---- clock ----
+    static QDateTime Now();
+    // Test seam: the local time the capture schedule and time-stamped names
+    // use; null restores the system clock.
+    using ClockFunc = std::function<QDateTime()>;
+    static void SetClockFunc(ClockFunc fn);
+
+    // ---- capture schedule ----
+    // Milliseconds of a time setting; units 1 s, 2 min, 3 h, others 0 ms.
+    static qint64 UnitMs(int value, int unit);
+    struct CaptureState {
+        unsigned counter = 0; // frame mode: frames seen; time mode: images saved + 1
+        QDateTime start;
+        QDateTime next;
+    };
+    struct StepResult {
+        int error = 0; // a failed image: the capture ends with this code
+        bool finished = false; // the fixed count or time is reached
+    };
+    // One capture step for one frame to be saved, by the capture settings
+    // (frame span or time span, with fixed counts or times); saveOne writes
+    // the image and returns 0 or an error code.
+    static StepResult CaptureStep(QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne);
+
+    // ---- names ----
+    // The time index of an image name; a second name within the same
+    // millisecond gets "_1", a third "_2", ...
+    static QString TimeIndexName(QString& lastTime, int& sameTimeIndex);
+    // The path up to its last "." (the whole path when there is none).
+    static QString PathUpToDot(const QString& path);
+    // A device-given name as one path component: separators, control
+    // characters and ".." never pass; "+" and ordinary characters stay.
+    static QString SafePathPart(const QString& name);
+
+    // ---- written files ----
+    // The outcome of an image write: a reported success whose file is
+    // missing or under 32 bytes is a failure; every failed write is removed
+    // (0x7000001d when that fails too, else 0x70000019).
+    static int CheckWrittenFile(const QString& path, int result);
+    // Log texts of one block writer, for the three ways it can fail.
+    struct BlockTexts {
+        const char* openFailed;
+        const char* writeFailed;
+        const char* removeFailed;
+    };
+    // Writes len bytes to a truncated file; a failed write removes the file.
+    // 0, 0x70000019 (cannot open or write), 0x7000001d (removal failed).
+    static int WriteBlock(const QString& path, const void* data, qint64 len, const BlockTexts& texts);
+    // The thermal side files' writer.
+    static int SaveFileToLocal(const QString& path, const void* data, qint64 len);
+};
