@@ -2,20 +2,319 @@
 
 #include "QCameraTask.h"
 
+#include "QDataProcessManager.h"
+#include "QLocalCfg.h"
+
+#include <basekit/VeskFunction.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kRecordFailed = 0x70000001;
+constexpr int kNoObject = 0x70000004;
+constexpr int kJpegOnlyAvi = 0x70000014;
+constexpr int kNoFrameData = 0x70000018;
+constexpr int kBadFrameRate = 0x7000001a;
+constexpr int kRemoveFailed = 0x7000001d;
+constexpr int kNotWritable = 0x7000001e;
+constexpr int kPathTooLong = 0x7000001f;
+constexpr int kBadResolution = 0x70000020;
+
+constexpr int kRgb8 = 27; // the image library's number of RGB8
+
+bool videoType(int type)
+{
+    return type == 0 || type == 1;
+}
+
+// Removes a file this task wrote; true when none is left behind.
+bool removeWritten(const QString& path)
+{
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir())
+        return true;
+    return QFile::remove(path);
+}
+
+} // namespace
+
+int QCameraTask::StartRecord(QString path, int type)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (path.isEmpty() || !cfg) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kNoObject;
+    }
+    if (m_nState == 0)
+        return kRecordFailed;
+    if (!m_pProcessManager) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kNoObject;
+    }
+    // The library takes the path in a buffer of 256 bytes with its
+    // terminating zero; a longer one would be cut and the video written
+    // somewhere else.
+    if (path.toUtf8().size() >= VESK_MP_PATH_SIZE) {
+        qCritical() << "The file path is too long.";
+        return kPathTooLong;
+    }
+    if (!VeskInterface::testDirPermission(path, true))
+        return kNotWritable;
+
+    {
+        QMutexLocker lock(&m_recordMutex);
+        // Cleared only once the start is accepted: a refused start leaves a
+        // running recording alone.
+        m_bRecordInited = false;
+        if (type >= 0 && type <= 2)
+            m_nRecordType = type;
+        m_strRecordPath = path;
+        m_bRecordFileOpened = false;
+    }
+    {
+        // A running capture names its images from this member: it keeps its
+        // folder, the recording file is known to the recording itself.
+        QMutexLocker capture(&m_captureMutex);
+        if (!m_bCapturing)
+            m_strSavePath = path;
+    }
+    if (m_nState == 2) {
+        const int code = InitRecord(true, -1);
+        if (code != 0) {
+            QMutexLocker lock(&m_recordMutex);
+            m_strRecordPath.clear();
+            return code;
+        }
+    }
+    m_bSaveBufRequested = false;
+    {
+        QMutexLocker info(&m_bufInfoMutex);
+        m_bufUsedInfo = _FRAME_BUF_INFO_();
+    }
+    m_bRecording = true;
+    // The save loop naps while nothing is saved; the first frames must not
+    // wait for the nap to end.
+    QMutexLocker wake(&m_saveWaitMutex);
+    m_saveWake.wakeAll();
+    return 0;
+}
+
+int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
+{
+    QMutexLocker lock(&m_recordMutex);
+    // Stopped meanwhile (the frame processing may have seen the flag just
+    // before the stop), or already done for this recording.
+    if (m_bRecordInited || m_strRecordPath.isEmpty())
+        return 0;
+    // Started while grabbing but before the first frame (a triggered camera
+    // waiting for its trigger): neither the size nor a measured rate is
+    // known yet, so the first frame initialises it as for a recording armed
+    // before grabbing.
+    if (!m_bHaveFrameData)
+        return 0;
+    const int type = m_nRecordType;
+    const bool jpeg = m_nCurPixelType.load() == VeskPixel::Jpeg;
+    if (jpeg) {
+        // The first decoded frame initialises the recording with its type.
+        if (jpegPixelType == -1)
+            return 0;
+        if (type != 0)
+            return kJpegOnlyAvi;
+    }
+    qInfo() << "InitRecord";
+    m_bRecordInited = true;
+
+    const unsigned width = m_nWidth;
+    const unsigned height = m_nHeight;
+    if (videoType(type) && (width < 32 || width > 8000 || height < 32 || height > 8000))
+        return kBadResolution;
+
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kNoObject;
+    }
+    _VESK_RECORD_PARAM_ param {};
+    param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
+    param.enPixelType = jpeg ? jpegPixelType : QDataProcessManager::GetConvertPixelFormat(m_nCurPixelType);
+    param.nWidth = static_cast<unsigned short>(width);
+    param.nHeight = static_cast<unsigned short>(height);
+    // The measured rate needs a second of frames; a recording started
+    // within the first second of grabbing takes the camera's own rate, as
+    // one armed before grabbing does.
+    float rate = 0.0f;
+    if (cfg->GetIsEnableFixedPlaybackSpeed())
+        rate = cfg->GetFixedPlaybackSpeed();
+    else if (useMeasuredRate && m_fFrameRate.load() > 0.0001f)
+        rate = m_fFrameRate;
+    else
+        rate = m_fFrameRateCap;
+    if (!(rate > 0.0001f))
+        return kBadFrameRate;
+    param.fFrameRate = rate;
+    param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
+    const QByteArray utf8 = m_strRecordPath.toUtf8();
+    if (utf8.size() >= VESK_MP_PATH_SIZE) {
+        qCritical() << "The file path is too long.";
+        return kPathTooLong;
+    }
+    std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
+    m_stLastRecordParam = param;
+
+    if (!m_pProcessManager) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return kNoObject;
+    }
+    // A start that fails must not leave a file of its own behind; a file
+    // the user already had is only removed when the attempt emptied it.
+    const bool existed = QFileInfo::exists(m_strRecordPath);
+    const unsigned code = m_pProcessManager->StartRecord(param, type, m_strRecordPath);
+    if (code != 0) {
+        qCritical().noquote() << QStringLiteral("StartRecord failed.Error Code:0x%1").arg(code, 0, 16);
+        if (!existed || QFileInfo(m_strRecordPath).size() == 0)
+            removeWritten(m_strRecordPath);
+        return kRecordFailed;
+    }
+    m_bRecordFileOpened = true;
+    return 0;
+}
+
+bool QCameraTask::InitImgOutBuf()
+{
+    const unsigned long long need = static_cast<unsigned long long>(m_nWidth) * m_nHeight * 3ull + 1024ull;
+    if (need > 0xFFFFFFFFull)
+        return false;
+    if (m_pImgOutBuf && m_nImgOutBufLen >= need)
+        return true;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[need]);
+    if (!buffer)
+        return false;
+    m_pImgOutBuf = std::move(buffer);
+    m_nImgOutBufLen = static_cast<unsigned>(need);
+    return true;
+}
+
+void QCameraTask::SaveRecord()
+{
+    if (!m_pProcessManager) {
+        qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return;
+    }
+    _LUMO_FRAME_INFO_ info {};
+    {
+        QMutexLocker save(&m_saveBufMutex);
+        if (!SaveRecordInfoLocked(info))
+            return;
+    }
+
+    unsigned result = 0;
+    if (info.nPixelType == VeskPixel::Jpeg) {
+        if (!InitImgOutBuf()) {
+            qCritical() << "CAMERA_CREAT_BUF_FAILED";
+            return;
+        }
+        std::memset(m_pImgOutBuf.get(), 0, m_nImgOutBufLen);
+        _VESK_DECODE_PARAM_ decode {};
+        decode.pDstBuffer = m_pImgOutBuf.get();
+        decode.nDstBufferSize = m_nImgOutBufLen;
+        decode.nFlag = 1;
+        decode.enDstPixelType = kRgb8;
+        unsigned code = 0;
+        {
+            // The save buffer is held too: the frame processing frees it
+            // when a larger frame arrives.
+            QMutexLocker frame(&m_frameMutex);
+            QMutexLocker save(&m_saveBufMutex);
+            if (!SaveRecordInfoLocked(info))
+                return;
+            decode.pSrcData = m_pSaveBuf;
+            decode.nSrcDataLen = std::min(info.nFrameLen, m_nSaveRecordLen);
+            code = m_pProcessManager->ParseJpg(decode);
+        }
+        if (code != 0) {
+            qCritical() << "ParseJpg FAILED";
+            return;
+        }
+        const int init = InitRecord(true, decode.enDstPixelType);
+        if (init != 0) {
+            notifyWidgetStopRecord(false, true, init);
+            m_bRecording = false;
+            return;
+        }
+        result = m_pProcessManager->SaveRecord(m_pImgOutBuf.get(), decode.nDstLen);
+    } else {
+        QMutexLocker save(&m_saveBufMutex);
+        if (!SaveRecordInfoLocked(info))
+            return;
+        result = m_pProcessManager->SaveRecord(m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen));
+    }
+    if (result != 0) {
+        notifyWidgetStopRecord(false, true, static_cast<int>(result));
+        m_bRecording = false;
+    }
+}
+
 int QCameraTask::StopRecord()
 {
+    qInfo() << "StopRecord";
     m_bRecording = false;
-    return 0;
+    QMutexLocker lock(&m_recordMutex);
+    bool nothingWritten = false;
+    {
+        QMutexLocker info(&m_bufInfoMutex);
+        nothingWritten = m_bufUsedInfo.nTakenCount == 0;
+    }
+    if (m_pProcessManager) {
+        const unsigned code = m_pProcessManager->StopRecord();
+        // A recording that never got a frame is removed whatever the library
+        // says about finishing it: an empty container is no video.
+        if (code != 0) {
+            qCritical().noquote() << QStringLiteral("StopRecord failed.Error Code:0x%1").arg(code, 0, 16);
+            if (!nothingWritten)
+                return kRecordFailed;
+        }
+    }
+    int result = 0;
+    if (nothingWritten) {
+        // Only a file this recording opened is removed: one armed before
+        // grabbing that never saw a frame has not touched the path.
+        if (m_bRecordFileOpened && !removeWritten(m_strRecordPath))
+            result = kRemoveFailed;
+        else
+            result = kNoFrameData;
+    }
+    const QString recorded = m_strRecordPath;
+    m_strRecordPath.clear();
+    m_bRecordFileOpened = false;
+    m_nRecordType = 3;
+    lock.unlock();
+    {
+        // A capture started meanwhile owns the member now.
+        QMutexLocker capture(&m_captureMutex);
+        if (m_strSavePath == recorded)
+            m_strSavePath.clear();
+    }
+    {
+        QMutexLocker save(&m_saveBufMutex);
+        if (m_pFrameBufManager)
+            m_pFrameBufManager->RemoveAllFrameBuf();
+    }
+    QMutexLocker info(&m_bufInfoMutex);
+    m_bufUsedInfo = _FRAME_BUF_INFO_();
+    return result;
 }
 
-int QCameraTask::StartRecord(QString, int)
+_VESK_RECORD_PARAM_ QCameraTask::GetLastRecordParam()
 {
-    return 0x70000001;
+    QMutexLocker lock(&m_recordMutex);
+    return m_stLastRecordParam;
 }
-
-int QCameraTask::InitRecord(bool, int)
-{
-    return 0;
-}
-
-void QCameraTask::SaveRecord() { }
