@@ -27,7 +27,6 @@
 #include <atomic>
 #include <functional>
 #include <list>
-#include <memory>
 
 class Grabwire;
 class QDataProcessManager;
@@ -347,9 +346,6 @@ public:
     int InitRecord(bool useMeasuredRate, int jpegPixelType);
     void SaveRecord();
     bool InitImgOutBuf();
-    // The parameters last handed to the image library (zeroed before the
-    // first recording): what a recording was really started with.
-    _VESK_RECORD_PARAM_ GetLastRecordParam();
 
 private:
     friend void CameraExceptionCallBack(unsigned msgType, void* user);
@@ -375,6 +371,11 @@ private:
     unsigned SaveImageThreadFunc();
     void DisplayCurrentFrameLocked();
     bool FillFrameCopyLocked();
+    bool FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark);
+    // The frame the task holds now (also one the display pacing skipped),
+    // for snapshots and exports; false when there is none to read. Caller
+    // holds the frame mutex.
+    bool LatestFrameLocked(_LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INFO_& watermark);
     // The frame description of the record in the save work buffer; false
     // when it holds none. Caller holds the save-buffer mutex.
     bool SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const;
@@ -501,20 +502,13 @@ private:
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo
 
-    // Recording. The start, the first-frame initialisation and the stop
-    // can run on three threads; m_recordMutex orders them (taken before the
-    // adapter's own lock, never together with the frame, copy or
-    // save-buffer mutexes).
+    // Recording.
     std::atomic<bool> m_bRecording { false };
     int m_nRecordMode = 0;
-    std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
-    std::atomic<bool> m_bRecordInited { false };
-    std::unique_ptr<unsigned char[]> m_pImgOutBuf; // decoded JPEG frame (save loop only)
+    int m_nRecordType = 3; // 0 AVI, 1 MP4, 2 raw, 3 none
+    bool m_bRecordInited = false;
+    unsigned char* m_pImgOutBuf = nullptr; // decoded JPEG frame
     unsigned m_nImgOutBufLen = 0;
-    QMutex m_recordMutex;
-    QString m_strRecordPath; // the file being recorded, empty when none is armed
-    bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
-    _VESK_RECORD_PARAM_ m_stLastRecordParam {};
 
     // Thermal.
     float m_fTestTemp[3] = { 0.0f, 0.0f, 0.0f };

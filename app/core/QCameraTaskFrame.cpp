@@ -312,13 +312,18 @@ bool QCameraTask::InitTmpFrameBuf()
 
 bool QCameraTask::FillFrameCopyLocked()
 {
+    return FillFrameCopyLocked(m_stFrameInfo, m_stWatermark);
+}
+
+bool QCameraTask::FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark)
+{
     const unsigned length = m_nFrameBufLen;
-    const unsigned width = m_stFrameInfo.nWidth;
-    const unsigned height = m_stFrameInfo.nHeight;
+    const unsigned width = info.nWidth;
+    const unsigned height = info.nHeight;
     if (!InitTmpFrameBuf())
         return false;
     if (!m_bHBFrame)
-        std::memcpy(m_pFrameCopy, m_stFrameInfo.pImageBuf, std::min(m_stFrameInfo.nFrameLen, length));
+        std::memcpy(m_pFrameCopy, info.pImageBuf, std::min(info.nFrameLen, length));
     if (m_bThermal) {
         // One layout for writer and readers: the gray plane right after the
         // description, the temperature plane after it.
@@ -327,8 +332,8 @@ bool QCameraTask::FillFrameCopyLocked()
         const unsigned tempAt = grayAt + grayBytes;
         const unsigned tempBytes = width * height * 4;
         std::memset(m_pFrameCopy + grayAt, 0, grayBytes + tempBytes);
-        const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(m_stWatermark.pCarried);
-        for (uint32_t i = 0; entries && i < m_stWatermark.nCarried; ++i) {
+        const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(watermark.pCarried);
+        for (uint32_t i = 0; entries && i < watermark.nCarried; ++i) {
             const VESK_CC_CHUNK_CONTENT& e = entries[i];
             if (!e.pChunkData)
                 continue;
@@ -338,8 +343,46 @@ bool QCameraTask::FillFrameCopyLocked()
                 std::memcpy(m_pFrameCopy + tempAt, e.pChunkData, std::min(e.nChunkLen, tempBytes));
         }
     }
-    std::memcpy(m_pFrameCopy + length, &m_stFrameInfo, kRecordD);
+    std::memcpy(m_pFrameCopy + length, &info, kRecordD);
     return true;
+}
+
+bool QCameraTask::LatestFrameLocked(_LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INFO_& watermark)
+{
+    if (!m_bHaveFrameData)
+        return false;
+    if (!m_bFrameStale) {
+        if (!m_stFrameInfo.pImageBuf)
+            return false;
+        info = m_stFrameInfo;
+        watermark = m_stWatermark;
+        return true;
+    }
+    if (m_bHBFrame) {
+        // The copy still holds the last decoded frame, which the description
+        // describes; the chunks of its released record are gone.
+        info = m_stFrameInfo;
+        watermark = _LUMO_WATERMARK_INFO_ {};
+        return true;
+    }
+    // The display pacing skipped the held frame: it is the latest all the
+    // same, and as long as it is what the processing last saw (size and
+    // format), it is read from its own record.
+    bool haveInfo = false;
+    watermark = _LUMO_WATERMARK_INFO_ {};
+    for (uint32_t i = 0; m_stCurFrame.pChunkList && i < m_stCurFrame.nChunkCount; ++i) {
+        const _LUMO_CHUNK_DATA_CONTENT_& entry = m_stCurFrame.pChunkList[i];
+        if (!entry.pChunkData)
+            continue;
+        if (entry.nChunkType == LUMO_CHUNK_WATERMARK_INFO && entry.nChunkLen == kRecordW)
+            std::memcpy(&watermark, entry.pChunkData, kRecordW);
+        else if (entry.nChunkType == LUMO_CHUNK_FRAME_INFO && entry.nChunkLen == kRecordD) {
+            std::memcpy(&info, entry.pChunkData, kRecordD);
+            haveInfo = true;
+        }
+    }
+    return haveInfo && info.pImageBuf && info.nWidth == m_nWidth && info.nHeight == m_nHeight
+        && VeskGvspPixelType(info.nPixelType) == m_nCurPixelType && info.nFrameLen <= m_nFrameBufLen;
 }
 
 QByteArray QCameraTask::CopyCurrentFrame()

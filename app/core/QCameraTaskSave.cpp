@@ -103,8 +103,13 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
 
 bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
 {
+    QString path;
+    {
+        QMutexLocker capture(&m_captureMutex);
+        path = m_strSavePath;
+    }
     // A capture folder is measured itself, a recording at its file's folder.
-    return VeskSaveTools::IsDiskFull(m_strSavePath, needBytes);
+    return VeskSaveTools::IsDiskFull(path, needBytes);
 }
 
 unsigned QCameraTask::SaveImageThreadFunc()

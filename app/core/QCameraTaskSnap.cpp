@@ -118,11 +118,11 @@ int QCameraTask::SnapCurrentRawData(QString path, unsigned frameLen)
 
 int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
 {
-    if (!m_bHaveFrameData)
-        return 0x70000018;
     {
         QMutexLocker frame(&m_frameMutex);
-        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+        _LUMO_FRAME_INFO_ info {};
+        _LUMO_WATERMARK_INFO_ watermark {};
+        if (!LatestFrameLocked(info, watermark))
             return 0x70000018;
     }
     if (checkWritable && !VeskInterface::testDirPermission(path, true))
@@ -147,19 +147,21 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
     unsigned width = 0, height = 0;
     {
         QMutexLocker frame(&m_frameMutex);
-        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+        _LUMO_FRAME_INFO_ info {};
+        _LUMO_WATERMARK_INFO_ watermark {};
+        if (!LatestFrameLocked(info, watermark))
             return 0x70000018;
         QMutexLocker copy(&m_copyMutex);
-        if (!FillFrameCopyLocked())
+        if (!FillFrameCopyLocked(info, watermark))
             return 0x70000002;
-        frameLen = m_stFrameInfo.nFrameLen;
-        width = m_stFrameInfo.nWidth;
-        height = m_stFrameInfo.nHeight;
+        frameLen = info.nFrameLen;
+        width = info.nWidth;
+        height = info.nHeight;
         QLocalCfg* cfg = QLocalCfg::Instance();
         if (cfg && cfg->GetImgSaveFileNameIndexType() == 1) {
             const int at = path.indexOf(QLatin1String("%1"));
             if (at >= 0)
-                path.replace(at, 2, QString::number(m_stFrameInfo.nFrameNum));
+                path.replace(at, 2, QString::number(info.nFrameNum));
         }
     }
     if (path.toUtf8().size() > 256) {
@@ -220,10 +222,12 @@ int QCameraTask::RGBExport(const QString& path)
     std::unique_ptr<unsigned char[]> bytes;
     {
         QMutexLocker frameLock(&m_frameMutex);
-        if (m_bFrameStale || !m_stFrameInfo.pImageBuf)
+        _LUMO_FRAME_INFO_ info {};
+        _LUMO_WATERMARK_INFO_ watermark {};
+        if (!LatestFrameLocked(info, watermark))
             return 0x70000018;
         QMutexLocker copy(&m_copyMutex);
-        if (!FillFrameCopyLocked())
+        if (!FillFrameCopyLocked(info, watermark))
             return 0x70000002;
         const unsigned length = m_nFrameBufLen;
         bytes.reset(new (std::nothrow) unsigned char[length]);

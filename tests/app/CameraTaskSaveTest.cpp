@@ -807,3 +807,26 @@ TEST_F(CameraSave, SnapshotsAndExportsDuringAFastCapture)
     for (const QString& name : files())
         EXPECT_EQ(QImage(folder() + "/" + name).size(), QSize(64, 48)) << name.toStdString();
 }
+
+TEST_F(CameraSave, SnapshotsOfAFastStreamSucceed)
+{
+    // Most frames are not due for display: the latest frame is often one
+    // the pacing skipped.
+    m_cfg->SetDisplayRate(5);
+    QCameraTask* camera = open("VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
+    camera->SetBooleanNodePropertyValue(QStringLiteral("AcquisitionFrameRateEnable"), true);
+    camera->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), 300);
+    ASSERT_EQ(camera->StartGrabbing(), 0u);
+    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() > 10; }));
+    int failed = 0;
+    for (int i = 0; i < 50; ++i) {
+        QString path = m_out + QStringLiteral("/fast_%1.raw").arg(i);
+        if (camera->SaveCurrentFrame(path, kRaw, true) != 0)
+            ++failed;
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(camera->StopGrabbing(), 0u);
+}
