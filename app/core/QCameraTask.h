@@ -27,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <list>
+#include <memory>
 
 class Grabwire;
 class QDataProcessManager;
@@ -346,6 +347,9 @@ public:
     int InitRecord(bool useMeasuredRate, int jpegPixelType);
     void SaveRecord();
     bool InitImgOutBuf();
+    // The parameters last handed to the image library (zeroed before the
+    // first recording): what a recording was really started with.
+    _VESK_RECORD_PARAM_ GetLastRecordParam();
 
 private:
     friend void CameraExceptionCallBack(unsigned msgType, void* user);
@@ -502,13 +506,20 @@ private:
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo
 
-    // Recording.
+    // Recording. The start, the first-frame initialisation and the stop
+    // can run on three threads; m_recordMutex orders them (taken before the
+    // adapter's own lock, never together with the frame, copy or
+    // save-buffer mutexes).
     std::atomic<bool> m_bRecording { false };
     int m_nRecordMode = 0;
-    int m_nRecordType = 3; // 0 AVI, 1 MP4, 2 raw, 3 none
-    bool m_bRecordInited = false;
-    unsigned char* m_pImgOutBuf = nullptr; // decoded JPEG frame
+    std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
+    std::atomic<bool> m_bRecordInited { false };
+    std::unique_ptr<unsigned char[]> m_pImgOutBuf; // decoded JPEG frame (save loop only)
     unsigned m_nImgOutBufLen = 0;
+    QMutex m_recordMutex;
+    QString m_strRecordPath; // the file being recorded, empty when none is armed
+    bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
+    _VESK_RECORD_PARAM_ m_stLastRecordParam {};
 
     // Thermal.
     float m_fTestTemp[3] = { 0.0f, 0.0f, 0.0f };
