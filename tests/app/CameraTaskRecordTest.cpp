@@ -487,8 +487,13 @@ TEST_F(CameraRecord, RawRecordingHoldsTheFramesBackToBack)
     ASSERT_TRUE(grabOneFrame());
     ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
     constexpr int kFrames = 5;
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < kFrames; ++i) {
         ASSERT_TRUE(recordOne()) << "frame " << i;
+        // A second start that is refused leaves the running file alone.
+        if (i == 1) {
+            EXPECT_EQ(m_camera->StartRecord(file(QString(300, QLatin1Char('x'))), kRaw), 0x7000001f);
+        }
+    }
     const QByteArray last = m_camera->CopyCurrentFrame().left(64 * 16);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     QFile raw(path);
