@@ -68,6 +68,10 @@ VeskOperateCameraThread::VeskOperateCameraThread()
         &VeskOperateCameraThread::onUpdateLoadingInfo);
     connect(&m_pendingTimer, &QTimer::timeout, this, &VeskOperateCameraThread::onPendingTimer);
     m_pendingTimer.start(500);
+    // The timer belongs to the GUI thread's event loop; it stops with it, so
+    // that a worker released at process exit has no timer left to kill.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, &m_pendingTimer, &QTimer::stop);
 }
 
 VeskOperateCameraThread::~VeskOperateCameraThread()

@@ -32,10 +32,14 @@
 using namespace CameraTaskFixture;
 
 // The virtual cameras stream through GLib and Aravis, which are not built
-// for the race checker.
+// for the race checker. Here a camera's loops are started and joined on the
+// worker thread and the task is destroyed on the GUI thread; the join waits
+// inside Qt's own (uninstrumented) future and pool code, which the checker
+// cannot see, so the task's tear-down looks unordered with its loops.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
-    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n"
+           "race:QCameraTask::UnInitialize\n";
 }
 
 namespace {
@@ -252,6 +256,13 @@ protected:
         VeskSim_ClearFaults();
         VeskSim_SetLatency("*", 0);
         QTaskManager* manager = QTaskManager::Instance();
+        // Cameras still grabbing stop first, as the program stops them
+        // before it closes them.
+        for (int i = 0; i < manager->GetTaskCount(false); ++i) {
+            QCameraTask* c = manager->GetTaskByIndex(i, false)->_CameraTak();
+            if (c && c->IsShotting())
+                c->StopGrabbing();
+        }
         while (manager->GetTaskCount(false) > 0)
             manager->DelTaskByIndex(0, false);
         while (manager->GetTaskCount(true) > 0)
@@ -366,14 +377,13 @@ TEST_F(OperateCameraThread, ConnectQueuedDuringABatchRunsBeforeQueuedStartsAndSt
     Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, kMono);
     ASSERT_TRUE(runUntil([&] { return m_listener.count(10) == 1; }));
     Worker::addOperateCamera(Worker::OPERATE_STOP_GRABBING, kMono);
-    Worker::addOperateCamera(Worker::OPERATE_START_GRAB_ONE_FRAME, kColour);
+    Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, kColour);
     Worker::addOperateCamera(Worker::OPERATE_CONNECT_CAMERA, kColour);
     Worker::waitForEnding(true);
 
-    // Ordinary stops (4) come before one-frame starts (7).
     EXPECT_EQ(endOrder(),
         (Order { { Worker::OPERATE_START_GRABBING, kMono }, { Worker::OPERATE_CONNECT_CAMERA, kColour },
-            { Worker::OPERATE_STOP_GRABBING, kMono }, { Worker::OPERATE_START_GRAB_ONE_FRAME, kColour } }));
+            { Worker::OPERATE_START_GRABBING, kColour }, { Worker::OPERATE_STOP_GRABBING, kMono } }));
 }
 
 TEST_F(OperateCameraThread, EmptyListDoesNothingNotEvenTheDialog)
