@@ -238,24 +238,9 @@ int QCameraTask::SaveOneImage()
     }
 
     const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, SaveFolderName());
-    QString name;
-    switch (format) {
-    case 0:
-        name = QStringLiteral("%1/%2%3.bmp").arg(folder, prefix, index);
-        break;
-    case 1:
-        name = QStringLiteral("%1/%2%3.jpg").arg(folder, prefix, index);
-        break;
-    case 3:
-        name = QStringLiteral("%1/%2%3.png").arg(folder, prefix, index);
-        break;
-    case 4:
-        name = QStringLiteral("%1/%2%3.tif").arg(folder, prefix, index);
-        break;
-    default:
-        name = QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, GetRawParam(false));
-        break;
-    }
+    const int imageType = VeskSaveTools::ImageTypeOfFormat(format);
+    const QString name = VeskSaveTools::ImageFileName(
+        folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (name.toUtf8().size() > 256) {
         qCritical("The file path is too long.");
         return 0x7000001f;
@@ -280,24 +265,7 @@ int QCameraTask::SaveOneImage()
             WriteThermalSides(name, m_pSaveBuf + m_nSaveRecordLen + kRecordD, width, height);
     }
 
-    int result = 0;
-    switch (format) {
-    case 0:
-        result = SnapPicture(name, 0);
-        break;
-    case 1:
-        result = SnapPicture(name, 1);
-        break;
-    case 3:
-        result = SnapPicture(name, 3);
-        break;
-    case 4:
-        result = SnapPicture(name, 2);
-        break;
-    default:
-        result = SnapRawData(name);
-        break;
-    }
+    const int result = imageType >= 0 ? SnapPicture(name, imageType) : SnapRawData(name);
     return VeskSaveTools::CheckWrittenFile(name, result);
 }
 

@@ -176,20 +176,10 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
         if (m_pFrameCopy && at + qint64(width) * height * 6 <= m_nFrameCopySize)
             result = WriteThermalSides(path, m_pFrameCopy + at, width, height);
     }
-    switch (type) {
-    case 0:
-        return SnapCurrentPicture(path, 0, frameLen);
-    case 1:
-        return SnapCurrentPicture(path, 1, frameLen);
-    case 2:
-        return SnapCurrentRawData(path, frameLen);
-    case 3:
-        return SnapCurrentPicture(path, 3, frameLen);
-    case 4:
-        return SnapCurrentPicture(path, 2, frameLen);
-    default:
-        return result;
-    }
+    const int imageType = VeskSaveTools::ImageTypeOfFormat(type);
+    if (imageType >= 0)
+        return SnapCurrentPicture(path, imageType, frameLen);
+    return imageType == -1 ? SnapCurrentRawData(path, frameLen) : result;
 }
 
 bool QCameraTask::SaveGenICamXml(const QString& path)

@@ -88,24 +88,9 @@ int QLocalTask::SaveOneImage()
     }
 
     const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, GetSaveCameFileName());
-    QString name;
-    switch (format) {
-    case 0:
-        name = QStringLiteral("%1/%2%3.bmp").arg(folder, prefix, index);
-        break;
-    case 1:
-        name = QStringLiteral("%1/%2%3.jpg").arg(folder, prefix, index);
-        break;
-    case 3:
-        name = QStringLiteral("%1/%2%3.png").arg(folder, prefix, index);
-        break;
-    case 4:
-        name = QStringLiteral("%1/%2%3.tif").arg(folder, prefix, index);
-        break;
-    default:
-        name = QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, GetRawParam(false));
-        break;
-    }
+    const int imageType = VeskSaveTools::ImageTypeOfFormat(format);
+    const QString name = VeskSaveTools::ImageFileName(
+        folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (name.toUtf8().size() > 256) {
         qCritical("The file path is too long.");
         return 0x7000001f;
@@ -117,23 +102,10 @@ int QLocalTask::SaveOneImage()
     }
     QMutexLocker lock(&m_saveMutex);
     int result = 0;
-    switch (format) {
-    case 0:
-        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 0, m_pSaveBuf));
-        break;
-    case 1:
-        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 1, m_pSaveBuf));
-        break;
-    case 3:
-        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 3, m_pSaveBuf));
-        break;
-    case 4:
-        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, 2, m_pSaveBuf));
-        break;
-    default:
+    if (imageType >= 0)
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, imageType, m_pSaveBuf));
+    else
         result = WriteRaw(name, m_pSaveBuf);
-        break;
-    }
     return result;
 }
 
@@ -227,20 +199,10 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
         qCritical("The file path is too long.");
         return 0x7000001f;
     }
-    switch (type) {
-    case 0:
-        return SnapCurrentPicture(path, 0);
-    case 1:
-        return SnapCurrentPicture(path, 1);
-    case 2:
-        return SnapCurrentRawData(path);
-    case 3:
-        return SnapCurrentPicture(path, 3);
-    case 4:
-        return SnapCurrentPicture(path, 2);
-    default:
-        return 0;
-    }
+    const int imageType = VeskSaveTools::ImageTypeOfFormat(type);
+    if (imageType >= 0)
+        return SnapCurrentPicture(path, imageType);
+    return imageType == -1 ? SnapCurrentRawData(path) : 0;
 }
 
 int QLocalTask::RGBExport(const QString& path)

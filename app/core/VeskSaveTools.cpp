@@ -213,6 +213,41 @@ VeskSaveTools::StepResult VeskSaveTools::CaptureStep(
     return result;
 }
 
+int VeskSaveTools::ImageTypeOfFormat(int format)
+{
+    switch (format) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return -1;
+    case 3:
+        return 3;
+    case 4:
+        return 2;
+    default:
+        return -2;
+    }
+}
+
+QString VeskSaveTools::ImageFileName(
+    const QString& folder, const QString& prefix, const QString& index, int format, const QString& rawSuffix)
+{
+    switch (ImageTypeOfFormat(format)) {
+    case 0:
+        return QStringLiteral("%1/%2%3.bmp").arg(folder, prefix, index);
+    case 1:
+        return QStringLiteral("%1/%2%3.jpg").arg(folder, prefix, index);
+    case 2:
+        return QStringLiteral("%1/%2%3.tif").arg(folder, prefix, index);
+    case 3:
+        return QStringLiteral("%1/%2%3.png").arg(folder, prefix, index);
+    default:
+        return QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, rawSuffix);
+    }
+}
+
 QString VeskSaveTools::TimeIndexName(QString& lastTime, int& sameTimeIndex)
 {
     const QString time = Now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));

@@ -64,6 +64,14 @@ public:
     static StepResult CaptureStep(QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne);
 
     // ---- names ----
+    // The writers' image type (0 BMP, 1 JPEG, 2 TIFF, 3 PNG) of a save
+    // format (0 BMP, 1 JPEG, 2 raw, 3 PNG, 4 TIFF); -1 for raw, -2 for a
+    // format that is none of these.
+    static int ImageTypeOfFormat(int format);
+    // "<folder>/<prefix><index>.bmp" (".jpg", ".png", ".tif"); raw and
+    // unknown formats "<folder>/<prefix><index><rawSuffix>.raw".
+    static QString ImageFileName(const QString& folder, const QString& prefix, const QString& index,
+        int format, const QString& rawSuffix);
     // The time index of an image name; a second name within the same
     // millisecond gets "_1", a third "_2", ...
     static QString TimeIndexName(QString& lastTime, int& sameTimeIndex);

@@ -377,6 +377,15 @@ TEST(SaveTools, NamesAndUnits)
     EXPECT_EQ(VeskSaveTools::PathUpToDot("/a/b.c/Image_1.bmp"), QString("/a/b.c/Image_1"));
     EXPECT_EQ(VeskSaveTools::PathUpToDot("/a/b"), QString("/a/b"));
     EXPECT_EQ(QCameraTask::GetFileName("/x/y.raw"), QString("/x/y"));
+    const struct {
+        int format;
+        const char* name;
+    } formats[] = { { 0, "/d/M1+S2/Image_17.bmp" }, { 1, "/d/M1+S2/Image_17.jpg" },
+        { 2, "/d/M1+S2/Image_17_w8_h2_pMono8.raw" }, { 3, "/d/M1+S2/Image_17.png" },
+        { 4, "/d/M1+S2/Image_17.tif" }, { 9, "/d/M1+S2/Image_17_w8_h2_pMono8.raw" } };
+    for (const auto& f : formats)
+        EXPECT_EQ(VeskSaveTools::ImageFileName("/d/M1+S2", "Image_", "17", f.format, "_w8_h2_pMono8"),
+            QString(f.name));
     EXPECT_EQ(VeskSaveTools::UnitMs(2, 1), 2000);
     EXPECT_EQ(VeskSaveTools::UnitMs(2, 2), 120000);
     EXPECT_EQ(VeskSaveTools::UnitMs(2, 3), 7200000);
@@ -789,7 +798,9 @@ TEST_F(CameraSave, SnapshotsAndExportsDuringAFastCapture)
     int snapshots = 0;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 400) {
+    // Until both sides have done some work (sanitizer builds are slow).
+    while (timer.elapsed() < 400 || snapshots < 5 || camera->GetCapturedImages() < 5) {
+        ASSERT_LT(timer.elapsed(), 20000);
         QString path = m_out + QStringLiteral("/snap_%1.png").arg(snapshots);
         if (camera->SaveCurrentFrame(path, kPng, false) == 0)
             ++snapshots;
