@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -73,12 +74,12 @@ bool runUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 // A device list over fixed records, as the real one keeps them on its items.
 class TestDeviceList : public QWidget, public IVeskDeviceList {
 public:
-    void addCamera(long id, const char* serial, const QString& name)
+    void addCamera(long id, const char* serial, const QString& name, unsigned type = LUMO_INTERFACE_GIGE)
     {
         _LUMO_STRUCT_DEVICE_INFO_ record {};
         record.nDeviceID = int32_t(id);
         record.nDevState = 1;
-        ASSERT_TRUE(findDevice(LUMO_INTERFACE_GIGE, serial, &record.stDevInfo));
+        ASSERT_TRUE(findDevice(type, serial, &record.stDevInfo));
         m_records.insert(id, record);
         m_names.insert(id, name);
     }
@@ -491,6 +492,97 @@ TEST_F(OperateCameraThread, MulticastFailureKeepsTheCameraConnectedAndIsShownAft
     // The stored setting is switched off, on the GUI thread.
     EXPECT_EQ(m_list->m_nMulticastUpdates, 1);
     EXPECT_FALSE(m_list->m_multicast.value(kMono).bEnable);
+}
+
+TEST_F(OperateCameraThread, TransmissionIsSetOnlyOnGigECamerasThatAreNotThermal)
+{
+    struct Case {
+        long id;
+        const char* serial;
+        unsigned type;
+        uint64_t calls;
+    };
+    const Case cases[] = {
+        { 21, "VKGM0001", LUMO_INTERFACE_GIGE, 1 },
+        { 22, "VKTH0005", LUMO_INTERFACE_GIGE, 0 },
+        { 23, "VKUC0003", LUMO_INTERFACE_USB3, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serial);
+        m_list->addCamera(c.id, c.serial, QString::fromLatin1(c.serial), c.type);
+        VeskSim_ResetCallCounts();
+        runBatch(Worker::OPERATE_CONNECT_CAMERA, { c.id });
+        EXPECT_TRUE(connected(c.id));
+        EXPECT_EQ(VeskSim_CallCount("VESK_GIGE_SetTransmissionType"), c.calls);
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(OperateCameraThread, FailedOperationsAreLoggedAndBoxedAsTheirKindAsks)
+{
+    struct Case {
+        Worker::OperateType type;
+        long id;
+        const char* function;
+        const char* logStart;
+        const char* boxHeading; // null: logged only
+    };
+    m_list->addInterface(kInterface, QStringLiteral("Grabber"), false);
+    const Case cases[] = {
+        { Worker::OPERATE_START_GRABBING, kMono, "VESK_CC_StartGrabbing",
+            "Mono camera failed to start acquisition. (", "Failed to start acquisition." },
+        { Worker::OPERATE_STOP_GRABBING, kColour, "VESK_CC_StopGrabbing",
+            "Colour camera failed to stop acquisition. (", nullptr },
+        { Worker::OPERATE_OPEN_INTERFACE, kInterface, "VESK_CC_OpenInterfaceByGenTL",
+            "Failed to open interface : (", "Failed to open interface." },
+    };
+    runBatch(Worker::OPERATE_CONNECT_CAMERA, { kMono, kColour });
+    runBatch(Worker::OPERATE_START_GRABBING, { kColour });
+    ASSERT_TRUE(grabbing(kColour));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        m_listener.events.clear();
+        m_log.clear();
+        m_boxes.clear();
+        ASSERT_EQ(VeskSim_InjectFault(c.function, VESK_ST_PRECONDITION, VESKSIM_FAULT_ALWAYS, 0), 0);
+        runBatch(c.type, { c.id });
+        VeskSim_ClearFaults();
+        const auto ends = m_listener.ends();
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_TRUE(ends[0].info.bFailed);
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0].level, MESSAGE_LOG_CRITICAL);
+        EXPECT_TRUE(m_log[0].message.startsWith(QString::fromLatin1(c.logStart)))
+            << m_log[0].message.toStdString();
+        if (c.boxHeading) {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0].heading, QString::fromLatin1(c.boxHeading));
+            EXPECT_EQ(m_boxes[0].content, ends[0].info.strErrorDetail);
+        } else {
+            EXPECT_TRUE(m_boxes.empty());
+        }
+    }
+    // A failed open leaves no interface task behind.
+    EXPECT_EQ(QTaskManager::Instance()->GetTaskByID(kInterface, true, false), nullptr);
+}
+
+TEST_F(OperateCameraThread, ModalDialogHoldsTheCallerUntilTheBatchHasEnded)
+{
+    Worker::OperateConfig config;
+    config.bModal = true;
+    config.strLoadingText = QStringLiteral("Opening cameras");
+    Worker::setConfig(config);
+    // Should the batch never end, the test must not hang in the dialog.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { CustomLoadingDialog::hideLoading(2); });
+    guard.start(10000);
+    Worker::addOperateCamera(Worker::OPERATE_CONNECT_CAMERA, { kMono, kColour });
+    EXPECT_TRUE(guard.isActive()) << "the dialog was closed by the guard, not by the batch end";
+    EXPECT_EQ(m_listener.count(11), 2);
+    EXPECT_FALSE(CustomLoadingDialog::isLoading(2));
+    EXPECT_TRUE(connected(kMono));
+    EXPECT_TRUE(connected(kColour));
 }
 
 TEST_F(OperateCameraThread, DeviceIsLockedWhileItsOperationRuns)
