@@ -393,19 +393,28 @@ TEST_F(CameraRecord, StoppedBeforeItsFirstFrameLeavesNoFile)
 {
     for (int type : { kAvi, kMp4, kRaw }) {
         SCOPED_TRACE(type);
+        const QString extension = QString::fromLatin1(type == kAvi ? ".avi" : type == kMp4 ? ".mp4" : ".raw");
         ASSERT_TRUE(open("VKGM0001"));
-        // Armed before grabbing: nothing has touched the path yet.
-        const QString armed = file(QStringLiteral("armed%1.vid").arg(type));
+        // Armed before grabbing: nothing has touched the path yet, so a file
+        // the user already had there stays.
+        const QString armed = file(QStringLiteral("armed") + extension);
+        {
+            QFile old(armed);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("kept");
+        }
         ASSERT_EQ(m_camera->StartRecord(armed, type), 0);
         EXPECT_TRUE(m_camera->IsRecording());
         EXPECT_EQ(m_camera->saveRecordPath(), armed);
         EXPECT_EQ(m_camera->StopRecord(), 0x70000018);
         EXPECT_FALSE(m_camera->IsRecording());
         EXPECT_TRUE(m_camera->saveRecordPath().isEmpty());
+        EXPECT_EQ(QFileInfo(armed).size(), 4);
+        ASSERT_TRUE(QFile::remove(armed));
 
         // Started while grabbing: the file is open, but no frame comes.
         ASSERT_TRUE(grabOneFrame());
-        const QString started = file(QStringLiteral("started%1.vid").arg(type));
+        const QString started = file(QStringLiteral("started") + extension);
         ASSERT_EQ(m_camera->StartRecord(started, type), 0);
         EXPECT_TRUE(QFileInfo::exists(started) || type != kRaw);
         EXPECT_EQ(m_camera->StopRecord(), 0x70000018);
@@ -477,6 +486,35 @@ TEST_F(CameraRecord, ArmedBeforeGrabbingRecordsEveryFrameAtTheCamerasRate)
         m_task.reset();
         m_camera = nullptr;
     }
+}
+
+TEST_F(CameraRecord, StartedBeforeATriggeredCamerasFirstFrameWaitsForIt)
+{
+    ASSERT_TRUE(open("VKGM0001"));
+    setResultingRate(20.0f);
+    ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+    // Grabbing, but the trigger has not come: no size and no rate yet.
+    const QString path = file("waiting.avi");
+    ASSERT_EQ(m_camera->StartRecord(path, kAvi), 0);
+    EXPECT_TRUE(m_camera->IsRecording());
+    EXPECT_EQ(m_camera->GetLastRecordParam().nBitRate, 0);
+    // A frame the pull loop was already waiting for when the recording
+    // started goes back unprocessed: trigger until one reaches the file.
+    for (int i = 0; i < 20 && takenFrames() == 0; ++i) {
+        ASSERT_TRUE(m_camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")));
+        waitWithEvents([&] { return takenFrames() > 0; }, 300);
+    }
+    ASSERT_GT(takenFrames(), 0u);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(recordOne()) << "frame " << i;
+    const _VESK_RECORD_PARAM_ param = m_camera->GetLastRecordParam();
+    EXPECT_EQ(param.nWidth, 64);
+    EXPECT_EQ(param.nHeight, 48);
+    EXPECT_NEAR(param.fFrameRate, 20.0f, 0.01f);
+    const int taken = int(takenFrames());
+    EXPECT_TRUE(m_camera->IsRecording());
+    EXPECT_EQ(m_camera->StopRecord(), 0);
+    EXPECT_EQ(countVideoFrames(path), taken);
 }
 
 TEST_F(CameraRecord, RawRecordingHoldsTheFramesBackToBack)
