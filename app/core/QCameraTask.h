@@ -519,6 +519,7 @@ private:
     QMutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
+    unsigned m_nRecordedFrames = 0; // frames written into it
     _VESK_RECORD_PARAM_ m_stLastRecordParam {};
 
     // Thermal.

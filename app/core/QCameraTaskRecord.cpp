@@ -79,6 +79,7 @@ int QCameraTask::StartRecord(QString path, int type)
             m_nRecordType = type;
         m_strRecordPath = path;
         m_bRecordFileOpened = false;
+        m_nRecordedFrames = 0;
     }
     {
         // A running capture names its images from this member: it keeps its
@@ -250,13 +251,26 @@ void QCameraTask::SaveRecord()
             m_bRecording = false;
             return;
         }
+        QMutexLocker lock(&m_recordMutex);
+        if (!m_bRecordFileOpened)
+            return;
         result = m_pProcessManager->SaveRecord(m_pImgOutBuf.get(), decode.nDstLen);
+        if (result == 0)
+            ++m_nRecordedFrames;
     } else {
+        // Held across the write so that a stop sees every frame that went
+        // into the file.
+        QMutexLocker lock(&m_recordMutex);
+        if (!m_bRecordFileOpened)
+            return;
         QMutexLocker save(&m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
         result = m_pProcessManager->SaveRecord(m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen));
+        if (result == 0)
+            ++m_nRecordedFrames;
     }
+    // Outside the locks: a listener may stop the recording right away.
     if (result != 0) {
         notifyWidgetStopRecord(false, true, static_cast<int>(result));
         m_bRecording = false;
@@ -268,11 +282,10 @@ int QCameraTask::StopRecord()
     qInfo() << "StopRecord";
     m_bRecording = false;
     QMutexLocker lock(&m_recordMutex);
-    bool nothingWritten = false;
-    {
-        QMutexLocker info(&m_bufInfoMutex);
-        nothingWritten = m_bufUsedInfo.nTakenCount == 0;
-    }
+    // Counted by the recording itself: the queue's fill state is also reset
+    // when a capture that ran alongside ends, which says nothing about the
+    // frames already in this file.
+    const bool nothingWritten = m_nRecordedFrames == 0;
     if (m_pProcessManager) {
         const unsigned code = m_pProcessManager->StopRecord();
         // A recording that never got a frame is removed whatever the library

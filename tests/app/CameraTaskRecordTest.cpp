@@ -585,9 +585,8 @@ TEST_F(CameraRecord, JpegCameraRecordsAviFromDecodedFramesOnly)
             ASSERT_TRUE(waitWithEvents([&] { return !m_camera->IsRecording(); }));
             EXPECT_TRUE(waitWithEvents([&] { return m_notices.has(0x70000014); }));
             EXPECT_GT(m_notices.count(), noticesBefore);
-            // The frame was taken from the queue but never reached a file:
-            // the library was not started, so there is nothing to remove.
-            EXPECT_EQ(m_camera->StopRecord(), 0);
+            // The frame never reached a file: the library was not started.
+            EXPECT_EQ(m_camera->StopRecord(), 0x70000018);
             EXPECT_FALSE(QFileInfo::exists(path));
             EXPECT_EQ(m_camera->GetLastRecordParam().nBitRate, 0);
         }
@@ -629,4 +628,27 @@ TEST_F(CameraRecord, ACaptureAndARecordingShareTheFramesEachIntoItsOwnPlace)
         images += QDir(info.filePath()).entryList(QDir::Files);
     EXPECT_EQ(images.size(), kFrames + 1) << images.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFileInfo(path).isDir());
+}
+
+TEST_F(CameraRecord, ACaptureEndingFirstLeavesTheRecordingItsFrames)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    cfg->SetDataOutputFolder(file("captures"));
+    ASSERT_TRUE(QDir().mkpath(file("captures")));
+    cfg->SetImgSaveFormat(2);
+    cfg->SetImgSaveMode(0);
+    cfg->SetImgSaveSpanFrames(1);
+    ASSERT_TRUE(open("VKGM0001", 64, 32));
+    const QString path = file("kept.raw");
+    ASSERT_EQ(m_camera->SetImgSave(true), 0);
+    ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
+    ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+    constexpr int kFrames = 3;
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(recordOne()) << "frame " << i;
+    // Ending the capture resets the queue's fill state; no frame follows.
+    ASSERT_TRUE(waitWithEvents([&] { return m_camera->GetCapturedImages() >= kFrames; }));
+    EXPECT_EQ(m_camera->SetImgSave(false), kFrames);
+    EXPECT_EQ(m_camera->StopRecord(), 0);
+    EXPECT_EQ(QFileInfo(path).size(), kFrames * 64 * 32);
 }
