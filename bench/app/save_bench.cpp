@@ -1,11 +1,12 @@
 // The save side of a camera task over the virtual cameras, in one run:
 //
-// BM_RawCapture: a continuous raw capture (one file per frame, frame span 1,
-// frames named by their frame number) of the 2448 x 2048 Mono8 camera at
-// 100 fps through QCameraTask into a temporary folder, next to a bare
-// sequential write of the same number of files of the same size into the
-// same folder (POSIX open/write/close, one file after the other, no fsync,
-// as the capture does not sync either). Reported: frames and bytes per
+// BM_RawCapture/<fps>: a continuous raw capture (one file per frame, frame
+// span 1, frames named by their frame number) of the 2448 x 2048 Mono8
+// camera at 100 fps (and flat out) through QCameraTask into a temporary
+// folder, next to a bare sequential write of 100 fps x the capture length
+// files of the same size into the same folder (POSIX open/write/close, one
+// file after the other, no fsync, as the capture does not sync either),
+// run before and after the capture; their mean is the comparison. Reported: frames and bytes per
 // second of both and their ratio, the frames the camera sent, frames the
 // save queue overwrote, frames missing from the written frame numbers and
 // frames the pipeline never received.
@@ -20,10 +21,10 @@
 //
 // SAVE_BENCH_DIR: folder in which the temporary output folder is made
 // (default: the system's temporary folder). SAVE_BENCH_SECONDS: capture
-// length (default 10). SAVE_BENCH_RECORD_SECONDS: length of each recording
-// (default 3). SAVE_BENCH_RATES: comma-separated camera rates of the
-// recordings (default 20,40,60,80,100,120,140,160). With DISPLAY set the
-// camera is also shown live in an X window, as in the program.
+// length at 100 fps (default 10; the flat-out capture takes half). SAVE_BENCH_RECORD_SECONDS: length of each
+// recording (default 3). SAVE_BENCH_RATES: comma-separated camera rates of the recordings (default
+// 20,40,60,80,100,120,160). SAVE_BENCH_QUEUE: records of the save queue (default 3, the program's default).
+// With DISPLAY set the camera is also shown live in an X window, as in the program.
 
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
@@ -97,8 +98,16 @@ std::vector<float> recordRates()
             rates.push_back(rate);
     }
     if (rates.empty())
-        rates = { 20, 40, 60, 80, 100, 120, 140, 160 };
+        rates = { 20, 40, 60, 80, 100, 120, 160 };
     return rates;
+}
+
+// Records of the save queue (Buffers/ImgSaveBufferSize): the program's
+// default unless SAVE_BENCH_QUEUE says otherwise.
+int queueRecords()
+{
+    const int records = qEnvironmentVariableIntValue("SAVE_BENCH_QUEUE");
+    return records > 0 ? records : 3;
 }
 
 QString outputParent()
@@ -334,9 +343,11 @@ double bareWriteSeconds(const QString& folder, int count, size_t size)
 void BM_RawCapture(benchmark::State& state)
 {
     constexpr unsigned kW = 2448, kH = 2048;
-    constexpr float kRate = 100.0f;
-    const double length = envSeconds("SAVE_BENCH_SECONDS", 10.0);
-    const int frames = int(kRate * length);
+    const float kRate = float(state.range(0));
+    // The flat-out run is half as long, to keep the whole program bounded.
+    const double length = envSeconds("SAVE_BENCH_SECONDS", 10.0) * (kRate > 100 ? 0.5 : 1.0);
+    // The bare write writes as many files as the camera sends at 100 fps.
+    const int frames = int(100 * length);
     const size_t frameBytes = size_t(kW) * kH;
 
     application();
@@ -347,14 +358,19 @@ void BM_RawCapture(benchmark::State& state)
             return;
         }
 
-        // Bare write first, then its files go again before the capture.
+        // The bare write runs before and after the capture (the disk's
+        // write-back state drifts); its files go again each time.
         const QString bareFolder = out.filePath(QStringLiteral("bare"));
-        QDir().mkpath(bareFolder);
-        syncFolder(out.path());
-        const double bareSeconds = bareWriteSeconds(bareFolder, frames, frameBytes);
-        QDir(bareFolder).removeRecursively();
-        syncFolder(out.path());
-        if (bareSeconds <= 0) {
+        auto bareWrite = [&] {
+            QDir().mkpath(bareFolder);
+            syncFolder(out.path());
+            const double took = bareWriteSeconds(bareFolder, frames, frameBytes);
+            QDir(bareFolder).removeRecursively();
+            syncFolder(out.path());
+            return took;
+        };
+        const double bareBefore = bareWrite();
+        if (bareBefore <= 0) {
             state.SkipWithError("bare write failed");
             return;
         }
@@ -369,6 +385,7 @@ void BM_RawCapture(benchmark::State& state)
         cfg->SetCheckImgSaveFixedFrames(false);
         cfg->SetImgSaveFileNameIndexType(1);
         cfg->SetImgSavePreFileName(QStringLiteral("Image_"));
+        cfg->SetImgSaveBufferSize(queueRecords());
 
         Session session(1, "VKGM0001");
         if (session.error) {
@@ -423,6 +440,10 @@ void BM_RawCapture(benchmark::State& state)
         camera->StopGrabbing();
 
         const Written written = scanCapture(captureFolder, QStringLiteral("Image_"));
+        QDir(captureFolder).removeRecursively();
+        syncFolder(out.path());
+        const double bareAfter = bareWrite();
+        const double bareSeconds = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         const double seconds = double(lastTakenNs - firstFrameNs) / 1e9;
         const double captureBytesPerSecond = written.bytes / seconds;
         const double bareBytesPerSecond = double(frames) * double(frameBytes) / bareSeconds;
@@ -431,6 +452,9 @@ void BM_RawCapture(benchmark::State& state)
         state.counters["capture_MBps"] = captureBytesPerSecond / 1e6;
         state.counters["bare_fps"] = frames / bareSeconds;
         state.counters["bare_MBps"] = bareBytesPerSecond / 1e6;
+        state.counters["bare_before_MBps"] = double(frames) * double(frameBytes) / bareBefore / 1e6;
+        state.counters["bare_after_MBps"]
+            = bareAfter > 0 ? double(frames) * double(frameBytes) / bareAfter / 1e6 : 0;
         state.counters["ratio"] = captureBytesPerSecond / bareBytesPerSecond;
         state.counters["camera_sent"] = received + lost;
         state.counters["camera_sent_fps"] = double(sentInTime) / length;
@@ -444,9 +468,13 @@ void BM_RawCapture(benchmark::State& state)
         state.counters["stopped_early"] = !stillCapturing;
         state.counters["stop_code"] = stops.count ? stops.code : 0;
         state.counters["display"] = session.displayed();
+        state.counters["queue_records"] = queueRecords();
     }
 }
-BENCHMARK(BM_RawCapture)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// 100 fps as asked of the product; 1000 fps (the camera's highest setting,
+// more than the virtual camera delivers) shows what the save path writes
+// when the camera is not the limit.
+BENCHMARK(BM_RawCapture)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 struct RecordStep {
     float rate = 0;
@@ -537,6 +565,7 @@ void BM_MjpegRecord(benchmark::State& state)
             state.SkipWithError(session.error);
             return;
         }
+        QLocalCfg::Instance()->SetImgSaveBufferSize(queueRecords());
         QCameraTask* camera = session.camera;
         camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), 1920);
         camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), 1200);
@@ -565,6 +594,7 @@ void BM_MjpegRecord(benchmark::State& state)
         }
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
         state.counters["highest_kept_fps"] = best;
+        state.counters["queue_records"] = queueRecords();
         state.counters["display"] = session.displayed();
     }
 }
