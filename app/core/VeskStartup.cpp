@@ -5,6 +5,7 @@
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
 #include "VeskNativeEventFilter.h"
+#include "VeskOperateCameraThread.h"
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskLogImpl.h>
@@ -53,7 +54,10 @@ void ClearVesk()
 {
     // The camera tasks go first: their grab, process and save loops read the
     // settings and send notices through the message service until they have
-    // been joined, so both must outlive them.
+    // been joined, so both must outlive them. The operation worker, which
+    // works on the tasks, ends its batch before them.
+    VeskOperateCameraThread::releaseInstance();
+    qInfo() << "Camera operations released";
     QTaskManager::ReleaseInstance();
     qInfo() << "Camera tasks released";
     QFunction::Release();
