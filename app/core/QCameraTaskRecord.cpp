@@ -111,6 +111,10 @@ int QCameraTask::StartRecord(QString path, int type)
 
 int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
 {
+    // Called for every frame while recording: once done, never wait for the
+    // save loop, which holds the lock while the encoder takes a frame.
+    if (m_bRecordInited)
+        return 0;
     QMutexLocker lock(&m_recordMutex);
     // Stopped meanwhile (the frame processing may have seen the flag just
     // before the stop), or already done for this recording.
