@@ -315,9 +315,9 @@ int QCameraTask::StopRecord()
     m_nRecordType = 3;
     lock.unlock();
     {
-        // A capture started meanwhile owns the member now.
+        // A running capture (also one started meanwhile) keeps its folder.
         QMutexLocker capture(&m_captureMutex);
-        if (m_strSavePath == recorded)
+        if (!m_bCapturing || m_strSavePath == recorded)
             m_strSavePath.clear();
     }
     {
