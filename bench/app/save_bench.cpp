@@ -6,10 +6,10 @@
 // folder, next to a bare sequential write of 100 fps x the capture length
 // files of the same size into the same folder (POSIX open/write/close, one
 // file after the other, no fsync, as the capture does not sync either),
-// run before and after the capture; their mean is the comparison. Reported: frames and bytes per
-// second of both and their ratio, the frames the camera sent, frames the
-// save queue overwrote, frames missing from the written frame numbers and
-// frames the pipeline never received.
+// run before and after the capture; their mean is the comparison.
+// Reported: frames and bytes per second of both and their ratio, the
+// frames the camera sent, frames the save queue overwrote, frames missing
+// from the written frame numbers and frames the pipeline never received.
 //
 // BM_MjpegRecord: MJPEG AVI recordings of the 1920 x 1200 BayerRG8 camera,
 // a few seconds each at rising camera rates. Every frame the camera sends
@@ -17,14 +17,18 @@
 // grabbing starts); before the stop the camera is slowed to 0.1 fps and
 // the save queue drained, so the frames in the file can be held against
 // the frames the camera sent. A rate is kept up with when the file holds
-// every frame the camera sent and the camera sent at that rate.
+// every frame the camera sent and the camera sent at that rate; the
+// highest rate up to which every step kept up is reported, and the same
+// forgiving drops in the first second of a file (start-up).
 //
 // SAVE_BENCH_DIR: folder in which the temporary output folder is made
 // (default: the system's temporary folder). SAVE_BENCH_SECONDS: capture
-// length at 100 fps (default 10; the flat-out capture takes half). SAVE_BENCH_RECORD_SECONDS: length of each
-// recording (default 3). SAVE_BENCH_RATES: comma-separated camera rates of the recordings (default
-// 20,40,60,80,100,120,160). SAVE_BENCH_QUEUE: records of the save queue (default 3, the program's default).
-// With DISPLAY set the camera is also shown live in an X window, as in the program.
+// length at 100 fps (default 10; the flat-out capture takes half).
+// SAVE_BENCH_RECORD_SECONDS: length of each recording (default 3).
+// SAVE_BENCH_RATES: comma-separated camera rates of the recordings
+// (default 20,40,60,80,100,120,160). SAVE_BENCH_QUEUE: records of the save
+// queue (default 3, the program's default). With DISPLAY set the camera is
+// also shown live in an X window, as in the program.
 
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
@@ -483,6 +487,7 @@ struct RecordStep {
     int inFile = -1; // frames cv::VideoCapture reads from the file
     unsigned dropped = 0; // overwritten in the save queue
     unsigned lost = 0; // never received by the pipeline
+    unsigned droppedEarly = 0; // of them, dropped in the first second
     int startCode = 0, stopCode = 0, noticeCode = 0;
     bool keptUp = false;
 };
@@ -517,6 +522,7 @@ RecordStep recordAt(Session& session, const QString& path, float rate, double se
     timer.start();
     qint64 firstNs = -1, lastNs = -1;
     unsigned seen = 0;
+    bool early = false;
     while (timer.elapsed() < qint64(seconds * 1000) + 200) {
         const unsigned now = camera->GetRecvFrameNum();
         if (now != seen) {
@@ -527,6 +533,12 @@ RecordStep recordAt(Session& session, const QString& path, float rate, double se
         }
         if (firstNs >= 0 && timer.nsecsElapsed() - firstNs > qint64(seconds * 1e9))
             break;
+        if (!early && firstNs >= 0 && timer.nsecsElapsed() - firstNs > qint64(1e9)) {
+            _FRAME_BUF_INFO_ info;
+            camera->GetBufferUsedInfo(info);
+            step.droppedEarly = info.nDroppedCount;
+            early = true;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QThread::usleep(500);
     }
@@ -572,16 +584,19 @@ void BM_MjpegRecord(benchmark::State& state)
 
         QElapsedTimer total;
         total.start();
-        float best = 0;
-        bool failedOnce = false;
+        float best = 0, bestSteady = 0;
+        bool failedOnce = false, steadyFailedOnce = false;
         for (float rate : rates) {
             const QString path = out.filePath(QStringLiteral("Video_%1.avi").arg(double(rate)));
             const RecordStep step = recordAt(session, path, rate, seconds);
-            const std::string key = QStringLiteral("%1fps_").arg(double(rate)).toStdString();
+            std::string key = QStringLiteral("%1fps_").arg(double(rate)).toStdString();
+            for (int again = 2; state.counters.count(key + "sent"); ++again)
+                key = QStringLiteral("%1fps_%2_").arg(double(rate)).arg(again).toStdString();
             state.counters[key + "sent"] = step.sent;
             state.counters[key + "sent_fps"] = step.sentFps;
             state.counters[key + "in_file"] = step.inFile;
             state.counters[key + "queue_dropped"] = step.dropped;
+            state.counters[key + "dropped_in_1st_s"] = step.droppedEarly;
             state.counters[key + "kept_up"] = step.keptUp;
             if (step.startCode || step.stopCode || step.noticeCode)
                 state.counters[key + "code"] = double(unsigned(step.startCode ? step.startCode
@@ -589,11 +604,20 @@ void BM_MjpegRecord(benchmark::State& state)
                                                                               : step.noticeCode));
             if (step.keptUp && !failedOnce)
                 best = rate;
+            // The same, forgiving drops in the first second of the file.
+            const bool steady = step.stopCode == 0 && step.noticeCode == 0 && step.inFile >= 0
+                && unsigned(step.inFile) + step.droppedEarly == step.sent && step.lost == 0
+                && step.sentFps >= 0.97 * rate;
+            if (steady && !steadyFailedOnce)
+                bestSteady = rate;
+            if (!steady)
+                steadyFailedOnce = true;
             if (!step.keptUp)
                 failedOnce = true;
         }
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
         state.counters["highest_kept_fps"] = best;
+        state.counters["highest_kept_after_1st_s_fps"] = bestSteady;
         state.counters["queue_records"] = queueRecords();
         state.counters["display"] = session.displayed();
     }
