@@ -60,6 +60,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -307,6 +308,17 @@ Written scanCapture(const QString& folder, const QString& prefix)
     return out;
 }
 
+// The disk is shared: a run that would leave less than 2 GiB free does not
+// start (it writes `bytes` at a time, deleting them again).
+bool roomFor(const QString& folder, double bytes)
+{
+    struct statvfs fs { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    const double free = double(fs.f_bavail) * double(fs.f_frsize);
+    return free - bytes > 2.0 * 1024 * 1024 * 1024;
+}
+
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -359,6 +371,10 @@ void BM_RawCapture(benchmark::State& state)
         QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
         if (!out.isValid()) {
             state.SkipWithError("no temporary output folder");
+            return;
+        }
+        if (!roomFor(out.path(), double(frames) * double(frameBytes))) {
+            state.SkipWithError("not enough free disk space for the capture");
             return;
         }
 
@@ -419,7 +435,19 @@ void BM_RawCapture(benchmark::State& state)
         // loop took the last record out of the queue.
         unsigned lastTaken = 0;
         qint64 lastTakenNs = firstFrameNs;
+        // A capture that brings the shared disk below 2 GiB free is ended
+        // here, long before the task's own check (twice a frame) would.
+        bool lowDisk = false;
+        QElapsedTimer roomCheck;
+        roomCheck.start();
         auto watchTaken = [&] {
+            if (!lowDisk && roomCheck.elapsed() >= 50) {
+                roomCheck.restart();
+                if (!roomFor(captureFolder, 0)) {
+                    lowDisk = true;
+                    camera->SetImgSave(false);
+                }
+            }
             _FRAME_BUF_INFO_ info;
             camera->GetBufferUsedInfo(info);
             if (info.nTakenCount != lastTaken) {
@@ -439,7 +467,7 @@ void BM_RawCapture(benchmark::State& state)
         camera->GetBufferUsedInfo(queue);
         const unsigned received = camera->GetRecvFrameNum();
         const unsigned lost = camera->GetLostFrameCount();
-        const bool stillCapturing = camera->IsCapturing();
+        const bool stillCapturing = camera->IsCapturing() || lowDisk;
         const int saved = camera->SetImgSave(false);
         camera->StopGrabbing();
 
@@ -470,6 +498,7 @@ void BM_RawCapture(benchmark::State& state)
         state.counters["unwritten"] = double(received + lost) - double(written.files);
         state.counters["drained"] = drained;
         state.counters["stopped_early"] = !stillCapturing;
+        state.counters["stopped_low_disk"] = lowDisk;
         state.counters["stop_code"] = stops.count ? stops.code : 0;
         state.counters["display"] = session.displayed();
         state.counters["queue_records"] = queueRecords();
@@ -570,6 +599,10 @@ void BM_MjpegRecord(benchmark::State& state)
         QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
         if (!out.isValid()) {
             state.SkipWithError("no temporary output folder");
+            return;
+        }
+        if (!roomFor(out.path(), 1024.0 * 1024 * 1024)) {
+            state.SkipWithError("not enough free disk space for the recordings");
             return;
         }
         Session session(2, "VKGC0002");
