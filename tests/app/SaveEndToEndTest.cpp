@@ -113,6 +113,8 @@ protected:
         m_task.reset();
         QCameraTask::SetHooks(QCameraTask::Hooks());
         VeskSim_ClearFaults();
+        // The recording render engine keeps every displayed frame.
+        ZQRecorder::instance().Clear();
     }
 
     // The Mono8 camera with a small region at a steady rate, shown in the
