@@ -319,7 +319,7 @@ bool QLocalTask::GetImageData()
     }
     {
         QMutexLocker lock(&m_frameMutex);
-        if (!EnsureBuffer(m_pFrameBuf, m_nFrameBufCapacity, length)) {
+        if (!EnsureBuffer(m_pFrameBuf, m_nFrameBufCapacity, length + kFrameNumberBytes)) {
             qCritical("CAMERA_CREAT_BUF_FAILED");
             return false;
         }
@@ -494,7 +494,7 @@ void QLocalTask::GetRawThreadFunc()
             bool ok = false;
             {
                 QMutexLocker lock(&m_saveMutex);
-                ok = EnsureBuffer(m_pSaveBuf, m_nSaveBufCapacity, m_nFrameLength);
+                ok = EnsureBuffer(m_pSaveBuf, m_nSaveBufCapacity, RecordLength());
             }
             if (!ok) {
                 qCritical("Failed to create the buffer.\n");
@@ -503,10 +503,13 @@ void QLocalTask::GetRawThreadFunc()
                 return;
             }
             if (!m_pFrameBufManager && !m_bSaveBufRequested)
-                CreateBufFrameManager(m_nFrameLength);
+                CreateBufFrameManager(RecordLength());
             QMutexLocker lock(&m_frameMutex);
-            if (m_pFrameBufManager)
-                m_pFrameBufManager->AddOneFrameToList(m_pFrameBuf, m_nFrameLength);
+            if (m_pFrameBufManager && m_nFrameBufCapacity >= RecordLength()) {
+                const quint32 number = static_cast<quint32>(m_nCurrentFrame);
+                std::memcpy(m_pFrameBuf + m_nFrameLength, &number, kFrameNumberBytes);
+                m_pFrameBufManager->AddOneFrameToList(m_pFrameBuf, RecordLength());
+            }
         }
         if (m_nLocalState == 2)
             break;
@@ -555,8 +558,8 @@ void QLocalTask::SaveImageThreadFunc()
         bool taken = false;
         {
             QMutexLocker lock(&m_saveMutex);
-            if (m_pFrameBufManager && m_pSaveBuf && m_nSaveBufCapacity >= m_nFrameLength)
-                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf, m_nFrameLength);
+            if (m_pFrameBufManager && m_pSaveBuf && m_nSaveBufCapacity >= RecordLength())
+                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf, RecordLength());
         }
         // A frame taken out of the queue is saved even when the reader has
         // not yet flagged it: dropping it would lose a frame of the capture.

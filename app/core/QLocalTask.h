@@ -197,6 +197,11 @@ private:
     unsigned m_nWidth = 0;
     unsigned m_nHeight = 0;
     unsigned m_nFrameLength = 0;
+    // A record of the save queue is the frame followed by its frame number,
+    // so that images named by frame number name the frame they hold even
+    // when the saver lags behind the reader.
+    static constexpr unsigned kFrameNumberBytes = sizeof(quint32);
+    unsigned RecordLength() const { return m_nFrameLength + kFrameNumberBytes; }
     float m_fFrameRate = -1.0f;
     int m_nBayerInterpolation = 3;
     int m_nRecordType = 3;

@@ -79,7 +79,14 @@ int QLocalTask::SaveOneImage()
     if (indexType == 0) {
         index = VeskSaveTools::TimeIndexName(m_strLastTimeName, m_nSameTimeIndex);
     } else if (indexType == 1) {
-        index = QString::number(m_nCurrentFrame);
+        quint32 number = 0;
+        {
+            QMutexLocker lock(&m_saveMutex);
+            if (!m_pSaveBuf || m_nSaveBufCapacity < RecordLength())
+                return kNoObject;
+            std::memcpy(&number, m_pSaveBuf + m_nFrameLength, kFrameNumberBytes);
+        }
+        index = QString::number(number);
     } else if (indexType == 2) {
         index
             = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000, 16, 10, QLatin1Char('0'));

@@ -364,6 +364,12 @@ TEST_F(LocalTask, CaptureDuringPlaybackWritesRawFilesOfTheFrames)
         EXPECT_TRUE(n.startsWith("Image_")) << n.toStdString();
         EXPECT_TRUE(n.endsWith("_w8_h4_pMono8.raw")) << n.toStdString();
         EXPECT_TRUE(valid.contains(ReadAll(folder.filePath(n)))) << n.toStdString();
+        // Named by frame number: the file holds that very frame, however far
+        // the saver lagged behind the reader.
+        bool isNumber = false;
+        const int number = n.mid(6, n.indexOf('_', 6) - 6).toInt(&isNumber);
+        ASSERT_TRUE(isNumber && number >= 0 && number < 12) << n.toStdString();
+        EXPECT_EQ(frames.mid(number * 32, 32), ReadAll(folder.filePath(n))) << n.toStdString();
     }
 }
 
