@@ -436,6 +436,10 @@ private:
     QFuture<unsigned> m_processJob;
     QFuture<unsigned> m_saveJob;
     QMutex m_jobMutex; // starting, stopping and resizing the loops
+    // Touched when a loop is handed to the pool, when it begins and when it
+    // ends, and read after each join: the futures hand over and join inside
+    // Qt's own library, where the race checker cannot see the ordering.
+    std::atomic<unsigned> m_nLoopHandovers { 0 };
     std::atomic<bool> m_bStop { false };
     std::atomic<bool> m_bSaveStop { false };
     QMutex m_saveWaitMutex;

@@ -22,6 +22,29 @@ namespace {
 constexpr unsigned kMissingObject = 0x70000004;
 constexpr unsigned kNotGrabbing = 0x70000011;
 constexpr unsigned kNoData = 0x9000610c;
+
+// Runs one loop of the task in the pool. The hand-over to the pool thread
+// and the join in waitLoop() are ordered by Qt's future and pool, whose
+// locks the race checker cannot see (Qt is not built for it); the atomic
+// gives it the same ordering in code it can see: what the starter did comes
+// before the loop, and what the loop did comes before the code after the
+// join.
+template <typename Loop> QFuture<unsigned> runLoop(std::atomic<unsigned>& handovers, Loop loop)
+{
+    handovers.fetch_add(1, std::memory_order_release);
+    return QtConcurrent::run(QThreadPool::globalInstance(), [&handovers, loop] {
+        handovers.load(std::memory_order_acquire);
+        const unsigned result = loop();
+        handovers.fetch_add(1, std::memory_order_release);
+        return result;
+    });
+}
+
+void waitLoop(QFuture<unsigned>& job, const std::atomic<unsigned>& handovers)
+{
+    job.waitForFinished();
+    handovers.load(std::memory_order_acquire);
+}
 } // namespace
 
 // A released record is zeroed at once: the wrapper reuses its pool records,
@@ -47,8 +70,8 @@ unsigned QCameraTask::SetImageNodeNum(unsigned n)
         // No slot may go away while a loop holds it: pause both loops,
         // give every frame back, resize, and go on.
         m_bStop = true;
-        m_pullJob.waitForFinished();
-        m_processJob.waitForFinished();
+        waitLoop(m_pullJob, m_nLoopHandovers);
+        waitLoop(m_processJob, m_nLoopHandovers);
         ReleaseSDKFrame();
     }
     {
@@ -57,9 +80,8 @@ unsigned QCameraTask::SetImageNodeNum(unsigned n)
     }
     if (running && m_nState == 2) {
         m_bStop = false;
-        m_pullJob = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return GetFrameThreadFunc(); });
-        m_processJob
-            = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return ProcessFrameThreadFunc(); });
+        m_pullJob = runLoop(m_nLoopHandovers, [this] { return GetFrameThreadFunc(); });
+        m_processJob = runLoop(m_nLoopHandovers, [this] { return ProcessFrameThreadFunc(); });
     }
     return 0;
 }
@@ -147,21 +169,20 @@ void QCameraTask::ResetSDKPendingFrame()
 void QCameraTask::startLoops()
 {
     QMutexLocker jobs(&m_jobMutex);
-    QThreadPool* pool = QThreadPool::globalInstance();
     if (!m_pullJob.isRunning())
-        m_pullJob = QtConcurrent::run(pool, [this] { return GetFrameThreadFunc(); });
+        m_pullJob = runLoop(m_nLoopHandovers, [this] { return GetFrameThreadFunc(); });
     if (!m_processJob.isRunning())
-        m_processJob = QtConcurrent::run(pool, [this] { return ProcessFrameThreadFunc(); });
+        m_processJob = runLoop(m_nLoopHandovers, [this] { return ProcessFrameThreadFunc(); });
     if (!m_saveJob.isRunning())
-        m_saveJob = QtConcurrent::run(pool, [this] { return SaveImageThreadFunc(); });
+        m_saveJob = runLoop(m_nLoopHandovers, [this] { return SaveImageThreadFunc(); });
 }
 
 void QCameraTask::stopPipelineLoops()
 {
     QMutexLocker jobs(&m_jobMutex);
     m_bStop = true;
-    m_pullJob.waitForFinished();
-    m_processJob.waitForFinished();
+    waitLoop(m_pullJob, m_nLoopHandovers);
+    waitLoop(m_processJob, m_nLoopHandovers);
 }
 
 void QCameraTask::stopSaveLoop()
@@ -172,7 +193,7 @@ void QCameraTask::stopSaveLoop()
         m_bSaveStop = true;
         m_saveWake.wakeAll();
     }
-    m_saveJob.waitForFinished();
+    waitLoop(m_saveJob, m_nLoopHandovers);
 }
 
 unsigned QCameraTask::StartGrabbing()
