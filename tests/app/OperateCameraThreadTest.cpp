@@ -33,14 +33,10 @@
 using namespace CameraTaskFixture;
 
 // The virtual cameras stream through GLib and Aravis, which are not built
-// for the race checker. Here a camera's loops are started and joined on the
-// worker thread and the task is destroyed on the GUI thread; the join waits
-// inside Qt's own (uninstrumented) future and pool code, which the checker
-// cannot see, so the task's tear-down looks unordered with its loops.
+// for the race checker.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
-    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n"
-           "race:QCameraTask::UnInitialize\n";
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
 }
 
 namespace {
