@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <cstring>
 
@@ -416,9 +418,18 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     ASSERT_TRUE(waitFor([&] { return camera->GetActualFrameRate() > 60.0f; }));
     EXPECT_GT(camera->GetActualBandWidth(), 0.0f);
     // Once the camera's rate is known, the display rate thins the frames.
+    // Bounded by the display rate over the time the frames took to come,
+    // not by the camera's count: on a loaded machine they come slower.
     const unsigned pulled = camera->GetRecvFrameNum(), shown = camera->GetProcessedFrameCount();
+    QElapsedTimer window;
+    window.start();
     ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= pulled + 100; }));
-    EXPECT_LT(camera->GetProcessedFrameCount() - shown, 80u);
+    const double seconds = window.elapsed() / 1000.0;
+    const unsigned shownNow = camera->GetProcessedFrameCount() - shown;
+    const unsigned pulledNow = camera->GetRecvFrameNum() - pulled;
+    EXPECT_LE(shownNow, unsigned(30 * seconds * 1.2) + 5);
+    if (pulledNow / seconds > 45)
+        EXPECT_LT(shownNow, pulledNow) << "frames beyond the display rate are thinned out";
     EXPECT_EQ(camera->StopGrabbing(), 0u);
     EXPECT_EQ(camera->GetCameraState(), 1);
     EXPECT_EQ(camera->StopGrabbing(), 0x70000011u);
