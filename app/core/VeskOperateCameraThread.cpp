@@ -295,6 +295,12 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
         self->quit();
         self->wait();
     }
+    // The worker may have gone through its whole queue before the wait
+    // above first looked: notices it posted without an end notice to wait
+    // for (the start of a connect to a camera already open) are still
+    // queued. Handled only after the batch end, a start notice would put
+    // the loading dialog up again with nothing left to take it down.
+    QCoreApplication::sendPostedEvents(self, QEvent::MetaCall);
     for (;;) {
         {
             QMutexLocker lock(&self->m_queueMutex);

@@ -342,6 +342,36 @@ TEST_F(OperateCameraThread, ConnectsThenAlreadyConnectedGivesNoEndNotice)
     EXPECT_TRUE(connected(kMono));
 }
 
+TEST_F(OperateCameraThread, AStartNoticeWithoutAnEndIsHandledBeforeTheBatchEnds)
+{
+    runBatch(Worker::OPERATE_CONNECT_CAMERA, { kMono });
+    ASSERT_TRUE(connected(kMono));
+    m_listener.events.clear();
+
+    // An already connected camera: the operation gives a start notice and
+    // no end notice. The worker is through its queue before the GUI thread
+    // looks again, so the start notice still waits in the event queue when
+    // the batch is ended; handled only afterwards, it would put the loading
+    // dialog up again with nothing left to take it down.
+    Worker::addOperateCamera(Worker::OPERATE_CONNECT_CAMERA, kMono);
+    QElapsedTimer timer;
+    timer.start();
+    while (Worker::isOperating() && !Worker::isDraining()) {
+        ASSERT_LT(timer.elapsed(), 15000);
+        QThread::msleep(1);
+    }
+    QThread::msleep(50);
+    Worker::waitForEnding(true);
+    EXPECT_EQ(m_listener.count(10), 1);
+    EXPECT_EQ(m_listener.count(11), 0);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(m_listener.count(10), 1);
+    EXPECT_FALSE(CustomLoadingDialog::isLoading(2)) << "the loading dialog outlived its batch";
+}
+
 TEST_F(OperateCameraThread, StopRunsBeforeDisconnectWhateverTheQueuingOrder)
 {
     runBatch(Worker::OPERATE_CONNECT_CAMERA, { kMono, kColour });
