@@ -181,9 +181,17 @@ protected:
     bool recordOne()
     {
         const unsigned before = takenFrames();
-        if (!trigger())
+        if (!trigger()) {
+            ADD_FAILURE() << "the triggered frame was not received (" << m_camera->GetRecvFrameNum()
+                          << " frames so far)";
             return false;
-        return waitWithEvents([&] { return takenFrames() > before || !m_camera->IsRecording(); });
+        }
+        if (!waitWithEvents([&] { return takenFrames() > before || !m_camera->IsRecording(); })) {
+            ADD_FAILURE() << "the save loop did not take the frame (" << takenFrames() << " taken, " << before
+                          << " before)";
+            return false;
+        }
+        return true;
     }
     // Grabbing with one frame processed, so that a recording started now
     // knows the frame size.
