@@ -4,6 +4,7 @@
 #include "QFrameBufManager.h"
 #include "RecordInterface.h"
 #include "VeskPixelType.h"
+#include "VeskSaveTools.h"
 #include "VeskThermalRecords.h"
 
 #include <Pixmill.h>
@@ -356,6 +357,7 @@ private:
     friend void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
 
     static Hooks& HookTable();
+    void ReadMemoryForSaveQueue();
     unsigned readXml(bool translation, QByteArray& out);
     void startLoops();
     void stopPipelineLoops();
@@ -509,6 +511,11 @@ private:
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo
+    // Memory figures read when a capture or recording starts, for sizing the
+    // save queue at its first frame without stalling the frame processing.
+    QMutex m_memoryMutex;
+    VeskSaveTools::MemoryFigures m_memoryAtStart;
+    QElapsedTimer m_memoryAge;
 
     // Recording. The start, the first-frame initialisation and the stop
     // can run on three threads; m_recordMutex orders them (taken before the

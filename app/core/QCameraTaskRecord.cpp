@@ -96,6 +96,7 @@ int QCameraTask::StartRecord(QString path, int type)
             return code;
         }
     }
+    ReadMemoryForSaveQueue();
     m_bSaveBufRequested = false;
     {
         QMutexLocker info(&m_bufInfoMutex);

@@ -54,6 +54,7 @@ int QCameraTask::SetImgSave(bool on)
     QString path = QDir::fromNativeSeparators(folder);
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
+    ReadMemoryForSaveQueue();
     {
         QMutexLocker capture(&m_captureMutex);
         m_bSaveBufRequested = false;
@@ -83,6 +84,16 @@ QString QCameraTask::SaveFolderName() const
     return VeskSaveTools::SafePathPart(m_strSaveFileName);
 }
 
+void QCameraTask::ReadMemoryForSaveQueue()
+{
+    if (m_pFrameBufManager)
+        return;
+    const VeskSaveTools::MemoryFigures memory = VeskSaveTools::ReadMemory();
+    QMutexLocker lock(&m_memoryMutex);
+    m_memoryAtStart = memory;
+    m_memoryAge.start();
+}
+
 void QCameraTask::CreateBufFrameManager(unsigned recordSize)
 {
     if (m_pFrameBufManager)
@@ -90,8 +101,21 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     m_bSaveBufRequested = true;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? cfg->GetImgSaveBufferSize() : 3;
+    // The figures read at the start serve while fresh; the frames of a
+    // capture armed long before grabbing meet today's memory instead.
+    VeskSaveTools::MemoryFigures memory;
+    bool fresh = false;
+    {
+        QMutexLocker lock(&m_memoryMutex);
+        fresh = m_memoryAge.isValid() && m_memoryAge.elapsed() < 5000;
+        if (fresh)
+            memory = m_memoryAtStart;
+        m_memoryAge.invalidate();
+    }
+    if (!fresh)
+        memory = VeskSaveTools::ReadMemory();
     QFrameBufManager* queue = nullptr;
-    if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize))
+    if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize, memory))
         queue = QFrameBufManager::newInstance(unsigned(count), recordSize);
     if (!queue) {
         notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);

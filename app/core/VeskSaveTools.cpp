@@ -79,16 +79,22 @@ bool VeskSaveTools::QueueFitsMemory(qint64 need, qint64 available, qint64 total)
     return !(double(need) >= 0.9 * double(available) || available - need <= 104857600LL || total < 2 * need);
 }
 
-bool VeskSaveTools::QueueFitsMemory(qint64 need)
+VeskSaveTools::MemoryFigures VeskSaveTools::ReadMemory()
 {
     MemoryTextFunc fn;
     {
         QMutexLocker lock(&SeamMutex());
         fn = MemoryText();
     }
-    const QString available = fn ? fn(false) : VeskInterface::availbleMmeory();
-    const QString total = fn ? fn(true) : VeskInterface::totalMmeory();
-    return QueueFitsMemory(need, MemoryBytes(available), MemoryBytes(total));
+    MemoryFigures figures;
+    figures.available = MemoryBytes(fn ? fn(false) : VeskInterface::availbleMmeory());
+    figures.total = MemoryBytes(fn ? fn(true) : VeskInterface::totalMmeory());
+    return figures;
+}
+
+bool VeskSaveTools::QueueFitsMemory(qint64 need)
+{
+    return QueueFitsMemory(need, ReadMemory());
 }
 
 void VeskSaveTools::SetMemoryTextFunc(MemoryTextFunc fn)

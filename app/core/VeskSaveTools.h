@@ -21,6 +21,18 @@ public:
     // system reports.
     static bool QueueFitsMemory(qint64 need, qint64 available, qint64 total);
     static bool QueueFitsMemory(qint64 need);
+    // The system's memory figures (-1 when unreadable). Asking the system
+    // runs helper processes, tens of milliseconds: a capture or recording
+    // reads them when it starts, so that its first frame does not wait.
+    struct MemoryFigures {
+        qint64 available = -1;
+        qint64 total = -1;
+    };
+    static MemoryFigures ReadMemory();
+    static bool QueueFitsMemory(qint64 need, const MemoryFigures& figures)
+    {
+        return QueueFitsMemory(need, figures.available, figures.total);
+    }
     // Test seam: the system's memory texts (total true: total memory,
     // false: available memory); null restores the real query.
     using MemoryTextFunc = std::function<QString(bool total)>;

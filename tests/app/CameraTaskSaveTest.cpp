@@ -453,6 +453,28 @@ TEST_F(CameraSave, RefusedQueueStopsOnceAndQueuesNothingUntilTheNextStart)
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
 
+TEST_F(CameraSave, FirstFrameOfACaptureDoesNotWaitForTheMemoryQuery)
+{
+    // Asking the system for its memory runs helper processes; the capture
+    // asks when it starts, on the caller's thread, and its first frame uses
+    // those figures instead of stalling the frame processing.
+    std::atomic<int> onGui { 0 }, elsewhere { 0 };
+    VeskSaveTools::SetMemoryTextFunc([&](bool total) {
+        (QThread::currentThread() == QCoreApplication::instance()->thread() ? onGui : elsewhere)++;
+        return total ? QStringLiteral("64 GB") : QStringLiteral("32 GB");
+    });
+    QCameraTask* camera = open("VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->SetImgSave(true), 0);
+    EXPECT_EQ(onGui.load(), 2);
+    ASSERT_EQ(camera->StartGrabbing(), 0u);
+    ASSERT_TRUE(captureFrame(camera, 1));
+    ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+    EXPECT_EQ(elsewhere.load(), 0);
+    camera->SetImgSave(false);
+    EXPECT_EQ(camera->StopGrabbing(), 0u);
+}
+
 TEST_F(CameraSave, FullDiskEndsTheCaptureAndTheFolderItselfIsMeasured)
 {
     QMutex mutex;
