@@ -446,25 +446,44 @@ unsigned QCameraTask::GetFrameThreadFunc()
         unsigned code = 0;
         bool counted = false;
         if (slotCount == 1 || m_bCapturing || m_bRecording) {
-            SDK_FrameBuf_State* slot;
+            // Frames are handled here from now on. Those still pending came
+            // while the capture or recording was starting (a pull already
+            // waiting when it started puts its frame into the ring): they are
+            // processed here, oldest first, and so saved like every later
+            // frame, not given back unseen. A slot the processing loop holds
+            // is waited for.
+            SDK_FrameBuf_State* slot = nullptr;
+            SDK_FrameBuf_State* pending = nullptr;
+            bool busy = false;
             {
                 QMutexLocker ring(&m_ringMutex);
-                slot = &m_lstRing.front();
-                if (slot->bBusy || slot->bPending) {
-                    // Held by the processing loop, or waiting for it: frames
-                    // are handled here from now on, so pending ones go back.
-                    slot = nullptr;
+                for (SDK_FrameBuf_State& s : m_lstRing) {
+                    busy = busy || s.bBusy;
+                    if (s.bPending && (!pending || s.nOrder < pending->nOrder))
+                        pending = &s;
                 }
+                if (busy)
+                    pending = nullptr;
+                else if (pending)
+                    pending->bBusy = true;
+                else
+                    slot = &m_lstRing.front();
+            }
+            if (pending) {
+                ChangedSucceedFrame(pending);
+                const bool ok = InterProcessFrame(false);
+                if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
+                    QMutexLocker frame(&m_frameMutex);
+                    DisplayCurrentFrameLocked();
+                }
+                QMutexLocker ring(&m_ringMutex);
+                if (pending == &m_lstRing.back())
+                    pending->nOrder = 0;
+                pending->bPending = false;
+                pending->bBusy = false;
+                continue;
             }
             if (!slot) {
-                bool busy = false;
-                {
-                    QMutexLocker ring(&m_ringMutex);
-                    for (const SDK_FrameBuf_State& s : m_lstRing)
-                        busy = busy || s.bBusy;
-                }
-                if (!busy)
-                    ReleaseSDKFrame();
                 QThread::msleep(1);
                 continue;
             }
@@ -546,7 +565,11 @@ unsigned QCameraTask::ProcessFrameThreadFunc()
         return float(cfg ? cfg->GetDisplayRate() : 30);
     };
     while (!m_bStop) {
-        SDK_FrameBuf_State* slot = m_bProcessingPaused ? nullptr : GetPendingSDKFrame();
+        // While a capture or recording runs the pull loop processes every
+        // frame, those still pending included: a frame skipped here for the
+        // display pacing would not be saved.
+        SDK_FrameBuf_State* slot
+            = m_bProcessingPaused || m_bCapturing || m_bRecording ? nullptr : GetPendingSDKFrame();
         if (!slot) {
             QThread::usleep(100);
             if (marker && !m_bProcessingPaused && m_pRenderManager

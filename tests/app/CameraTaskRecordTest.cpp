@@ -549,6 +549,26 @@ TEST_F(CameraRecord, RawRecordingHoldsTheFramesBackToBack)
     EXPECT_EQ(bytes.right(64 * 16), last);
 }
 
+TEST_F(CameraRecord, AFrameThatArrivesAsTheRecordingStartsIsRecorded)
+{
+    ASSERT_TRUE(open("VKGM0001", 64, 16));
+    ASSERT_TRUE(grabOneFrame());
+    // The pull that is already waiting when the recording starts puts its
+    // frame into the ring for the processing loop, which is slow to take
+    // it here: the frame must still reach the file.
+    m_camera->SetProcessingPaused(true);
+    const QString path = file("first.raw");
+    ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
+    const bool recorded = recordOne();
+    m_camera->SetProcessingPaused(false);
+    ASSERT_TRUE(recorded);
+    const QByteArray frame = m_camera->CopyCurrentFrame().left(64 * 16);
+    EXPECT_EQ(m_camera->StopRecord(), 0);
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), frame);
+}
+
 TEST_F(CameraRecord, ArmedVideoOfATooSmallRegionEndsAtTheFirstFrame)
 {
     ASSERT_TRUE(open("VKGM0001", 64, 16));
