@@ -419,7 +419,10 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     EXPECT_GT(camera->GetActualBandWidth(), 0.0f);
     // Once the camera's rate is known, the display rate thins the frames.
     // Bounded by the display rate over the time the frames took to come,
-    // not by the camera's count: on a loaded machine they come slower.
+    // not by the camera's count: on a loaded machine they come slower. A low
+    // display rate keeps the pacer's catch-up (a display that fell behind
+    // lets frames through) out of reach of a loaded machine.
+    QLocalCfg::Instance()->SetDisplayRate(5);
     const unsigned pulled = camera->GetRecvFrameNum(), shown = camera->GetProcessedFrameCount();
     QElapsedTimer window;
     window.start();
@@ -427,9 +430,11 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     const double seconds = window.elapsed() / 1000.0;
     const unsigned shownNow = camera->GetProcessedFrameCount() - shown;
     const unsigned pulledNow = camera->GetRecvFrameNum() - pulled;
-    EXPECT_LE(shownNow, unsigned(30 * seconds * 1.2) + 5);
-    if (pulledNow / seconds > 45)
+    QLocalCfg::Instance()->SetDisplayRate(30);
+    EXPECT_LE(shownNow, unsigned(5 * seconds * 1.5) + 5);
+    if (pulledNow / seconds > 10) {
         EXPECT_LT(shownNow, pulledNow) << "frames beyond the display rate are thinned out";
+    }
     EXPECT_EQ(camera->StopGrabbing(), 0u);
     EXPECT_EQ(camera->GetCameraState(), 1);
     EXPECT_EQ(camera->StopGrabbing(), 0x70000011u);
