@@ -156,12 +156,24 @@ unsigned QCameraTask::SaveImageThreadFunc()
             QThread::msleep(1);
             continue;
         }
+        // A capture or recording that ended while this record was taken has
+        // no place to write to any more: the record is dropped, never
+        // reported as a write failure of the emptied save path.
+        QString path;
+        {
+            QMutexLocker capture(&m_captureMutex);
+            if (!m_bCapturing && !m_bRecording)
+                continue;
+            path = m_strSavePath;
+        }
+        if (path.isEmpty())
+            continue;
         qint64 need = qint64(m_nWidth) * m_nHeight * 4;
         if (m_bRecording)
             need *= 2;
         else if (IsTestTempDevice())
             need *= 3;
-        if (IsDiskFull(m_pPathBuffer, need)) {
+        if (VeskSaveTools::IsDiskFull(path, need)) {
             notifyWidgetStopRecord(false, m_bRecording, kWriteFailure);
             m_bRecording = false;
             m_bCapturing = false;

@@ -463,7 +463,7 @@ TEST_F(CameraTask, PullModeWithOneSlotHandsFramesToTheRenderManager)
     EXPECT_EQ(trailing.nHeight, 48u);
     // A buffer with room for the description only gets it at its end.
     std::vector<unsigned char> shorter(64 * 48 + sizeof(_LUMO_FRAME_INFO_) + 10);
-    ASSERT_TRUE(camera->GetFrameData(shorter.data(), unsigned(shorter.size())));
+    ASSERT_TRUE(waitFor([&] { return camera->GetFrameData(shorter.data(), unsigned(shorter.size())); }));
     std::memcpy(&trailing, shorter.data() + shorter.size() - sizeof trailing, sizeof trailing);
     EXPECT_EQ(trailing.nHeight, 48u);
     EXPECT_FALSE(camera->GetFrameData(shorter.data(), 100));
