@@ -63,10 +63,8 @@ int QCameraTask::StartRecord(QString path, int type)
     // The library takes the path in a buffer of 256 bytes with its
     // terminating zero; a longer one would be cut and the video written
     // somewhere else.
-    if (path.toUtf8().size() >= VESK_MP_PATH_SIZE) {
-        qCritical() << "The file path is too long.";
+    if (VeskSaveTools::PathTooLong(path, VESK_MP_PATH_SIZE - 1))
         return kPathTooLong;
-    }
     if (!VeskInterface::testDirPermission(path, true))
         return kNotWritable;
 
@@ -168,11 +166,9 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
         return kBadFrameRate;
     param.fFrameRate = rate;
     param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
-    const QByteArray utf8 = m_strRecordPath.toUtf8();
-    if (utf8.size() >= VESK_MP_PATH_SIZE) {
-        qCritical() << "The file path is too long.";
+    if (VeskSaveTools::PathTooLong(m_strRecordPath, VESK_MP_PATH_SIZE - 1))
         return kPathTooLong;
-    }
+    const QByteArray utf8 = m_strRecordPath.toUtf8();
     std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
     m_stLastRecordParam = param;
 

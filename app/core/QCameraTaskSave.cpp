@@ -132,8 +132,10 @@ bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
         QMutexLocker capture(&m_captureMutex);
         path = m_strSavePath;
     }
-    // A capture folder is measured itself, a recording at its file's folder.
-    return VeskSaveTools::IsDiskFull(path, needBytes);
+    // Without a save path the capture or recording has ended and nothing
+    // will be written. A capture folder is measured itself, a recording at
+    // its file's folder.
+    return !path.isEmpty() && VeskSaveTools::IsDiskFull(path, needBytes);
 }
 
 unsigned QCameraTask::SaveImageThreadFunc()
@@ -157,23 +159,16 @@ unsigned QCameraTask::SaveImageThreadFunc()
             continue;
         }
         // A capture or recording that ended while this record was taken has
-        // no place to write to any more: the record is dropped, never
-        // reported as a write failure of the emptied save path.
-        QString path;
-        {
-            QMutexLocker capture(&m_captureMutex);
-            if (!m_bCapturing && !m_bRecording)
-                continue;
-            path = m_strSavePath;
-        }
-        if (path.isEmpty())
+        // nothing to write it to: the record is dropped, never reported as a
+        // write failure.
+        if (!m_bCapturing && !m_bRecording)
             continue;
         qint64 need = qint64(m_nWidth) * m_nHeight * 4;
         if (m_bRecording)
             need *= 2;
         else if (IsTestTempDevice())
             need *= 3;
-        if (VeskSaveTools::IsDiskFull(path, need)) {
+        if (IsDiskFull(m_pPathBuffer, need)) {
             notifyWidgetStopRecord(false, m_bRecording, kWriteFailure);
             m_bRecording = false;
             m_bCapturing = false;
@@ -277,10 +272,8 @@ int QCameraTask::SaveOneImage()
     const int imageType = VeskSaveTools::ImageTypeOfFormat(format);
     const QString name = VeskSaveTools::ImageFileName(
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
-    if (name.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(name))
         return 0x7000001f;
-    }
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
 

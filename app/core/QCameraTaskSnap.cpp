@@ -127,10 +127,8 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
     }
     if (checkWritable && !VeskInterface::testDirPermission(path, true))
         return 0x7000001e;
-    if (path.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path))
         return 0x7000001f;
-    }
     VeskGvspPixelType pixelType = m_nCurPixelType;
     if (IsJPGFormat(pixelType) && type != 1)
         return 0x70000014;
@@ -164,10 +162,8 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
                 path.replace(at, 2, QString::number(info.nFrameNum));
         }
     }
-    if (path.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path))
         return 0x7000001f;
-    }
 
     int result = 0;
     if (IsTestTempDevice()) {
@@ -202,10 +198,8 @@ int QCameraTask::RGBExport(const QString& path)
         return 0x70000018;
     if (!VeskInterface::testDirPermission(path, true))
         return 0x7000001e;
-    if (path.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path))
         return 0x7000001f;
-    }
     // The rows are written from a private copy: the task's own copy may be
     // refilled or replaced by the frame processing meanwhile.
     VeskRgbExport::Frame frame;

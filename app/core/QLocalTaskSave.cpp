@@ -98,10 +98,8 @@ int QLocalTask::SaveOneImage()
     const int imageType = VeskSaveTools::ImageTypeOfFormat(format);
     const QString name = VeskSaveTools::ImageFileName(
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
-    if (name.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(name))
         return 0x7000001f;
-    }
     QDir().mkpath(folder);
     if (IsDiskFull(folder, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
@@ -202,10 +200,8 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
         qCritical("Storage disk is full.");
         return kWriteFailure;
     }
-    if (path.toUtf8().size() >= 257) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path))
         return 0x7000001f;
-    }
     const int imageType = VeskSaveTools::ImageTypeOfFormat(type);
     if (imageType >= 0)
         return SnapCurrentPicture(path, imageType);
@@ -218,10 +214,8 @@ int QLocalTask::RGBExport(const QString& path)
         return 0x70000018;
     if (!VeskInterface::testDirPermission(path, true))
         return 0x7000001e;
-    if (path.toUtf8().size() > 256) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path))
         return 0x7000001f;
-    }
     VeskRgbExport::Frame frame;
     std::unique_ptr<unsigned char[]> copy;
     {
@@ -308,11 +302,9 @@ int QLocalTask::StartRecord(QString path, int type)
     param.fFrameRate = rate;
     param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
     param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
-    const QByteArray utf8 = path.toUtf8();
-    if (utf8.size() > 256 || utf8.size() >= VESK_MP_PATH_SIZE) {
-        qCritical("The file path is too long.");
+    if (VeskSaveTools::PathTooLong(path, VESK_MP_PATH_SIZE - 1))
         return 0x7000001f;
-    }
+    const QByteArray utf8 = path.toUtf8();
     std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
     if (type >= 0 && type <= 2)
         m_nRecordType = type;

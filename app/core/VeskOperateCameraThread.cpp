@@ -486,18 +486,21 @@ void VeskOperateCameraThread::openCamera(OperateResultInfo info)
     endOperation(info);
 }
 
+QCameraTask* VeskOperateCameraThread::findCamera(long id, bool isInterface, QCameraBasicTask*& task)
+{
+    QTaskManager* manager = QTaskManager::Instance();
+    task = manager ? manager->GetTaskByID(id, isInterface, true) : nullptr;
+    return task ? task->_CameraTak() : nullptr;
+}
+
 void VeskOperateCameraThread::closeCamera(OperateResultInfo info)
 {
     const long id = info.lCameraID;
-    QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
-    if (!task)
-        return;
-    QCameraTask* camera = task->_CameraTak();
+    QCameraBasicTask* task = nullptr;
+    QCameraTask* camera = findCamera(id, false, task);
     if (!camera || !camera->IsConnect())
         return;
+    QTaskManager* manager = QTaskManager::Instance();
     manager->LockDevice(id);
     camera->SetCameraDisconnectCallBackInfo(nullptr, nullptr);
     const QString name = task->_GetCameraName();
@@ -520,13 +523,11 @@ void VeskOperateCameraThread::closeCamera(OperateResultInfo info)
 void VeskOperateCameraThread::startGrabbing(OperateResultInfo info)
 {
     const long id = info.lCameraID;
-    QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
-    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    QCameraBasicTask* task = nullptr;
+    QCameraTask* camera = findCamera(id, false, task);
     if (!camera)
         return;
+    QTaskManager* manager = QTaskManager::Instance();
     manager->LockDevice(id);
     camera->ResetRunOneData();
     if (info.eType == OPERATE_START_GRAB_ONE_FRAME)
@@ -553,13 +554,11 @@ void VeskOperateCameraThread::startGrabbing(OperateResultInfo info)
 void VeskOperateCameraThread::stopGrabbing(OperateResultInfo info)
 {
     const long id = info.lCameraID;
-    QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
-    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    QCameraBasicTask* task = nullptr;
+    QCameraTask* camera = findCamera(id, false, task);
     if (!camera)
         return;
+    QTaskManager* manager = QTaskManager::Instance();
     manager->LockDevice(id);
     const QString name = task->_GetCameraName();
     const unsigned code = camera->StopGrabbing();
@@ -625,13 +624,11 @@ void VeskOperateCameraThread::closeInterface(OperateResultInfo info)
     const DeviceSnapshot iface = snapshot(id, true);
     if (!iface.bHaveDeviceList || id < 0)
         return;
-    QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, true, true);
-    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    QCameraBasicTask* task = nullptr;
+    QCameraTask* camera = findCamera(id, true, task);
     if (!camera || !camera->IsConnect())
         return;
+    QTaskManager* manager = QTaskManager::Instance();
     manager->LockDevice(id);
     const unsigned code = task->_DisConnectCamera();
     info.bFailed = code != 0;

@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+class QCameraBasicTask;
+class QCameraTask;
+
 // Runs the slow camera operations (connect, disconnect, start and stop
 // grabbing, open and close a GenTL interface) one after another on a thread
 // of its own, so that the GUI stays responsive while cameras are opened and
@@ -120,6 +123,9 @@ private:
     };
 
     static IVeskDeviceList* deviceList();
+    // The camera connection of a registered task (the task through `task`);
+    // null without task registry, task or connection.
+    static QCameraTask* findCamera(long id, bool isInterface, QCameraBasicTask*& task);
     static bool onGuiThread();
     void gather(OperateType type, const QList<long>& ids);
     void startBatch();

@@ -272,6 +272,14 @@ QString VeskSaveTools::PathUpToDot(const QString& path)
     return dot >= 0 ? path.left(dot) : path;
 }
 
+bool VeskSaveTools::PathTooLong(const QString& path, int maxBytes)
+{
+    if (path.toUtf8().size() <= maxBytes)
+        return false;
+    qCritical("The file path is too long.");
+    return true;
+}
+
 QString VeskSaveTools::SafePathPart(const QString& name)
 {
     QString part;

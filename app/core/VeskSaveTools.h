@@ -75,6 +75,11 @@ public:
     // the image and returns 0 or an error code.
     static StepResult CaptureStep(QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne);
 
+    // ---- paths ----
+    // True, and logged, when a path takes more than maxBytes in UTF-8:
+    // writers refuse such paths with 0x7000001f.
+    static bool PathTooLong(const QString& path, int maxBytes = 256);
+
     // ---- names ----
     // The writers' image type (0 BMP, 1 JPEG, 2 TIFF, 3 PNG) of a save
     // format (0 BMP, 1 JPEG, 2 raw, 3 PNG, 4 TIFF); -1 for raw, -2 for a
