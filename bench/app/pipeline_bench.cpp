@@ -7,6 +7,8 @@
 // resident memory after 1000 and after 10000 frames.
 // PIPELINE_BENCH_SECONDS sets the length of each part (default 20).
 
+#include "BenchCamera.h"
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -34,28 +36,11 @@
 
 namespace {
 
+using BenchCamera::application;
+using BenchCamera::fitView;
+
 constexpr unsigned kW = 800, kH = 600;
 const char* const kSerial = "VKGM0001";
-
-struct Environment {
-    Environment()
-    {
-        if (qEnvironmentVariableIsEmpty("TARVO_DATA_ROOT"))
-            qputenv("TARVO_DATA_ROOT", dir.path().toLocal8Bit());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dir;
-} s_environment;
-
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "pipeline_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* s_app = new QApplication(argc, argv);
-    return s_app;
-}
 
 double seconds()
 {
@@ -79,21 +64,6 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool findDevice(_LUMO_DEVICE_INFO_EX_* out)
-{
-    Grabwire enumerator;
-    _LUMO_DEVICE_INFO_LIST_ list = {};
-    if (enumerator.EnumDevices(LUMO_INTERFACE_GIGE, &list) != 0)
-        return false;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-        if (std::strcmp(list.pDeviceInfo[i]->chSerialNumber, kSerial) == 0) {
-            *out = *list.pDeviceInfo[i];
-            return true;
-        }
-    }
-    return false;
-}
-
 template <class Camera> void fullSpeed(Camera& camera)
 {
     camera.SetIntegerNodeValue("Width", 2448);
@@ -109,12 +79,6 @@ struct Adapter {
     void SetFloatNodeValue(const char* n, float v) { task->SetFloatNodePropertyValue(n, v); }
 };
 
-void fitView(int, int, void* user)
-{
-    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
-    static_cast<QCameraTask*>(user)->SetMainDisplayRect(&full, &full);
-}
-
 void BM_Pipeline(benchmark::State& state)
 {
     application();
@@ -125,7 +89,7 @@ void BM_Pipeline(benchmark::State& state)
     }
     VeskSim_LoadConfig(nullptr);
     _LUMO_DEVICE_INFO_EX_ record {};
-    if (!findDevice(&record)) {
+    if (!BenchCamera::findDevice(kSerial, &record)) {
         state.SkipWithError("virtual camera missing");
         return;
     }

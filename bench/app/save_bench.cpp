@@ -30,7 +30,9 @@
 // queue (default 3, the program's default). With DISPLAY set the camera is
 // also shown live in an X window, as in the program.
 
+#include "BenchCamera.h"
 #include <IVeskListen.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -66,25 +68,8 @@
 
 namespace {
 
-struct Environment {
-    Environment()
-    {
-        if (qEnvironmentVariableIsEmpty("TARVO_DATA_ROOT"))
-            qputenv("TARVO_DATA_ROOT", dir.path().toLocal8Bit());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir dir;
-} s_environment;
-
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "save_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* s_app = new QApplication(argc, argv);
-    return s_app;
-}
+using BenchCamera::application;
+using BenchCamera::fitView;
 
 double envSeconds(const char* name, double fallback)
 {
@@ -161,27 +146,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-bool findDevice(const char* serial, _LUMO_DEVICE_INFO_EX_* out)
-{
-    Grabwire enumerator;
-    _LUMO_DEVICE_INFO_LIST_ list = {};
-    if (enumerator.EnumDevices(LUMO_INTERFACE_GIGE, &list) != 0)
-        return false;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-        if (std::strcmp(list.pDeviceInfo[i]->chSerialNumber, serial) == 0) {
-            *out = *list.pDeviceInfo[i];
-            return true;
-        }
-    }
-    return false;
-}
-
-void fitView(int, int, void* user)
-{
-    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
-    static_cast<QCameraTask*>(user)->SetMainDisplayRect(&full, &full);
-}
-
 // A connected camera task, shown in an X window when there is a display.
 class Session {
 public:
@@ -190,7 +154,7 @@ public:
         application();
         VeskSim_LoadConfig(nullptr);
         _LUMO_DEVICE_INFO_EX_ record {};
-        if (!findDevice(serial, &record)) {
+        if (!BenchCamera::findDevice(serial, &record)) {
             error = "virtual camera missing";
             return;
         }
