@@ -225,6 +225,6 @@ int QCameraTask::RGBExport(const QString& path)
         frame.type = m_nCurPixelType;
         frame.bayerInterpolation = m_nBayerInterpolation;
     }
-    return VeskRgbExport::WriteCsv(path, frame, m_pProcessManager, qint64(frame.width) * frame.height * 4,
-        [](const QString& file, qint64 need) { return VeskSaveTools::IsDiskFull(file, need); });
+    return VeskRgbExport::WriteCsv(
+        path, frame, m_pProcessManager, qint64(frame.width) * frame.height * 4, VeskSaveTools::IsDiskFull);
 }

@@ -45,11 +45,6 @@ void QLocalTask::SetHooks(const Hooks& hooks)
     HookTable() = hooks;
 }
 
-void QLocalTask::SetFreeSpaceFunc(FreeSpaceFunc fn)
-{
-    VeskSaveTools::SetFreeSpaceFunc(std::move(fn));
-}
-
 QLocalTask::QLocalTask(long id)
     : m_lCameraId(id)
 {
@@ -536,11 +531,6 @@ void QLocalTask::StopSaveImage()
     m_nSameTimeIndex = 0;
 }
 
-bool QLocalTask::IsDiskFull(const QString& path, qint64 need) const
-{
-    return VeskSaveTools::IsDiskFull(path, need);
-}
-
 void QLocalTask::SaveImageThreadFunc()
 {
     // A stop request ends the loop only once the queue holds nothing more for
@@ -572,7 +562,7 @@ void QLocalTask::SaveImageThreadFunc()
         qint64 need = qint64(m_nWidth) * m_nHeight * 2;
         if (m_bRecording)
             need *= 2;
-        if (IsDiskFull(m_strSavePath, need)) {
+        if (VeskSaveTools::IsDiskFull(m_strSavePath, need)) {
             notifyWidgetStopRecord(false, m_bRecording, 0x70000019);
             m_bRecording = false;
             m_bCapturing = false;

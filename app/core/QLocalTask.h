@@ -145,11 +145,6 @@ public:
     void SetRecordMode(int mode) { m_nRecordMode = mode; }
     int RecordType() const { return m_nRecordType; }
 
-    // Test seam: the free space of the file system holding a path, or -1
-    // when it cannot be told.
-    using FreeSpaceFunc = std::function<qint64(const QString& path)>;
-    static void SetFreeSpaceFunc(FreeSpaceFunc fn);
-
 signals:
     void SigErrorInfo(QString text, int code);
     void SigShowLoadingDlg(bool show);
@@ -173,7 +168,6 @@ private:
     void SaveImages();
     int SaveOneImage();
     void SaveRecord();
-    bool IsDiskFull(const QString& path, qint64 need) const;
     bool EnsureBuffer(unsigned char*& buffer, unsigned& capacity, unsigned size);
     void DeleteSaveQueue();
     void AnnounceSize();

@@ -101,7 +101,7 @@ int QLocalTask::SaveOneImage()
     if (VeskSaveTools::PathTooLong(name))
         return 0x7000001f;
     QDir().mkpath(folder);
-    if (IsDiskFull(folder, qint64(m_nWidth) * m_nHeight * 2)) {
+    if (VeskSaveTools::IsDiskFull(folder, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
         return kWriteFailure;
     }
@@ -196,7 +196,7 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
         return 0x70000018;
     if (!VeskInterface::testDirPermission(path, true))
         return 0x7000001e;
-    if (IsDiskFull(path, qint64(m_nWidth) * m_nHeight * 2)) {
+    if (VeskSaveTools::IsDiskFull(path, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
         return kWriteFailure;
     }
@@ -235,8 +235,8 @@ int QLocalTask::RGBExport(const QString& path)
         frame.type = m_nPixelType;
         frame.bayerInterpolation = m_nBayerInterpolation;
     }
-    return VeskRgbExport::WriteCsv(path, frame, m_pProcess, qint64(m_nWidth) * m_nHeight * 2,
-        [this](const QString& file, qint64 need) { return IsDiskFull(file, need); });
+    return VeskRgbExport::WriteCsv(
+        path, frame, m_pProcess, qint64(m_nWidth) * m_nHeight * 2, VeskSaveTools::IsDiskFull);
 }
 
 // ---- RecordInterface --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QRenderManager.h>
 #include <VeskCommonTypes.h>
 #include <VeskListenTools.h>
+#include <VeskSaveTools.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,14 +91,14 @@ protected:
         };
         hooks.loadingDialog = [](bool, const QString&) {};
         QLocalTask::SetHooks(hooks);
-        QLocalTask::SetFreeSpaceFunc([this](const QString&) { return freeSpace; });
+        VeskSaveTools::SetFreeSpaceFunc([this](const QString&) { return freeSpace; });
         task = std::make_unique<QLocalTask>(-5);
     }
     void TearDown() override
     {
         task.reset();
         QLocalTask::SetHooks(QLocalTask::Hooks());
-        QLocalTask::SetFreeSpaceFunc(nullptr);
+        VeskSaveTools::SetFreeSpaceFunc(nullptr);
         QLocalCfg::ReleaseInstance();
     }
     QString Path(const QString& name) const { return root.filePath(name); }
