@@ -281,6 +281,9 @@ def transport(x, gige=True):
     if gige:
         x.integer("TransportLayerControl", "GevSCPSPacketSize", 1500, 576, 9000, 4)
         x.integer("TransportLayerControl", "GevSCPD", 0, 0, 100000)
+        # Destination of stream channel 0: a multicast group while the camera streams to one.
+        x.integer("TransportLayerControl", "GevSCDA", 0, 0, 0xFFFFFFFF)
+        x.integer("TransportLayerControl", "GevSCPHostPort", 0, 0, 65535)
         x.integer("TransportLayerControl", "GevTimestampTickFrequency", 1000000000, access="RO")
         x.integer("TransportLayerControl", "GevCurrentIPAddress", 0, access="RO")
         x.integer("TransportLayerControl", "GevCurrentSubnetMask", 0, access="RO")

@@ -159,6 +159,9 @@ SimDevice::SimDevice(
     m_transport = kind == Camera ? transportCode(cfg.value("Transport", "GigE")) : 16u;
     m_accessible = cfg.integer("Accessible", 1) != 0;
     m_multicast = cfg.integer("Multicast", 0) != 0;
+    m_discoverable = cfg.integer("Discoverable", 1) != 0;
+    m_multicastIp = m_multicast ? SimIni::parseIp(cfg.value("MulticastIP", "239.192.1.1")) : 0;
+    m_multicastPort = m_multicast ? unsigned(cfg.integer("MulticastPort", 1042)) : 0;
     m_width = uint32_t(cfg.integer("Width", 640));
     m_height = uint32_t(cfg.integer("Height", 480));
     m_pixelFormat = pixelCode(cfg.value("PixelFormat", "Mono8"));
@@ -279,9 +282,10 @@ void SimDevice::buildRecord(const SimIni::Section& cfg)
         copyText(g.chUserDefinedName, sizeof g.chUserDefinedName, m_userName);
         g.nHostInterfaceIp = SimIni::parseIp(cfg.value("HostIP", "192.168.10.2"));
         g.nOccupyingHostIp = m_accessible ? 0 : SimIni::parseIp(cfg.value("OccupiedBy", "192.168.10.99"));
-        g.nMulticastIp = m_multicast ? SimIni::parseIp(cfg.value("MulticastIP", "239.192.1.1")) : 0;
-        g.nMulticastPort = m_multicast ? unsigned(cfg.integer("MulticastPort", 1042)) : 0;
-        g.nVirtualFlags = 1;
+        g.nMulticastIp = m_multicastIp;
+        g.nMulticastPort = m_multicastPort;
+        // Device category: 0 an ordinary camera, 1 virtual, 2 other.
+        g.nVirtualFlags = uint32_t(cfg.integer("Category", 1));
     } else if (m_transport == VESK_TL_USB3) {
         VESK_CC_USB3_INFO& u = r.SpecialInfo.stUsb3Info;
         u.nCtrlInEndpoint = 0x81;
@@ -299,10 +303,10 @@ void SimDevice::buildRecord(const SimIni::Section& cfg)
         copyText(u.chManufacturer, 64, m_vendor);
         copyText(u.chSerialNumber, 64, m_serial);
         copyText(u.chUserDefinedName, 64, m_userName);
-        u.nBcdUSB = 0x0300;
+        u.nBcdUSB = unsigned(cfg.integer("BcdUSB", 0x0300));
         u.nDeviceAddress = unsigned(cfg.integer("DeviceAddress", 4));
         u.nOccupied = m_accessible ? 0 : 1;
-        u.nVirtualFlags = 1;
+        u.nVirtualFlags = uint32_t(cfg.integer("Category", 1));
     } else if (m_transport == VESK_TL_CAMERALINK) {
         VESK_CC_CAMERALINK_INFO& c = r.SpecialInfo.stCamLInfo;
         copyText(c.chPortId, 64, cfg.value("Port", "VK-CL-Port0"));
@@ -532,6 +536,9 @@ void SimDevice::initNodes()
     trySetInt("BinningHorizontal", 1);
     trySetInt("BinningVertical", 1);
     trySetInt("GevSCPSPacketSize", m_packetSize);
+    // A camera streaming to a multicast group names it as its stream destination.
+    trySetInt("GevSCDA", m_multicastIp);
+    trySetInt("GevSCPHostPort", m_multicastPort);
     if (arv_device_get_feature(m_arv, "PixelFormat")) {
         arv_device_set_integer_feature_value(m_arv, "PixelFormat", m_pixelFormat, &error);
         g_clear_error(&error);

@@ -50,6 +50,8 @@ public:
     void setPlugged(bool on) { m_plugged = on; }
     bool accessibleFromHere() const { return m_accessible; }
     bool multicast() const { return m_multicast; }
+    // Left out of every enumeration; reached only by its address.
+    bool discoverable() const { return m_discoverable; }
 
     // GigE addressing.
     int forceIp(uint32_t ip, uint32_t mask, uint32_t gateway);
@@ -159,6 +161,8 @@ private:
     std::atomic<bool> m_plugged { true };
     bool m_accessible = true;
     bool m_multicast = false;
+    bool m_discoverable = true;
+    uint32_t m_multicastIp = 0, m_multicastPort = 0;
     std::atomic<unsigned> m_openCount { 0 };
     bool m_exclusive = false;
 

@@ -282,6 +282,15 @@ std::shared_ptr<SimDevice> SimRuntime::findRecord(const VESK_CC_DEVICE_INFO& r)
     }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ensureLoaded();
+    // A GigE record that holds only an address (a camera added by its IP)
+    // names the camera answering there.
+    if (r.nTLayerType == VESK_TL_GIGE && serial.empty() && r.nMacHigh == 0 && r.nMacLow == 0) {
+        for (auto& d : m_cameras)
+            if (d->transport() == VESK_TL_GIGE && r.SpecialInfo.stGigEInfo.nIpAddress != 0
+                && d->ip() == r.SpecialInfo.stGigEInfo.nIpAddress)
+                return d;
+        return nullptr;
+    }
     for (auto& d : m_cameras) {
         // GigE serial fields hold 16 bytes: compare what fits.
         std::string own = r.nTLayerType == VESK_TL_GIGE ? d->serial().substr(0, 15) : d->serial();

@@ -197,7 +197,7 @@ VESKCC_API int VESK_CC_EnumDevices(unsigned int type, VESK_CC_DEVICE_INFO_LIST* 
         return VESK_ST_BAD_PARAMETER;
     std::vector<VESK_CC_DEVICE_INFO> records;
     for (auto& d : rt().cameras()) {
-        if (!d->plugged() || (type != 0 && !(type & d->transport())))
+        if (!d->plugged() || !d->discoverable() || (type != 0 && !(type & d->transport())))
             continue;
         if (records.size() == VESK_MAX_DEVICE_NUM)
             break;
@@ -351,6 +351,9 @@ VESKCC_API int VESK_CC_GetDeviceInfo(void* handle, VESK_CC_DEVICE_INFO* info)
         return VESK_ST_BAD_HANDLE;
     if (h->device()->kind() != SimDevice::Camera)
         return VESK_ST_UNSUPPORTED;
+    // The information is read from the device itself.
+    if (!h->device()->plugged())
+        return unpluggedStatus(*h->device());
     *info = h->device()->record();
     return VESK_OK;
 }

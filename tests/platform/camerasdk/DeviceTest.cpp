@@ -349,3 +349,61 @@ TEST_F(DeviceTest, LoadsAForeignGenICamXml)
     ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, "Doubled", &mode), VESK_OK);
     EXPECT_EQ(mode, VESK_AM_RO);
 }
+
+// Category, a camera that answers only by address, a USB2 link and the
+// stream destination of a multicast camera.
+TEST_F(DeviceTest, CategoryAddressOnlyCamerasAndMulticastDestination)
+{
+    VESK_CC_DEVICE_INFO r {};
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nVirtualFlags, 0u); // the default set lists ordinary cameras
+    ASSERT_TRUE(findDevice("VKUC0003", &r));
+    EXPECT_EQ(r.SpecialInfo.stUsb3Info.nVirtualFlags, 0u);
+
+    TempDataRoot root;
+    std::string dir = root.path().toStdString();
+    const std::string models = std::string(TARVO_SIM_DIR) + "/models/";
+    {
+        std::ofstream ini(dir + "/keys.ini");
+        ini << "[Device.HID01]\nTransport=GigE\nDiscoverable=0\nIP=10.1.2.3\nMAC=00:1c:2d:20:00:01\nXML="
+            << models << "gige_mono.xml\n"
+            << "[Device.MC01]\nTransport=GigE\nAccessible=0\nMulticast=1\nMulticastIP=239.1.2.3\n"
+               "MulticastPort=5000\nIP=10.1.2.4\nXML="
+            << models << "gige_mono.xml\n"
+            << "[Device.U201]\nTransport=USB3\nBcdUSB=0x0210\nCategory=2\nXML=" << models
+            << "usb_colour.xml\n";
+    }
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/keys.ini").c_str()), VESK_OK);
+
+    EXPECT_FALSE(findDevice("HID01", &r)); // never listed
+    ASSERT_TRUE(findDevice("MC01", &r));
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nVirtualFlags, 1u); // no Category key: virtual
+    ASSERT_TRUE(findDevice("U201", &r));
+    EXPECT_EQ(r.SpecialInfo.stUsb3Info.nBcdUSB, 0x0210u);
+    EXPECT_EQ(r.SpecialInfo.stUsb3Info.nVirtualFlags, 2u);
+
+    // A record holding only the address reaches the hidden camera.
+    VESK_CC_DEVICE_INFO byIp {};
+    byIp.nTLayerType = VESK_TL_GIGE;
+    byIp.SpecialInfo.stGigEInfo.nIpAddress = 0x0A010203;
+    void* h = nullptr;
+    ASSERT_EQ(VESK_CC_CreateHandle(&h, &byIp), VESK_OK);
+    VESK_CC_DEVICE_INFO full {};
+    ASSERT_EQ(VESK_CC_GetDeviceInfo(h, &full), VESK_OK);
+    EXPECT_EQ(serialOf(full), "HID01");
+    EXPECT_EQ(full.nMacLow, 0x2d200001u);
+    ASSERT_EQ(VeskSim_Unplug("HID01"), VESK_OK);
+    EXPECT_NE(VESK_CC_GetDeviceInfo(h, &full), VESK_OK);
+    EXPECT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+    byIp.SpecialInfo.stGigEInfo.nIpAddress = 0x0A010299; // nobody there
+    EXPECT_NE(VESK_CC_CreateHandle(&h, &byIp), VESK_OK);
+
+    // The multicast camera names its group and port as stream destination.
+    void* mc = open("MC01", VESK_ACCESS_MONITOR);
+    ASSERT_NE(mc, nullptr);
+    VESKCC_INTVALUE_EX iv {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(mc, "GevSCDA", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 0xEF010203);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(mc, "GevSCPHostPort", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 5000);
+}
