@@ -341,6 +341,7 @@ VESK_CC_GENTL_DEV_INFO SimDevice::gentlRecord()
     copyText(r.chUserDefinedName, 64, m_userName);
     copyText(r.chSerialNumber, 64, m_serial);
     copyText(r.chDeviceVersion, 64, m_version);
+    r.nCtiIndex = m_producerIndex;
     return r;
 }
 
@@ -350,6 +351,7 @@ VESK_CC_GENTL_IF_INFO SimDevice::interfaceRecord()
     copyText(r.chInterfaceID, 64, m_serial);
     copyText(r.chTLType, 64, m_tlType);
     copyText(r.chDisplayName, 64, m_displayName);
+    r.nCtiIndex = m_producerIndex;
     return r;
 }
 

@@ -38,6 +38,8 @@ public:
     unsigned transport() const { return m_transport; }
     bool isCxp() const { return m_tlType == "CXP"; }
     const std::string& interfaceId() const { return m_interfaceId; }
+    // GenTL devices and interfaces: index of the producer that lists them.
+    void setProducerIndex(unsigned index) { m_producerIndex = index; }
     bool isThermal() const { return m_thermal; }
 
     // Records as enumerations report them (under the record mutex).
@@ -162,6 +164,7 @@ private:
     bool m_accessible = true;
     bool m_multicast = false;
     bool m_discoverable = true;
+    unsigned m_producerIndex = 0;
     uint32_t m_multicastIp = 0, m_multicastPort = 0;
     std::atomic<unsigned> m_openCount { 0 };
     bool m_exclusive = false;

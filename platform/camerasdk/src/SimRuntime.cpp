@@ -95,6 +95,7 @@ int SimRuntime::loadLocked(const std::string& path)
     m_handles.clear();
     m_cameras.clear();
     m_producers.clear();
+    m_producerCount = 0;
     m_faults.clear();
     m_latency.clear();
     m_counts.clear();
@@ -349,7 +350,8 @@ int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_pt
         size_t slash = path.find_last_of('/');
         std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
         Producer p;
-        p.index = unsigned(m_producers.size() + 1);
+        // Indices are never reused while the configuration stays loaded.
+        p.index = ++m_producerCount;
         for (const SimIni::Section& s : ini.sections()) {
             if (s.name.rfind("Interface.", 0) == 0) {
                 SimIni::Section c = s;
@@ -361,6 +363,9 @@ int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_pt
                     std::make_shared<SimDevice>(SimDevice::GenTLCamera, s, folder, m_dataFolder));
             }
         }
+        for (auto* list : { &p.interfaces, &p.cameras })
+            for (auto& d : *list)
+                d->setProducerIndex(p.index);
         it = m_producers.emplace(path, std::move(p)).first;
     }
     if (interfaces)

@@ -90,6 +90,7 @@ private:
     std::string m_configPath, m_dataFolder;
     std::vector<std::shared_ptr<SimDevice>> m_cameras;
     std::map<std::string, Producer> m_producers;
+    unsigned m_producerCount = 0;
     std::map<void*, std::shared_ptr<SimHandle>> m_handles;
     char* m_tokens = nullptr;
     size_t m_nextToken = 0;

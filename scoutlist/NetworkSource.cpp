@@ -1,0 +1,97 @@
+#include "NetworkSource.h"
+
+#include <QFile>
+#include <QNetworkInterface>
+#include <QStringList>
+
+CNetworkSource::~CNetworkSource() = default;
+
+QList<CNetInterfaceEntry> CNetworkSource::interfaces()
+{
+    QList<CNetInterfaceEntry> out;
+    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : all) {
+        CNetInterfaceEntry e;
+        e.name = i.name();
+        e.humanReadableName = i.humanReadableName();
+        e.hardwareAddress = i.hardwareAddress();
+        e.upOrRunning = i.flags() & (QNetworkInterface::IsUp | QNetworkInterface::IsRunning);
+        e.addresses = i.addressEntries();
+        out.append(e);
+    }
+    return out;
+}
+
+QString CNetworkSource::routeTable()
+{
+    QFile file(QStringLiteral("/proc/net/route"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return routeTableFromProc(file.readAll());
+}
+
+namespace {
+// The kernel writes addresses as host-order hexadecimal words; on the
+// little-endian machines this runs on the first octet is the lowest byte.
+QString dotted(const QByteArray& hex, bool* ok)
+{
+    const quint32 v = hex.toUInt(ok, 16);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(v & 0xFF)
+        .arg((v >> 8) & 0xFF)
+        .arg((v >> 16) & 0xFF)
+        .arg(v >> 24);
+}
+} // namespace
+
+QString CNetworkSource::routeTableFromProc(const QByteArray& procText)
+{
+    QString out;
+    const QList<QByteArray> lines = procText.split('\n');
+    for (int n = 1; n < lines.size(); ++n) { // the first line names the columns
+        const QList<QByteArray> f = lines.at(n).simplified().split(' ');
+        if (f.size() < 8)
+            continue;
+        bool ok1 = false, ok2 = false, ok3 = false;
+        const QString destination = dotted(f.at(1), &ok1);
+        const QString gateway = dotted(f.at(2), &ok2);
+        const QString mask = dotted(f.at(7), &ok3);
+        if (!ok1 || !ok2 || !ok3)
+            continue;
+        out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                   .arg(destination, gateway, mask, QString::fromLatin1(f.at(3)),
+                       QString::fromLatin1(f.at(6)), QString::fromLatin1(f.at(4)),
+                       QString::fromLatin1(f.at(5)), QString::fromLocal8Bit(f.at(0)));
+    }
+    return out;
+}
+
+QString findGatewayInRoutes(
+    const QString& routeTable, const QString& interfaceName, const QString& addressText)
+{
+    const int dot = addressText.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || interfaceName.isEmpty())
+        return QString();
+    // The prefix with its dot: 192.168.1.10 must not take 192.168.10.1.
+    const QString prefix = addressText.left(dot + 1);
+    const QStringList lines = routeTable.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool throughInterface = false;
+        for (const QString& f : fields)
+            throughInterface = throughInterface || f.trimmed() == interfaceName;
+        if (!throughInterface)
+            continue;
+        for (const QString& raw : fields) {
+            const QString field = raw.trimmed();
+            const QStringList parts = field.split(QLatin1Char('.'));
+            if (parts.size() != 4 || !field.startsWith(prefix))
+                continue;
+            bool ok = false;
+            const int last = parts.at(3).toInt(&ok, 10);
+            if (ok && last >= 1 && last <= 254)
+                return field;
+        }
+    }
+    return QString();
+}
