@@ -188,15 +188,3 @@ private:
 void CrossPlatOutputDebugInfo(const QString& text);
 void CrossPlatstrcpy_s(char* dst, size_t size, const char* src);
 bool CrossPlatContainInVec(const std::vector<int64_t>& values, int64_t value);
-
-// Dotted IPv4 text to a number, first part most significant; 0xFFFFFFFF
-// unless the text has exactly four non-empty parts.
-unsigned int strIP2IntIP(const QString& text);
-// The text's UTF-8 bytes into a fixed field of size bytes, NUL-terminated;
-// a text that does not fit is cut before the character that would not fit
-// whole, so the field always holds valid UTF-8.
-void QString2Char(const QString& text, char* buffer, int size);
-// The default gateway of the card holding address on interfaceName, from
-// the routing table of the pass; link speed 1000. Always true.
-bool GetNetWorkInfoByMac_linux(const QString& routeTable, const QString& interfaceName,
-    const QString& address, QString& extraText, QString& gatewayText, unsigned int& linkSpeed);

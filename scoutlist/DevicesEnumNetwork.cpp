@@ -11,37 +11,6 @@
 
 #include <cstring>
 
-unsigned int strIP2IntIP(const QString& text)
-{
-    return VeskInterface::strIP2IntIP(text);
-}
-
-void QString2Char(const QString& text, char* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return;
-    std::memset(buffer, 0, static_cast<size_t>(size));
-    const QByteArray bytes = text.toUtf8();
-    int n = bytes.size();
-    if (n >= size) {
-        n = size - 1;
-        // Never end inside a character: back up to the lead byte of the
-        // one that does not fit whole.
-        while (n > 0 && (static_cast<unsigned char>(bytes.at(n)) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(buffer, bytes.constData(), static_cast<size_t>(n));
-}
-
-bool GetNetWorkInfoByMac_linux(const QString& routeTable, const QString& interfaceName,
-    const QString& address, QString& extraText, QString& gatewayText, unsigned int& linkSpeed)
-{
-    Q_UNUSED(extraText);
-    linkSpeed = 1000;
-    gatewayText = findGatewayInRoutes(routeTable, interfaceName, address);
-    return true;
-}
-
 void CDevicesEnum::EnumNetWorks()
 {
     m_vecNetWorks.clear();

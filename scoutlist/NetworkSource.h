@@ -33,8 +33,21 @@ public:
 };
 
 // The gateway of the card holding addressText on interfaceName: the first
-// field of the routes through that interface (table order) that is a dotted
-// address in the address's own /24 prefix with a last part of 1 to 254.
-// Empty when there is none.
+// field of the routes through that interface (table order, a route is
+// through it when one of its fields is the name, literally) that has four
+// dotted parts, begins with the address text up to and including its last
+// dot, and ends in a number from 1 to 254. Empty when there is none.
 QString findGatewayInRoutes(
     const QString& routeTable, const QString& interfaceName, const QString& addressText);
+
+// Dotted IPv4 text to a number, first part most significant; 0xFFFFFFFF
+// unless the text has exactly four non-empty parts.
+unsigned int strIP2IntIP(const QString& text);
+// The text's UTF-8 bytes into a fixed field of size bytes, NUL-terminated;
+// a text that does not fit is cut before the character that would not fit
+// whole, so the field always holds valid UTF-8.
+void QString2Char(const QString& text, char* buffer, int size);
+// The default gateway of the card holding address on interfaceName, from
+// the routing table of the pass; link speed 1000. Always true.
+bool GetNetWorkInfoByMac_linux(const QString& routeTable, const QString& interfaceName,
+    const QString& address, QString& extraText, QString& gatewayText, unsigned int& linkSpeed);
