@@ -317,3 +317,42 @@ TEST_F(GenTLEngineTest, EnginesInParallelWithRemoteAddsAndProducerRemovals)
         if (e.code == LUMO_ENUM_END)
             EXPECT_EQ(e.error, 0);
 }
+
+TEST_F(GenTLEngineTest, FailingListingsReportInterfacesAndDevicesGone)
+{
+    EventRecorder r;
+    auto gentl = engine(LUMO_INTERFACE_GENTL, r);
+    gentl->AddCtiPath(m_producer);
+    std::vector<EngineEvent> first = pass(*gentl, r);
+    const _LUMO_GENTL_IF_INFO_ record0 = iface(first, 0, "VKCXP-IF0")->iface.Info.stGenTLIf;
+    Grabwire owner;
+    void* handle = open(owner, record0);
+    gentl->SetGenTLInterfaceHandle(LumoFields::gentlInterfaceId(record0), handle);
+    ASSERT_EQ(codes(pass(*gentl, r, true, false)), std::vector<int>({ 6, 1, 1, 3, 7 }));
+
+    // The device listing of the opened interface fails: its device is gone.
+    ASSERT_EQ(VeskSim_InjectFault("VESK_CC_EnumDevicesByGenTLEx", VESK_ST_UNKNOWN, VESKSIM_FAULT_ONCE, 1), 0);
+    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 5, 7 }));
+    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 3, 7 }));
+    // The producer cannot be listed: its interfaces, then their devices, go;
+    // the pass itself succeeds.
+    ASSERT_EQ(
+        VeskSim_InjectFault("VESK_CC_EnumInterfacesByGenTL", VESK_ST_UNKNOWN, VESKSIM_FAULT_ONCE, 1), 0);
+    std::vector<EngineEvent> failed = pass(*gentl, r, true, true);
+    EXPECT_EQ(codes(failed), std::vector<int>({ 6, 2, 2, 5, 7 }));
+    EXPECT_EQ(failed.back().error, 0);
+    unsigned int status = 0;
+    ASSERT_TRUE(gentl->GetCtiLoadStatus(m_producer, &status));
+    EXPECT_EQ(status, Grabwire::VeskError2Lumo(VESK_ST_UNKNOWN));
+    // Listed again, with the same identifiers; the status is good again.
+    // Handles are requeued only for interfaces of the pass before, so the
+    // camera returns one full refresh later.
+    std::vector<EngineEvent> back = pass(*gentl, r, true, true);
+    EXPECT_EQ(codes(back), std::vector<int>({ 6, 0, 0, 7 }));
+    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 3, 7 }));
+    EXPECT_EQ(LumoFields::gentlInterfaceId(iface(back, 0, "VKCXP-IF0")->iface.Info.stGenTLIf),
+        LumoFields::gentlInterfaceId(record0));
+    ASSERT_TRUE(gentl->GetCtiLoadStatus(m_producer, &status));
+    EXPECT_EQ(status, 0u);
+    owner.CloseGenTLInterface(handle);
+}

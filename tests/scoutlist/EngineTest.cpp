@@ -319,3 +319,59 @@ TEST_F(EngineTest, SwitchedOffCameraIsAnnouncedAsNewAgain)
     ASSERT_EQ(codes(again), std::vector<int>({ 6, 3, 7 }));
     EXPECT_EQ(again[1].device.nDeviceID, first[1].device.nDeviceID);
 }
+
+// Each failing SDK call takes its rule: a state, a removal, never a stall.
+TEST_F(EngineTest, FailingQueriesChooseStatesOrDropDevices)
+{
+    const std::string devices
+        = "[Device.F-MCAST]\nTransport=GigE\nCategory=0\nAccessible=0\nMulticast=1\nIP=192.168.10.51\n"
+          "HostIP=192.168.10.2\nMAC=00:1c:2d:60:00:01\nXML=gige_mono.xml\n"
+          "[Device.F-FREE]\nTransport=GigE\nCategory=0\nIP=192.168.10.52\nHostIP=192.168.10.2\n"
+          "MAC=00:1c:2d:60:00:02\nXML=gige_mono.xml\n"
+          "[Device.F-USB]\nTransport=USB3\nXML=usb_colour.xml\n";
+    const struct {
+        const char* function;
+        unsigned int type;
+        const char* serial;
+        unsigned int state;
+    } cases[] = {
+        { nullptr, LUMO_INTERFACE_GIGE, "F-MCAST", 6 },
+        { nullptr, LUMO_INTERFACE_GIGE, "F-FREE", 1 },
+        { "VESK_CC_IsDeviceAccessible", LUMO_INTERFACE_GIGE, "F-FREE", 2 }, // a failed query: not accessible
+        { "VESK_CC_IsDeviceAccessible", LUMO_INTERFACE_USB3, "F-USB", 9 },
+        { "VESK_GIGE_GetMulticastStatus", LUMO_INTERFACE_GIGE, "F-MCAST", 2 },
+        { "VESK_CC_CreateHandle", LUMO_INTERFACE_GIGE, "F-MCAST", 2 },
+        { "VESK_CC_OpenDevice", LUMO_INTERFACE_GIGE, "F-MCAST", 2 },
+        { "VESK_CC_GetIntValueEx", LUMO_INTERFACE_GIGE, "F-MCAST", 2 },
+    };
+    for (const auto& c : cases) {
+        loadDevices(devices);
+        if (c.function)
+            ASSERT_EQ(VeskSim_InjectFault(c.function, VESK_ST_UNKNOWN, VESKSIM_FAULT_ALWAYS, 1), 0);
+        EventRecorder r;
+        auto e = engine(c.type, r);
+        std::vector<EngineEvent> events = pass(*e, r);
+        const EngineEvent* d = find(events, 3, c.serial);
+        ASSERT_NE(d, nullptr) << (c.function ? c.function : "none");
+        EXPECT_EQ(d->device.nDevState, c.state) << (c.function ? c.function : "none") << " " << c.serial;
+        EXPECT_EQ(events.back().error, 0);
+    }
+
+    // Devices added by address: no handle, no add; no information, removed.
+    loadDevices("[Device.F-HID]\nTransport=GigE\nDiscoverable=0\nIP=10.4.0.1\nMAC=00:1c:2d:60:00:09\n"
+                "XML=gige_mono.xml\n");
+    EventRecorder r;
+    auto gige = engine(LUMO_INTERFACE_GIGE, r);
+    pass(*gige, r);
+    _LUMO_STRUCT_DEVICE_INFO_ d;
+    std::memset(&d, 0, sizeof d);
+    d.stDevInfo.nTLayerType = LUMO_INTERFACE_GIGE;
+    d.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = strIP2IntIP("10.4.0.1");
+    _LUMO_STRUCT_DEVICE_INFO_ copy = d;
+    ASSERT_EQ(VeskSim_InjectFault("VESK_CC_CreateHandle", VESK_ST_GIGE_NETWORK, VESKSIM_FAULT_ONCE, 1), 0);
+    EXPECT_EQ(gige->AddRemoteDevice(copy), -1);
+    copy = d;
+    ASSERT_GT(gige->AddRemoteDevice(copy), 0);
+    ASSERT_EQ(VeskSim_InjectFault("VESK_CC_GetDeviceInfo", VESK_ST_GIGE_NETWORK, VESKSIM_FAULT_ONCE, 1), 0);
+    EXPECT_EQ(serials(pass(*gige, r), 5), std::vector<std::string>({ "F-HID" }));
+}
