@@ -6,7 +6,9 @@
 #include <QNetworkInterface>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 CNetworkSource::~CNetworkSource() = default;
 
@@ -53,19 +55,27 @@ QString CNetworkSource::routeTableFromProc(const QByteArray& procText)
     QString out;
     const QList<QByteArray> lines = procText.split('\n');
     for (int n = 1; n < lines.size(); ++n) { // the first line names the columns
+        // A line that is not a route as the kernel writes it is left out
+        // rather than read with its fields out of place.
+        if (lines.at(n).contains('\0'))
+            continue;
         const QList<QByteArray> f = lines.at(n).simplified().split(' ');
         if (f.size() < 8)
             continue;
-        bool ok1 = false, ok2 = false, ok3 = false;
-        const QString destination = dotted(f.at(1), &ok1);
-        const QString gateway = dotted(f.at(2), &ok2);
-        const QString mask = dotted(f.at(7), &ok3);
-        if (!ok1 || !ok2 || !ok3)
+        bool ok[7] = {};
+        const QString destination = dotted(f.at(1), &ok[0]);
+        const QString gateway = dotted(f.at(2), &ok[1]);
+        const QString mask = dotted(f.at(7), &ok[2]);
+        const uint flags = f.at(3).toUInt(&ok[3], 16);
+        const uint ref = f.at(4).toUInt(&ok[4], 10);
+        const uint use = f.at(5).toUInt(&ok[5], 10);
+        const uint metric = f.at(6).toUInt(&ok[6], 10);
+        if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
             continue;
         out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-                   .arg(destination, gateway, mask, QString::fromLatin1(f.at(3)),
-                       QString::fromLatin1(f.at(6)), QString::fromLatin1(f.at(4)),
-                       QString::fromLatin1(f.at(5)), QString::fromLocal8Bit(f.at(0)));
+                   .arg(destination, gateway, mask, QStringLiteral("%1").arg(flags, 4, 16, QLatin1Char('0')),
+                       QString::number(metric), QString::number(ref), QString::number(use),
+                       QString::fromLocal8Bit(f.at(0)));
     }
     return out;
 }
