@@ -310,12 +310,16 @@ TEST_F(GenTLEngineTest, EnginesInParallelWithRemoteAddsAndProducerRemovals)
     EXPECT_TRUE(gigeEvents.waitPasses(kRounds, 30000));
     EXPECT_TRUE(gentlEvents.waitPasses(kRounds, 30000));
     EXPECT_GT(added.load(), 0);
-    for (const EngineEvent& e : gigeEvents.events())
-        if (e.code == LUMO_DEVICE_ADD || e.code == LUMO_DEVICE_UPDATE)
+    for (const EngineEvent& e : gigeEvents.events()) {
+        if (e.code == LUMO_DEVICE_ADD || e.code == LUMO_DEVICE_UPDATE) {
             EXPECT_NE(e.device.nDeviceID, 0);
-    for (const EngineEvent& e : gentlEvents.events())
-        if (e.code == LUMO_ENUM_END)
+        }
+    }
+    for (const EngineEvent& e : gentlEvents.events()) {
+        if (e.code == LUMO_ENUM_END) {
             EXPECT_EQ(e.error, 0);
+        }
+    }
 }
 
 TEST_F(GenTLEngineTest, FailingListingsReportInterfacesAndDevicesGone)
