@@ -121,6 +121,12 @@ double idleSeconds()
     return env && *env ? std::atof(env) : 60.0;
 }
 
+// The engines log two lines a pass; the figures are what this program prints.
+void quietLog(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+const QtMessageHandler g_previousHandler = qInstallMessageHandler(quietLog);
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
