@@ -362,40 +362,33 @@ bool CDevicesEnum::CompareDevice(const _LUMO_STRUCT_DEVICE_INFO_& a, const _LUMO
     }
 }
 
-bool CDevicesEnum::filterVendor(const QString& vendor) const
+namespace {
+// 0 passes everything, 1 only the included texts, 2 all but the excluded;
+// an empty list lets everything through; any other mode nothing.
+bool passesFilter(uint32_t mode, const std::vector<QString>& include, const std::vector<QString>& exclude,
+    const QString& text)
 {
-    switch (m_nVendorFilterMode) {
+    switch (mode) {
     case 0:
         return true;
     case 1:
-        return m_vecVendorInclude.empty()
-            || std::find(m_vecVendorInclude.begin(), m_vecVendorInclude.end(), vendor)
-            != m_vecVendorInclude.end();
+        return include.empty() || std::find(include.begin(), include.end(), text) != include.end();
     case 2:
-        return m_vecVendorExclude.empty()
-            || std::find(m_vecVendorExclude.begin(), m_vecVendorExclude.end(), vendor)
-            == m_vecVendorExclude.end();
+        return exclude.empty() || std::find(exclude.begin(), exclude.end(), text) == exclude.end();
     default:
         return false;
     }
 }
+} // namespace
+
+bool CDevicesEnum::filterVendor(const QString& vendor) const
+{
+    return passesFilter(m_nVendorFilterMode, m_vecVendorInclude, m_vecVendorExclude, vendor);
+}
 
 bool CDevicesEnum::filterModel(const QString& model) const
 {
-    switch (m_nModelFilterMode) {
-    case 0:
-        return true;
-    case 1:
-        return m_vecModelInclude.empty()
-            || std::find(m_vecModelInclude.begin(), m_vecModelInclude.end(), model)
-            != m_vecModelInclude.end();
-    case 2:
-        return m_vecModelExclude.empty()
-            || std::find(m_vecModelExclude.begin(), m_vecModelExclude.end(), model)
-            == m_vecModelExclude.end();
-    default:
-        return false;
-    }
+    return passesFilter(m_nModelFilterMode, m_vecModelInclude, m_vecModelExclude, model);
 }
 
 bool CDevicesEnum::filterTexts(const QString& vendor, const QString& model)
