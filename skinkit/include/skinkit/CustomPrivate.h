@@ -7,6 +7,7 @@
 
 #include "skinkit/SkinkitExport.h"
 
+class QDrag;
 class QWidget;
 
 // Process-wide registries of the skin engine: hot keys, the modal widgets
@@ -32,6 +33,11 @@ public:
     static void setHotKeyClock(Clock clock);
     // Forgets that a hot key fired, so the next one fires regardless of time.
     static void resetHotKeyThrottle();
+
+    // Runs the drag of a grid cell; tests replace it to deliver the drag
+    // events themselves. Null restores QDrag::exec.
+    using CellDragRunner = void (*)(QDrag* drag, Qt::DropAction action);
+    static void setCellDragRunner(CellDragRunner runner);
 
     // The library version for a build date in the compiler's "Mmm dd yyyy" form.
     static QString versionFromDate(const QString& buildDate);
