@@ -82,6 +82,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>CustomMultiSquare</name>
+    <message>
+        <source>Exit Exhibition Mode</source>
+        <translation>退出展示模式</translation>
+    </message>
+</context>
+<context>
     <name>CustomSaveDoneHintDlg</name>
     <message>
         <source>View</source>

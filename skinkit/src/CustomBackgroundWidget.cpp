@@ -1,6 +1,7 @@
 #include "skinkit/CustomBackgroundWidget.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,13 +21,10 @@ int singleClickDelay()
     return delay;
 }
 
-QPixmap loadBackground(const QString& path)
-{
-    // Only plain files: a folder, a pipe or a device must not stall painting.
-    if (!QFileInfo(path).isFile())
-        return QPixmap();
-    return QPixmap(path);
-}
+// How long a decoded background image is used before its file is looked at
+// again: painting an empty frame then costs no file-system call, and a
+// changed image file still shows within this time.
+constexpr qint64 kImageRecheckMs = 1000;
 
 } // namespace
 
@@ -92,6 +90,8 @@ void CustomBackgroundWidget::setBackgroundInfo(const QString& image, const QStri
 {
     m_strBackgroundImage = image;
     m_strBackgroundText = text;
+    // Giving the path again looks at the file again at the next painting.
+    m_backgroundCache.checked.invalidate();
     update();
 }
 
@@ -144,7 +144,7 @@ void CustomBackgroundWidget::paintEvent(QPaintEvent*)
     cDrawBorder(&painter, area, status);
     if (m_pMainWidget || m_strBackgroundImage.isEmpty())
         return;
-    const QPixmap image = loadBackground(m_strBackgroundImage);
+    const QPixmap image = backgroundImage();
     const int pw = image.width();
     const int ph = image.height();
     // The image's centre lies 12 pixels above the frame's, the caption 8
@@ -161,6 +161,25 @@ void CustomBackgroundWidget::paintEvent(QPaintEvent*)
     painter.setFont(cFont(Custom::Normal));
     style()->drawItemText(&painter, caption, Qt::AlignHCenter | Qt::AlignTop, palette, true,
         m_strBackgroundText, QPalette::WindowText);
+}
+
+QPixmap CustomBackgroundWidget::backgroundImage()
+{
+    BackgroundCache& c = m_backgroundCache;
+    if (c.path == m_strBackgroundImage && c.checked.isValid() && !c.checked.hasExpired(kImageRecheckMs))
+        return c.pixmap;
+    c.checked.start();
+    const QFileInfo info(m_strBackgroundImage);
+    // Only plain files: a folder, a pipe or a device must not stall painting.
+    if (!info.isFile()) {
+        c = BackgroundCache { m_strBackgroundImage, -1, -1, QPixmap(), c.checked };
+        return c.pixmap;
+    }
+    const qint64 time = info.lastModified().toMSecsSinceEpoch();
+    if (c.path != m_strBackgroundImage || c.time != time || c.size != info.size())
+        c = BackgroundCache { m_strBackgroundImage, time, info.size(), QPixmap(m_strBackgroundImage),
+            c.checked };
+    return c.pixmap;
 }
 
 void CustomBackgroundWidget::resizeEvent(QResizeEvent* event)

@@ -2,9 +2,11 @@
 // hit test, full geometry, clicks and double clicks, painting of empty
 // frames, and the exchange of cells through drag events.
 #include <QApplication>
+#include <QDateTime>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLayout>
 #include <QMimeData>
@@ -747,6 +749,35 @@ TEST(CellFrame, EmptyFramePaintsItsImageAndCaption)
         const int everything = paintedPixels(painted, painted.rect());
         EXPECT_EQ(everything > 0, c.imagePainted || c.captionPainted);
     }
+}
+
+TEST(CellFrame, ChangedImageFileIsReadAgainWhenItsPathIsGivenAgain)
+{
+    TempDataRoot root;
+    const QString path = root.filePath("cell.png");
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(path));
+    CustomBackgroundWidget frame;
+    frame.InitData();
+    frame.resize(120, 80);
+    frame.setBackgroundInfo(path, QString());
+    // The image is centred 12 pixels above the middle: (54, 22) to (63, 31).
+    EXPECT_EQ(paintOf(frame).pixelColor(58, 26), QColor(Qt::red));
+    QImage larger(12, 12, QImage::Format_ARGB32);
+    larger.fill(Qt::blue);
+    larger.setPixelColor(0, 11, Qt::white);
+    ASSERT_TRUE(larger.save(path));
+    // A rewrite within the same moment, as a test makes it, needs a new time.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    frame.setBackgroundInfo(path, QString());
+    const QImage painted = paintOf(frame);
+    EXPECT_EQ(painted.pixelColor(58, 26), QColor(Qt::blue));
+    EXPECT_EQ(painted.pixelColor(53, 21), QColor(Qt::blue)) << "drawn at its new size";
 }
 
 // ---- cell exchange through drag events -------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,16 @@ protected:
 private:
     friend class CustomMultiSquarePrivate;
 
+    // The decoded background image, kept per path and file time.
+    QPixmap backgroundImage();
+    struct BackgroundCache {
+        QString path;
+        qint64 time = -1;
+        qint64 size = -1;
+        QPixmap pixmap;
+        QElapsedTimer checked;
+    };
+
     bool m_bChecked = true;
     // A client deleted by its owner reads as no client.
     QPointer<QWidget> m_pMainWidget;
@@ -67,4 +79,5 @@ private:
     QPoint m_releasePos;
     QString m_strBackgroundImage;
     QString m_strBackgroundText;
+    BackgroundCache m_backgroundCache;
 };

@@ -13,6 +13,7 @@
 
 #include "ControlGallery.h"
 #include "DialogGallery.h"
+#include "GridGallery.h"
 
 #include "skinkit/Custom.h"
 #include "skinkit/CustomCheckBox.h"
@@ -239,6 +240,7 @@ int main(int argc, char** argv)
         delete gallery;
         failures += writeDialogGallery(skin, outDir);
         failures += writeControlGallery(skin, outDir);
+        failures += writeGridGallery(skin, outDir);
         QResource::unregisterResource(rcc);
     }
     return failures == 0 ? 0 : 1;
