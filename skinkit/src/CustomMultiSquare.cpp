@@ -486,6 +486,9 @@ void CustomMultiSquare::on_CellClicked(const QPoint& globalPos)
         return;
     QWidget* client = frame->mainCentralWidget();
     doMouseSingleClicked(client, globalPos);
+    // The hook may have installed another layout.
+    if (!d->isRegistered(frame))
+        return;
     d->m_pCurrentFrame = frame;
     if (frame->isChecked())
         return;

@@ -48,7 +48,7 @@ void CustomMultiSquarePrivate::dragFrame(const QPoint& globalPos, QObject* sende
     image.fill(Qt::transparent);
     const CeilIndex from = cellOf(frame);
     bool painted = false;
-    if (!q->doBeforeExchangeCell(from, &image, painted))
+    if (!q->doBeforeExchangeCell(from, &image, painted) || !isRegistered(frame))
         return;
     m_pCurrentFrame = frame;
     if (!painted)

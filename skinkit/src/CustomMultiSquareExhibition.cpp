@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,12 @@ int boundedCount(int count, int low, int high, const QString& path, const char* 
     if (count >= low && count <= high)
         return count;
     const int bounded = std::clamp(count, low, high);
+    // The file is read again on every repaint: say it once.
+    static QSet<QString> s_told;
+    const QString told = QStringLiteral("%1|%2|%3").arg(path, QLatin1String(key)).arg(count);
+    if (s_told.contains(told))
+        return bounded;
+    s_told.insert(told);
     qWarning().noquote() << QStringLiteral("Exhibition file %1: %2 %3 is outside %4 to %5, %6 used")
                                 .arg(path, QLatin1String(key))
                                 .arg(count)

@@ -431,6 +431,45 @@ TEST(CellGrid, ClickSelectsAnUncheckedFrameAtOnce)
     EXPECT_EQ(grid.calls, QStringList({ "single" })) << "an already checked frame is not checked again";
 }
 
+namespace {
+
+// Installs a one-cell layout from inside the click hook, as a subclass may.
+class RelayoutGrid : public RecordingGrid {
+public:
+    bool doMouseSingleClicked(QWidget* client, const QPoint& pos) override
+    {
+        RecordingGrid::doMouseSingleClicked(client, pos);
+        beginResetFrame();
+        setRowAndColumn(1, 1);
+        endResetFrame(true);
+        setAllCellWidgetVisible(true);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(CellGrid, LayoutInstalledFromAClickHookLeavesNoStaleFrame)
+{
+    RelayoutGrid grid;
+    grid.resize(100, 50);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowAndColumn(2, 2);
+    grid.endResetFrame(true);
+    grid.setAllCellWidgetVisible(true);
+    QPointer<CustomBackgroundWidget> clicked = shownFrames(grid).last();
+    release(clicked, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(grid.calls, QStringList({ "single" })) << "the forgotten frame selects nothing";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(clicked) << "empty forgotten frames go";
+    EXPECT_EQ(allFrames(grid).size(), 1);
+    grid.setShowBackgroundRect(false);
+    grid.setShowBackgroundRect(true);
+    grid.setCurrentIndex(Cell(0, 0));
+    EXPECT_EQ(firstChecked(grid), shownFrames(grid).first());
+}
+
 TEST(CellGrid, WithoutCheckedLookEveryClickIsReportedAtOnceAndSelectsAgain)
 {
     ShownGrid shown({ 100, 50 });
