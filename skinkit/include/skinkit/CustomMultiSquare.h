@@ -85,8 +85,9 @@ public:
     CeilIndex moveIndex(Direction direction);
     void setShowBackgroundRect(bool show);
 
-    // Lets one client widget cover the whole grid (see the source for the
-    // meaning of the two arguments); null with force false ends it.
+    // Lets the frame of one client widget cover the whole grid and hides the
+    // others. Without force it only starts while no client covers the grid;
+    // with force it also moves the cover to this client. Null ends it.
     void doFullGeometry(QWidget* widget, bool force);
 
     using CustomWidget::cSetStyleSelector;
