@@ -2,7 +2,9 @@
 #   cmake -DSKIN=<name> -DPALETTES=<palette folder> -DSRC=<resources folder>
 #         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DOUT=<work folder> -P BakeClientSkin.cmake
 # Writes <OUT>/client/Client.qrc with its files, and <OUT>/toolbar/icons.txt
-# with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar images.
+# with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar images; the camera view's
+# bar pictures (<OUT>/toolbar/view/icons.txt) go into the same resource file
+# under their full resource paths.
 include("${PALETTES}/${SKIN}.cmake")
 set(SKIN_NAME "${SKIN}")
 
@@ -30,6 +32,16 @@ set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/ToolBarBt
 foreach(line ${icon_lines})
   string(REGEX MATCH "^[^ ]+" path "${line}")
   string(APPEND qrc "    <file>${path}</file>\n")
+endforeach()
+string(APPEND qrc "  </qresource>\n")
+
+file(MAKE_DIRECTORY "${toolbar}/view")
+configure_file("${SRC}/ToolBarBtn/view-icons.txt.in" "${toolbar}/view/icons.txt" @ONLY)
+file(STRINGS "${toolbar}/view/icons.txt" view_lines REGEX "^[^#]")
+string(APPEND qrc "  <qresource prefix=\"/\">\n")
+foreach(line ${view_lines})
+  string(REGEX MATCH "^[^ ]+" path "${line}")
+  string(APPEND qrc "    <file alias=\"${path}\">view/${path}</file>\n")
 endforeach()
 string(APPEND qrc "  </qresource>\n</RCC>\n")
 file(WRITE "${toolbar}/ToolBarBtn.qrc" "${qrc}")

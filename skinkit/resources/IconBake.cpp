@@ -4,7 +4,9 @@
 //   skinkit_iconbake <icon list> <icon theme folder> <output folder>
 //
 // Each line of the list reads "<output path> <svg below the theme> <size>
-// <colour> [opacity]"; lines starting with '#' are comments.
+// <colour> [opacity [<width>x<height>]]"; lines starting with '#' are
+// comments. With a canvas size the icon is drawn centred on a transparent
+// picture of that size, so that a button picture can carry its own margins.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,18 @@ int main(int argc, char** argv)
         }
         const int size = f.at(2).toInt();
         const double opacity = f.size() > 4 ? f.at(4).toDouble() : 1.0;
+        QSize canvas(size, size);
+        if (f.size() > 5) {
+            const QStringList wh = f.at(5).split(QLatin1Char('x'));
+            const int w = wh.size() == 2 ? wh.at(0).toInt() : 0;
+            const int h = wh.size() == 2 ? wh.at(1).toInt() : 0;
+            if (w < size || h < size) {
+                std::fprintf(stderr, "bad canvas size: %s\n", qPrintable(line));
+                ++failures;
+                continue;
+            }
+            canvas = QSize(w, h);
+        }
         QFile svgFile(theme.filePath(f.at(1)));
         if (size <= 0 || !svgFile.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read icon %s\n", qPrintable(svgFile.fileName()));
@@ -71,11 +85,12 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        renderer.render(&painter, QRectF(0, 0, size, size));
+        const QPointF origin((canvas.width() - size) / 2, (canvas.height() - size) / 2);
+        renderer.render(&painter, QRectF(origin, QSizeF(size, size)));
         painter.end();
         const QString target = out.filePath(f.at(0));
         QDir().mkpath(QFileInfo(target).absolutePath());
