@@ -1,0 +1,626 @@
+#include "QRenderToolBar.h"
+
+#include "VeskRecordModeWidget.h"
+
+#include <COMMONINTERFACE.h>
+#include <QLocalCfg.h>
+#include <VeskListenTools.h>
+
+#include <basekit/VeskSystemInfo_linux.h>
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomToolBar.h>
+
+#include <QButtonGroup>
+
+#include <new>
+
+namespace {
+
+QRenderToolBar::PlatformCodeFn& platformCodeFn()
+{
+    static QRenderToolBar::PlatformCodeFn fn;
+    return fn;
+}
+
+const QString kPictureFolder = QStringLiteral(":/VeskToolBarBtn/");
+
+// A platform that leaves out the cross-line and grid tools.
+constexpr int kPlatformWithoutHelpers = 8;
+
+} // namespace
+
+void QRenderToolBar::SetPlatformCodeFn(PlatformCodeFn fn)
+{
+    platformCodeFn() = std::move(fn);
+}
+
+int QRenderToolBar::platformCode()
+{
+    const PlatformCodeFn& fn = platformCodeFn();
+    return fn ? fn() : VeskInterface::systemName();
+}
+
+QRenderToolBar::QRenderToolBar(long lCameraID, QWidget* parent)
+    : CustomMainWindow(parent)
+    , m_lCameraID(lCameraID)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1);
+    if (!InitWidget()) {
+        Release();
+        // The bus must not keep a listener that is never built.
+        VeskListenTools::instance()->removeListener(this);
+        throw std::bad_alloc();
+    }
+    cSetWindowLever(CustomMainWindow::BottomLever);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowTitle(tr("ToolBar"));
+}
+
+QRenderToolBar::~QRenderToolBar()
+{
+    VeskListenTools::instance()->removeListener(this);
+}
+
+bool QRenderToolBar::InitWidget()
+{
+    return InitCtrl() && InitSignals() && InitLayout();
+}
+
+CustomPushButton* QRenderToolBar::addButton(int number, const char* objectName, int command)
+{
+    auto* b = m_pCustomToolBar->cAddButton(new CustomPushButton(m_pCustomToolBar, CustomPushButton::Default));
+    b->setObjectName(QLatin1String(objectName));
+    b->cSetParentClassName(QStringLiteral("QRenderToolBar"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->installEventFilter(this);
+    m_pButtonGroup->addButton(b, command);
+    m_pButtons[number] = b;
+    return b;
+}
+
+bool QRenderToolBar::InitCtrl()
+{
+    m_pCustomToolBar = new CustomToolBar(this);
+    m_pRecordModeWidget = new VeskRecordModeWidget(this);
+    m_pButtonGroup = new QButtonGroup(this);
+
+    cSetTitleVisible(false);
+    cSetBorderWidth(0, Custom::AllEdge);
+    cSetBackgroundColor(QStringLiteral("DB_COLOR_QRenderToolBarColor_Background"));
+    cSetBorderRadius(2, Custom::AllCorner);
+    m_pRecordModeWidget->hide();
+
+    m_pCustomToolBar->cAddSpacing(6);
+    addButton(BtnGrabbing, "VeskGrabbing", CmdGrabbing);
+    m_pCustomToolBar->cAddSpacing(5);
+    addButton(BtnRunOnce, "VeskRunOnce", CmdRunOnce);
+    m_pCustomToolBar->cAddSpacing(5);
+    addButton(BtnDisplay, "VeskDisplay", CmdDisplay);
+    m_pCustomToolBar->cAddSpacing(5);
+    addButton(BtnSaveImg, "VeskSaveImg", CmdSaveImg);
+    m_pCustomToolBar->cAddSpacing(5);
+    addButton(BtnRecord, "VeskRecord", CmdRecord);
+    addButton(BtnRecordEdit, "VeskRecordEdit", CmdRecordMode);
+    addButton(BtnCrossHelper, "VeskCrossHelper", CmdCrossHelper);
+    addButton(BtnHelperEdit, "VeskHelperEdit", CmdCrossHelperEdit);
+    addButton(BtnGrid, "VeskGrid", CmdGrid);
+    addButton(BtnGridEditor, "VeskGridEditor", CmdGridEdit);
+    addButton(BtnHistogram, "VeskHistogram", CmdHistogram);
+    addButton(BtnRGBExport, "VeskRGBExport", CmdRGBExport);
+    addButton(BtnTemperatureSet, "TemperatureSet", CmdTemperature);
+    m_pCustomToolBar->cAddEnd();
+    addButton(BtnZoomOut, "VeskZoomOut", CmdZoomOut);
+    addButton(BtnZoomIn, "VeskZoomIn", CmdZoomIn);
+    m_pLabelZoomRate = m_pCustomToolBar->cAddLabel(new CustomLabel(m_pCustomToolBar));
+    addButton(BtnFitActual, "VeskFitToWindowActialSize", CmdFitToWindow);
+
+    m_pLabelZoomRate->setFixedSize(55, 26);
+    m_pLabelZoomRate->cSetFontSize(12);
+    m_pLabelZoomRate->cSetFontColor(QStringLiteral("DB_COLOR_QRenderToolBarColor_Label_Font_ZoomRate"));
+    m_pLabelZoomRate->setText(QStringLiteral("-100%-"));
+
+    for (int n : { BtnGrabbing, BtnRunOnce, BtnDisplay, BtnRecordEdit, BtnHelperEdit, BtnGridEditor,
+             BtnZoomOut, BtnZoomIn, BtnFitActual })
+        m_pButtons[n]->cSetControlClickEvent(true);
+    for (int n : { BtnRecordEdit, BtnHelperEdit, BtnGridEditor, BtnZoomOut, BtnZoomIn, BtnFitActual })
+        m_pButtons[n]->cSetBackgroundAlign(Qt::AlignLeft | Qt::AlignBottom);
+    for (int n : { BtnDisplay, BtnZoomOut, BtnZoomIn, BtnFitActual })
+        m_pButtons[n]->setFixedSize(34, 34);
+    setButtonPictures(BtnZoomOut, QStringLiteral("ZoomOut"), false);
+    setButtonPictures(BtnZoomIn, QStringLiteral("ZoomIn"), false);
+
+    RefreshWidgetInfo();
+    m_pButtons[BtnTemperatureSet]->setToolTip(tr("Temperature Screening Settings"));
+
+    UpdateContinousShotBtn(false);
+    UpdateRunOnceBtnImg(true);
+    UpdateRenderBtnImg(true);
+    UpdateCaptureBtnImg();
+    UpdateRecordBtnImg(false);
+    UpdateRecordBtnEdit();
+    UpdateCrossHelperBtnImg(false);
+    UpdateGridBtnImg(false);
+    UpdateCrossHelperEditBtnImg();
+    UpdateGridEditBtnImg();
+    UpdateHistogramBtnImg(false);
+    UpdateZoomBtnImg();
+    UpdateFitToWindowActualSizeBtnImg(false);
+    hideHelperButtonsOnPlatform8();
+    return true;
+}
+
+bool QRenderToolBar::InitLayout()
+{
+    cSetCentralWidget(m_pCustomToolBar);
+    return true;
+}
+
+bool QRenderToolBar::InitSignals()
+{
+    return connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &QRenderToolBar::onBtnClicked)
+        && connect(m_pRecordModeWidget, &VeskRecordModeWidget::SigRecordModeChanged, this,
+            &QRenderToolBar::onRecordModeClicked);
+}
+
+CustomPushButton* QRenderToolBar::button(int number) const
+{
+    return number >= 1 && number <= ButtonCount ? m_pButtons[number] : nullptr;
+}
+
+void QRenderToolBar::setButtonVisible(int number, bool visible)
+{
+    if (CustomPushButton* b = button(number))
+        b->setVisible(visible);
+}
+
+void QRenderToolBar::setButtonEnabled(int number, bool enabled)
+{
+    if (CustomPushButton* b = button(number))
+        b->setEnabled(enabled);
+}
+
+void QRenderToolBar::setButtonSize(int number, int normal, int full)
+{
+    if (CustomPushButton* b = button(number)) {
+        const int side = m_bFullScreenLayout ? full : normal;
+        b->setFixedSize(side, side);
+    }
+}
+
+void QRenderToolBar::setButtonStates(
+    int number, const QString& normal, const QString& hover, const QString& pressed, const QString& disabled)
+{
+    CustomPushButton* b = button(number);
+    if (!b)
+        return;
+    b->cSetBackgroundImage(normal, Custom::Normal);
+    b->cSetBackgroundImage(hover, Custom::Hover);
+    b->cSetBackgroundImage(pressed, Custom::Pressed);
+    b->cSetBackgroundImage(disabled, Custom::Disabled);
+    b->update();
+}
+
+void QRenderToolBar::setButtonPictures(int number, const QString& base, bool selectedLook)
+{
+    const QString b = kPictureFolder + base;
+    const QString sel = b + QStringLiteral("_sel.png");
+    setButtonStates(
+        number, selectedLook ? sel : b + QStringLiteral(".png"), sel, sel, b + QStringLiteral("_dis.png"));
+}
+
+bool QRenderToolBar::allButtonsBut12And13() const
+{
+    for (int n = 1; n <= ButtonCount; ++n) {
+        if (n != BtnRGBExport && n != BtnTemperatureSet && !m_pButtons[n])
+            return false;
+    }
+    return true;
+}
+
+void QRenderToolBar::hideHelperButtonsOnPlatform8()
+{
+    if (platformCode() != kPlatformWithoutHelpers)
+        return;
+    for (int n : { BtnCrossHelper, BtnHelperEdit, BtnGrid, BtnGridEditor })
+        setButtonVisible(n, false);
+}
+
+bool QRenderToolBar::zoomControlsShown() const
+{
+    const int mode = COMMONINTERFACE::renderFullScreenMode();
+    return mode == COMMONINTERFACE::RenderMode_Normal || mode == COMMONINTERFACE::RenderMode_3;
+}
+
+// ---- arrangements --------------------------------------------------------
+
+void QRenderToolBar::ChangedToolBar(bool bFullScreen)
+{
+    m_bFullScreenLayout = bFullScreen;
+    if (!m_pCustomToolBar)
+        return;
+    CustomToolBar* bar = m_pCustomToolBar;
+    bar->cClear();
+    const int gap = bFullScreen ? 8 : 5;
+    bar->cAddSpacing(bFullScreen ? 20 : 6);
+    for (int n : { BtnGrabbing, BtnRunOnce, BtnDisplay, BtnSaveImg }) {
+        bar->cAddButton(m_pButtons[n]);
+        bar->cAddSpacing(gap);
+    }
+    bar->cAddButton(m_pButtons[BtnRecord]);
+    bar->cAddButton(m_pButtons[BtnRecordEdit]);
+    if (bFullScreen)
+        bar->cAddSpacing(8);
+    if (platformCode() != kPlatformWithoutHelpers) {
+        bar->cAddButton(m_pButtons[BtnCrossHelper]);
+        bar->cAddButton(m_pButtons[BtnHelperEdit]);
+        if (bFullScreen)
+            bar->cAddSpacing(8);
+        bar->cAddButton(m_pButtons[BtnGrid]);
+        bar->cAddButton(m_pButtons[BtnGridEditor]);
+        if (bFullScreen)
+            bar->cAddSpacing(8);
+    }
+    bar->cAddButton(m_pButtons[BtnHistogram]);
+    bar->cAddSpacing(bFullScreen ? 8 : 5);
+    bar->cAddButton(m_pButtons[BtnRGBExport]);
+    bar->cAddSpacing(bFullScreen ? 4 : 2);
+    bar->cAddButton(m_pButtons[BtnTemperatureSet]);
+    if (!bFullScreen)
+        bar->cAddSpacing(2);
+    bar->cAddEnd();
+    bar->cAddButton(m_pButtons[BtnZoomOut]);
+    bar->cAddSpacing(gap);
+    bar->cAddLabel(m_pLabelZoomRate);
+    bar->cAddSpacing(gap);
+    bar->cAddButton(m_pButtons[BtnZoomIn]);
+    bar->cAddSpacing(gap);
+    bar->cAddButton(m_pButtons[BtnFitActual]);
+
+    if (!m_pRecordModeWidget)
+        return;
+    m_pRecordModeWidget->setIsFullScreen(bFullScreen);
+    UpdateContinousShotBtn(m_bGrabbing);
+    UpdateRunOnceBtnImg(!m_bGrabbing);
+    UpdateRenderBtnImg(m_bLiveView);
+    UpdateCaptureBtnImg();
+    UpdateHistogramBtnImg(m_bHistogramShown);
+    UpdateRecordBtnImg(m_bRecording);
+    UpdateRecordBtnEdit();
+    UpdateCrossHelperBtnImg(m_bCrossLineShown);
+    UpdateGridBtnImg(m_bGridShown);
+    UpdateCrossHelperEditBtnImg();
+    UpdateGridEditBtnImg();
+    UpdateZoomBtnImg();
+    UpdateFitToWindowActualSizeBtnImg(m_bFitToWindow);
+    UpdateRGBExportBtnImg();
+    UpdateTemperatureSetBtnImg();
+    hideHelperButtonsOnPlatform8();
+}
+
+void QRenderToolBar::SetSimpleMode(bool bSimple)
+{
+    for (int n : { BtnGrid, BtnGridEditor, BtnRGBExport })
+        setButtonVisible(n, !bSimple);
+    if (bSimple) {
+        UpdateGridBtnImg(false);
+        UpdateRGBExportBtnImg();
+    }
+    hideHelperButtonsOnPlatform8();
+}
+
+void QRenderToolBar::copyInfoTo(QRenderToolBar* other)
+{
+    if (!other || other == this)
+        return;
+    other->m_bGrabbing = m_bGrabbing;
+    other->m_bRecordVideo = m_bRecordVideo;
+    other->m_bRecording = m_bRecording;
+    other->m_bLiveView = m_bLiveView;
+    other->m_bCrossLineShown = m_bCrossLineShown;
+    other->m_bGridShown = m_bGridShown;
+    other->m_bSharpnessOpen = m_bSharpnessOpen;
+    for (int n : { BtnRGBExport, BtnTemperatureSet, BtnCrossHelper }) {
+        if (m_pButtons[n] && other->m_pButtons[n])
+            other->m_pButtons[n]->setEnabled(m_pButtons[n]->isEnabled());
+    }
+    other->ChangedToolBar(other->m_bFullScreenLayout);
+}
+
+// ---- tool tips -------------------------------------------------------------
+
+QString QRenderToolBar::GetShortCutString(_SHORTCUT_KEY_EVENT_ action)
+{
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!cfg)
+        return QString();
+    return QStringLiteral("  ") + cfg->GenerateShortCutString(action, nullptr);
+}
+
+QString QRenderToolBar::tip(const QString& text, _SHORTCUT_KEY_EVENT_ action)
+{
+    return text + GetShortCutString(action);
+}
+
+void QRenderToolBar::setGrabbingTip()
+{
+    if (CustomPushButton* b = button(BtnGrabbing))
+        b->setToolTip(
+            tip(m_bGrabbing ? tr("Stop Acquisition") : tr("Start Acquisition"), SHORTCUT_KEY_GRABBING));
+}
+
+void QRenderToolBar::setDisplayTip()
+{
+    if (CustomPushButton* b = button(BtnDisplay))
+        b->setToolTip(tip(m_bLiveView ? tr("Stop Live View") : tr("Start Live View"), SHORTCUT_KEY_RENDER));
+}
+
+void QRenderToolBar::setRecordTips()
+{
+    if (CustomPushButton* b = button(BtnRecord)) {
+        QString text;
+        if (m_bRecordVideo)
+            text = m_bRecording ? tr("Stop Recording") : tr("Start Recording");
+        else
+            text = m_bRecording ? tr("Stop Capturing") : tr("Continuous Capture");
+        b->setToolTip(tip(text, SHORTCUT_KEY_RECORD));
+    }
+    if (CustomPushButton* b = button(BtnRecordEdit))
+        b->setToolTip(m_bRecordVideo ? tr("Change Capture Mode") : tr("Change Record Mode"));
+}
+
+void QRenderToolBar::setFitTip()
+{
+    if (CustomPushButton* b = button(BtnFitActual)) {
+        b->setToolTip(m_bFitToWindow ? tip(tr("Fit To Window"), SHORTCUT_KEY_FITTOWINDOW)
+                                     : tip(tr("Actual Size"), SHORTCUT_KEY_ACTUALSIZE));
+    }
+}
+
+void QRenderToolBar::UpdateCrossHelperTip(bool bShown)
+{
+    if (CustomPushButton* b = button(BtnCrossHelper))
+        b->setToolTip(bShown ? tr("Hide Cross Line") : tr("Show Cross Line"));
+}
+
+void QRenderToolBar::UpdateGridTip(bool bShown)
+{
+    if (CustomPushButton* b = button(BtnGrid))
+        b->setToolTip(bShown ? tr("Hide Grid") : tr("Show Grid"));
+}
+
+void QRenderToolBar::RefreshWidgetInfo()
+{
+    if (!allButtonsBut12And13())
+        return;
+    setGrabbingTip();
+    m_pButtons[BtnRunOnce]->setToolTip(tr("Run Once"));
+    setDisplayTip();
+    m_pButtons[BtnSaveImg]->setToolTip(tip(tr("Capture and Save"), SHORTCUT_KEY_IMGSAVE));
+    setRecordTips();
+    UpdateCrossHelperTip(m_bCrossLineShown);
+    m_pButtons[BtnHelperEdit]->setToolTip(tr("Cross Line Configurator"));
+    UpdateGridTip(m_bGridShown);
+    m_pButtons[BtnGridEditor]->setToolTip(tr("Grid Configurator"));
+    m_pButtons[BtnHistogram]->setToolTip(tr("Histogram"));
+    if (m_pButtons[BtnRGBExport])
+        m_pButtons[BtnRGBExport]->setToolTip(tr("RGB Export"));
+    if (m_pButtons[BtnTemperatureSet])
+        m_pButtons[BtnTemperatureSet]->setToolTip(tr("Temperature Set"));
+    m_pButtons[BtnZoomOut]->setToolTip(tip(tr("Zoom Out"), SHORTCUT_KEY_ZOOMOUT));
+    m_pButtons[BtnZoomIn]->setToolTip(tip(tr("Zoom In"), SHORTCUT_KEY_ZOOMIN));
+    setFitTip();
+}
+
+void QRenderToolBar::UpdateShortCutTips()
+{
+    if (!allButtonsBut12And13())
+        return;
+    setGrabbingTip();
+    m_pButtons[BtnRunOnce]->setToolTip(tr("Run Once"));
+    setDisplayTip();
+    m_pButtons[BtnSaveImg]->setToolTip(tip(tr("Capture and Save"), SHORTCUT_KEY_IMGSAVE));
+    setRecordTips();
+    m_pButtons[BtnZoomOut]->setToolTip(tip(tr("Zoom Out"), SHORTCUT_KEY_ZOOMOUT));
+    m_pButtons[BtnZoomIn]->setToolTip(tip(tr("Zoom In"), SHORTCUT_KEY_ZOOMIN));
+    setFitTip();
+}
+
+// ---- button pictures -----------------------------------------------------
+
+void QRenderToolBar::UpdateContinousShotBtn(bool bGrabbing)
+{
+    m_bGrabbing = bGrabbing;
+    if (!button(BtnGrabbing))
+        return;
+    setGrabbingTip();
+    const QString base = bGrabbing ? QStringLiteral("stop") : QStringLiteral("render_tool_run_continuously");
+    setButtonPictures(BtnGrabbing, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setButtonSize(BtnGrabbing, 34, 50);
+}
+
+void QRenderToolBar::UpdateRunOnceBtnImg(bool bEnable)
+{
+    if (!button(BtnRunOnce))
+        return;
+    m_pButtons[BtnRunOnce]->setEnabled(bEnable && !m_bRunOnceBusy);
+    setButtonPictures(BtnRunOnce,
+        QStringLiteral("render_tool_run_once") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()),
+        false);
+    setButtonSize(BtnRunOnce, 34, 50);
+}
+
+void QRenderToolBar::UpdateRenderBtnImg(bool bDisplay)
+{
+    m_bLiveView = bDisplay;
+    if (!button(BtnDisplay))
+        return;
+    setDisplayTip();
+    const QString base = bDisplay ? QStringLiteral("NotRender") : QStringLiteral("render");
+    setButtonPictures(BtnDisplay, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setButtonSize(BtnDisplay, 34, 50);
+}
+
+void QRenderToolBar::UpdateCaptureBtnImg()
+{
+    setButtonPictures(BtnSaveImg,
+        QStringLiteral("capture") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setButtonSize(BtnSaveImg, 34, 50);
+}
+
+void QRenderToolBar::UpdateRecordBtnImg(bool bRecording)
+{
+    m_bRecording = bRecording;
+    if (!button(BtnRecord))
+        return;
+    setRecordTips();
+    const QString base = m_bRecordVideo ? QStringLiteral("record") : QStringLiteral("MultiCapture");
+    setButtonPictures(
+        BtnRecord, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), bRecording);
+    setButtonSize(BtnRecord, 34, 50);
+    setButtonEnabled(BtnRecordEdit, !bRecording);
+}
+
+void QRenderToolBar::UpdateRecordBtnEdit()
+{
+    CustomPushButton* b = button(BtnRecordEdit);
+    if (!b)
+        return;
+    setRecordTips();
+    setButtonPictures(
+        BtnRecordEdit, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
+    b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
+}
+
+void QRenderToolBar::UpdateCrossHelperBtnImg(bool bShown)
+{
+    m_bCrossLineShown = bShown;
+    if (!button(BtnCrossHelper))
+        return;
+    UpdateCrossHelperTip(bShown);
+    setButtonPictures(BtnCrossHelper,
+        QStringLiteral("crossHelperLine") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()),
+        bShown);
+    setButtonSize(BtnCrossHelper, 34, 50);
+}
+
+void QRenderToolBar::UpdateGridBtnImg(bool bShown)
+{
+    m_bGridShown = bShown;
+    if (!button(BtnGrid))
+        return;
+    UpdateGridTip(bShown);
+    const QString full = m_bFullScreenLayout ? QStringLiteral("_full.png") : QStringLiteral(".png");
+    const QString click = kPictureFolder + QStringLiteral("ic_grid_click") + full;
+    setButtonStates(BtnGrid, bShown ? click : kPictureFolder + QStringLiteral("ic_grid_normal") + full, click,
+        click, kPictureFolder + QStringLiteral("ic_grid_disable") + full);
+    setButtonSize(BtnGrid, 34, 50);
+}
+
+void QRenderToolBar::UpdateHistogramBtnImg(bool bShown)
+{
+    m_bHistogramShown = bShown;
+    if (!button(BtnHistogram))
+        return;
+    const QString full = m_bFullScreenLayout ? QStringLiteral("_full.png") : QStringLiteral(".png");
+    const QString click = kPictureFolder + QStringLiteral("ic_histogram_click") + full;
+    setButtonStates(BtnHistogram,
+        bShown ? click : kPictureFolder + QStringLiteral("ic_histogram_normal") + full, click, click,
+        kPictureFolder + QStringLiteral("ic_histogram_disable") + full);
+    setButtonSize(BtnHistogram, 34, 50);
+}
+
+void QRenderToolBar::UpdateCrossHelperEditBtnImg()
+{
+    if (CustomPushButton* b = button(BtnHelperEdit)) {
+        setButtonPictures(
+            BtnHelperEdit, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
+        b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
+    }
+}
+
+void QRenderToolBar::UpdateGridEditBtnImg()
+{
+    if (CustomPushButton* b = button(BtnGridEditor)) {
+        setButtonPictures(
+            BtnGridEditor, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
+        b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
+    }
+}
+
+void QRenderToolBar::UpdateRGBExportBtnImg()
+{
+    setButtonPictures(BtnRGBExport,
+        QStringLiteral("RGBExport") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+}
+
+void QRenderToolBar::UpdateTemperatureSetBtnImg()
+{
+    const QString prefix = m_bFullScreenLayout
+        ? QStringLiteral(":/Vesk/Temperature/tabicon_temperature_large_")
+        : QStringLiteral(":/Vesk/Temperature/tabicon_temperature_");
+    setButtonStates(BtnTemperatureSet, prefix + QStringLiteral("normal.png"),
+        prefix + QStringLiteral("hover.png"), prefix + QStringLiteral("click.png"),
+        prefix + QStringLiteral("disable.png"));
+}
+
+void QRenderToolBar::UpdateZoomBtnImg()
+{
+    const bool shown = zoomControlsShown();
+    setButtonVisible(BtnZoomOut, shown);
+    setButtonVisible(BtnZoomIn, shown);
+    if (m_pLabelZoomRate)
+        m_pLabelZoomRate->setVisible(shown);
+    setButtonPictures(BtnZoomOut, QStringLiteral("ZoomOut"), false);
+    setButtonPictures(BtnZoomIn, QStringLiteral("ZoomIn"), false);
+}
+
+void QRenderToolBar::UpdateFitToWindowActualSizeBtnImg(bool bFitToWindow)
+{
+    CustomPushButton* b = button(BtnFitActual);
+    if (!b)
+        return;
+    b->setVisible(zoomControlsShown());
+    m_bFitToWindow = bFitToWindow;
+    setFitTip();
+    setButtonPictures(
+        BtnFitActual, bFitToWindow ? QStringLiteral("FitToWindow") : QStringLiteral("ActualSize"), false);
+    b->setFixedSize(34, 34);
+    b->repaint();
+}
+
+void QRenderToolBar::UpdateZoomRateText(const QString& strRate)
+{
+    if (m_pLabelZoomRate)
+        m_pLabelZoomRate->setText(QStringLiteral("-%1%-").arg(strRate));
+}
+
+// ---- positions -------------------------------------------------------------
+
+QPoint QRenderToolBar::getCrossEditorPosition()
+{
+    CustomPushButton* edit = button(BtnHelperEdit);
+    CustomPushButton* grid = button(BtnGrid);
+    if (!edit || !grid)
+        return QPoint();
+    return edit->mapToGlobal(QPoint(0, grid->height()));
+}
+
+QPoint QRenderToolBar::getGridEditorPosition()
+{
+    CustomPushButton* grid = button(BtnGrid);
+    if (!grid)
+        return QPoint();
+    return grid->mapToGlobal(QPoint(0, grid->height()));
+}
+
+void QRenderToolBar::CaclModeChangePos()
+{
+    CustomPushButton* record = button(BtnRecord);
+    if (!record || !m_pRecordModeWidget)
+        return;
+    const QRect g = record->geometry();
+    const QPoint below(g.left(), g.top() + g.height() - 1);
+    m_pRecordModeWidget->move(mapToGlobal(below));
+}
