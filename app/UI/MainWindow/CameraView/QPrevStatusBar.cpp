@@ -6,6 +6,7 @@
 #include <COMMONINTERFACE.h>
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
 
@@ -374,4 +375,11 @@ void QPrevStatusBar::OnBtnSubViewWidget()
     const QString sel = base + QStringLiteral("_sel.png");
     VeskViewSkin::setPictures(m_pSubViewBtn, base + QStringLiteral(".png"), sel, sel, QString());
     m_pSubViewBtn->repaint();
+}
+
+void QPrevStatusBar::customEvent(QEvent* event)
+{
+    if (event->type() == ChangeSkinEvent::EventType)
+        VeskViewSkin::fillBackground(this, QStringLiteral("QPrevStatusBarColor_Background"));
+    QWidget::customEvent(event);
 }

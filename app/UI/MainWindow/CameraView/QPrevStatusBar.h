@@ -84,6 +84,10 @@ public slots:
     void OnItemSelectWidgetToggled(int nIndex, bool bChecked);
     void OnBtnSubView();
 
+protected:
+    // A new skin brings its own background colour.
+    void customEvent(QEvent* event) override;
+
 private:
     bool InitWidget();
     bool InitCtrl();

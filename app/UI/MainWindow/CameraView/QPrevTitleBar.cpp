@@ -5,6 +5,7 @@
 #include <COMMONINTERFACE.h>
 #include <VeskListenTools.h>
 
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
 
@@ -148,4 +149,11 @@ void QPrevTitleBar::notify(int event, void* data)
         m_pCloseBtn->show();
         SetMaxBtnImage(true);
     }
+}
+
+void QPrevTitleBar::customEvent(QEvent* event)
+{
+    if (event->type() == ChangeSkinEvent::EventType)
+        VeskViewSkin::fillBackground(this, QStringLiteral("QPrevTitleBarColor_Background"));
+    QWidget::customEvent(event);
 }

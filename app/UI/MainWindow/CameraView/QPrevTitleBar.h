@@ -35,6 +35,10 @@ signals:
 public slots:
     void OnMaximumBtn();
 
+protected:
+    // A new skin brings its own background colour.
+    void customEvent(QEvent* event) override;
+
 private:
     bool InitWidget();
     bool InitCtrl();

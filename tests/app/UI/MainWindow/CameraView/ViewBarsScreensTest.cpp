@@ -19,6 +19,7 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -59,19 +60,59 @@ void collect(QSet<QString>& paths, CustomPushButton* button)
     }
 }
 
+// Loads the skin files of one skin as the program does at start-up.
+bool loadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" }) {
+        if (!QResource::registerResource(rcc(QLatin1String(name), skin)))
+            return false;
+    }
+    static bool xmlAdded = false;
+    if (!xmlAdded) {
+        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+        xmlAdded = true;
+    }
+    Custom::changeSkin();
+    return true;
+}
+
+void unloadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
+        QResource::unregisterResource(rcc(QLatin1String(name), skin));
+}
+
+QColor background(QWidget& w)
+{
+    return w.palette().brush(QPalette::Active, w.backgroundRole()).color();
+}
+
+TEST(BarsSkinSwitch, StatusAndTitleBarsTakeTheNewSkinsBackground)
+{
+    TempDataRoot root;
+    ASSERT_TRUE(loadSkin("Default"));
+    QPrevStatusBar status(nullptr);
+    QPrevTitleBar title(5, nullptr);
+    const QColor before = background(status);
+    EXPECT_EQ(before, Custom::getDataBaseColor(QStringLiteral("QPrevStatusBarColor_Background")).color());
+    unloadSkin("Default");
+    ASSERT_TRUE(loadSkin("GrayWhite"));
+    const QColor statusColour
+        = Custom::getDataBaseColor(QStringLiteral("QPrevStatusBarColor_Background")).color();
+    ASSERT_NE(statusColour, before);
+    EXPECT_EQ(background(status), statusColour);
+    EXPECT_EQ(
+        background(title), Custom::getDataBaseColor(QStringLiteral("QPrevTitleBarColor_Background")).color());
+    unloadSkin("GrayWhite");
+    QLocalCfg::ReleaseInstance();
+}
+
 class SkinnedBars : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_root.isValid());
-        for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
-            ASSERT_TRUE(QResource::registerResource(rcc(QLatin1String(name), GetParam()))) << name;
-        static bool xmlAdded = false;
-        if (!xmlAdded) {
-            Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
-            xmlAdded = true;
-        }
-        Custom::changeSkin();
+        ASSERT_TRUE(loadSkin(GetParam()));
         Custom::setLanguage(Custom::En_us);
         ASSERT_TRUE(QLocalCfg::Instance());
         QRenderToolBar::SetPlatformCodeFn([] { return 0; });
@@ -81,8 +122,7 @@ protected:
         QRenderToolBar::SetPlatformCodeFn(nullptr);
         COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_Normal);
         QLocalCfg::ReleaseInstance();
-        for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
-            QResource::unregisterResource(rcc(QLatin1String(name), GetParam()));
+        unloadSkin(GetParam());
     }
     // Shows the widget and writes its picture; a wide one also in halves,
     // which are easier to look at.
