@@ -339,7 +339,7 @@ void QPrevStatusBar::SetStatusBarVisible(int nIndex, bool bVisible)
         return;
     if (nIndex >= 0 && nIndex < ItemCount)
         setItemVisible(nIndex, bVisible);
-    else if (nIndex == AllItems)
+    else if (nIndex == All)
         SetAllStatusItemVisible(bVisible);
 }
 

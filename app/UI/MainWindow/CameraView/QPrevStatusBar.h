@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VeskStatusItems.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -12,30 +14,9 @@ class QHBoxLayout;
 // that opens the item chooser at its left and the navigator button at its
 // right. It shows the texts the view hands it and the items the chooser
 // marks; it computes nothing itself.
-class QPrevStatusBar : public QWidget {
+class QPrevStatusBar : public QWidget, public VeskStatusItems {
     Q_OBJECT
 public:
-    enum Item {
-        LineRate = 0,
-        AcquisitionRate = 1,
-        ImageNumber = 2,
-        Bandwidth = 3,
-        Resolution = 4,
-        Errors = 5,
-        PacketsLost = 6,
-        PacketsRequested = 7,
-        PacketsResent = 8,
-        DisplayRate = 9,
-        Location = 10,
-        Rgb = 11,
-        Yuv = 12,
-        Zoom = 13,
-        Temperature = 14,
-        FrameProcess = 15,
-        ItemCount = 16,
-        AllItems = 16,
-    };
-
     explicit QPrevStatusBar(QWidget* parent);
     ~QPrevStatusBar() override;
 

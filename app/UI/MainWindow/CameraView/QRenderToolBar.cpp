@@ -429,130 +429,109 @@ void QRenderToolBar::UpdateShortCutTips()
 
 // ---- button pictures -----------------------------------------------------
 
+void QRenderToolBar::setArrangedPictures(int number, const QString& base, bool selectedLook)
+{
+    setButtonPictures(number, m_bFullScreenLayout ? base + QStringLiteral("_full") : base, selectedLook);
+}
+
+void QRenderToolBar::setStatePictures(int number, const QString& prefix, bool shown)
+{
+    const QString suffix = m_bFullScreenLayout ? QStringLiteral("_full.png") : QStringLiteral(".png");
+    const QString click = kPictureFolder + prefix + QStringLiteral("click") + suffix;
+    setButtonStates(number, shown ? click : kPictureFolder + prefix + QStringLiteral("normal") + suffix,
+        click, click, kPictureFolder + prefix + QStringLiteral("disable") + suffix);
+}
+
+void QRenderToolBar::drawMoreButton(int number)
+{
+    if (CustomPushButton* b = button(number)) {
+        setArrangedPictures(number, QStringLiteral("more"), false);
+        b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
+    }
+}
+
 void QRenderToolBar::UpdateContinousShotBtn(bool bGrabbing)
 {
     m_bGrabbing = bGrabbing;
-    if (!button(BtnGrabbing))
-        return;
     setGrabbingTip();
-    const QString base = bGrabbing ? QStringLiteral("stop") : QStringLiteral("render_tool_run_continuously");
-    setButtonPictures(BtnGrabbing, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setArrangedPictures(BtnGrabbing,
+        bGrabbing ? QStringLiteral("stop") : QStringLiteral("render_tool_run_continuously"), false);
     setButtonSize(BtnGrabbing, 34, 50);
 }
 
 void QRenderToolBar::UpdateRunOnceBtnImg(bool bEnable)
 {
-    if (!button(BtnRunOnce))
-        return;
-    m_pButtons[BtnRunOnce]->setEnabled(bEnable && !m_bRunOnceBusy);
-    setButtonPictures(BtnRunOnce,
-        QStringLiteral("render_tool_run_once") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()),
-        false);
+    setButtonEnabled(BtnRunOnce, bEnable && !m_bRunOnceBusy);
+    setArrangedPictures(BtnRunOnce, QStringLiteral("render_tool_run_once"), false);
     setButtonSize(BtnRunOnce, 34, 50);
 }
 
 void QRenderToolBar::UpdateRenderBtnImg(bool bDisplay)
 {
     m_bLiveView = bDisplay;
-    if (!button(BtnDisplay))
-        return;
     setDisplayTip();
-    const QString base = bDisplay ? QStringLiteral("NotRender") : QStringLiteral("render");
-    setButtonPictures(BtnDisplay, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setArrangedPictures(BtnDisplay, bDisplay ? QStringLiteral("NotRender") : QStringLiteral("render"), false);
     setButtonSize(BtnDisplay, 34, 50);
 }
 
 void QRenderToolBar::UpdateCaptureBtnImg()
 {
-    setButtonPictures(BtnSaveImg,
-        QStringLiteral("capture") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setArrangedPictures(BtnSaveImg, QStringLiteral("capture"), false);
     setButtonSize(BtnSaveImg, 34, 50);
 }
 
 void QRenderToolBar::UpdateRecordBtnImg(bool bRecording)
 {
     m_bRecording = bRecording;
-    if (!button(BtnRecord))
-        return;
     setRecordTips();
-    const QString base = m_bRecordVideo ? QStringLiteral("record") : QStringLiteral("MultiCapture");
-    setButtonPictures(
-        BtnRecord, base + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), bRecording);
+    setArrangedPictures(
+        BtnRecord, m_bRecordVideo ? QStringLiteral("record") : QStringLiteral("MultiCapture"), bRecording);
     setButtonSize(BtnRecord, 34, 50);
     setButtonEnabled(BtnRecordEdit, !bRecording);
 }
 
 void QRenderToolBar::UpdateRecordBtnEdit()
 {
-    CustomPushButton* b = button(BtnRecordEdit);
-    if (!b)
-        return;
     setRecordTips();
-    setButtonPictures(
-        BtnRecordEdit, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
-    b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
+    drawMoreButton(BtnRecordEdit);
 }
 
 void QRenderToolBar::UpdateCrossHelperBtnImg(bool bShown)
 {
     m_bCrossLineShown = bShown;
-    if (!button(BtnCrossHelper))
-        return;
     UpdateCrossHelperTip(bShown);
-    setButtonPictures(BtnCrossHelper,
-        QStringLiteral("crossHelperLine") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()),
-        bShown);
+    setArrangedPictures(BtnCrossHelper, QStringLiteral("crossHelperLine"), bShown);
     setButtonSize(BtnCrossHelper, 34, 50);
 }
 
 void QRenderToolBar::UpdateGridBtnImg(bool bShown)
 {
     m_bGridShown = bShown;
-    if (!button(BtnGrid))
-        return;
     UpdateGridTip(bShown);
-    const QString full = m_bFullScreenLayout ? QStringLiteral("_full.png") : QStringLiteral(".png");
-    const QString click = kPictureFolder + QStringLiteral("ic_grid_click") + full;
-    setButtonStates(BtnGrid, bShown ? click : kPictureFolder + QStringLiteral("ic_grid_normal") + full, click,
-        click, kPictureFolder + QStringLiteral("ic_grid_disable") + full);
+    setStatePictures(BtnGrid, QStringLiteral("ic_grid_"), bShown);
     setButtonSize(BtnGrid, 34, 50);
 }
 
 void QRenderToolBar::UpdateHistogramBtnImg(bool bShown)
 {
     m_bHistogramShown = bShown;
-    if (!button(BtnHistogram))
-        return;
-    const QString full = m_bFullScreenLayout ? QStringLiteral("_full.png") : QStringLiteral(".png");
-    const QString click = kPictureFolder + QStringLiteral("ic_histogram_click") + full;
-    setButtonStates(BtnHistogram,
-        bShown ? click : kPictureFolder + QStringLiteral("ic_histogram_normal") + full, click, click,
-        kPictureFolder + QStringLiteral("ic_histogram_disable") + full);
+    setStatePictures(BtnHistogram, QStringLiteral("ic_histogram_"), bShown);
     setButtonSize(BtnHistogram, 34, 50);
 }
 
 void QRenderToolBar::UpdateCrossHelperEditBtnImg()
 {
-    if (CustomPushButton* b = button(BtnHelperEdit)) {
-        setButtonPictures(
-            BtnHelperEdit, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
-        b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
-    }
+    drawMoreButton(BtnHelperEdit);
 }
 
 void QRenderToolBar::UpdateGridEditBtnImg()
 {
-    if (CustomPushButton* b = button(BtnGridEditor)) {
-        setButtonPictures(
-            BtnGridEditor, m_bFullScreenLayout ? QStringLiteral("more_full") : QStringLiteral("more"), false);
-        b->setFixedSize(m_bFullScreenLayout ? QSize(13, 50) : QSize(16, 26));
-    }
+    drawMoreButton(BtnGridEditor);
 }
 
 void QRenderToolBar::UpdateRGBExportBtnImg()
 {
-    setButtonPictures(BtnRGBExport,
-        QStringLiteral("RGBExport") + (m_bFullScreenLayout ? QStringLiteral("_full") : QString()), false);
+    setArrangedPictures(BtnRGBExport, QStringLiteral("RGBExport"), false);
 }
 
 void QRenderToolBar::UpdateTemperatureSetBtnImg()

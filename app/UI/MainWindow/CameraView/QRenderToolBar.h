@@ -169,7 +169,15 @@ private:
     RecordInterface* recordTask() const;
     bool meetsZoomCondition() const;
     CustomPushButton* addButton(int number, const char* objectName, int command);
+    // Normal, Hover and Pressed, Disabled pictures of base, "_sel" and
+    // "_dis"; the selected look shows the "_sel" picture in Normal too.
     void setButtonPictures(int number, const QString& base, bool selectedLook);
+    // The same for the picture set of the present arrangement.
+    void setArrangedPictures(int number, const QString& base, bool selectedLook);
+    // The "normal", "click" and "disable" pictures of the grid and
+    // histogram buttons.
+    void setStatePictures(int number, const QString& prefix, bool shown);
+    void drawMoreButton(int number);
     void setButtonStates(int number, const QString& normal, const QString& hover, const QString& pressed,
         const QString& disabled);
     void setButtonVisible(int number, bool visible);

@@ -1,5 +1,7 @@
 #include "QStatusItemSelectWidget.h"
 
+#include "VeskViewSkin.h"
+
 #include <QLocalCfg.h>
 
 #include <skinkit/CustomCheckBox.h>
@@ -14,7 +16,7 @@ namespace {
 
 bool inItemRange(int index)
 {
-    return index >= 0 && index < QStatusItemSelectWidget::ItemCount;
+    return index >= 0 && index < QStatusItemSelectWidget::BoxCount;
 }
 
 } // namespace
@@ -58,7 +60,7 @@ bool QStatusItemSelectWidget::InitCtrl()
     m_pContainer = new QWidget(this);
     m_pButtonGroup = new QButtonGroup(this);
     m_pButtonGroup->setExclusive(false);
-    for (int i = 0; i < ItemCount; ++i) {
+    for (int i = 0; i < BoxCount; ++i) {
         auto* box = new CustomCheckBox(m_pContainer, CustomCheckBox::DarkBlack);
         m_pButtonGroup->addButton(box, i);
         m_vecBoxes.append(box);
@@ -108,9 +110,9 @@ void QStatusItemSelectWidget::setBoxChecked(int index, bool checked)
 
 void QStatusItemSelectWidget::RefreshWidgetInfo()
 {
-    if (m_vecBoxes.size() != ItemCount)
+    if (m_vecBoxes.size() != BoxCount)
         return;
-    const QString texts[ItemCount] = {
+    const QString texts[BoxCount] = {
         tr("Line Rate"),
         tr("Acquisition Rate"),
         tr("Image Number"),
@@ -129,23 +131,15 @@ void QStatusItemSelectWidget::RefreshWidgetInfo()
         tr("Current Frames / Total Frames"),
         tr("All"),
     };
-    for (int i = 0; i < ItemCount; ++i)
+    for (int i = 0; i < BoxCount; ++i)
         m_vecBoxes.at(i)->setText(texts[i]);
 
     // The longest text sizes the chooser.
-    CustomCheckBox* widest = m_vecBoxes.at(PacketsRequested);
-    widest->setFixedWidth(1);
-    widest->setFixedWidth(widest->sizeHint().width());
-    setFixedWidth(widest->sizeHint().width() + 60);
-    if (m_nLocalFileMode == 1) {
-        CustomCheckBox* box = m_vecBoxes.at(PacketsResent);
-        box->setFixedWidth(box->sizeHint().width());
-        setFixedSize(box->sizeHint().width() + 50, 150);
-    } else if (m_nLocalFileMode == 2) {
-        CustomCheckBox* box = m_vecBoxes.at(FrameProcess);
-        box->setFixedWidth(box->sizeHint().width());
-        setFixedSize(box->sizeHint().width() + 50, 210);
-    }
+    setFixedWidth(VeskViewSkin::fixWidthToText(m_vecBoxes.at(PacketsRequested)) + 60);
+    if (m_nLocalFileMode == 1)
+        setFixedSize(VeskViewSkin::fixWidthToText(m_vecBoxes.at(PacketsResent)) + 50, 150);
+    else if (m_nLocalFileMode == 2)
+        setFixedSize(VeskViewSkin::fixWidthToText(m_vecBoxes.at(FrameProcess)) + 50, 210);
 }
 
 int QStatusItemSelectWidget::GetStatusFlage()
@@ -168,7 +162,7 @@ int QStatusItemSelectWidget::GenerateStatusFlage()
 void QStatusItemSelectWidget::LoadFromXmlFile()
 {
     QLocalCfg* cfg = QLocalCfg::Instance();
-    if (!cfg || m_vecBoxes.size() != ItemCount)
+    if (!cfg || m_vecBoxes.size() != BoxCount)
         return;
     const int mask = cfg->GetStatusShowFlage();
     bool all = true;
@@ -188,7 +182,7 @@ void QStatusItemSelectWidget::LoadFromXmlFile()
 void QStatusItemSelectWidget::LoadLocalFileFromXmlFile()
 {
     QLocalCfg* cfg = QLocalCfg::Instance();
-    if (!cfg || m_vecBoxes.size() != ItemCount)
+    if (!cfg || m_vecBoxes.size() != BoxCount)
         return;
     const int mask = cfg->GetLocalFileStatusShowFlage();
     bool all = true;
@@ -272,7 +266,7 @@ void QStatusItemSelectWidget::SetLocalFile(bool singleImage)
 
 void QStatusItemSelectWidget::OnBtnClicked(int nBtnIndex)
 {
-    if (!inItemRange(nBtnIndex) || m_vecBoxes.size() != ItemCount)
+    if (!inItemRange(nBtnIndex) || m_vecBoxes.size() != BoxCount)
         return;
     if (nBtnIndex == All) {
         const bool all = boxChecked(All);

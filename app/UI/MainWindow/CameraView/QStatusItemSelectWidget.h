@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IVeskStatusItemChecked.h"
+#include "VeskStatusItems.h"
 
 #include <skinkit/CustomMainWindow.h>
 
@@ -16,31 +17,15 @@ class QVBoxLayout;
 // local-file views. The view tells it the camera's kind, which hides the
 // items that do not apply; such items count as checked so that they never
 // hold "All" back, and never reach the stored mask.
-class QStatusItemSelectWidget : public CustomMainWindow, public IVeskStatusItemChecked {
+class QStatusItemSelectWidget : public CustomMainWindow,
+                                public IVeskStatusItemChecked,
+                                public VeskStatusItems {
     Q_OBJECT
 public:
-    // Item indices; the mask bit of an item is its index's bit, except that
-    // Bandwidth and Resolution have each other's.
-    enum Item {
-        LineRate = 0,
-        AcquisitionRate = 1,
-        ImageNumber = 2,
-        Bandwidth = 3,
-        Resolution = 4,
-        Errors = 5,
-        PacketsLost = 6,
-        PacketsRequested = 7,
-        PacketsResent = 8,
-        DisplayRate = 9,
-        Location = 10,
-        Rgb = 11,
-        Yuv = 12,
-        Zoom = 13,
-        Temperature = 14,
-        FrameProcess = 15,
-        All = 16,
-        ItemCount = 17,
-    };
+    // Its boxes: the items and "All".
+    static constexpr int BoxCount = ItemCount + 1;
+    // The bit of an item in the stored masks: the item's own bit, except
+    // that Bandwidth and Resolution have each other's.
     static int maskBit(int item);
 
     explicit QStatusItemSelectWidget(QWidget* parent);

@@ -1,5 +1,7 @@
 #include "VeskCollectionSelectedWidget.h"
 
+#include "VeskViewSkin.h"
+
 #include <QLocalCfg.h>
 
 #include <skinkit/CustomCheckBox.h>
@@ -56,10 +58,7 @@ void VeskCollectionSelectedWidget::RefreshWidgetInfo()
     for (int i = 0; i < kBoxCount; ++i)
         m_vecBoxes.at(i)->setText(texts[i]);
     // The longest text sizes the chooser.
-    CustomCheckBox* widest = m_vecBoxes.at(6);
-    widest->setFixedWidth(1);
-    widest->setFixedWidth(widest->sizeHint().width());
-    setFixedWidth(widest->sizeHint().width() + 40);
+    setFixedWidth(VeskViewSkin::fixWidthToText(m_vecBoxes.at(6)) + 40);
 }
 
 int VeskCollectionSelectedWidget::storedMask(QLocalCfg* cfg) const

@@ -41,4 +41,15 @@ void setPictures(CustomPushButton* button, const QString& normal, const QString&
     button->update();
 }
 
+int fixWidthToText(QWidget* widget)
+{
+    if (!widget)
+        return 0;
+    // Shrunk first, so that the hint is not the width it had.
+    widget->setFixedWidth(1);
+    const int width = widget->sizeHint().width();
+    widget->setFixedWidth(width);
+    return width;
+}
+
 } // namespace VeskViewSkin

@@ -16,4 +16,7 @@ void fillBackground(QWidget* widget, const QString& colorKey);
 void setPictures(CustomPushButton* button, const QString& normal, const QString& hover,
     const QString& pressed, const QString& disabled);
 
+// Fixes the widget's width at what its text needs; returns that width.
+int fixWidthToText(QWidget* widget);
+
 } // namespace VeskViewSkin

@@ -29,7 +29,7 @@ namespace {
 int checkedBoxes(QStatusItemSelectWidget& w)
 {
     int bits = 0;
-    for (int i = 0; i < QStatusItemSelectWidget::ItemCount; ++i)
+    for (int i = 0; i < QStatusItemSelectWidget::BoxCount; ++i)
         bits |= w.itemBox(i)->isChecked() ? 1 << i : 0;
     return bits;
 }
@@ -37,7 +37,7 @@ int checkedBoxes(QStatusItemSelectWidget& w)
 int hiddenBoxes(QStatusItemSelectWidget& w)
 {
     int bits = 0;
-    for (int i = 0; i < QStatusItemSelectWidget::ItemCount; ++i)
+    for (int i = 0; i < QStatusItemSelectWidget::BoxCount; ++i)
         bits |= w.itemBox(i)->isHidden() ? 1 << i : 0;
     return bits;
 }
