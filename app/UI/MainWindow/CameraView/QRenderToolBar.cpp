@@ -128,8 +128,6 @@ bool QRenderToolBar::InitCtrl()
         m_pButtons[n]->cSetBackgroundAlign(Qt::AlignLeft | Qt::AlignBottom);
     for (int n : { BtnDisplay, BtnZoomOut, BtnZoomIn, BtnFitActual })
         m_pButtons[n]->setFixedSize(34, 34);
-    setButtonPictures(BtnZoomOut, QStringLiteral("ZoomOut"), false);
-    setButtonPictures(BtnZoomIn, QStringLiteral("ZoomIn"), false);
 
     RefreshWidgetInfo();
     m_pButtons[BtnTemperatureSet]->setToolTip(tr("Temperature Screening Settings"));

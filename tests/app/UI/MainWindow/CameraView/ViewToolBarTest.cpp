@@ -100,34 +100,40 @@ struct Host : IVeskToolBarHost {
     std::vector<bool> displays;
 };
 
-// Ends the local loop of a modal box or pop-up from inside it: runs fn on
-// the first visible top-level widget of type W, then hides it.
-template <class W> void whenShown(std::function<void(W*)> fn, bool* seen = nullptr)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn, seen, tries] {
+// Ends the local loop of a modal box or pop-up from inside it: while it
+// lives, it runs fn on the first visible top-level widget of type W, then
+// hides that widget.
+template <class W> class WhenShown {
+public:
+    explicit WhenShown(std::function<void(W*)> fn)
+        : m_fn(std::move(fn))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(5);
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    void poll()
+    {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             W* target = qobject_cast<W*>(w);
-            if (target && target->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                if (seen)
-                    *seen = true;
-                QPointer<W> alive(target);
-                fn(target);
-                if (alive && alive->isVisible())
-                    alive->hide();
-                return;
-            }
+            if (!target || !target->isVisible())
+                continue;
+            m_timer.stop();
+            m_seen = true;
+            QPointer<W> alive(target);
+            m_fn(target);
+            if (alive && alive->isVisible())
+                alive->hide();
+            return;
         }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(5);
-}
+    }
+
+    std::function<void(W*)> m_fn;
+    QTimer m_timer;
+    bool m_seen = false;
+};
 
 class ToolBarTest : public ::testing::Test {
 protected:
@@ -407,15 +413,12 @@ TEST_F(ToolBarTest, CrossLineBeforeTheFirstFrameIsRefusedWithNoVideo)
     for (int command : { Tb::CmdCrossHelper, Tb::CmdCrossHelperEdit }) {
         SCOPED_TRACE(command);
         QString title;
-        bool seen = false;
-        whenShown<CustomMessageBox>(
-            [&](CustomMessageBox* box) {
-                for (QLabel* label : box->findChildren<QLabel*>())
-                    title += label->text();
-            },
-            &seen);
+        WhenShown<CustomMessageBox> closer([&](CustomMessageBox* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                title += label->text();
+        });
         bar->onBtnClicked(command);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(closer.seen());
         EXPECT_EQ(title, QStringLiteral("No Video."));
     }
     EXPECT_EQ(ids.count(), 0);
@@ -468,18 +471,15 @@ TEST_F(ToolBarTest, RecordModePopUpUnderTheRecordButtonFlipsTheTaskMode)
         QString tip;
         QString shown;
         QPoint at;
-        bool seen = false;
-        whenShown<VeskRecordModeWidget>(
-            [&](VeskRecordModeWidget* popup) {
-                tip = popup->modeButton()->toolTip();
-                shown = popup->modeButton()->cBorderImage(Custom::Normal);
-                at = popup->pos();
-                popup->modeButton()->click();
-            },
-            &seen);
+        WhenShown<VeskRecordModeWidget> closer([&](VeskRecordModeWidget* popup) {
+            tip = popup->modeButton()->toolTip();
+            shown = popup->modeButton()->cBorderImage(Custom::Normal);
+            at = popup->pos();
+            popup->modeButton()->click();
+        });
         bar->button(Tb::BtnRecordEdit)->click();
         QTest::qWait(110);
-        ASSERT_TRUE(seen);
+        ASSERT_TRUE(closer.seen());
         EXPECT_EQ(tip, QLatin1String(r.offered));
         EXPECT_EQ(shown, QLatin1String(r.picture));
         const QRect record = bar->button(Tb::BtnRecord)->geometry();
@@ -503,11 +503,10 @@ TEST_F(ToolBarTest, RecordModePopUpUnderTheRecordButtonFlipsTheTaskMode)
 TEST_F(ToolBarTest, RecordModeWithoutATaskShowsNothing)
 {
     auto bar = makeToolBar(kId + 7);
-    bool seen = false;
-    whenShown<VeskRecordModeWidget>([](VeskRecordModeWidget*) {}, &seen);
+    WhenShown<VeskRecordModeWidget> closer([](VeskRecordModeWidget*) {});
     bar->onBtnClicked(Tb::CmdRecordMode);
     QTest::qWait(50);
-    EXPECT_FALSE(seen);
+    EXPECT_FALSE(closer.seen());
 }
 
 // ---- keys and modes ---------------------------------------------------------
