@@ -133,6 +133,13 @@ void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, A
         gate->filler->fill(buffer, format);
 }
 
+void SimHandle::fillImage(uint8_t* dst, uint32_t type, uint64_t index)
+{
+    if (m_testPattern == 2 && m_device->pattern().fillGradient(dst, type, m_width, m_height))
+        return;
+    m_device->pattern().fill(dst, type, m_width, m_height, index);
+}
+
 void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
 {
     Slot* slot = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
@@ -141,7 +148,7 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     if (!slot) {
         // The loopback camera's own sending buffer, raw formats only.
         uint8_t* raw = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
-        m_device->pattern().fill(raw, uint32_t(format), m_width, m_height, ++m_fillCounter);
+        fillImage(raw, uint32_t(format), ++m_fillCounter);
         return;
     }
     // The buffer reports what it received so far, not its size.
@@ -163,13 +170,13 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
         size_t n = SimPattern::frameBytes(type, m_width, m_height);
         if (n > capacity)
             n = capacity;
-        m_device->pattern().fill(data, type, m_width, m_height, index);
+        fillImage(data, type, index);
         slot->length = uint32_t(n);
         return;
     }
     if (type == VESK_PIXEL_JPEG) {
         slot->scratch.resize(size_t(m_width) * m_height * 3);
-        m_device->pattern().fill(slot->scratch.data(), VESK_PIXEL_RGB8_Packed, m_width, m_height, index);
+        fillImage(slot->scratch.data(), VESK_PIXEL_RGB8_Packed, index);
         std::vector<uint8_t> jpeg = SimJpeg::encodeRgb(slot->scratch.data(), m_width, m_height, 90);
         size_t n = std::min(jpeg.size(), capacity);
         std::memcpy(data, jpeg.data(), n);
@@ -180,7 +187,7 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     uint32_t raw = type & ~VESK_PIXEL_HB_FLAG;
     size_t rawBytes = SimPattern::frameBytes(raw, m_width, m_height);
     slot->scratch.resize(rawBytes);
-    m_device->pattern().fill(slot->scratch.data(), raw, m_width, m_height, index);
+    fillImage(slot->scratch.data(), raw, index);
     SimHbCodec::Header head {};
     head.width = m_width;
     head.height = m_height;
@@ -226,6 +233,7 @@ int SimHandle::startGrabbing()
     m_gain = float(dev.floatValue("Gain", 0));
     m_exposure = float(dev.floatValue("ExposureTime", 0));
     m_chunks = dev.intValue("ChunkModeActive", 0) != 0;
+    m_testPattern = dev.intValue("TestPattern", 1);
     // White balance of the three channels, read through the selector.
     if (ArvGcNode* sel = arv_device_get_feature(arv, "BalanceRatioSelector")) {
         long long keep = dev.intValue("BalanceRatioSelector", 0);

@@ -71,6 +71,8 @@ private:
     static void fillPattern(
         ArvBuffer* buffer, void* self, guint32 exposureUs, guint32 gain, ArvPixelFormat format);
     void fill(ArvBuffer* buffer, ArvPixelFormat format);
+    // One frame of the chosen test pattern.
+    void fillImage(uint8_t* dst, uint32_t type, uint64_t index);
     void buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint8_t* image);
 
     std::shared_ptr<SimDevice> m_device;
@@ -92,6 +94,8 @@ private:
     float m_gain = 0, m_exposure = 0;
     uint32_t m_red = 1024, m_green = 1024, m_blue = 1024;
     bool m_chunks = false;
+    // "TestPattern" as grabbing started: 2 sends the still gradient.
+    long long m_testPattern = 1;
     // Under a software trigger only triggered frames count: the fake
     // stream also fills one frame as it starts.
     bool m_softwareTrigger = false;

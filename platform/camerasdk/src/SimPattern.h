@@ -19,6 +19,18 @@ public:
     // The value of the first byte of frame `index` (for checks).
     static uint8_t firstByte(uint32_t pixelType, uint32_t width, uint64_t index);
 
+    // The still picture of the "Gradient" test pattern: red rises from the
+    // left edge (0) to the right edge (255), green from the top edge to the
+    // bottom edge and blue falls from left to right, so every pixel tells
+    // where in the frame it lies. Mono8 carries the red ramp, Bayer 8-bit
+    // formats sample the three ramps in their mosaic. Writes frameBytes
+    // bytes and returns true; false (nothing written) for other formats.
+    // Thread-safe.
+    bool fillGradient(uint8_t* dst, uint32_t pixelType, uint32_t width, uint32_t height);
+    static bool hasGradient(uint32_t pixelType);
+    // The gradient's colour channel c (0 red, 1 green, 2 blue) at (x, y).
+    static uint8_t gradientValue(int c, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+
     // Step between frames, in bytes of the ramp: a multiple of every pixel
     // group size (1, 2, 3, 4, 6 bytes).
     static constexpr size_t kStep = 12;
@@ -32,4 +44,9 @@ private:
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     std::vector<uint8_t> m_ramp;
+    // The gradient of the last format and size asked for.
+    uint32_t m_gradientType = 0;
+    uint32_t m_gradientWidth = 0;
+    uint32_t m_gradientHeight = 0;
+    std::vector<uint8_t> m_gradient;
 };

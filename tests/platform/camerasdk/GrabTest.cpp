@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -69,6 +70,66 @@ TEST_F(GrabTest, EveryPixelFormatGivesFramesOfItsSize)
             ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
         }
     }
+}
+
+TEST_F(GrabTest, GradientPatternTellsWherePixelsLie)
+{
+    void* h = open("VKGC0002");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 256), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 52), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 100.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TestPattern", 2), VESK_OK);
+    struct Case {
+        uint32_t format;
+        int bytes; // per pixel
+        int red, green; // byte of the channel in a pixel, -1 when absent
+    };
+    const Case cases[] = {
+        { VESK_PIXEL_RGB8_Packed, 3, 0, 1 },
+        { VESK_PIXEL_BGR8_Packed, 3, 2, 1 },
+        { VESK_PIXEL_Mono8, 1, 0, -1 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", c.format), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        VESK_CC_FRAME_OUT a, b;
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &a, 2000), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &b, 2000), VESK_OK);
+        ASSERT_EQ(a.nFrameLen, rawBytes(c.format, 256, 52));
+        // A still picture: every frame the same.
+        EXPECT_EQ(0, std::memcmp(a.pBufAddr, b.pBufAddr, a.nFrameLen)) << std::hex << c.format;
+        auto at
+            = [&](int x, int y, int channel) { return int(a.pBufAddr[(y * 256 + x) * c.bytes + channel]); };
+        EXPECT_EQ(at(0, 10, c.red), 0);
+        EXPECT_EQ(at(255, 10, c.red), 255);
+        EXPECT_EQ(at(128, 40, c.red), 128);
+        if (c.green >= 0) {
+            EXPECT_EQ(at(7, 0, c.green), 0);
+            EXPECT_EQ(at(7, 51, c.green), 255);
+            EXPECT_EQ(at(0, 10, 3 - c.red - c.green), 255); // blue falls from the left
+        }
+        EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &a), VESK_OK);
+        EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &b), VESK_OK);
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    }
+    // A Bayer mosaic samples the ramps at its sites; the default moving
+    // pattern comes back with "Moving".
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", VESK_PIXEL_BayerRG8), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    EXPECT_EQ(f.pBufAddr[50 * 256 + 254], 254); // red site: red of column 254
+    EXPECT_EQ(f.pBufAddr[51 * 256 + 0], 255); // green site of the last row
+    EXPECT_EQ(f.pBufAddr[51 * 256 + 1], 254); // blue site: blue of column 1
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TestPattern", 1), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    EXPECT_EQ(f.pBufAddr[0], firstByteOf(f.nFrameNum));
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
 }
 
 TEST_F(GrabTest, WatermarkCarriesTheSettings)
