@@ -1,10 +1,11 @@
 # Script mode: fills the program's skin sources of one skin from its palette.
 #   cmake -DSKIN=<name> -DPALETTES=<palette folder> -DSRC=<resources folder>
 #         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DOUT=<work folder> -P BakeClientSkin.cmake
-# Writes <OUT>/client/Client.qrc with its files, and <OUT>/toolbar/icons.txt
-# with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar images; the camera view's
-# bar pictures (<OUT>/toolbar/view/icons.txt) go into the same resource file
-# under their full resource paths.
+# Writes <OUT>/client/Client.qrc with its files (the camera view's preview
+# pictures as SVG in <OUT>/svg, for the build to render), and
+# <OUT>/toolbar/icons.txt with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar
+# images; the camera view's bar pictures (<OUT>/toolbar/view/icons.txt) go
+# into the same resource file under their full resource paths.
 include("${PALETTES}/${SKIN}.cmake")
 set(SKIN_NAME "${SKIN}")
 
@@ -15,6 +16,11 @@ configure_file("${SRC}/Vesk/CustomStyleSheet_Vesk.xml" "${client}/QSS/CustomStyl
 configure_file("${SRC}/readonlyCfg/app.ini" "${client}/app.ini" COPYONLY)
 configure_file("${ICON}" "${client}/AppIcon/Vesk.ico" COPYONLY)
 configure_file("${ICON_SMALL}" "${client}/AppIcon/Vesk_16.png" COPYONLY)
+# The camera view's pictures, drawn in the skin's colours; the build renders
+# them into the PNG files the list below names.
+file(MAKE_DIRECTORY "${client}/Background" "${client}/multi-frame" "${OUT}/svg")
+configure_file("${SRC}/Vesk/PreviewBackground.svg.in" "${OUT}/svg/PreviewBackground.svg" @ONLY)
+configure_file("${SRC}/Vesk/NoVideo.svg.in" "${OUT}/svg/NoVideo.svg" @ONLY)
 file(WRITE "${client}/Client.qrc"
   "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Vesk\">\n"
   "    <file>app.ini</file>\n"
@@ -22,6 +28,9 @@ file(WRITE "${client}/Client.qrc"
   "    <file>QSS/ColorTable_Vesk.xml</file>\n"
   "    <file>AppIcon/Vesk.ico</file>\n"
   "    <file>AppIcon/Vesk_16.png</file>\n"
+  "    <file>Background/backgroundImage.png</file>\n"
+  "    <file>multi-frame/no-video-Big.png</file>\n"
+  "    <file>multi-frame/no-video.png</file>\n"
   "  </qresource>\n</RCC>\n")
 
 set(toolbar "${OUT}/toolbar")

@@ -233,6 +233,23 @@ public:
     void StopRender();
     void ChangedDisplay();
     void SetDisplayRate(int rate);
+    // The view's rotation, the redraw of the last frame and the navigator's
+    // sub-port, as the render manager keeps them; without a render manager
+    // the questions answer false (the angle 0) and the requests do nothing.
+    void RotateLeft();
+    void RotateRight();
+    void ResetRotateDegree();
+    float RotateDegree() const;
+    bool IsMeetZoomCondition() const;
+    bool IsRotate180Degree() const;
+    bool IsRotateRight90Degree() const;
+    bool IsNeedReverseXYAfterRotate() const;
+    bool SetDisplayFrame();
+    bool IsRenderSucceed() const;
+    bool IsGDIRender() const;
+    bool AddSubPort(void* window, bool withCallback);
+    void DelSubPort();
+    void RotateSubDisplayPort();
 
     // ---- grab pipeline ----
     unsigned SetImageNodeNum(unsigned n);

@@ -569,3 +569,78 @@ void QCameraTask::SetDisplayRate(int rate)
     if (m_pRenderManager)
         m_pRenderManager->SetDisplayRate(rate);
 }
+
+void QCameraTask::RotateLeft()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->RotateLeft();
+}
+
+void QCameraTask::RotateRight()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->RotateRight();
+}
+
+void QCameraTask::ResetRotateDegree()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->ResetRotateDegree();
+}
+
+float QCameraTask::RotateDegree() const
+{
+    return m_pRenderManager ? m_pRenderManager->RotateDegree() : 0.0f;
+}
+
+bool QCameraTask::IsMeetZoomCondition() const
+{
+    return m_pRenderManager && m_pRenderManager->IsMeetZoomCondition();
+}
+
+bool QCameraTask::IsRotate180Degree() const
+{
+    return m_pRenderManager && m_pRenderManager->IsRotate180Degree();
+}
+
+bool QCameraTask::IsRotateRight90Degree() const
+{
+    return m_pRenderManager && m_pRenderManager->IsRotateRight90Degree();
+}
+
+bool QCameraTask::IsNeedReverseXYAfterRotate() const
+{
+    return m_pRenderManager && m_pRenderManager->IsNeedReverseXYAfterRotate();
+}
+
+bool QCameraTask::SetDisplayFrame()
+{
+    return m_pRenderManager && m_pRenderManager->SetDisplayFrame();
+}
+
+bool QCameraTask::IsRenderSucceed() const
+{
+    return m_pRenderManager && m_pRenderManager->IsRenderSucceed();
+}
+
+bool QCameraTask::IsGDIRender() const
+{
+    return m_pRenderManager && m_pRenderManager->IsGDIRender();
+}
+
+bool QCameraTask::AddSubPort(void* window, bool withCallback)
+{
+    return m_pRenderManager && m_pRenderManager->AddSubPort(window, withCallback);
+}
+
+void QCameraTask::DelSubPort()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->DelSubPort();
+}
+
+void QCameraTask::RotateSubDisplayPort()
+{
+    if (m_pRenderManager)
+        m_pRenderManager->RotateSubDisplayPort();
+}

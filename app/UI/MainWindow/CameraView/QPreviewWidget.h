@@ -1,0 +1,216 @@
+#pragma once
+
+#include "IVeskListen.h"
+
+#include <pixora/Pixora.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class CustomDrawRectDialog;
+class CustomLineWidget;
+class CustomMainWindow;
+class CustomPushButton;
+class IVeskViewCrossLine;
+class QCameraBasicTask;
+class QCameraTask;
+class QRenderManager;
+class QTimer;
+
+// The image area of one camera view. The render engine draws the frames into
+// the native window of a child widget, the display surface; the preview
+// places that surface, chooses the part of the frame that is visible and
+// hands it to the camera task (or, without one, to the render manager it was
+// given), and paints only what lies around and behind the surface.
+//
+// The camera identifier decides the kind: 0 and above a camera, reached
+// through the task registry; -1 the empty view; below -1 a view without a
+// camera task (a local file, a tool's preview).
+//
+// GUI thread only. The frame-size callback (FrameSizeChanged) and
+// SetRawVideoSize may be called on other threads: they only emit
+// SigFrameSizeChanged, whose connection is then queued.
+class QPreviewWidget : public QWidget, public IVeskListen {
+    Q_OBJECT
+public:
+    static constexpr int kZoomSteps = 284;
+    static constexpr unsigned kActualSizeIndex = 189;
+
+    QPreviewWidget(long lCameraID, QWidget* parent);
+    ~QPreviewWidget() override;
+
+    QWidget* displayWidget() const { return m_pDisplayWidget; }
+    WId GetDisplayWnd();
+    void SetDisplayUpdatesEnabled(bool b);
+    void SetRawVideoSize(int nWidth, int nHeight);
+    void DeliverRenderManagerHandle(QRenderManager* p) { m_pRenderManager = p; }
+
+    void OnCameraOpen();
+    void OnStartRender();
+    void OnCloseRender();
+    void OnRenderDisplay(bool b);
+
+    void OnDisplayZoomIn();
+    void OnDisplayZoomOut();
+    void OnDisplayZoomToFit(bool bEmit);
+    void OnDisplayResume();
+    void OnDisplayZoomToFitByRotate();
+    void SetZoomActionBySubPrev(int nDelta, const QPointF& pt);
+    void doWheelEvent(const QPoint& pos, int nDelta);
+
+    void GetDisplayRect(tagZQRectF& rcVideo, tagZQRectF& rcDisplay) const;
+    void UpdateRectVideoShow(tagZQRectF* p);
+    void GenerateZoomInfo();
+    QRect curIamgeRect() const;
+    bool GetPtLocateInRawVideo(QPoint pt, int& x, int& y);
+    void setIsRenderImage(bool b) { m_bRenderImage = b; }
+
+    QPixmap getCutDisplayImage(const QPixmap& p);
+    void crateNoVideoImg(bool bBig);
+
+    void notify(int nEvent, void* pData) override;
+
+signals:
+    void SigMousePos(QPoint qPoint);
+    void SigHistogramROIChanged(QRect qRect);
+    void SigUpdateVideoDisplay();
+    void SigZoomInfo(const QString& strInfo);
+    void SigFrameSizeChanged(int, int);
+    void SigResizeEvent();
+    void SigSetDisplayRect();
+    void SigCalcDrawRectViewInfo(bool bIsZoom, bool bIsHistogramROI);
+
+public slots:
+    void onHistogramROIVisibleChange(bool bVis, bool bHistShow);
+    void OnTimerUpdateShowVideo();
+    void moveROIButtons();
+    void OnTimerUpdatePixelInfo();
+    void OnSetDisplayRect();
+    void OnDrawRectWheel(const QPoint& oPoint, int nDelta);
+    void OnDrawRectChanged();
+    void OnDrawRectFinish();
+    void OnDrawRectCancel();
+    void OnCalcDrawRectViewInfo(bool bIsZoom, bool bDrawHistogramROI);
+    void OnFrameSizeChanged(int nWidth, int nHeight);
+
+protected:
+    void customEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend struct QPreviewWidgetTestHook;
+
+    // How the camera task shows the frame; a view without camera task is
+    // never turned.
+    enum Rotation { NotRotated, HalfTurn, QuarterClockwise, QuarterCounterClockwise };
+
+    // The task of the camera identifier, held for the length of one call
+    // (a disconnect on another thread cannot free it meanwhile).
+    struct TaskRef {
+        std::shared_ptr<QCameraBasicTask> basic;
+        std::shared_ptr<QCameraTask> camera;
+    };
+    TaskRef findTask() const;
+
+    bool InitWidget();
+    bool InitCtrls();
+    bool InitSignals();
+    bool InitLayout();
+
+    void BuildZoomRates();
+    void GetZoomInfoByRate(float fRate);
+    void ZoomIn(QPointF p);
+    void ZoomOut(QPointF p);
+    void GenerateDisplayRect(QPointF p);
+    void ChangeDisplayRect();
+    void ReportDisplayRectFailure(unsigned code, const QString& source);
+    void DragStep(const QPointF& pos);
+
+    void GetPointInWnd(QPoint p, QPointF& out) const;
+    void GetPointInVideo(QPointF p, QPointF& out) const;
+    static Rotation rotationOf(const QCameraTask* task);
+    Rotation currentRotation() const;
+    void ChangeRotateVideoRect();
+    void RecoverRotateVideoRect();
+    tagZQRectF getRotateVideoRect(const tagZQRectF& rc) const;
+    static tagZQRectF toScreen(const tagZQRectF& rc, Rotation rotation);
+    static tagZQRectF fromScreen(const tagZQRectF& rc, Rotation rotation);
+    static void CheckDisplayRectValue(float* value);
+    bool hasFrameGeometry() const;
+
+    IVeskViewCrossLine* viewCrossLine() const;
+    bool isInDrawMode() const;
+    bool isDrawRectDlgVisible() const;
+    bool isHistogramRectDlgVisible() const;
+    void OnROIRaise();
+
+    void paintPlaceholder(QPainter& painter, const QRect& area);
+    void paintNoVideo(QPainter& painter, const QRect& area);
+    static QRect placeholderBox(int width, int height);
+    bool isBigNoVideoLayout(bool withFullScreenMode) const;
+
+    bool m_bRenderDisplay = true;
+    bool m_bRenderImage = false;
+    bool m_bRendering = false;
+    bool m_bRenderStarted = false;
+    bool m_bLeftPressed = false;
+    bool m_bCtrlPressed = false;
+    bool m_bResized = false;
+    bool m_bZoomToFit = false;
+    bool m_bMouseIn = false;
+    int m_nShowWidth = 0;
+    int m_nShowHeight = 0;
+    int m_nVideoWidth = 0;
+    int m_nVideoHeight = 0;
+    unsigned m_nZoomIndex = kActualSizeIndex;
+    long m_lCameraID;
+    QPoint m_ptLastDrag;
+    QPoint m_ptZoomAnchor;
+    QTimer* m_pPixelInfoTimer = nullptr;
+    QWidget* m_pDisplayWidget = nullptr;
+    QSize m_szWidget { -1, -1 };
+    QImage m_imgBackground;
+    QPixmap m_pixNoVideo;
+    float m_fZoomRate[kZoomSteps];
+    tagZQRectF m_rcVideo { 0.0f, 1.0f, 0.0f, 1.0f };
+    tagZQRectF m_rcDisplay { 0.0f, 1.0f, 0.0f, 1.0f };
+    // The region-drawing dialogs and the button bar under a drawn rectangle;
+    // the preview carries none of them yet, and every step that would use
+    // one does nothing.
+    CustomDrawRectDialog* m_pDrawRectDlg = nullptr;
+    CustomDrawRectDialog* m_pHistogramRectDlg = nullptr;
+    QRenderManager* m_pRenderManager = nullptr; // not owned
+    CustomMainWindow* m_pROIToolWidget = nullptr;
+    CustomLineWidget* m_pROISeparator = nullptr;
+    CustomPushButton* m_pBtnCenter = nullptr;
+    CustomPushButton* m_pBtnCancel = nullptr;
+    CustomPushButton* m_pBtnFinish = nullptr;
+
+    // The placeholder scaled to the last preview size, so that a repaint of
+    // an unchanged empty view does not scale the picture again.
+    QImage m_imgBackgroundScaled;
+    QSize m_szBackgroundScaled;
+    qint64 m_nBackgroundKey = 0;
+};
+
+// The camera task's frame-size callback: reports the size to the preview in
+// pUser, unless that preview is gone. Any thread.
+void FrameSizeChanged(int nWidth, int nHeight, void* pUser);
