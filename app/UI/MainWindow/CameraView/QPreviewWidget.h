@@ -4,6 +4,7 @@
 
 #include <pixora/Pixora.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -11,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -204,11 +206,22 @@ private:
     CustomPushButton* m_pBtnCancel = nullptr;
     CustomPushButton* m_pBtnFinish = nullptr;
 
-    // The placeholder scaled to the last preview size, so that a repaint of
-    // an unchanged empty view does not scale the picture again.
+    // The placeholder scaled to the last preview size and its soft frame,
+    // so that a repaint of an unchanged empty view scales and strokes nothing.
     QImage m_imgBackgroundScaled;
     QSize m_szBackgroundScaled;
     qint64 m_nBackgroundKey = 0;
+    struct SoftFrame {
+        struct Strip {
+            QPoint at;
+            QImage image;
+        };
+        QSize size;
+        QColor colour;
+        QVector<Strip> strips;
+    };
+    SoftFrame m_softFrame;
+    void buildSoftFrame(const QColor& colour);
 };
 
 // The camera task's frame-size callback: reports the size to the preview in

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,17 +122,52 @@ void QPreviewWidget::paintPlaceholder(QPainter& painter, const QRect& area)
     painter.drawImage(placeholderBox(w, h), m_imgBackgroundScaled);
 
     // A soft frame: outlines fading towards the inside.
-    QColor edge = skinBrush(kEdgeColour).color();
-    double alpha = 150.0;
-    painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < kEdgeLines; ++i) {
-        alpha /= 1.4142135623730951;
-        edge.setAlpha(int(alpha));
-        painter.setPen(QPen(edge, 1));
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        path.addRect(i, i, w - 2 * i, h - i);
-        painter.drawPath(path);
+    const QColor edge = skinBrush(kEdgeColour).color();
+    if (m_softFrame.size != size() || m_softFrame.colour != edge)
+        buildSoftFrame(edge);
+    for (const SoftFrame::Strip& strip : m_softFrame.strips)
+        painter.drawImage(strip.at, strip.image);
+}
+
+void QPreviewWidget::buildSoftFrame(const QColor& colour)
+{
+    // Outline i lies on column i, row i and column W - i; no two outlines
+    // share a pixel, so strips along the edges, drawn once per size and
+    // colour, give the same picture as drawing every outline on each paint
+    // (the bottom outlines lie below the view).
+    const int w = width();
+    const int h = height();
+    const int depth = std::min(kEdgeLines + 1, std::min(w, h));
+    m_softFrame = SoftFrame();
+    m_softFrame.size = size();
+    m_softFrame.colour = colour;
+    const QRect strips[] = { QRect(0, 0, w, depth), QRect(0, depth, depth, h - depth),
+        QRect(w - depth, depth, depth, h - depth) };
+    for (const QRect& area : strips) {
+        if (area.isEmpty())
+            continue;
+        SoftFrame::Strip strip;
+        strip.at = area.topLeft();
+        strip.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        strip.image.fill(Qt::transparent);
+        QPainter painter(&strip.image);
+        painter.translate(-area.topLeft());
+        painter.setBrush(Qt::NoBrush);
+        QColor edge = colour;
+        double alpha = 150.0;
+        for (int i = 0; i < kEdgeLines; ++i) {
+            alpha /= 1.4142135623730951;
+            edge.setAlpha(int(alpha));
+            QPen pen(edge, 1);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addRect(i, i, w - 2 * i, h - i);
+            painter.drawPath(path);
+        }
+        painter.end();
+        m_softFrame.strips.append(strip);
     }
 }
 

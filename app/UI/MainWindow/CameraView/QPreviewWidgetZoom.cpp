@@ -281,7 +281,8 @@ void QPreviewWidget::GenerateDisplayRect(QPointF p)
     const float ax = float(m_ptZoomAnchor.x());
     const float ay = float(m_ptZoomAnchor.y());
 
-    ChangeRotateVideoRect();
+    const Rotation rotation = currentRotation();
+    m_rcVideo = toScreen(m_rcVideo, rotation);
     QPointF anchorInVideo;
     GetPointInVideo(p, anchorInVideo);
     const float vx = float(anchorInVideo.x());
@@ -338,7 +339,7 @@ void QPreviewWidget::GenerateDisplayRect(QPointF p)
         m_rcVideo.fY1 = 0.0f;
         m_rcVideo.fY2 = 1.0f;
     }
-    RecoverRotateVideoRect();
+    m_rcVideo = fromScreen(m_rcVideo, rotation);
 
     if (shownW > w && shownH > h) {
         m_rcDisplay = { 0.0f, 1.0f, 0.0f, 1.0f };
@@ -498,7 +499,10 @@ void QPreviewWidget::ChangeDisplayRect()
     const int lastH = m_szWidget.height();
     const int cw = int(std::ceil((m_rcDisplay.fX2 - m_rcDisplay.fX1) * float(lastW)));
     const int ch = int(std::ceil((m_rcDisplay.fY2 - m_rcDisplay.fY1) * float(lastH)));
-    m_pDisplayWidget->setGeometry((lastW - cw) / 2, (lastH - ch) / 2, cw, ch);
+    const QRect geometry((lastW - cw) / 2, (lastH - ch) / 2, cw, ch);
+    if (geometry == m_pDisplayWidget->geometry())
+        return; // nothing moved: the engine's picture stays valid
+    m_pDisplayWidget->setGeometry(geometry);
     if (m_lCameraID >= 0) {
         const TaskRef task = findTask();
         if (task.camera && task.camera->IsRenderSucceed())

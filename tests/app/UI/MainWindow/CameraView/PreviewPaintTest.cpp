@@ -141,15 +141,29 @@ TEST_F(PreviewPaint, SoftFrameFadesInwards)
     setColours({ { "QPreviewWidgetColor_Background_Default", "#000000" },
         { "QPreviewWidgetColor_Border_Edge", "#ffffff" } });
     QPreviewWidget preview(-1, nullptr);
-    preview.resize(1920, 1080);
-    const QImage image = paint(preview);
     const int alphas[] = { 106, 74, 53, 37, 26, 18, 13, 9, 6, 4 };
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(qRed(image.pixel(i, 540)), alphas[i], 1) << "outline " << i;
-    EXPECT_EQ(qRed(image.pixel(10, 540)), 0);
-    // The top edges fade the same way; the bottom outlines lie below the view.
-    EXPECT_NEAR(qRed(image.pixel(60, 3)), alphas[3], 1);
-    EXPECT_EQ(qRed(image.pixel(60, 1079)), 0);
+    for (const QSize size : { QSize(1920, 1080), QSize(1000, 600) }) {
+        preview.resize(size);
+        const QImage image = paint(preview);
+        const int w = size.width();
+        const int middle = size.height() / 2;
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NEAR(qRed(image.pixel(i, middle)), alphas[i], 1) << "left, outline " << i;
+            if (i > 0) // the first right edge lies beside the view
+                EXPECT_NEAR(qRed(image.pixel(w - i, middle)), alphas[i], 1) << "right, outline " << i;
+        }
+        EXPECT_EQ(qRed(image.pixel(10, middle)), 0);
+        EXPECT_EQ(qRed(image.pixel(w - 10, middle)), 0);
+        // The top edges fade the same way; the bottom outlines lie below
+        // the view.
+        EXPECT_NEAR(qRed(image.pixel(20, 3)), alphas[3], 1);
+        EXPECT_EQ(qRed(image.pixel(20, size.height() - 1)), 0);
+    }
+    // Another edge colour is drawn at once.
+    setColours({ { "QPreviewWidgetColor_Border_Edge", "#00ff00" } });
+    const QImage green = paint(preview);
+    EXPECT_EQ(qRed(green.pixel(0, 300)), 0);
+    EXPECT_NEAR(qGreen(green.pixel(0, 300)), alphas[0], 1);
 }
 
 TEST_F(PreviewPaint, NeutralEditionPaintsNothing)
