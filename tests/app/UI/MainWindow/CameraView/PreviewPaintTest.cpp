@@ -149,8 +149,9 @@ TEST_F(PreviewPaint, SoftFrameFadesInwards)
         const int middle = size.height() / 2;
         for (int i = 0; i < 10; ++i) {
             EXPECT_NEAR(qRed(image.pixel(i, middle)), alphas[i], 1) << "left, outline " << i;
-            if (i > 0) // the first right edge lies beside the view
+            if (i > 0) { // the first right edge lies beside the view
                 EXPECT_NEAR(qRed(image.pixel(w - i, middle)), alphas[i], 1) << "right, outline " << i;
+            }
         }
         EXPECT_EQ(qRed(image.pixel(10, middle)), 0);
         EXPECT_EQ(qRed(image.pixel(w - 10, middle)), 0);
