@@ -724,33 +724,6 @@ TEST_F(CameraTask, ThermalCameraHandsMeasurementsToTheViewAndKeepsOnePlaneLayout
 }
 
 namespace {
-// A frame made here: description, watermark and pixels owned by the test.
-struct MadeFrame {
-    MadeFrame(VeskGvspPixelType type, unsigned w, unsigned h, unsigned length)
-        : pixels(length, 0x40)
-    {
-        info.nWidth = w;
-        info.nHeight = h;
-        info.nPixelType = uint64_t(type);
-        info.nFrameNum = 1;
-        info.nFrameLen = length;
-        info.pImageBuf = pixels.data();
-        chunks[0].pChunkData = reinterpret_cast<unsigned char*>(&info);
-        chunks[0].nChunkType = LUMO_CHUNK_FRAME_INFO;
-        chunks[0].nChunkLen = sizeof info;
-        chunks[1].pChunkData = reinterpret_cast<unsigned char*>(&watermark);
-        chunks[1].nChunkType = LUMO_CHUNK_WATERMARK_INFO;
-        chunks[1].nChunkLen = sizeof watermark;
-        record.nChunkCount = 2;
-        record.pChunkList = chunks;
-    }
-    std::vector<unsigned char> pixels;
-    _LUMO_FRAME_INFO_ info {};
-    _LUMO_WATERMARK_INFO_ watermark {};
-    _LUMO_CHUNK_DATA_CONTENT_ chunks[2] {};
-    _LUMO_DATA_INFO_ record {};
-};
-
 int s_undisplayable = 0;
 void countUndisplayable(QtMsgType, const QMessageLogContext&, const QString& text)
 {

@@ -291,42 +291,12 @@ TEST_F(PreviewPaint, PicturesOfEachSkin)
     PreviewTest::loadSkin("Default");
 }
 
-namespace {
-
-struct MadeFrame {
-    MadeFrame(unsigned w, unsigned h)
-        : pixels(size_t(w) * h, 0x40)
-    {
-        info.nWidth = w;
-        info.nHeight = h;
-        info.nPixelType = uint64_t(VeskPixel::Mono8);
-        info.nFrameNum = 1;
-        info.nFrameLen = w * h;
-        info.pImageBuf = pixels.data();
-        chunks[0].pChunkData = reinterpret_cast<unsigned char*>(&info);
-        chunks[0].nChunkType = LUMO_CHUNK_FRAME_INFO;
-        chunks[0].nChunkLen = sizeof info;
-        chunks[1].pChunkData = reinterpret_cast<unsigned char*>(&watermark);
-        chunks[1].nChunkType = LUMO_CHUNK_WATERMARK_INFO;
-        chunks[1].nChunkLen = sizeof watermark;
-        record.nChunkCount = 2;
-        record.pChunkList = chunks;
-    }
-    std::vector<unsigned char> pixels;
-    _LUMO_FRAME_INFO_ info {};
-    _LUMO_WATERMARK_INFO_ watermark {};
-    _LUMO_CHUNK_DATA_CONTENT_ chunks[2] {};
-    _LUMO_DATA_INFO_ record {};
-};
-
-} // namespace
-
 TEST_F(PreviewPaint, RenderedViewDrawsTheStillFrame)
 {
     TempDataRoot root;
     ASSERT_NE(camera(), nullptr);
     camera()->RenderManager()->SetDisplayRectWaitMs(0);
-    MadeFrame frame(64, 48);
+    CameraTaskFixture::MadeFrame frame(VeskPixel::Mono8, 64, 48, 64 * 48);
     ASSERT_TRUE(camera()->ProcessFrameRecord(frame.record));
     ASSERT_TRUE(camera()->IsHaveFrameData());
     ASSERT_TRUE(camera()->IsDisplay());
