@@ -400,7 +400,6 @@ TEST_F(PreviewGeometry, NoLookupDragOrZoomWithoutAShownSize)
 
     // After the render side closed.
     QLocalTask local(-3);
-    ASSERT_TRUE(local.Initialize());
     preview->DeliverRenderManagerHandle(local.RenderManager());
     preview->SetRawVideoSize(800, 600);
     ASSERT_TRUE(preview->GetPtLocateInRawVideo(QPoint(200, 150), x, y));
@@ -417,7 +416,6 @@ TEST_F(PreviewGeometry, NoLookupDragOrZoomWithoutAShownSize)
     EXPECT_EQ(Hook::index(*preview), index) << "the zoom index survives the close";
     EXPECT_TRUE(finite(Hook::videoRect(*preview)));
     preview->OnTimerUpdatePixelInfo();
-    local.Release();
 }
 
 TEST_F(PreviewGeometry, RotationMapsTheVisibleRectangle)
@@ -804,7 +802,6 @@ TEST_F(PreviewGeometry, LocalFileViewWorksThroughItsRenderManager)
     ASSERT_TRUE(scene.save(file));
 
     QLocalTask local(-4);
-    ASSERT_TRUE(local.Initialize());
     auto preview = makePreview(-4, 400, 300);
     QLocalTask::Hooks hooks;
     hooks.rawVideoSize = [&](long, unsigned w, unsigned h) { preview->SetRawVideoSize(int(w), int(h)); };
@@ -840,7 +837,6 @@ TEST_F(PreviewGeometry, LocalFileViewWorksThroughItsRenderManager)
     EXPECT_FALSE(local.RenderManager()->IsRendering());
     QLocalTask::SetHooks(QLocalTask::Hooks());
     preview.reset();
-    local.Release();
 }
 
 TEST_F(PreviewGeometry, FramesOfAGrabbingCameraFitThePreview)
