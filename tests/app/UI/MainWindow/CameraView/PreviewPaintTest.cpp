@@ -25,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+// The virtual cameras stream through GLib and Aravis, which are not built
+// for the race checker; images are decoded through OpenCV, whose GDAL
+// plug-in takes its two inner locks in either order.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
-    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n";
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
 }
 
 using Hook = QPreviewWidgetTestHook;
