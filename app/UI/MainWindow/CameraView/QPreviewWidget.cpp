@@ -98,10 +98,9 @@ bool QPreviewWidget::InitCtrls()
     m_pDisplayWidget = new (std::nothrow) QWidget(this);
     if (!m_pDisplayWidget)
         return false;
-    // Only the surface needs a window of its own for the engine; the views
-    // around it stay without.
+    // Only the surface gets a window of its own, when the engine asks for
+    // it; the views around it stay without.
     m_pDisplayWidget->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
-    m_pDisplayWidget->setAttribute(Qt::WA_NativeWindow, true);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <VeskCameraSim.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -781,6 +782,32 @@ TEST_F(PreviewGeometry, CameraTaskReceivesTheVisibleRectangle)
     expectRect(given, video.fY1, video.fY2, video.fX1, video.fX2);
     EXPECT_LT(video.fX2 - video.fX1, 1.0f);
     EXPECT_NE(preview->GetDisplayWnd(), WId(0));
+
+    // Closing the render side forgets the frame and the callback.
+    preview->OnCloseRender();
+    EXPECT_EQ(Hook::shown(*preview), QSize(0, 0));
+    expectRect(Hook::displayRect(*preview), 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(camera()->RenderManager()->IsRendering());
+    CameraTaskFixture::MadeFrame frame(VeskPixel::Mono8, 32, 24, 32 * 24);
+    camera()->RenderManager()->SetDisplayRectWaitMs(0);
+    ASSERT_TRUE(camera()->ProcessFrameRecord(frame.record));
+    QApplication::processEvents();
+    EXPECT_EQ(Hook::video(*preview), QSize(0, 0)) << "no report reaches the preview any more";
+}
+
+TEST_F(PreviewGeometry, PointerIsReportedWhileInside)
+{
+    auto preview = makePreview(-3, 400, 300);
+    QSignalSpy positions(preview.get(), &QPreviewWidget::SigMousePos);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(preview.get(), &enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return positions.count() >= 1; }, 2000)) << "the 200 ms timer";
+    EXPECT_EQ(positions.last().at(0).toPoint(), preview->mapFromGlobal(QCursor::pos()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(preview.get(), &leave);
+    const int count = positions.count();
+    QTest::qWait(450);
+    EXPECT_EQ(positions.count(), count);
 }
 
 namespace {
