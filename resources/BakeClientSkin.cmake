@@ -21,6 +21,14 @@ configure_file("${ICON_SMALL}" "${client}/AppIcon/Vesk_16.png" COPYONLY)
 file(MAKE_DIRECTORY "${client}/Background" "${client}/multi-frame" "${OUT}/svg")
 configure_file("${SRC}/Vesk/PreviewBackground.svg.in" "${OUT}/svg/PreviewBackground.svg" @ONLY)
 configure_file("${SRC}/Vesk/NoVideo.svg.in" "${OUT}/svg/NoVideo.svg" @ONLY)
+# The windows' images, rendered into the client folder by the icon baker.
+configure_file("${SRC}/Vesk/ClientIcons.txt.in" "${client}/icons.txt" @ONLY)
+file(STRINGS "${client}/icons.txt" client_icon_lines REGEX "^[^#]")
+set(client_icon_files "")
+foreach(line ${client_icon_lines})
+  string(REGEX MATCH "^[^ ]+" path "${line}")
+  string(APPEND client_icon_files "    <file>${path}</file>\n")
+endforeach()
 file(WRITE "${client}/Client.qrc"
   "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Vesk\">\n"
   "    <file>app.ini</file>\n"
@@ -31,6 +39,7 @@ file(WRITE "${client}/Client.qrc"
   "    <file>Background/backgroundImage.png</file>\n"
   "    <file>multi-frame/no-video-Big.png</file>\n"
   "    <file>multi-frame/no-video.png</file>\n"
+  "${client_icon_files}"
   "  </qresource>\n</RCC>\n")
 
 set(toolbar "${OUT}/toolbar")

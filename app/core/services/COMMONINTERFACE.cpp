@@ -20,6 +20,7 @@ QPointer<QWidget> g_pMainWindow;
 QPointer<QWidget> g_pCentralWindow;
 QPointer<QWidget> g_pDevListWidget;
 QPointer<QWidget> g_pMultiWidget;
+IVeskMultiView* g_pMultiView = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
 COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
@@ -117,6 +118,16 @@ QWidget* COMMONINTERFACE::multiRenderWidget()
 void COMMONINTERFACE::setMultiRenderWidget(QWidget* widget)
 {
     g_pMultiWidget = widget;
+}
+
+IVeskMultiView* COMMONINTERFACE::multiView()
+{
+    return g_pMultiView;
+}
+
+void COMMONINTERFACE::setMultiView(IVeskMultiView* view)
+{
+    g_pMultiView = view;
 }
 
 QString& COMMONINTERFACE::projectFile()

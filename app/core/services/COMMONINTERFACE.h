@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class IVeskMultiView;
+
 // A network adapter of the host.
 struct _NETWORK_INFO_ {
     QString strName;
@@ -55,6 +57,9 @@ public:
     static void setDevListWidget(QWidget* widget);
     static QWidget* multiRenderWidget();
     static void setMultiRenderWidget(QWidget* widget);
+    // The multi-view's operations for other windows; null until it registers.
+    static IVeskMultiView* multiView();
+    static void setMultiView(IVeskMultiView* view);
 
     static QString& projectFile();
     static void setProjectFile(const QString& file);

@@ -6,6 +6,7 @@
 #include "QVeskMainWindow.h"
 #include "VeskNativeEventFilter.h"
 #include "VeskOperateCameraThread.h"
+#include "VeskSessionHooks.h"
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskLogImpl.h>
@@ -114,6 +115,10 @@ int run(int& argc, char** argv)
         QLocalCfg* cfg = QLocalCfg::Instance();
         const int encoding = cfg ? cfg->GetEncodingType() : 1;
         VeskInterface::SetEncodingType(encoding == 0 ? ENCODING_TYPE_UTF8 : ENCODING_TYPE_LOCALE);
+
+        // Before any camera can be opened: the hooks are read on the
+        // cameras' threads.
+        installSessionHooks();
 
         QCoreApplication::setAttribute(Qt::AA_NativeWindows, false);
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/Vesk/AppIcon/Vesk.ico")));
