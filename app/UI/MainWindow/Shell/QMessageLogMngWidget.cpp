@@ -21,26 +21,47 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
 
 constexpr int kColumnWidths[] = { 90, 160, 335, 160 };
 
-QString dateText(const QDateTime& now)
+// The local time now as "yyyy-MM-dd HH:mm:ss.zzz". The text up to the
+// second is made once a second: time zones are whole seconds off, so the
+// milliseconds are those of the clock.
+QString dateText()
 {
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QStringLiteral("%1-%2-%3")
-               .arg(d.year())
-               .arg(d.month(), 2, 10, QLatin1Char('0'))
-               .arg(d.day(), 2, 10, QLatin1Char('0'))
-        + QLatin1Char(' ')
-        + QStringLiteral("%1:%2:%3.%4")
-              .arg(t.hour(), 2, 10, QLatin1Char('0'))
-              .arg(t.minute(), 2, 10, QLatin1Char('0'))
-              .arg(t.second(), 2, 10, QLatin1Char('0'))
-              .arg(t.msec(), 3, 10, QLatin1Char('0'));
+    static qint64 s_second = std::numeric_limits<qint64>::min();
+    static QString s_prefix;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 second = now / 1000;
+    qint64 milliseconds = now % 1000;
+    if (milliseconds < 0) {
+        milliseconds += 1000;
+        --second;
+    }
+    if (second != s_second) {
+        s_second = second;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(second * 1000);
+        const QDate d = local.date();
+        const QTime t = local.time();
+        s_prefix = QStringLiteral("%1-%2-%3")
+                       .arg(d.year())
+                       .arg(d.month(), 2, 10, QLatin1Char('0'))
+                       .arg(d.day(), 2, 10, QLatin1Char('0'))
+            + QLatin1Char(' ')
+            + QStringLiteral("%1:%2:%3.")
+                  .arg(t.hour(), 2, 10, QLatin1Char('0'))
+                  .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                  .arg(t.second(), 2, 10, QLatin1Char('0'));
+    }
+    QString text = s_prefix;
+    text += QLatin1Char(char('0' + milliseconds / 100));
+    text += QLatin1Char(char('0' + milliseconds / 10 % 10));
+    text += QLatin1Char(char('0' + milliseconds % 10));
+    return text;
 }
 
 } // namespace
@@ -129,6 +150,8 @@ void QMessageLogMngWidget::InitTableWidget()
     for (int column = 0; column < 4; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
     header->setStretchLastSection(true);
+    // Every row, empty or not, is this high.
+    m_pTable->verticalHeader()->setDefaultSectionSize(kRowHeight);
     insertEmptyRows();
     connect(header, &CustomSortHeaderView::SigSortByColumn, this, &QMessageLogMngWidget::onSortTableWidget);
 }
@@ -167,10 +190,8 @@ bool QMessageLogMngWidget::InitSignals()
 
 void QMessageLogMngWidget::insertEmptyRows()
 {
-    for (int i = 0; i < kEmptyRows; ++i) {
+    for (int i = 0; i < kEmptyRows; ++i)
         m_pTable->insertRow(i);
-        m_pTable->setRowHeight(i, kRowHeight);
-    }
 }
 
 void QMessageLogMngWidget::InsertMsgLog(_MESSAGE_LOG_LEVEL_ level, QString strSource, QString strMsg)
@@ -183,46 +204,69 @@ void QMessageLogMngWidget::InsertMsgLog(int nMsgLogLevel, QString strSource, QSt
     if (!m_pTable || strSource.isEmpty() || strMsg.isEmpty())
         return;
     const int id = ++m_nLastId;
-    int row = m_nUsedRows;
-    if (m_nUsedRows >= kEmptyRows) {
-        if (m_nUsedRows >= kMaxEntries) {
-            const int oldest = findEntryRow(id - kMaxEntries);
-            if (oldest >= 0) {
-                m_pTable->removeRow(oldest);
-                // The removed entry's row is free again, so the cap holds
-                // and the next entry still finds its row.
-                --m_nUsedRows;
-            }
+    if (m_nUsedRows >= kMaxEntries) {
+        // The removed entry's row is free again, so the cap holds and the
+        // new entry still gets its row.
+        const int oldest = findEntryRow(id - kMaxEntries);
+        if (oldest >= 0) {
+            m_mapEntries.remove(id - kMaxEntries);
+            m_pTable->removeRow(oldest);
+            --m_nUsedRows;
         }
-        row = m_nUsedRows;
-        m_pTable->insertRow(row);
-        m_pTable->setRowHeight(row, kRowHeight);
     }
 
-    auto* level = new QTableWidgetItem(levelText(nMsgLogLevel));
-    level->setData(kEntryIdRole, id);
-    m_pTable->setItem(row, 0, level);
-    m_pTable->setItem(row, 1, new QTableWidgetItem(dateText(QDateTime::currentDateTime())));
-    m_pTable->setItem(row, 2, new QTableWidgetItem(strMsg.remove(QStringLiteral("\r\n"))));
-    m_pTable->setItem(row, 3, new QTableWidgetItem(strSource));
-    ++m_nUsedRows;
+    QTableWidgetItem* items[4]
+        = { new QTableWidgetItem(levelText(nMsgLogLevel)), new QTableWidgetItem(dateText()),
+              new QTableWidgetItem(strMsg.remove(QStringLiteral("\r\n"))), new QTableWidgetItem(strSource) };
+    items[0]->setData(kEntryIdRole, id);
 
-    if (isVisible() && m_nSortColumn >= 0)
-        sortTable();
+    // While shown and sorted the entries are in order: the new one goes
+    // where sorting the table again would put it, after the entries equal
+    // to it, which spares sorting every row on every entry.
+    const bool sorted = isVisible() && m_nSortColumn >= 0;
+    const int row = sorted ? sortedRow(items[m_nSortColumn]) : m_nUsedRows;
+    if (m_nUsedRows < kEmptyRows) {
+        // One of the empty rows at the end takes the entry.
+        if (row != m_nUsedRows) {
+            m_pTable->removeRow(m_pTable->rowCount() - 1);
+            m_pTable->insertRow(row);
+        }
+    } else {
+        m_pTable->insertRow(row);
+    }
+    for (int column = 0; column < 4; ++column)
+        m_pTable->setItem(row, column, items[column]);
+    m_mapEntries.insert(id, items[0]);
+    ++m_nUsedRows;
+}
+
+int QMessageLogMngWidget::sortedRow(const QTableWidgetItem* item) const
+{
+    // As the table's stable sort orders: QTableWidgetItem::operator< and,
+    // descending, its mirror.
+    int low = 0;
+    int high = m_nUsedRows;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTableWidgetItem* other = m_pTable->item(middle, m_nSortColumn);
+        const bool before = other && (m_bSortAscending ? *item < *other : *other < *item);
+        if (before)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int QMessageLogMngWidget::findEntryRow(int id) const
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        const QTableWidgetItem* item = m_pTable->item(row, 0);
-        if (item && item->data(kEntryIdRole).toInt() == id)
-            return row;
-    }
-    return -1;
+    const QTableWidgetItem* item = m_mapEntries.value(id, nullptr);
+    return item ? m_pTable->row(item) : -1;
 }
 
 void QMessageLogMngWidget::OnClearMsgLog()
 {
+    m_mapEntries.clear();
     m_pTable->setRowCount(0);
     insertEmptyRows();
     m_nUsedRows = 0;

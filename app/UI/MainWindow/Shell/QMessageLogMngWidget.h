@@ -5,6 +5,7 @@
 #include <skinkit/CustomMainWindow.h>
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 class CustomMenu;
@@ -12,6 +13,7 @@ class CustomPushButton;
 class CustomTableWidget;
 class QAction;
 class QHBoxLayout;
+class QTableWidgetItem;
 class QVBoxLayout;
 
 // The "Log Information" window: the last 50 messages that any part of the
@@ -66,6 +68,7 @@ private:
     bool InitSignals();
     void insertEmptyRows();
     int findEntryRow(int id) const;
+    int sortedRow(const QTableWidgetItem* item) const;
     void copyRows(QList<int> rows);
     bool hasEntries() const;
     void sortTable();
@@ -81,4 +84,6 @@ private:
     QAction* m_pCopyAllAction = nullptr;
     CustomMenu* m_pMenu = nullptr;
     int m_nUsedRows = 0;
+    // The level item of every entry in the table, by entry id.
+    QMap<int, QTableWidgetItem*> m_mapEntries;
 };

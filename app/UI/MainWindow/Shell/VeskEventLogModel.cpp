@@ -71,13 +71,24 @@ void VeskEventLogModel::addLogs(QVector<OneEventLogInfo> rows)
         }
         beginResetModel();
         m_rows.erase(m_rows.begin(), m_rows.begin() + (total - kKeptRows));
-        m_rows += rows;
+        appendRows(std::move(rows));
         endResetModel();
         return;
     }
     beginInsertRows(QModelIndex(), present, total - 1);
-    m_rows += rows;
+    appendRows(std::move(rows));
     endInsertRows();
+}
+
+void VeskEventLogModel::appendRows(QVector<OneEventLogInfo>&& rows)
+{
+    if (m_rows.isEmpty()) {
+        m_rows = std::move(rows);
+        return;
+    }
+    // The batch is the model's now: its texts move over.
+    for (OneEventLogInfo& row : rows)
+        m_rows.append(std::move(row));
 }
 
 void VeskEventLogModel::replaceLogs(QVector<OneEventLogInfo> rows)

@@ -11,6 +11,7 @@ struct OneEventLogInfo {
     QString strSystemTime; // column 2: when the program received it
     QString strContent; // column 1
 };
+Q_DECLARE_TYPEINFO(OneEventLogInfo, Q_MOVABLE_TYPE);
 
 // The rows of one event monitor: events are only ever appended, in batches,
 // and the table is cut back when it grows past its cap. GUI thread only.
@@ -42,6 +43,8 @@ public:
     const QVector<OneEventLogInfo>& rows() const { return m_rows; }
 
 private:
+    void appendRows(QVector<OneEventLogInfo>&& rows);
+
     QVector<OneEventLogInfo> m_rows;
     QStringList m_titles;
 };

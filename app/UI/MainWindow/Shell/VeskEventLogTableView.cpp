@@ -8,6 +8,8 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <limits>
+
 VeskEventLogTableView::VeskEventLogTableView(QWidget* parent)
     : QTableView(parent)
     , m_pModel(new VeskEventLogModel(this))
@@ -41,15 +43,82 @@ VeskEventLogTableView::~VeskEventLogTableView()
     closeLogFileLocked();
 }
 
+QString VeskEventLogTableView::systemTimeText()
+{
+    // Events come in bursts: the date and time down to the second are
+    // formatted once a second per thread (time zones are whole seconds
+    // off, so the milliseconds are those of the clock).
+    thread_local qint64 s_second = std::numeric_limits<qint64>::min();
+    thread_local QString s_prefix;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 second = now / 1000;
+    qint64 milliseconds = now % 1000;
+    if (milliseconds < 0) {
+        milliseconds += 1000;
+        --second;
+    }
+    if (second != s_second) {
+        s_second = second;
+        s_prefix
+            = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:"));
+    }
+    QString text = s_prefix;
+    text += QLatin1Char(char('0' + milliseconds / 100));
+    text += QLatin1Char(char('0' + milliseconds / 10 % 10));
+    text += QLatin1Char(char('0' + milliseconds % 10));
+    return text;
+}
+
+namespace {
+
+// The log line of an event in the locale's encoding. Time texts are plain
+// ASCII; with an encoding that keeps ASCII as it is they are copied byte by
+// byte, and only the content is encoded (once for a run of equal events).
+QByteArray encodedLine(const QString& eventTime, const QString& content, const QString& systemTime)
+{
+    QTextCodec* codec = QTextCodec::codecForLocale();
+    thread_local QTextCodec* s_codec = nullptr;
+    thread_local bool s_asciiKept = false;
+    thread_local QString s_content;
+    thread_local QByteArray s_contentBytes;
+    if (codec != s_codec) {
+        static const QString ascii = QStringLiteral("0123456789.:- \r\n");
+        s_asciiKept = codec && codec->fromUnicode(ascii) == ascii.toLatin1();
+        s_codec = codec;
+        s_content = QString();
+    }
+    if (!s_asciiKept) {
+        const QString line
+            = eventTime + QLatin1Char(' ') + content + QLatin1Char(' ') + systemTime + QLatin1String("\r\n");
+        return codec ? codec->fromUnicode(line) : line.toUtf8();
+    }
+    if (!content.isSharedWith(s_content) || content.isNull()) {
+        s_content = content;
+        s_contentBytes = codec->fromUnicode(content);
+    }
+    QByteArray line;
+    line.reserve(eventTime.size() + s_contentBytes.size() + systemTime.size() + 4);
+    for (QChar c : eventTime)
+        line += char(c.unicode());
+    line += ' ';
+    line += s_contentBytes;
+    line += ' ';
+    for (QChar c : systemTime)
+        line += char(c.unicode());
+    line += "\r\n";
+    return line;
+}
+
+} // namespace
+
 void VeskEventLogTableView::addLog(const QString& content, const QString& eventTime)
 {
-    const QString systemTime
-        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz"));
+    const QString systemTime = systemTimeText();
     {
         QMutexLocker lock(&m_fileMutex);
         if (m_bSaving && m_logFile.isOpen()) {
-            m_logStream << eventTime << ' ' << content << ' ' << systemTime << "\r\n";
-            m_logStream.flush();
+            m_logFile.write(encodedLine(eventTime, content, systemTime));
+            m_logFile.flush();
         }
     }
     QMutexLocker lock(&m_mutex);
@@ -137,10 +206,15 @@ bool VeskEventLogTableView::setSaveLogFile(const QString& name)
 void VeskEventLogTableView::saveLogs(const QString& text)
 {
     QMutexLocker lock(&m_fileMutex);
-    if (!m_logFile.isOpen())
-        return;
-    m_logStream << text;
-    m_logStream.flush();
+    if (m_logFile.isOpen())
+        writeLocked(text);
+}
+
+void VeskEventLogTableView::writeLocked(const QString& text)
+{
+    // In the locale's encoding, and on disk after every line.
+    m_logFile.write(QTextCodec::codecForLocale()->fromUnicode(text));
+    m_logFile.flush();
 }
 
 QString VeskEventLogTableView::saveLogFile() const
@@ -187,18 +261,11 @@ bool VeskEventLogTableView::openLogFileLocked()
 {
     if (m_logFile.isOpen())
         return true;
-    if (m_logFile.fileName().isEmpty() || !m_logFile.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    m_logStream.setDevice(&m_logFile);
-    m_logStream.setCodec(QTextCodec::codecForLocale());
-    return true;
+    return !m_logFile.fileName().isEmpty() && m_logFile.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void VeskEventLogTableView::closeLogFileLocked()
 {
-    if (!m_logFile.isOpen())
-        return;
-    m_logStream.flush();
-    m_logStream.setDevice(nullptr);
-    m_logFile.close();
+    if (m_logFile.isOpen())
+        m_logFile.close();
 }

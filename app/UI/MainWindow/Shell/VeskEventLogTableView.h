@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QTableView>
-#include <QTextStream>
 #include <QVector>
 
 class QTimer;
@@ -15,8 +14,8 @@ class QTimer;
 //
 // Threads: addLog runs on the camera SDK's event thread; everything else,
 // the model and the timer belong to the GUI thread. m_mutex guards the
-// pending rows and the accepting flag; m_fileMutex guards the log file, its
-// stream and the saving flag. The two are never held together.
+// pending rows and the accepting flag; m_fileMutex guards the log file and
+// the saving flag. The two are never held together.
 class VeskEventLogTableView : public QTableView {
     Q_OBJECT
 public:
@@ -45,6 +44,8 @@ public:
     bool setSaveLogFile(const QString& name);
     // Appends text to the log file, when it is open, and flushes it.
     void saveLogs(const QString& text);
+    // The local time now as "yyyy-MM-dd HH:mm:ss:zzz". Any thread.
+    static QString systemTimeText();
 
     QString saveLogFile() const;
     bool isSavingLog() const;
@@ -63,11 +64,11 @@ protected:
 private:
     bool openLogFileLocked();
     void closeLogFileLocked();
+    void writeLocked(const QString& text);
 
     bool m_bSaving = false; // guarded by m_fileMutex
     VeskEventLogModel* m_pModel = nullptr;
     QFile m_logFile; // guarded by m_fileMutex
-    QTextStream m_logStream; // guarded by m_fileMutex
     mutable QMutex m_fileMutex;
     QVector<OneEventLogInfo> m_lstPending; // guarded by m_mutex
     // Rows dropped from the front of the queue because it passed the table's

@@ -20,7 +20,11 @@
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QTextCodec>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
 
 QMap<long, VeskEventLogWidget*> VeskEventLogWidget::m_pInstanceMap;
 QMutex VeskEventLogWidget::s_mapMutex;
@@ -31,6 +35,97 @@ QCameraBasicTask* findTask(long cameraId)
 {
     QTaskManager* manager = QTaskManager::Instance();
     return manager ? manager->GetTaskByID(cameraId, false, false) : nullptr;
+}
+
+// QString::number(value, 'f', 8) for the values of event time stamps, done
+// here because it is a good part of an event's cost on the SDK's thread: the
+// exact binary value rounded half up to eight decimals, as Qt rounds. False
+// where it does not apply (negative, huge, or no 128-bit integers).
+bool fixedEightDecimals(double value, QString& text)
+{
+#if defined(__SIZEOF_INT128__)
+    if (!(value >= 0.0) || value >= 4.0e15)
+        return false;
+    unsigned long long whole = static_cast<unsigned long long>(value);
+    // Exact: only the bits of the whole part go.
+    const double fraction = value - double(whole);
+    unsigned long long decimals = 0;
+    if (fraction > 0.0) {
+        int exponent = 0;
+        const double mantissa = std::frexp(fraction, &exponent);
+        const auto bits = static_cast<unsigned long long>(std::ldexp(mantissa, 53));
+        const int shift = 53 - exponent; // fraction = bits / 2^shift
+        if (shift < 128) {
+            const unsigned __int128 scaled = static_cast<unsigned __int128>(bits) * 100000000u;
+            unsigned __int128 quotient = scaled >> shift;
+            const unsigned __int128 rest = scaled - (quotient << shift);
+            if (rest >= (static_cast<unsigned __int128>(1) << (shift - 1)))
+                ++quotient;
+            decimals = static_cast<unsigned long long>(quotient);
+        }
+        if (decimals == 100000000u) {
+            decimals = 0;
+            ++whole;
+        }
+    }
+    char digits[32];
+    char reversed[24];
+    int count = 0;
+    int pending = 0;
+    do {
+        reversed[pending++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (pending != 0)
+        digits[count++] = reversed[--pending];
+    digits[count++] = '.';
+    for (int i = 7; i >= 0; --i) {
+        digits[count + i] = char('0' + decimals % 10);
+        decimals /= 10;
+    }
+    count += 8;
+    text = QString::fromLatin1(digits, count);
+    return true;
+#else
+    Q_UNUSED(value);
+    Q_UNUSED(text);
+    return false;
+#endif
+}
+
+// The content text of the last event seen on a thread. A camera sends the
+// same few events over and over, and decoding the name is most of an
+// event's cost.
+struct LastContent {
+    bool valid = false;
+    char name[sizeof(_VESK_EVENT_OUT_INFO_::EventName)] = {};
+    unsigned short id = 0;
+    unsigned short channel = 0;
+    bool interface = false;
+    QTextCodec* codec = nullptr;
+    QString text;
+};
+
+QString contentText(const _VESK_EVENT_OUT_INFO_& info, bool interface)
+{
+    thread_local LastContent s_last;
+    QTextCodec* codec = QTextCodec::codecForLocale();
+    if (s_last.valid && s_last.id == info.nEventID && s_last.interface == interface && s_last.codec == codec
+        && (interface || s_last.channel == info.nStreamChannel)
+        && std::memcmp(s_last.name, info.EventName, sizeof s_last.name) == 0)
+        return s_last.text;
+    // The name fills the whole field when it has no terminator.
+    const QString name = VeskInterface::char2QStringLocale(info.EventName, int(sizeof info.EventName));
+    const QString id = VeskInterface::toHexadecimalString(info.nEventID, 0, 4);
+    s_last.text = interface ? QStringLiteral("%1[ID:%2] ").arg(name, id)
+                            : QStringLiteral("%1[ID:%2] ChannelID:%3").arg(name, id).arg(info.nStreamChannel);
+    std::memcpy(s_last.name, info.EventName, sizeof s_last.name);
+    s_last.id = info.nEventID;
+    s_last.channel = info.nStreamChannel;
+    s_last.interface = interface;
+    s_last.codec = codec;
+    s_last.valid = true;
+    return s_last.text;
 }
 
 } // namespace
@@ -105,7 +200,11 @@ QString VeskEventLogWidget::eventTimeText(unsigned long long ticks, unsigned lon
             qWarning() << "Event time stamps shown in ticks: the camera reports no tick frequency";
         tickFrequency = 1;
     }
-    return QString::number(double(ticks) / double(tickFrequency), 'f', 8);
+    const double seconds = double(ticks) / double(tickFrequency);
+    QString text;
+    if (!fixedEightDecimals(seconds, text))
+        text = QString::number(seconds, 'f', 8);
+    return text;
 }
 
 VeskEventLogWidget::VeskEventLogWidget(long cameraId, QWidget* parent)
@@ -147,12 +246,7 @@ void VeskEventLogWidget::addMsgChannelLog(_VESK_EVENT_OUT_INFO_* info)
     const QCameraBasicTask::CameraTaskRef camera = task->_CameraTaskRef();
     if (!camera)
         return;
-    // The name fills the whole field when it has no terminator.
-    const QString name = VeskInterface::char2QStringLocale(info->EventName, int(sizeof info->EventName));
-    const QString id = VeskInterface::toHexadecimalString(info->nEventID, 0, 4);
-    const QString content = task->_IsGenTLInterface()
-        ? QStringLiteral("%1[ID:%2] ").arg(name, id)
-        : QStringLiteral("%1[ID:%2] ChannelID:%3").arg(name, id).arg(info->nStreamChannel);
+    const QString content = contentText(*info, task->_IsGenTLInterface());
     const unsigned long long ticks
         = (static_cast<unsigned long long>(info->nTimestampHigh) << 32) | info->nTimestampLow;
     m_pTable->addLog(content, eventTimeText(ticks, camera->GetTimestampTick()));

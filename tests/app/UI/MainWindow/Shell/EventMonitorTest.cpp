@@ -152,6 +152,59 @@ TEST(EventMonitorTime, TicksOverTheTickFrequencyWithEightDecimals)
             << c.ticks;
 }
 
+TEST(EventMonitorTime, SystemTimeIsTheLocalTimeNowInEveryTimeZone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    for (const char* tz : { "UTC", "Asia/Kolkata", "America/St_Johns" }) {
+        SCOPED_TRACE(tz);
+        qputenv("TZ", tz);
+        QString text;
+        QDateTime before;
+        // A thread of its own starts without any time text made before.
+        std::thread sdk([&] {
+            before = QDateTime::currentDateTime();
+            text = VeskEventLogTableView::systemTimeText();
+        });
+        sdk.join();
+        const QDateTime shown = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz"));
+        ASSERT_TRUE(shown.isValid()) << text.toStdString();
+        EXPECT_GE(before.msecsTo(shown), 0) << text.toStdString();
+        EXPECT_LE(before.msecsTo(shown), 1000) << text.toStdString();
+    }
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+}
+
+TEST(EventMonitorTime, TextsEqualQtsFixedFormattingOfTheQuotient)
+{
+    struct Pair {
+        unsigned long long ticks, frequency;
+    };
+    // Halves at the ninth decimal (1/512 s = 0.001953125) round up, as Qt
+    // rounds; quotients just below a whole second carry over.
+    std::vector<Pair> pairs { { 1, 512 }, { 3, 1024 }, { 999999995, 1000000000 },
+        { 123456999999995, 1000000000 }, { 0, 7 }, { 1, 1ull << 62 }, { ~0ull, 1 }, { ~0ull, 1000000000 },
+        { 86399999999999, 1000000000 } };
+    for (int k = 0; k < 63; ++k)
+        pairs.push_back({ 1ull << k, 1ull << (62 - k) });
+    unsigned long long seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const unsigned long long ticks = seed >> (seed % 61);
+        const unsigned long long frequency = i % 3 == 0 ? 1000000000ull
+            : i % 3 == 1                                ? 100000000ull
+                                                        : (seed >> 40) % 999983 + 1;
+        pairs.push_back({ ticks, frequency });
+    }
+    for (const Pair& p : pairs)
+        ASSERT_EQ(VeskEventLogWidget::eventTimeText(p.ticks, p.frequency),
+            QString::number(double(p.ticks) / double(p.frequency), 'f', 8))
+            << p.ticks << " / " << p.frequency;
+}
+
 TEST_F(EventMonitor, EventRowsOfACameraAndOfAnInterface)
 {
     QCameraTask* link = openInterface(kInterface, QStringLiteral("Link"));

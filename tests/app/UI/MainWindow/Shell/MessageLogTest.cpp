@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -128,12 +129,17 @@ TEST_F(MessageLog, CellsCarryLevelDateMessageWithoutLineBreaksAndSource)
         { _MESSAGE_LOG_LEVEL_(7), "odd level", "odd level", "" },
     };
     const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
+    const QDateTime before = QDateTime::currentDateTime();
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         insert(QStringLiteral("Camera A"), QString::fromLatin1(c.message), c.level);
         EXPECT_EQ(cell(row, 0), QString::fromLatin1(c.levelText));
         EXPECT_TRUE(date.match(cell(row, 1)).hasMatch()) << cell(row, 1).toStdString();
+        const QDateTime shown
+            = QDateTime::fromString(cell(row, 1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        EXPECT_LE(before.msecsTo(shown), 1000);
+        EXPECT_GE(before.msecsTo(shown), 0);
         EXPECT_EQ(cell(row, 2), QString::fromLatin1(c.shown));
         EXPECT_EQ(cell(row, 3), QStringLiteral("Camera A"));
         ++row;
@@ -160,6 +166,39 @@ TEST_F(MessageLog, NewEntryGoesOnTopWhileShownSortedByDateDescending)
         EXPECT_EQ(cell(0, 2), QString::fromLatin1(text));
     }
     EXPECT_EQ(messages(), (QStringList { "new", "middle", "old" }));
+}
+
+TEST_F(MessageLog, WhileShownAndSortedEveryEntryLandsWhereSortingAgainWouldPutIt)
+{
+    // Equal contents test that the order among equals is kept as a stable
+    // sort keeps it; past 50 entries the oldest go from anywhere.
+    struct Case {
+        int column;
+        bool ascending;
+    };
+    for (const Case c : { Case { 2, true }, Case { 2, false }, Case { 0, true }, Case { 3, false } }) {
+        SCOPED_TRACE(c.column * 10 + c.ascending);
+        ASSERT_TRUE(QMetaObject::invokeMethod(m_log.get(), "OnClearMsgLog"));
+        m_log->show();
+        sortBy(c.column, c.ascending);
+        auto ids = [&] {
+            QList<int> list;
+            for (int row = 0; row < m_table->rowCount(); ++row)
+                list << (m_table->item(row, 0)
+                        ? m_table->item(row, 0)->data(QMessageLogMngWidget::kEntryIdRole).toInt()
+                        : -1);
+            return list;
+        };
+        for (int i = 0; i < 70; ++i) {
+            insert(QStringLiteral("S%1").arg(i % 4), QStringLiteral("m%1").arg((i * 7) % 13),
+                _MESSAGE_LOG_LEVEL_(i % 3));
+            const QList<int> inserted = ids();
+            sortBy(c.column, c.ascending);
+            ASSERT_EQ(ids(), inserted) << "entry " << i;
+        }
+        EXPECT_EQ(m_table->rowCount(), 50);
+        m_log->hide();
+    }
 }
 
 TEST_F(MessageLog, EntriesAddedWhileHiddenAreSortedWhenShown)
