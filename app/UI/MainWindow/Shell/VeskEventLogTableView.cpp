@@ -39,7 +39,7 @@ VeskEventLogTableView::VeskEventLogTableView(QWidget* parent)
 VeskEventLogTableView::~VeskEventLogTableView()
 {
     m_pUpdateTimer->stop();
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     closeLogFileLocked();
 }
 
@@ -115,13 +115,13 @@ void VeskEventLogTableView::addLog(const QString& content, const QString& eventT
 {
     const QString systemTime = systemTimeText();
     {
-        QMutexLocker lock(&m_fileMutex);
+        std::lock_guard<std::mutex> lock(m_fileMutex);
         if (m_bSaving && m_logFile.isOpen()) {
             m_logFile.write(encodedLine(eventTime, content, systemTime));
             m_logFile.flush();
         }
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bAccepting)
         return;
     m_lstPending.append(OneEventLogInfo { eventTime, systemTime, content });
@@ -138,7 +138,7 @@ void VeskEventLogTableView::onUpdateLog()
     QVector<OneEventLogInfo> rows;
     bool overflow = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         rows.swap(m_lstPending);
         overflow = m_bPendingOverflow;
         m_bPendingOverflow = false;
@@ -154,7 +154,7 @@ void VeskEventLogTableView::onUpdateLog()
 void VeskEventLogTableView::setIsUpdate(bool update)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_bAccepting = update;
         if (!update) {
             m_lstPending.clear();
@@ -170,7 +170,7 @@ void VeskEventLogTableView::setIsUpdate(bool update)
 void VeskEventLogTableView::clearLog()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_lstPending.clear();
         m_bPendingOverflow = false;
     }
@@ -184,7 +184,7 @@ void VeskEventLogTableView::updateInfo()
 
 bool VeskEventLogTableView::setIsSavingLog(bool saving)
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     m_bSaving = saving;
     if (!saving) {
         closeLogFileLocked();
@@ -195,7 +195,7 @@ bool VeskEventLogTableView::setIsSavingLog(bool saving)
 
 bool VeskEventLogTableView::setSaveLogFile(const QString& name)
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     if (name == m_logFile.fileName())
         return !m_bSaving || m_logFile.isOpen();
     closeLogFileLocked();
@@ -205,7 +205,7 @@ bool VeskEventLogTableView::setSaveLogFile(const QString& name)
 
 void VeskEventLogTableView::saveLogs(const QString& text)
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     if (m_logFile.isOpen())
         writeLocked(text);
 }
@@ -219,31 +219,31 @@ void VeskEventLogTableView::writeLocked(const QString& text)
 
 QString VeskEventLogTableView::saveLogFile() const
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     return m_logFile.fileName();
 }
 
 bool VeskEventLogTableView::isSavingLog() const
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     return m_bSaving;
 }
 
 bool VeskEventLogTableView::isLogFileOpen() const
 {
-    QMutexLocker lock(&m_fileMutex);
+    std::lock_guard<std::mutex> lock(m_fileMutex);
     return m_logFile.isOpen();
 }
 
 bool VeskEventLogTableView::isUpdating() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_bAccepting;
 }
 
 int VeskEventLogTableView::pendingCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lstPending.size();
 }
 

@@ -3,9 +3,10 @@
 #include "VeskEventLogModel.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QTableView>
 #include <QVector>
+
+#include <mutex>
 
 class QTimer;
 
@@ -15,7 +16,8 @@ class QTimer;
 // Threads: addLog runs on the camera SDK's event thread; everything else,
 // the model and the timer belong to the GUI thread. m_mutex guards the
 // pending rows and the accepting flag; m_fileMutex guards the log file and
-// the saving flag. The two are never held together.
+// the saving flag. The two are never held together. Both are standard
+// mutexes, whose hand-over the race checker follows even when contended.
 class VeskEventLogTableView : public QTableView {
     Q_OBJECT
 public:
@@ -69,12 +71,12 @@ private:
     bool m_bSaving = false; // guarded by m_fileMutex
     VeskEventLogModel* m_pModel = nullptr;
     QFile m_logFile; // guarded by m_fileMutex
-    mutable QMutex m_fileMutex;
+    mutable std::mutex m_fileMutex;
     QVector<OneEventLogInfo> m_lstPending; // guarded by m_mutex
     // Rows dropped from the front of the queue because it passed the table's
     // cap: the next batch then replaces the table (m_mutex).
     bool m_bPendingOverflow = false;
     bool m_bAccepting = false; // guarded by m_mutex
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QTimer* m_pUpdateTimer = nullptr;
 };

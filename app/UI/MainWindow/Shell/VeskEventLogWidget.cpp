@@ -27,7 +27,7 @@
 #include <cstring>
 
 QMap<long, VeskEventLogWidget*> VeskEventLogWidget::m_pInstanceMap;
-QMutex VeskEventLogWidget::s_mapMutex;
+std::mutex VeskEventLogWidget::s_mapMutex;
 
 namespace {
 
@@ -135,14 +135,14 @@ VeskEventLogWidget* VeskEventLogWidget::instance(long cameraId, QWidget* parent)
     if (!findTask(cameraId))
         return nullptr;
     {
-        QMutexLocker lock(&s_mapMutex);
+        std::lock_guard<std::mutex> lock(s_mapMutex);
         if (VeskEventLogWidget* window = m_pInstanceMap.value(cameraId, nullptr))
             return window;
     }
     if (!parent)
         return nullptr;
     auto* window = new VeskEventLogWidget(cameraId, parent);
-    QMutexLocker lock(&s_mapMutex);
+    std::lock_guard<std::mutex> lock(s_mapMutex);
     m_pInstanceMap.insert(cameraId, window);
     return window;
 }
@@ -151,7 +151,7 @@ void VeskEventLogWidget::showEventWidget(long cameraId)
 {
     QMap<long, VeskEventLogWidget*> windows;
     {
-        QMutexLocker lock(&s_mapMutex);
+        std::lock_guard<std::mutex> lock(s_mapMutex);
         windows = m_pInstanceMap;
     }
     VeskEventLogWidget* window = windows.value(cameraId, nullptr);
@@ -179,7 +179,7 @@ void VeskEventLogWidget::release(long cameraId)
     {
         // Waits for an event being written for this window on the SDK's
         // thread; after the removal no new one can find it.
-        QMutexLocker lock(&s_mapMutex);
+        std::lock_guard<std::mutex> lock(s_mapMutex);
         window = m_pInstanceMap.take(cameraId);
     }
     delete window;
@@ -187,7 +187,7 @@ void VeskEventLogWidget::release(long cameraId)
 
 void VeskEventLogWidget::OnCameraEvent(long cameraId, _VESK_EVENT_OUT_INFO_* info)
 {
-    QMutexLocker lock(&s_mapMutex);
+    std::lock_guard<std::mutex> lock(s_mapMutex);
     if (VeskEventLogWidget* window = m_pInstanceMap.value(cameraId, nullptr))
         window->addMsgChannelLog(info);
 }
@@ -227,7 +227,7 @@ VeskEventLogWidget::~VeskEventLogWidget()
 {
     // Also when the parent goes first: no event may find a window whose
     // table is about to go.
-    QMutexLocker lock(&s_mapMutex);
+    std::lock_guard<std::mutex> lock(s_mapMutex);
     auto it = m_pInstanceMap.find(m_lCameraId);
     if (it != m_pInstanceMap.end() && it.value() == this)
         m_pInstanceMap.erase(it);

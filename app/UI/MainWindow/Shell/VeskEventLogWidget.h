@@ -5,10 +5,10 @@
 #include <VeskCameraControl.h>
 
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 class CustomCheckBox;
 class CustomFolderSelectWidget;
@@ -103,5 +103,5 @@ private:
     CustomFolderSelectWidget* m_pPathEdit = nullptr;
 
     static QMap<long, VeskEventLogWidget*> m_pInstanceMap; // guarded by s_mapMutex
-    static QMutex s_mapMutex;
+    static std::mutex s_mapMutex;
 };

@@ -22,11 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -379,9 +381,6 @@ TEST_F(EventMonitor, UncheckingDropsPendingEvents)
 
 TEST_F(EventMonitor, ReleaseAndFileChangesDuringABurstAreSafe)
 {
-    VeskEventLogWidget* window = monitor(kCam);
-    logEvents(window, true);
-    autoSave(window, true);
     std::atomic<bool> stop { false };
     std::atomic<int> fired { 0 };
     std::thread sdk([&] {
@@ -391,23 +390,34 @@ TEST_F(EventMonitor, ReleaseAndFileChangesDuringABurstAreSafe)
             ++fired;
         }
     });
+    auto firing = [&] {
+        const int before = fired.load();
+        return QTest::qWaitFor([&] { return fired.load() > before + 20; }, 5000);
+    };
+    const QString first = m_root.filePath(QStringLiteral("first.txt"));
     const QString other = m_root.filePath(QStringLiteral("other.txt"));
-    VeskEventLogTableView* table = window->tableView();
-    for (int i = 0; i < 50; ++i) {
-        table->setIsSavingLog(i % 2 == 0);
-        table->setSaveLogFile(i % 3 ? other : m_root.filePath(QStringLiteral("first.txt")));
-        QTest::qWait(1);
+    // Windows come and go, and their files change, while events keep coming.
+    for (int round = 0; round < 100; ++round) {
+        VeskEventLogWidget* window = monitor(kCam);
+        ASSERT_NE(window, nullptr);
+        logEvents(window, true);
+        VeskEventLogTableView* table = window->tableView();
+        ASSERT_TRUE(table->setSaveLogFile(round % 2 ? other : first));
+        autoSave(window, true);
+        ASSERT_TRUE(firing());
+        table->setSaveLogFile(round % 2 ? first : other);
+        table->setIsSavingLog(round % 3 != 0);
+        ASSERT_TRUE(firing());
+        VeskEventLogWidget::release(kCam);
+        EXPECT_EQ(VeskEventLogWidget::instance(kCam, nullptr), nullptr);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.load() > 1000; }, 5000));
-    VeskEventLogWidget::release(kCam);
-    EXPECT_EQ(VeskEventLogWidget::instance(kCam, nullptr), nullptr);
-    const int afterRelease = fired.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.load() > afterRelease + 1000; }, 5000));
+    ASSERT_TRUE(firing());
     stop = true;
     sdk.join();
     // Every line that reached a file is whole.
-    for (const QString& name : { QStringLiteral("first.txt"), QStringLiteral("other.txt") }) {
-        const QList<QByteArray> lines = readAll(m_root.filePath(name)).split('\n');
+    for (const QString& name : { first, other }) {
+        const QList<QByteArray> lines = readAll(name).split('\n');
+        EXPECT_GT(lines.size(), 100);
         for (int i = 0; i + 1 < lines.size(); ++i)
             ASSERT_TRUE(lines.at(i).startsWith("0.00000100 Burst[ID:0x0007] ChannelID:0 "))
                 << lines.at(i).constData();
@@ -537,6 +547,32 @@ TEST_F(EventMonitor, WindowsPerCameraAreFoundCreatedShownAndCascaded)
     m_central.reset();
     EXPECT_EQ(VeskEventLogWidget::instance(kCam, nullptr), nullptr);
     fire(m_camera, { record("After", 1, 0, 0) });
+}
+
+TEST_F(EventMonitor, TextsFollowALanguageChange)
+{
+    class Marking : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "VeskEventLogWidget") == 0
+                ? QStringLiteral("T:") + QString::fromUtf8(source)
+                : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } translator;
+    VeskEventLogWidget* window = monitor(kCam);
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("T:Event Monitor--Left"));
+    VeskEventLogModel* model = window->tableView()->logModel();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("T:Event Timestamp(sec)"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("T:System Time"));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("ClearLogButton"))->text(),
+        QStringLiteral("T:Clear Log"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Content"));
 }
 
 TEST_F(EventMonitor, EventsOfTheVirtualCameraReachItsMonitorAndFile)

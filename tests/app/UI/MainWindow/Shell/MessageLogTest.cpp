@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -117,7 +119,7 @@ TEST_F(MessageLog, KeepsTheNewestFiftyOfManyEntries)
 TEST_F(MessageLog, CellsCarryLevelDateMessageWithoutLineBreaksAndSource)
 {
     struct Case {
-        _MESSAGE_LOG_LEVEL_ level;
+        int level;
         const char* message;
         const char* shown;
         const char* levelText;
@@ -126,14 +128,16 @@ TEST_F(MessageLog, CellsCarryLevelDateMessageWithoutLineBreaksAndSource)
         { MESSAGE_LOG_INFORMATION, "first\r\nsecond", "firstsecond", "Information" },
         { MESSAGE_LOG_WARNING, "\r\nx\r\n\r\n", "x", "Warning" },
         { MESSAGE_LOG_CRITICAL, "a\rb\nc", "a\rb\nc", "Critical" },
-        { _MESSAGE_LOG_LEVEL_(7), "odd level", "odd level", "" },
+        { 7, "odd level", "odd level", "" },
     };
     const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
     const QDateTime before = QDateTime::currentDateTime();
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        insert(QStringLiteral("Camera A"), QString::fromLatin1(c.message), c.level);
+        // The service's signal carries the level as a number.
+        emit QFunction::Instance()->SigShowMessage(
+            c.level, QStringLiteral("Camera A"), QString::fromLatin1(c.message));
         EXPECT_EQ(cell(row, 0), QString::fromLatin1(c.levelText));
         EXPECT_TRUE(date.match(cell(row, 1)).hasMatch()) << cell(row, 1).toStdString();
         const QDateTime shown
@@ -258,6 +262,32 @@ TEST_F(MessageLog, ClearLeavesTenEmptyRowsAndTheNextEntryFillsTheFirst)
     EXPECT_EQ(m_log->usedRows(), 1);
     // Ids go on: the entry after the clear is the thirteenth.
     EXPECT_EQ(m_table->item(0, 0)->data(QMessageLogMngWidget::kEntryIdRole).toInt(), 12);
+}
+
+TEST_F(MessageLog, TextsFollowALanguageChange)
+{
+    // Prefixes every text of the window's context.
+    class Marking : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "QMessageLogMngWidget") == 0
+                ? QStringLiteral("T:") + QString::fromUtf8(source)
+                : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_log->windowTitle(), QStringLiteral("T:Log Information"));
+    EXPECT_EQ(m_table->horizontalHeaderItem(2)->text(), QStringLiteral("T:Content"));
+    EXPECT_EQ(m_log->findChild<QPushButton*>(QStringLiteral("ClearLogsButton"))->text(),
+        QStringLiteral("T:Clear Logs"));
+    insert(QStringLiteral("Cam"), QStringLiteral("translated"), MESSAGE_LOG_WARNING);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("T:Warning"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_log->windowTitle(), QStringLiteral("Log Information"));
 }
 
 TEST_F(MessageLog, EntriesFromAWorkerThreadArriveInOrder)
