@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -57,7 +58,8 @@ _VESK_EVENT_OUT_INFO_ record(
     const char* name, unsigned short id, unsigned short channel, unsigned long long ticks)
 {
     _VESK_EVENT_OUT_INFO_ r {};
-    std::strncpy(r.EventName, name, sizeof r.EventName);
+    // A name of 128 characters fills the field without a terminator.
+    std::memcpy(r.EventName, name, std::min(std::strlen(name), sizeof r.EventName));
     r.nEventID = id;
     r.nStreamChannel = channel;
     r.nTimestampHigh = uint32_t(ticks >> 32);
