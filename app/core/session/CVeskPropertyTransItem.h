@@ -3,19 +3,21 @@
 #include <QMap>
 #include <QString>
 
-// The device's own translation of one feature, read from its translation
-// XML at connection: names and descriptions in English and Chinese and the
-// entries of an enumeration.
+// The translation of one enumeration entry.
+struct CVeskPropertyTransEnumEntry {
+    QString strName;
+    QString strDisplayNameEn;
+    QString strDisplayNameCn;
+};
+
+// The translation of one feature, as "Features.xml" and a device's own
+// translation XML describe it: names and descriptions in English and Chinese
+// and the entries of an enumeration. Tables of these records own them.
 struct CVeskPropertyTransItem {
-    struct EnumEntry {
-        QString strName;
-        QString strDisplayNameEn;
-        QString strDisplayNameCn;
-    };
     QString strName;
     QString strDisplayNameEn;
     QString strDisplayNameCn;
     QString strDescriptionEn;
     QString strDescriptionCn;
-    QMap<QString, EnumEntry> mapEnumEntries;
+    QMap<QString, CVeskPropertyTransEnumEntry> mapEnumEntries;
 };

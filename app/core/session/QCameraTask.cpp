@@ -202,13 +202,11 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
         if (!doc.setContent(translation)) {
             qCritical() << "Create XML Translate DomDocument Failed";
         } else if (HookTable().parseOneFeature) {
+            // A feature described twice: the parser replaces and frees the
+            // earlier record, so the last description counts.
             for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Feature"));
-                 !e.isNull(); e = e.nextSiblingElement(QStringLiteral("Feature"))) {
-                // A feature described twice: the last description counts,
-                // and the earlier item is not left behind unowned.
-                delete m_mapTrans.take(e.firstChildElement(QStringLiteral("Name")).text());
+                 !e.isNull(); e = e.nextSiblingElement(QStringLiteral("Feature")))
                 HookTable().parseOneFeature(e, m_mapTrans);
-            }
         }
     }
 

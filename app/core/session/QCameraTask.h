@@ -84,6 +84,8 @@ public:
     // translations, a camera's event log and its view's temperature panel.
     // Unset hooks do nothing (or give empty texts).
     struct Hooks {
+        // Stores the record of one "Feature" element in the map, replacing
+        // and freeing a record of the same name (the map owns its records).
         std::function<void(const QDomElement& feature, QMap<QString, CVeskPropertyTransItem*>& map)>
             parseOneFeature;
         std::function<QString(const QString& feature)> displayNameTrans;

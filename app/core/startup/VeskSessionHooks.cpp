@@ -2,6 +2,7 @@
 
 #include <QCameraTask.h>
 #include <VeskEventLogWidget.h>
+#include <VeskPropertyTransXml.h>
 
 namespace VeskStartup {
 
@@ -9,6 +10,11 @@ void installSessionHooks()
 {
     QCameraTask::Hooks cameraHooks;
     cameraHooks.eventLog = &VeskEventLogWidget::OnCameraEvent;
+    // A camera's own translations, then the program's "Features.xml".
+    cameraHooks.parseOneFeature = &parseOneFeature;
+    cameraHooks.displayNameTrans = &getPropDisplayNameTrans;
+    cameraHooks.descriptionTrans = &getPropDescriptionTrans;
+    cameraHooks.enumerationTrans = &getPropEnumerationTrans;
     QCameraTask::SetHooks(cameraHooks);
 }
 

@@ -8,6 +8,8 @@
 #include "VeskOperateCameraThread.h"
 #include "VeskSessionHooks.h"
 
+#include <VeskPropertyTransXml.h>
+
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskLogImpl.h>
 #include <basekit/VeskStringUtil.h>
@@ -115,6 +117,8 @@ int run(int& argc, char** argv)
         QLocalCfg* cfg = QLocalCfg::Instance();
         const int encoding = cfg ? cfg->GetEncodingType() : 1;
         VeskInterface::SetEncodingType(encoding == 0 ? ENCODING_TYPE_UTF8 : ENCODING_TYPE_LOCALE);
+        // The table of Chinese feature names the cameras fall back to.
+        placeDefaultPropertyTransXml();
 
         // Before any camera can be opened: the hooks are read on the
         // cameras' threads.

@@ -216,10 +216,12 @@ TEST_F(CameraTask, ReadsXmlAtAndAboveTheThreeMiBBuffer)
 TEST_F(CameraTask, TranslationsComeFromTheDeviceDictionaryThroughTheHook)
 {
     QCameraTask::Hooks hooks;
+    // The parser owns the records it replaces, as the program's does.
     hooks.parseOneFeature = [](const QDomElement& e, QMap<QString, CVeskPropertyTransItem*>& map) {
         auto* item = new CVeskPropertyTransItem;
-        item->strName = e.firstChildElement(QStringLiteral("Name")).text();
+        item->strName = e.attribute(QStringLiteral("Name"));
         item->strDisplayNameCn = QStringLiteral("cn:") + item->strName;
+        delete map.take(item->strName);
         map.insert(item->strName, item);
     };
     hooks.displayNameTrans = [](const QString& f) { return QStringLiteral("global:") + f; };
@@ -227,7 +229,9 @@ TEST_F(CameraTask, TranslationsComeFromTheDeviceDictionaryThroughTheHook)
     QCameraTask::SetHooks(hooks);
     QCameraTask* camera = open(kGigE, "VKGM0001");
     ASSERT_NE(camera, nullptr);
-    ASSERT_GT(camera->TranslationCount(), 0);
+    // One record per "Feature" element of the dictionary, by its Name attribute.
+    EXPECT_EQ(camera->TranslationCount(), 6);
+    EXPECT_EQ(camera->GetDisplayNameTrans(QStringLiteral("Width")), QStringLiteral("cn:Width"));
     EXPECT_EQ(
         camera->GetDisplayNameTrans(QStringLiteral("NotTranslated")), QStringLiteral("global:NotTranslated"));
     QCameraTask::SetHooks(QCameraTask::Hooks());

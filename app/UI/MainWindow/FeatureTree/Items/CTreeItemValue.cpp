@@ -1,0 +1,67 @@
+#include "CTreeItemValue.h"
+
+CTreeItemValue::~CTreeItemValue() = default;
+
+QString CTreeItemValue::displayValue() const
+{
+    return QString();
+}
+
+QString CTreeItemValue::nodeName(int) const
+{
+    return m_strNodeName;
+}
+
+void CTreeItemValue::setNodeName(const QString& name)
+{
+    m_strNodeName = name;
+}
+
+QString CTreeItemValue::toolTip(int) const
+{
+    return m_strDescriptionTextEn;
+}
+
+QVariant CTreeItemValue::value() const
+{
+    return QVariant();
+}
+
+void CTreeItemValue::setValue(const QVariant&)
+{
+}
+
+QString CTreeItemValue::displayName() const
+{
+    return m_strDisplayName.isEmpty() ? m_strTranslateName : m_strDisplayName;
+}
+
+QString CTreeItemValue::translateName() const
+{
+    return m_strTranslateName.isEmpty() ? m_strDisplayName : m_strTranslateName;
+}
+
+QString CTreeItemValue::createCurrentStauts(bool readOnly)
+{
+    return QStringLiteral("ReadOnly:%1;").arg(readOnly ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void CTreeItemValue::copy(CTreeItemValue* other, bool withCommon)
+{
+    if (other && withCommon)
+        copyCommon(other);
+}
+
+void CTreeItemValue::copyCommon(const CTreeItemValue* other)
+{
+    if (other == this)
+        return;
+    m_bGlobalFont = other->m_bGlobalFont;
+    m_strNodeName = other->m_strNodeName;
+    m_strDescriptionEn = other->m_strDescriptionEn;
+    m_strDescriptionCn = other->m_strDescriptionCn;
+    m_strDisplayName = other->m_strDisplayName;
+    m_strTranslateName = other->m_strTranslateName;
+    m_strDescriptionTextEn = other->m_strDescriptionTextEn;
+    m_strDescriptionTextCn = other->m_strDescriptionTextCn;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The typed value of one feature row: the node name, the English and
+// Chinese names and descriptions, and the texts the row shows. The item
+// (VeskPropertyTreeItem) owns exactly one, of the class its GenICam tag
+// asks for; the derived classes add the typed value with its limits.
+//
+// Fields are written by the value readers and the item model and read by the
+// views; the enumeration's tables are the only part guarded by a lock.
+class CTreeItemValue {
+public:
+    CTreeItemValue() = default;
+    virtual ~CTreeItemValue();
+    CTreeItemValue(const CTreeItemValue&) = delete;
+    CTreeItemValue& operator=(const CTreeItemValue&) = delete;
+
+    virtual QString displayValue() const;
+    // The node a column stands for; one node for the whole row here.
+    virtual QString nodeName(int column = 0) const;
+    virtual void setNodeName(const QString& name);
+    virtual QString toolTip(int column = 0) const;
+    virtual QVariant value() const;
+    virtual void setValue(const QVariant& value);
+    // The English name, or the Chinese one when there is no English name.
+    virtual QString displayName() const;
+    // The Chinese name, or the English one when there is no translation.
+    virtual QString translateName() const;
+    // What the row's editor shows; compared with m_strEditorStatus to decide
+    // whether a refresh has to reach the editor.
+    virtual QString createCurrentStauts(bool readOnly);
+    // With withCommon, takes the names, descriptions and texts of other (never
+    // the editor status); derived classes then take their own fields from an
+    // other of their own class.
+    virtual void copy(CTreeItemValue* other, bool withCommon);
+
+    bool m_bGlobalFont = true;
+    QString m_strNodeName;
+    QString m_strDescriptionEn;
+    QString m_strDescriptionCn;
+    QString m_strDisplayName;
+    QString m_strTranslateName;
+    QString m_strDescriptionTextEn; // tooltip HTML, English
+    QString m_strDescriptionTextCn; // tooltip HTML, Chinese
+    QString m_strEditorStatus; // status when the row's editor was last filled
+
+protected:
+    void copyCommon(const CTreeItemValue* other);
+};

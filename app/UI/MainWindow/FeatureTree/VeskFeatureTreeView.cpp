@@ -1,0 +1,534 @@
+#include "VeskFeatureTreeView.h"
+
+#include "CTreeItemValue.h"
+#include "IVeskFeatureWidget.h"
+#include "VeskFeatureScrollBar.h"
+#include "VeskPropertyTreeModel.h"
+
+#include <skinkit/Custom.h>
+#include <skinkit/CustomCheckBox.h>
+#include <skinkit/CustomComboBox.h>
+#include <skinkit/CustomDoubleSpinBox.h>
+
+#include <QAbstractItemDelegate>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+
+bool isTwoSwitchRow(const VeskPropertyTreeItem* item)
+{
+    const QString tag = item->tagName();
+    return tag == QLatin1String("CustomTagNameWatermark") || tag == QLatin1String("CustomTagNameEvent");
+}
+
+bool isColourMatrixRow(const VeskPropertyTreeItem* item)
+{
+    return item->tagName() == QLatin1String("CustomTagNameCCM");
+}
+
+} // namespace
+
+VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, IVeskFeatureWidget* page)
+    : QTreeView(page)
+    , CustomQssHelper(this)
+    , m_eParentType(kind)
+    , m_pPage(page)
+{
+    qRegisterMetaType<VeskPropertyTreeItem*>("VeskPropertyTreeItem*");
+    setObjectName(QStringLiteral("FeatureTree"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new VeskFeatureScrollBar(this));
+    setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    // Values are edited in the persistent editors of the row delegate only;
+    // Qt's own editors would write whatever text they hold.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_pModel = new VeskPropertyTreeModel(kind, this);
+    m_pModel->resetCamearID(-1);
+    m_pModel->bindingFeatureWidget(page);
+    setModel(m_pModel);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+    header()->hide();
+
+    // Automatic connections: a notice raised on a reader thread is queued
+    // to the GUI thread, one raised there runs at once.
+    connect(this, &VeskFeatureTreeView::sigUpdateEditorData, this, &VeskFeatureTreeView::onUpdateEditorData);
+    connect(this, &VeskFeatureTreeView::sigSetItemVisible, this, &VeskFeatureTreeView::onSetItemVisible);
+    connect(this, &VeskFeatureTreeView::sigSetItemExpended, this, &VeskFeatureTreeView::onSetItemExpended);
+    connect(
+        this, &VeskFeatureTreeView::sigUpdateSpecialInfo, this, &VeskFeatureTreeView::onUpdateSpecialInfo);
+    connect(this, &QTreeView::expanded, this, &VeskFeatureTreeView::OnSigExpanded);
+    connect(this, &QTreeView::collapsed, this, &VeskFeatureTreeView::OnSigCollapsed);
+}
+
+VeskFeatureTreeView::~VeskFeatureTreeView() = default;
+
+void VeskFeatureTreeView::resetData(long cameraId, VeskPropertyTreeItem* root)
+{
+    m_lCameraID = cameraId;
+    m_pRootItem = root;
+    m_pCurMoveItem = nullptr;
+    m_pModel->resetCamearID(cameraId);
+    m_pModel->updateData(root);
+}
+
+void VeskFeatureTreeView::clearModelInfo()
+{
+    if (!m_pRootItem || !m_pModel)
+        return;
+    // The view lets go of the rows before they are deleted.
+    m_pCurMoveItem = nullptr;
+    m_pModel->updateData(nullptr);
+    m_pRootItem->clear();
+    m_pModel->updateData(m_pRootItem);
+}
+
+void VeskFeatureTreeView::clearDelegateInfo()
+{
+    // The row delegate keeps no state of its own yet.
+}
+
+void VeskFeatureTreeView::setIsCanEdit(bool editable)
+{
+    m_bCanEdit = editable;
+}
+
+void VeskFeatureTreeView::setDisableScroll()
+{
+    m_bDisableScroll = true;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void VeskFeatureTreeView::setRowDelegate(QAbstractItemDelegate* delegate)
+{
+    m_pDelegate = delegate;
+    setItemDelegate(delegate);
+}
+
+VeskPropertyTreeItem* VeskFeatureTreeView::itemAt(const QModelIndex& index) const
+{
+    return m_pModel ? m_pModel->itemFromIndex(index) : nullptr;
+}
+
+void VeskFeatureTreeView::showRow(const QModelIndex& index, bool shown)
+{
+    if (index.isValid() && isRowHidden(index.row(), index.parent()) == shown)
+        setRowHidden(index.row(), index.parent(), !shown);
+}
+
+void VeskFeatureTreeView::updateRowsVisible(VeskPropertyTreeItem* item, bool parentVisible)
+{
+    std::function<void(VeskPropertyTreeItem*, bool, int)> walk
+        = [&](VeskPropertyTreeItem* it, bool parentShown, int depth) {
+              if (!it || depth > kMaxDepth)
+                  return;
+              const bool shown = m_eParentType == VeskPropertyTreeItem::ParentType_Temperature
+                  ? it->visible()
+                  : parentShown && it->visible() && it->groupVisible();
+              for (VeskPropertyTreeItem* child : it->children())
+                  walk(child, shown, depth + 1);
+              if (it != m_pRootItem)
+                  showRow(m_pModel->indexFromItem(it, 0), shown);
+          };
+    walk(item, parentVisible, 0);
+}
+
+void VeskFeatureTreeView::doParentItemVisible(VeskPropertyTreeItem* item)
+{
+    for (int depth = 0; item && m_pModel && item != m_pRootItem && depth <= kMaxDepth; ++depth) {
+        const QModelIndex index = m_pModel->indexFromItem(item, 0);
+        if (!index.isValid())
+            return;
+        bool anyShown = false;
+        const int rows = m_pModel->rowCount(index);
+        for (int row = 0; row < rows && !anyShown; ++row)
+            anyShown = !isRowHidden(row, index);
+        showRow(index, anyShown);
+        item = item->parent(m_eParentType);
+    }
+}
+
+void VeskFeatureTreeView::openPersistentEdit(VeskPropertyTreeItem* item, bool reopen)
+{
+    std::function<void(VeskPropertyTreeItem*, int)> walk = [&](VeskPropertyTreeItem* it, int depth) {
+        if (!it || depth > kMaxDepth)
+            return;
+        for (VeskPropertyTreeItem* child : it->children())
+            walk(child, depth + 1);
+        // Without the row delegate there is no editor to open.
+        if (!m_pDelegate)
+            return;
+        const QModelIndex value = m_pModel->indexFromItem(it, 1);
+        if (!value.isValid())
+            return;
+        if (reopen)
+            closePersistentEditor(value);
+        openPersistentEditor(value);
+        clearSelectText(value);
+        if (isTwoSwitchRow(it))
+            openPersistentEditor(m_pModel->indexFromItem(it, 0));
+    };
+    walk(item, 0);
+}
+
+void VeskFeatureTreeView::clearSelectText(const QModelIndex& index)
+{
+    QWidget* editor = indexWidget(index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->deselect();
+    else if (auto* spin = qobject_cast<CustomDoubleSpinBox*>(editor))
+        spin->cInterLineEdit()->deselect();
+}
+
+void VeskFeatureTreeView::updateAllEditorData()
+{
+    updateEditorData();
+    viewport()->update();
+}
+
+int VeskFeatureTreeView::getVisibleHeight() const
+{
+    if (!m_pRootItem || !m_pModel)
+        return 0;
+    int height = 0;
+    std::function<void(const VeskPropertyTreeItem*, int)> walk
+        = [&](const VeskPropertyTreeItem* item, int depth) {
+              if (depth > kMaxDepth)
+                  return;
+              for (VeskPropertyTreeItem* child : item->children()) {
+                  const QModelIndex index = m_pModel->indexFromItem(child, 0);
+                  if (!index.isValid())
+                      continue;
+                  if (!isRowHidden(index.row(), index.parent())) {
+                      if (isColourMatrixRow(child))
+                          height += kColourMatrixRowHeight;
+                      else if (child->parent(m_eParentType) != m_pRootItem)
+                          height += kRowHeight;
+                  }
+                  // A hidden row that is expanded still counts its children.
+                  if (isExpanded(index))
+                      walk(child, depth + 1);
+              }
+          };
+    walk(m_pRootItem, 0);
+    return height;
+}
+
+bool VeskFeatureTreeView::acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const
+{
+    return item && cameraId != -1 && cameraId == m_lCameraID && m_pModel && m_pPage
+        && m_pPage->isShownItem(item);
+}
+
+void VeskFeatureTreeView::itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible)
+{
+    if (!m_bForbidUpdate)
+        emit sigSetItemVisible(cameraId, item, visible);
+}
+
+void VeskFeatureTreeView::itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded)
+{
+    if (!m_bForbidUpdate)
+        emit sigSetItemExpended(cameraId, item, expanded);
+}
+
+void VeskFeatureTreeView::itemValueChanged(
+    long cameraId, VeskPropertyTreeItem* item, int type, bool needRecreateEditor)
+{
+    if (!m_bForbidUpdate)
+        emit sigUpdateEditorData(cameraId, item, type, needRecreateEditor);
+}
+
+void VeskFeatureTreeView::itemSpecialInfoChanged(long cameraId, VeskPropertyTreeItem* item, int special)
+{
+    if (!m_bForbidUpdate)
+        emit sigUpdateSpecialInfo(cameraId, item, special);
+}
+
+void VeskFeatureTreeView::onUpdateEditorData(
+    long lCameraID, VeskPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
+{
+    if (!acceptsNotice(lCameraID, pItem))
+        return;
+    if (m_pDelegate) {
+        const QModelIndex name = m_pModel->indexFromItem(pItem, 0);
+        const QModelIndex value = m_pModel->indexFromItem(pItem, 1);
+        update(name);
+        if (bNeedRecreateEditor) {
+            closePersistentEditor(value);
+            openPersistentEditor(value);
+            clearSelectText(value);
+        } else {
+            if (QWidget* editor = indexWidget(value))
+                m_pDelegate->setEditorData(editor, value);
+            if (isTwoSwitchRow(pItem)) {
+                if (QWidget* editor = indexWidget(name))
+                    m_pDelegate->setEditorData(editor, name);
+            }
+        }
+    }
+    if (nType != 1)
+        m_pPage->itemValueChanged(pItem);
+}
+
+void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
+{
+    if (!acceptsNotice(lCameraID, pItem))
+        return;
+    m_pPage->itemVisibleStateChanged(pItem);
+    // The page may have rebuilt its rows in its hook.
+    if (!m_pPage->isShownItem(pItem) || pItem->childCount() > 0)
+        return;
+    const QModelIndex index = m_pModel->indexFromItem(pItem, 0);
+    if (!index.isValid())
+        return;
+    if (m_eParentType == VeskPropertyTreeItem::ParentType_Temperature)
+        bVisible = pItem->visible();
+    if (isRowHidden(index.row(), index.parent()) == bVisible) {
+        setRowHidden(index.row(), index.parent(), !bVisible);
+        doParentItemVisible(pItem->parent(m_eParentType));
+    } else if (bVisible) {
+        // The highlighted name may have changed.
+        update(index);
+    }
+}
+
+void VeskFeatureTreeView::onSetItemExpended(long lCameraID, VeskPropertyTreeItem* pItem, bool bExpanded)
+{
+    if (!acceptsNotice(lCameraID, pItem))
+        return;
+    const QModelIndex index = m_pModel->indexFromItem(pItem, 0);
+    if (index.isValid())
+        setExpanded(index, bExpanded);
+}
+
+void VeskFeatureTreeView::onUpdateSpecialInfo(long lCameraID, VeskPropertyTreeItem* pItem, int nType)
+{
+    if (!acceptsNotice(lCameraID, pItem))
+        return;
+    m_pPage->itemSpecialInfoChanged(pItem, nType);
+}
+
+void VeskFeatureTreeView::OnSigExpanded(const QModelIndex& index)
+{
+    if (VeskPropertyTreeItem* item = itemAt(index); item && m_pPage)
+        m_pPage->itemExpandStateChanged(item, true);
+}
+
+void VeskFeatureTreeView::OnSigCollapsed(const QModelIndex& index)
+{
+    if (VeskPropertyTreeItem* item = itemAt(index); item && m_pPage)
+        m_pPage->itemExpandStateChanged(item, false);
+}
+
+void VeskFeatureTreeView::updateGeometries()
+{
+    if (m_bDisableScroll)
+        setFixedHeight(getVisibleHeight());
+    QTreeView::updateGeometries();
+}
+
+void VeskFeatureTreeView::wheelEvent(QWheelEvent* event)
+{
+    if (m_bDisableScroll) {
+        // The outer area scrolls.
+        event->ignore();
+        return;
+    }
+    QTreeView::wheelEvent(event);
+}
+
+void VeskFeatureTreeView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeView::mousePressEvent(event);
+    event->ignore();
+}
+
+void VeskFeatureTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    event->ignore();
+}
+
+void VeskFeatureTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeView::mouseMoveEvent(event);
+    event->ignore();
+}
+
+void VeskFeatureTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    if (VeskPropertyTreeItem* item = itemAt(index); item && isColourMatrixRow(item))
+        return;
+    QTreeView::drawBranches(painter, rect, index);
+}
+
+void VeskFeatureTreeView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        cLanguageChange();
+    QTreeView::changeEvent(event);
+}
+
+QPixmap VeskFeatureTreeView::dragPixmap(const QModelIndex& nameIndex) const
+{
+    const QModelIndex valueIndex = nameIndex.sibling(nameIndex.row(), 1);
+    const QRect nameRect = visualRect(nameIndex);
+    const QRect valueRect = visualRect(valueIndex);
+    const int width = qMax(1, valueRect.right() + 1);
+    const int height = qMax(1, valueRect.height());
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setOpacity(0.5);
+    QAbstractItemDelegate* delegate = m_pDelegate ? m_pDelegate : itemDelegate();
+    QStyleOptionViewItem option = viewOptions();
+    option.state |= QStyle::State_Selected;
+    option.rect = QRect(valueRect.left(), 0, valueRect.width(), height);
+    // The value cell without its text: the editor is drawn over it.
+    QStyleOptionViewItem valueOption = option;
+    valueOption.text.clear();
+    delegate->paint(&painter, valueOption, valueIndex);
+    option.rect = QRect(nameRect.left(), 0, nameRect.width(), height);
+    delegate->paint(&painter, option, nameIndex);
+    if (QWidget* editor = indexWidget(valueIndex)) {
+        const QPoint at(valueRect.left(), 3);
+        const QRect area(at, editor->size());
+        if (auto* check = qobject_cast<CustomCheckBox*>(editor)) {
+            QStyleOptionButton button;
+            check->initCheckBoxOption(&button);
+            check->cDrawWidget(Custom::CheckBox, &painter, area, &button);
+        } else if (auto* combo = qobject_cast<CustomComboBox*>(editor)) {
+            QStyleOptionComboBox box;
+            combo->initComboBoxOption(&box);
+            combo->cDrawWidget(Custom::ComboBox, &painter, area, &box);
+        } else {
+            editor->render(&painter, at);
+        }
+    }
+    return pixmap;
+}
+
+void VeskFeatureTreeView::startDrag(Qt::DropActions)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.column() != 0)
+        return;
+    QMimeData* mime = m_pModel->mimeData({ current });
+    if (!mime)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(dragPixmap(current));
+    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - visualRect(current).topLeft());
+    m_bDragStarted = true;
+    drag->exec(Qt::CopyAction);
+    m_bDragStarted = false;
+}
+
+bool VeskFeatureTreeView::canIndexDrop(const QModelIndex& index, const QMimeData* mimeData) const
+{
+    if (!mimeData || !mimeData->hasFormat(QString::fromLatin1(VeskPropertyTreeModel::kMoveFavoriteMime))
+        || !m_bDragStarted)
+        return false;
+    const QModelIndex parent = index.parent();
+    if (!parent.isValid()) {
+        // Just below the favourites group.
+        VeskPropertyTreeItem* item = itemAt(index);
+        return item && m_pRootItem && m_pRootItem->child(1) == item;
+    }
+    VeskPropertyTreeItem* parentItem = itemAt(parent);
+    return parentItem && parentItem->itemType() == VeskPropertyTreeItem::ItemType_Favorites;
+}
+
+void VeskFeatureTreeView::setCurMoveItem(VeskPropertyTreeItem* item)
+{
+    m_pCurMoveItem = item;
+}
+
+void VeskFeatureTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    event->accept();
+    if (canIndexDrop(index, event->mimeData())) {
+        setState(DraggingState);
+        setCurMoveItem(itemAt(index));
+        m_bEnterMarked = true;
+        viewport()->update();
+    } else if (m_bEnterMarked) {
+        m_bEnterMarked = false;
+        setCurMoveItem(nullptr);
+        viewport()->update();
+    }
+}
+
+void VeskFeatureTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (canIndexDrop(index, event->mimeData())) {
+        event->accept();
+        setState(DraggingState);
+        if (hasAutoScroll())
+            startAutoScroll();
+        setCurMoveItem(itemAt(index));
+        m_bMoveMarked = true;
+        viewport()->update();
+    } else {
+        event->ignore();
+        if (m_bMoveMarked) {
+            m_bMoveMarked = false;
+            setCurMoveItem(nullptr);
+            viewport()->update();
+        }
+    }
+}
+
+void VeskFeatureTreeView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    stopAutoScroll();
+    setState(NoState);
+    setCurMoveItem(nullptr);
+    viewport()->update();
+}
+
+void VeskFeatureTreeView::dropEvent(QDropEvent* event)
+{
+    stopAutoScroll();
+    setState(NoState);
+    setCurMoveItem(nullptr);
+    const QMimeData* mime = event->mimeData();
+    const QModelIndex targetIndex = indexAt(event->pos());
+    if (m_pPage && canIndexDrop(targetIndex, mime)) {
+        // The copy is found again by name: the favourites may have been
+        // rebuilt since the drag started, and then nothing is moved.
+        const QString nodeName
+            = QString::fromUtf8(mime->data(QString::fromLatin1(VeskPropertyTreeModel::kMoveFavoriteMime)));
+        VeskPropertyTreeItem* dragged = m_pPage->favoriteItemByName(nodeName);
+        VeskPropertyTreeItem* target = itemAt(targetIndex);
+        if (dragged && target && target->parent(VeskPropertyTreeItem::ParentType_Any)) {
+            m_pPage->moveFavorteItem(dragged, target);
+            event->acceptProposedAction();
+        }
+    }
+    viewport()->update();
+}

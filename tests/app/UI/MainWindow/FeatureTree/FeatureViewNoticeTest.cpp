@@ -1,0 +1,117 @@
+// A reader thread floods a page's view with notices while the GUI thread
+// rebuilds the page's rows again and again (run under ThreadSanitizer and
+// AddressSanitizer): every notice is handled on the GUI thread, and those
+// whose item went before delivery are dropped.
+
+#include "FeaturePageFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <array>
+#include <atomic>
+
+using namespace FeatureTest;
+
+namespace {
+
+::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new Environment);
+
+constexpr long kCamera = 31;
+constexpr int kStable = 6;
+constexpr int kSlots = 16;
+
+} // namespace
+
+TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
+{
+    // The camera's feature tree: items that live for the whole test and
+    // that the page borrows on every build.
+    TestPage featureTree;
+    Item treeRoot;
+    std::array<Item*, kStable> stable {};
+    for (int i = 0; i < kStable; ++i) {
+        stable[i] = new Item(&treeRoot, Item::ParentType_FeatureTree);
+        stable[i]->value()->setNodeName(QStringLiteral("Feature%1").arg(i));
+        stable[i]->setTagName(QStringLiteral("Integer"));
+        featureTree.m_featureItems.insert(stable[i]->value()->m_strNodeName, stable[i]);
+    }
+
+    // The page's own rows, rebuilt each round, published for the reader.
+    std::array<std::atomic<Item*>, kSlots> published {};
+    int round = 0;
+    TestPage page(Item::ParentType_CommonFeature);
+    page.m_build = [&](TestPage* p) {
+        auto* root = new Item(nullptr, p->parentType());
+        root->setItemType(Item::ItemType_Root);
+        Item* group = category(p, root, QStringLiteral("Group"));
+        for (int i = 0; i < kStable; ++i)
+            p->createOneItem(false, group, stable[i]->value()->m_strNodeName, &featureTree, false, true);
+        for (int i = 0; i < kSlots; ++i)
+            published[i] = leaf(p, group, QStringLiteral("Own%1_%2").arg(round).arg(i));
+        return root;
+    };
+    VeskFeatureTreeView* view = page.treeView();
+    page.resetCamaraID(kCamera);
+
+    std::atomic<bool> stop { false };
+    std::atomic<long> raised { 0 };
+    QThread* reader = QThread::create([&] {
+        for (unsigned n = 0; !stop; ++n) {
+            // Notices of the items it reads, as the value reader raises them.
+            Item* item = stable[n % kStable];
+            item->notifyViewUpdate(kCamera, -1, (n & 7) == 0);
+            item->notifiViewSpecialUpdate(Item::NotifyViewSpecial_Watermark, kCamera);
+            // Notices of rows that may be gone by the time they are handled;
+            // the reader never touches those items.
+            Item* own = published[n % kSlots].load();
+            view->itemValueChanged(kCamera, own, -1, false);
+            view->itemVisibleChanged(kCamera, own, n & 1);
+            view->itemExpanded(kCamera, own, n & 1);
+            view->itemSpecialInfoChanged(kCamera, own, 1);
+            raised += 6;
+            if ((n & 63) == 0)
+                QThread::usleep(50);
+        }
+    });
+    reader->start();
+
+    QElapsedTimer clock;
+    clock.start();
+    int rebuilds = 0;
+    while (clock.elapsed() < 1500 || rebuilds < 20) {
+        QCoreApplication::processEvents();
+        ++round;
+        // Either way of dropping the rows: the camera, or the rows alone.
+        if (round % 2) {
+            page.removeCameraID(kCamera);
+            page.resetCamaraID(kCamera);
+        } else {
+            Item* root = page.getRootItem(kCamera, false);
+            page.removeFeatureTreeItem(root);
+            view->clearModelInfo();
+            Item* fresh = page.m_build(&page);
+            // Move the new rows under the kept root.
+            for (Item* child : fresh->children())
+                child->setParent(root, Item::ParentType_CommonFeature);
+            delete fresh;
+            view->resetData(kCamera, root);
+            view->updateRowsVisible(root, true);
+        }
+        ++rebuilds;
+        QCoreApplication::processEvents();
+    }
+    stop = true;
+    ASSERT_TRUE(reader->wait(30000));
+    delete reader;
+    QCoreApplication::processEvents();
+
+    EXPECT_GT(raised.load(), 1000);
+    const auto hooks = page.takeHooks();
+    EXPECT_FALSE(hooks.isEmpty());
+    for (const auto& h : hooks)
+        ASSERT_EQ(h.thread, QThread::currentThread()) << h.what;
+    page.removeCameraID(kCamera);
+    for (Item* item : stable)
+        EXPECT_TRUE(item->views().isEmpty());
+}
