@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <functional>
+
 namespace {
 
 // Deeper than any GenICam category nesting; only a damaged tree gets there.
@@ -43,6 +45,17 @@ IVeskFeatureWidget::IVeskFeatureWidget(VeskPropertyTreeItem::ParentType kind, QW
 
 IVeskFeatureWidget::~IVeskFeatureWidget()
 {
+    // Items that outlive the page (the feature tree's, or roots no camera
+    // removal took) must not keep calling its view.
+    std::function<void(VeskPropertyTreeItem*, int)> forget = [&](VeskPropertyTreeItem* item, int depth) {
+        if (!item || depth > kMaxDepth)
+            return;
+        item->removeView(m_pTreeView);
+        for (VeskPropertyTreeItem* child : item->children())
+            forget(child, depth + 1);
+    };
+    for (VeskPropertyTreeItem* root : qAsConst(m_mapRootItems))
+        forget(root, 0);
     m_mapRootItems.clear();
 }
 

@@ -28,6 +28,8 @@
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 constexpr int kMaxDepth = 1000;

@@ -151,6 +151,8 @@ inline Item* addFavorite(TestPage* page, Item* group, Item* source)
     copy->registerView(page->treeView());
     source->setMappingItem(copy);
     copy->setItemType(Item::ItemType_Mapping);
+    // The test page deletes its copies with its rows when the camera goes.
+    copy->setIsFeatureTreeItem(false);
     page->m_favorites.insert(copy->value()->m_strNodeName, copy);
     return copy;
 }

@@ -202,6 +202,29 @@ TEST_F(FeatureView, RemovingTheCurrentCameraKeepsBorrowedItems)
     common.removeCameraID(kCamera); // again: nothing
 }
 
+TEST_F(FeatureView, APageThatGoesLeavesNoViewOnItemsThatStay)
+{
+    Item treeRoot;
+    auto* gain = new Item(&treeRoot, Item::ParentType_FeatureTree);
+    gain->value()->setNodeName(QStringLiteral("Gain"));
+    auto page = std::make_unique<TestPage>(Item::ParentType_Trigger);
+    page->m_featureItems.insert(QStringLiteral("Gain"), gain);
+    page->m_build = [&](TestPage* p) {
+        auto* root = new Item(nullptr, p->parentType());
+        p->createOneItem(false, root, QStringLiteral("Gain"), p, false, true);
+        return root;
+    };
+    page->resetCamaraID(kCamera);
+    EXPECT_TRUE(gain->views().contains(page->treeView()));
+    // Gone without its camera removed first; its rows are not deleted.
+    Item* rows = page->getRootItem(kCamera, false);
+    page.reset();
+    EXPECT_TRUE(gain->views().isEmpty());
+    gain->notifyViewUpdate(kCamera, -1, false);
+    gain->setParent(nullptr, Item::ParentType_Trigger);
+    delete rows;
+}
+
 TEST_F(FeatureView, FindsItemsBelowTheStartOnly)
 {
     show();
@@ -415,8 +438,11 @@ TEST_F(FeatureView, TranslationReachesOwnRowsAndEditors)
     QApplication::sendEvent(m_page.get(), &change);
     notices = log.take();
     ASSERT_EQ(notices.size(), 2);
-    for (auto* i : { find("Mode"), find("Go"), find("Gain") })
+    for (auto* i : { find("Mode"), find("Go"), find("Gain") }) {
         i->removeView(&log);
+        // This page's own rows again, deleted with the page's rows.
+        i->setIsFeatureTreeItem(false);
+    }
 }
 
 TEST_F(FeatureView, SizesItselfWithScrollingOff)
