@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the program with clang in their own build
+# folder and runs each for a while (FUZZ_SECONDS, default 60).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${FUZZ_BUILD_DIR:-$root/build-app-fuzz}"
+seconds="${FUZZ_SECONDS:-60}"
+jobs="${FUZZ_JOBS:-8}"
+
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
+  -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON
+# The skin build tools are sanitized too; their exit-time leaks do not matter.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans
+
+corpus="$build/fuzz/corpus"
+mkdir -p "$corpus/feature_trans"
+# The program's own table, a camera's dictionary and a few small cases.
+cp "$root/app/UI/MainWindow/FeatureTree/Items/Features.xml" "$corpus/feature_trans/features"
+for f in "$root"/platform/camerasdk/devices/dictionaries/*.xml; do
+  cp "$f" "$corpus/feature_trans/dict-$(basename "$f" .xml)"
+done
+printf '<T><Feature Name="A"><DisplayName::cn>a</DisplayName::cn><EnumEntry Name="On"><DisplayName::cn>b</DisplayName::cn></EnumEntry></Feature><Feature Name="A"/></T>' \
+  > "$corpus/feature_trans/twice"
+printf '<?xml version="1.0" encoding="latin1"?><T><Feature><Description::cn>x</Description::cn></Feature></T>' \
+  > "$corpus/feature_trans/nameless"
+
+status=0
+for target in feature_trans; do
+  echo "== fuzz_$target for ${seconds}s"
+  (cd "$build/fuzz" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+    "./fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 "$corpus/$target") || status=1
+done
+exit $status
