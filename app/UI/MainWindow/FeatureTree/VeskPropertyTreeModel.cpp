@@ -269,8 +269,8 @@ void VeskPropertyTreeModel::removeItems(VeskPropertyTreeItem* parentItem, VeskPr
 {
     if (!parentItem)
         return;
-    const bool shown = m_pRootItem && (parentItem == m_pRootItem || indexFromItem(parentItem, 0).isValid());
     const QModelIndex parentIndex = parentItem == m_pRootItem ? QModelIndex() : indexFromItem(parentItem, 0);
+    const bool shown = m_pRootItem && (parentItem == m_pRootItem || parentIndex.isValid());
     if (child) {
         if (child->parent(m_eParentType) != parentItem)
             return;

@@ -168,10 +168,10 @@ void VeskPropertyTreeItem::setExpanded(bool expanded, long cameraId)
     if (m_lstChildren.isEmpty())
         return;
     m_bExpanded = expanded;
-    for (IVeskFeatureNotify* view : viewsCopy())
+    for (IVeskFeatureNotify* view : views())
         view->itemExpanded(cameraId, this, expanded);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
-        for (IVeskFeatureNotify* view : mapping->viewsCopy())
+        for (IVeskFeatureNotify* view : mapping->views())
             view->itemExpanded(cameraId, mapping, expanded);
     }
 }
@@ -201,12 +201,12 @@ void VeskPropertyTreeItem::setVisible(bool visible, long cameraId)
         return;
     m_bVisible = visible;
     const bool effective = visible && m_bGroupVisible && m_bSearchMatch;
-    for (IVeskFeatureNotify* view : viewsCopy())
+    for (IVeskFeatureNotify* view : views())
         view->itemVisibleChanged(cameraId, this, effective);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
         mapping->m_bVisible = visible;
         const bool shown = m_bVisible && m_bSearchMatch && mapping->m_bGroupVisible;
-        for (IVeskFeatureNotify* view : mapping->viewsCopy())
+        for (IVeskFeatureNotify* view : mapping->views())
             view->itemVisibleChanged(cameraId, mapping, shown);
     }
 }
@@ -219,7 +219,7 @@ void VeskPropertyTreeItem::setGroupVisible(bool visible, long cameraId)
     if (!m_lstChildren.isEmpty())
         return;
     const bool effective = visible && this->visible() && m_bSearchMatch;
-    for (IVeskFeatureNotify* view : viewsCopy())
+    for (IVeskFeatureNotify* view : views())
         view->itemVisibleChanged(cameraId, this, effective);
 }
 
@@ -244,7 +244,7 @@ void VeskPropertyTreeItem::setSearchText(const QString& text, long cameraId)
             effective = visible() && m_bGroupVisible;
         }
     }
-    for (IVeskFeatureNotify* view : viewsCopy())
+    for (IVeskFeatureNotify* view : views())
         view->itemVisibleChanged(cameraId, this, effective);
 }
 
@@ -411,22 +411,17 @@ void VeskPropertyTreeItem::removeView(IVeskFeatureNotify* view)
 
 QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::views() const
 {
-    return viewsCopy();
-}
-
-QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::viewsCopy() const
-{
     QMutexLocker lock(&m_viewsMutex);
     return m_setViews;
 }
 
 void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRecreateEditor)
 {
-    for (IVeskFeatureNotify* view : viewsCopy())
+    for (IVeskFeatureNotify* view : views())
         view->itemValueChanged(cameraId, this, type, needRecreateEditor);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
         mapping->m_pValue->copy(m_pValue, false);
-        for (IVeskFeatureNotify* view : mapping->viewsCopy())
+        for (IVeskFeatureNotify* view : mapping->views())
             view->itemValueChanged(cameraId, mapping, type, needRecreateEditor);
     }
 }
@@ -434,14 +429,14 @@ void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRe
 void VeskPropertyTreeItem::notifiViewSpecialUpdate(NotifyViewSpecial special, long cameraId)
 {
     VeskPropertyTreeItem* mapping = m_pMappingItem;
-    for (IVeskFeatureNotify* view : viewsCopy()) {
+    for (IVeskFeatureNotify* view : views()) {
         view->itemSpecialInfoChanged(cameraId, this, special);
         if (mapping)
             view->itemSpecialInfoChanged(cameraId, mapping, special);
     }
     if (mapping) {
         mapping->m_pValue->copy(m_pValue, false);
-        for (IVeskFeatureNotify* view : mapping->viewsCopy())
+        for (IVeskFeatureNotify* view : mapping->views())
             view->itemSpecialInfoChanged(cameraId, mapping, special);
     }
 }

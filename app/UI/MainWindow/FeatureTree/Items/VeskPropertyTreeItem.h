@@ -114,6 +114,7 @@ public:
 
     void registerView(IVeskFeatureNotify* view);
     void removeView(IVeskFeatureNotify* view);
+    // A copy, taken under the lock.
     QSet<IVeskFeatureNotify*> views() const;
 
     void notifyViewUpdate(long cameraId, int type = -1, bool needRecreateEditor = false);
@@ -131,7 +132,6 @@ public:
     static void releaseTransInfo();
 
 private:
-    QSet<IVeskFeatureNotify*> viewsCopy() const;
     void unpairMapping();
 
     bool m_bVisible = true;
