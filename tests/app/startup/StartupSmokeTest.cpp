@@ -50,6 +50,7 @@ struct Observed {
     QString iniPath;
     QString dataPath;
     bool registered = false;
+    bool featureTable = false;
     bool shortcutWidget = false;
 };
 
@@ -82,6 +83,8 @@ TEST(StartupSmoke, ShowsMaximisedWindowAndReleasesSingletonsInOrder)
         seen.iniPath = QLocalCfg::iniFilePath();
         seen.dataPath = VeskInterface::programDataPath();
         seen.registered = COMMONINTERFACE::mainWindow() == w;
+        // The program's table of Chinese feature names, placed when absent.
+        seen.featureTable = QFile::exists(seen.dataPath + QStringLiteral("/Features.xml"));
         seen.shortcutWidget = Custom::mainDialog() == w;
 
         QObject::connect(QFunction::Instance(), &QObject::destroyed, [&] { order.push_back("QFunction"); });
@@ -121,6 +124,7 @@ TEST(StartupSmoke, ShowsMaximisedWindowAndReleasesSingletonsInOrder)
     // The program's colour table of the default skin came through.
     EXPECT_EQ(seen.windowColour.toStdString(), "#15171a");
     EXPECT_TRUE(seen.registered);
+    EXPECT_TRUE(seen.featureTable);
     EXPECT_TRUE(seen.shortcutWidget);
     EXPECT_TRUE(seen.dataPath.startsWith(root.path())) << seen.dataPath.toStdString();
 
