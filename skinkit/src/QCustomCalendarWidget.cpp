@@ -53,7 +53,9 @@ bool QCustomCalendarWidget::Init()
     auto arrow = [this](const QString& text) {
         auto* button = new CustomPushButton(text, this, CustomPushButton::Default);
         button->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_Button_Background"), Custom::Normal);
-        button->cSetFontColor(QStringLiteral("DB_COLOR_Custom_Font_Gray"), Custom::Normal);
+        // The button's own text colour: grey text is unreadable on the
+        // accent-coloured buttons of the light skin.
+        button->cSetFontColor(QStringLiteral("DB_COLOR_Custom_Button_Font"), Custom::Normal);
         button->cSetFontSize(14, Custom::Normal);
         button->cSetFontFamily(QStringLiteral("HelveticaNeue-Medium"), Custom::Normal);
         return button;

@@ -77,6 +77,9 @@ bool CustomSelectPrivate::initUI()
     m_pOKBtn->cSetFontColor(QStringLiteral("DB_COLOR_Custom_Button_Font"), Custom::Normal);
     m_pPreviousBtn->setText(tr("<<"));
     m_pNextBtn->setText(tr(">>"));
+    // On the cells' background, so that their text colours read on them too.
+    for (CustomPushButton* page : { m_pPreviousBtn, m_pNextBtn })
+        page->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_DateBtn_Background"), Custom::Normal);
     m_pTitle->cSetFontSize(14, Custom::Normal);
 
     auto* grid = new QGridLayout;

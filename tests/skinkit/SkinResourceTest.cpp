@@ -97,7 +97,11 @@ TEST_P(Skins, TextContrastIsAtLeast4_5)
             { "Custom_Button_Background", "CommonColor_PushButton_Background_Hover",
                 "CommonColor_PushButton_Background_Clicked" } },
         { "Custom_DockTitleBarLabel_Font", { "Custom_DockTitleBar_Background" } },
-        { "CommonColor_Label_Font_White", { "Custom_Calendar_Background_Include" } },
+        { "Custom_Font_LittleBlack", { "Custom_Calendar_Background_Include", "Custom_PickDate_Background_White" } },
+        { "Custom_Calendar_Font_White", { "Custom_Calendar_Background" } },
+        { "Custom_DateBtn_Font", { "Custom_DateBtn_Background" } },
+        { "Custom_PickDate_Font_Dis", { "Custom_DateBtn_Background" } },
+        { "Custom_CurrDate_Font", { "Custom_CurrDate_Background" } },
         { "Custom_PickDate_Font_Dis", { "Custom_PickDate_Background_White" } },
     };
     for (const Pair& p : pairs) {

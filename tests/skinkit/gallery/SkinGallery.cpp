@@ -14,6 +14,7 @@
 #include "ControlGallery.h"
 #include "DialogGallery.h"
 #include "GridGallery.h"
+#include "RectAndDateGallery.h"
 
 #include "skinkit/Custom.h"
 #include "skinkit/CustomCheckBox.h"
@@ -241,6 +242,7 @@ int main(int argc, char** argv)
         failures += writeDialogGallery(skin, outDir);
         failures += writeControlGallery(skin, outDir);
         failures += writeGridGallery(skin, outDir);
+        failures += writeRectAndDateGallery(skin, outDir);
         QResource::unregisterResource(rcc);
     }
     return failures == 0 ? 0 : 1;

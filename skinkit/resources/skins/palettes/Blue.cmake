@@ -22,6 +22,8 @@ set(SKIN_BUTTON2_BG "#1f3f66")
 set(SKIN_BUTTON2_HOVER "#284c77")
 set(SKIN_BUTTON2_PRESSED "#183352")
 set(SKIN_SELECTION_BG "#1d65bf")
+# The days inside a marked range of dates, between its accented ends.
+set(SKIN_RANGE_BG "#1a3c65")
 set(SKIN_TEXT "#eaf2fb")
 set(SKIN_TEXT_SECONDARY "#b8cade")
 set(SKIN_TEXT_DISABLED "#a3b8ce")

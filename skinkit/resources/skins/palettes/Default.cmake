@@ -23,6 +23,8 @@ set(SKIN_BUTTON2_BG "#2d3239")
 set(SKIN_BUTTON2_HOVER "#383e46")
 set(SKIN_BUTTON2_PRESSED "#23272c")
 set(SKIN_SELECTION_BG "#24549e")
+# The days inside a marked range of dates, between its accented ends.
+set(SKIN_RANGE_BG "#1b2a45")
 set(SKIN_TEXT "#e8eaed")
 set(SKIN_TEXT_SECONDARY "#b0b7c0")
 set(SKIN_TEXT_DISABLED "#a0a7b0")

@@ -22,6 +22,8 @@ set(SKIN_BUTTON2_BG "#ffffff")
 set(SKIN_BUTTON2_HOVER "#e3e9f1")
 set(SKIN_BUTTON2_PRESSED "#d3dbe6")
 set(SKIN_SELECTION_BG "#1f5fbf")
+# The days inside a marked range of dates, between its accented ends.
+set(SKIN_RANGE_BG "#d6e3f5")
 set(SKIN_TEXT "#1f2328")
 set(SKIN_TEXT_SECONDARY "#4d5560")
 set(SKIN_TEXT_DISABLED "#5c636d")
