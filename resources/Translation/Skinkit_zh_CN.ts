@@ -96,10 +96,167 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>CustomSelectPrivate</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>JAN</source>
+        <translation>一月</translation>
+    </message>
+    <message>
+        <source>FEB</source>
+        <translation>二月</translation>
+    </message>
+    <message>
+        <source>MAR</source>
+        <translation>三月</translation>
+    </message>
+    <message>
+        <source>APR</source>
+        <translation>四月</translation>
+    </message>
+    <message>
+        <source>MAY</source>
+        <translation>五月</translation>
+    </message>
+    <message>
+        <source>JUN</source>
+        <translation>六月</translation>
+    </message>
+    <message>
+        <source>JUL</source>
+        <translation>七月</translation>
+    </message>
+    <message>
+        <source>AUG</source>
+        <translation>八月</translation>
+    </message>
+    <message>
+        <source>SEP</source>
+        <translation>九月</translation>
+    </message>
+    <message>
+        <source>OCT</source>
+        <translation>十月</translation>
+    </message>
+    <message>
+        <source>NOV</source>
+        <translation>十一月</translation>
+    </message>
+    <message>
+        <source>DEC</source>
+        <translation>十二月</translation>
+    </message>
+</context>
+<context>
     <name>CustomTreeWidget</name>
     <message>
         <source>Copy</source>
         <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>PickDateTimeWidget</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>QCustomCalendarWidget</name>
+    <message>
+        <source>Mon</source>
+        <translation>一</translation>
+    </message>
+    <message>
+        <source>Tues</source>
+        <translation>二</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>三</translation>
+    </message>
+    <message>
+        <source>Thur</source>
+        <translation>四</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>五</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>六</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>JAN</source>
+        <translation>一月</translation>
+    </message>
+    <message>
+        <source>FEB</source>
+        <translation>二月</translation>
+    </message>
+    <message>
+        <source>MAR</source>
+        <translation>三月</translation>
+    </message>
+    <message>
+        <source>APR</source>
+        <translation>四月</translation>
+    </message>
+    <message>
+        <source>MAY</source>
+        <translation>五月</translation>
+    </message>
+    <message>
+        <source>JUN</source>
+        <translation>六月</translation>
+    </message>
+    <message>
+        <source>JUL</source>
+        <translation>七月</translation>
+    </message>
+    <message>
+        <source>AUG</source>
+        <translation>八月</translation>
+    </message>
+    <message>
+        <source>SEP</source>
+        <translation>九月</translation>
+    </message>
+    <message>
+        <source>OCT</source>
+        <translation>十月</translation>
+    </message>
+    <message>
+        <source>NOV</source>
+        <translation>十一月</translation>
+    </message>
+    <message>
+        <source>DEC</source>
+        <translation>十二月</translation>
+    </message>
+    <message>
+        <source>%1Year</source>
+        <translation>%1年</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -763,6 +764,32 @@ TEST(YearMonthSelector, WithoutLimitsEveryCellLooksDisabledButCanBeChosen)
     s.cell(8)->click();
     EXPECT_EQ(s.ok(), QDate(2024, 9, 15));
 }
+
+#ifdef SKINKIT_QM_DIR
+TEST(CalendarTexts, ChineseTranslation)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(SKINKIT_QM_DIR "/Skinkit_zh_CN.qm")));
+    QCoreApplication::installTranslator(&translator);
+    {
+        CalendarHost h;
+        h.calendar->SetSelectedDate(QDate(2024, 5, 15));
+        EXPECT_EQ(h.button(105)->text(), "2024年");
+        EXPECT_EQ(h.button(106)->text(), "五月");
+        EXPECT_EQ(h.calendar->findChild<CustomLabel*>()->text(), "日");
+        Selector months(QCustomSelectWidget::SelectMonth);
+        months.widget.setData(QDate(2024, 5, 15), QDate(2020, 1, 1), QDate(2030, 1, 1));
+        EXPECT_EQ(months.cell(11)->text(), "十二月");
+        EXPECT_NE(months.button("确定"), nullptr);
+        PickDateTimeWidget picker;
+        bool translated = false;
+        for (auto* b : picker.findChildren<CustomPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            translated = translated || b->text() == "确定";
+        EXPECT_TRUE(translated);
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+#endif
 
 // ---- date field -------------------------------------------------------------------
 

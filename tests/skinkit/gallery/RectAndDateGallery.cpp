@@ -213,12 +213,15 @@ QPixmap fieldWithPopup(CustomCalendar::CalendarStyle style)
 int writeRectAndDateGallery(const QString& skin, const QString& outDir)
 {
     Sheet sheet(QSize(1560, 1210));
-    sheet.caption(QPoint(20, 12), QStringLiteral("Skin \"%1\": rectangle dialog, pickers, calendars and date fields").arg(skin));
+    sheet.caption(QPoint(20, 12),
+        QStringLiteral("Skin \"%1\": rectangle dialog, pickers, calendars and date fields").arg(skin));
     sheet.place(QPoint(20, 44), "Rectangle dialog over an image, pointer inside", drawRectOverImage());
     const QRect picker = sheet.place(QPoint(540, 44), "Date-time picker (08:00 to 18:30)", dateTimePicker());
     sheet.place(QPoint(picker.right() + 30, 44), "Month calendar, range 6 to 17 May", markedCalendar());
-    const QRect years = sheet.place(QPoint(20, 430), "Year selector", selector(QCustomSelectWidget::SelectYear));
-    sheet.place(QPoint(years.right() + 20, 430), "Month selector", selector(QCustomSelectWidget::SelectMonth));
+    const QRect years
+        = sheet.place(QPoint(20, 430), "Year selector", selector(QCustomSelectWidget::SelectYear));
+    sheet.place(
+        QPoint(years.right() + 20, 430), "Month selector", selector(QCustomSelectWidget::SelectMonth));
     const struct {
         CustomCalendar::CalendarStyle style;
         const char* name;
