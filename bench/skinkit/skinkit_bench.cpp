@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QResource>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVector>
@@ -19,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SkinkitBenchApp.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomBackgroundWidget.h"
 #include "skinkit/CustomMultiSquare.h"
@@ -27,18 +27,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "skinkit_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        QResource::registerResource(QStringLiteral(SKINKIT_RCC_DIR "/Skinkit_Default.rcc"));
-        Custom::changeSkin();
-        return a;
-    }();
-    return *app;
+    return skinkitBenchApplication();
 }
 
 // Images and exhibition file on disk, as the program has them.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -56,6 +57,22 @@ int wheelDelta(const QWheelEvent* event)
 {
     const QPoint angle = event->angleDelta();
     return qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
+}
+
+// The pixels the outline of a rectangle covers, with a pixel to spare for
+// antialiasing on each side.
+QRegion outline(const QRect& r, int penWidth)
+{
+    if (r.isNull())
+        return QRegion();
+    const int t = penWidth + 2;
+    const QRect box = r.adjusted(-1, -1, 1, 1);
+    QRegion region;
+    region += QRect(box.left(), box.top(), box.width(), t);
+    region += QRect(box.left(), box.bottom() - t + 1, box.width(), t);
+    region += QRect(box.left(), box.top(), t, box.height());
+    region += QRect(box.right() - t + 1, box.top(), t, box.height());
+    return region;
 }
 
 void applyCursor(QWidget* widget, Qt::CursorShape shape)
@@ -492,8 +509,11 @@ void CustomDrawRectDialog::cSetVirtualRect(int x, int y, int w, int h)
     m_pPrivate->m_nVirtualY = y;
     m_pPrivate->m_nVirtualWidth = w;
     m_pPrivate->m_nVirtualHeight = h;
+    CDrawRectWidget* surface = m_pPrivate->m_pDrawWidget;
+    const QRect before = surface->m_rect;
     m_pPrivate->virtualToActual();
-    m_pPrivate->m_pDrawWidget->repaint();
+    // At once, but only where the old and the new outline lie.
+    surface->repaint(outline(before, surface->m_nPenWidth) + outline(surface->m_rect, surface->m_nPenWidth));
     m_pPrivate->repaintEditRect();
 }
 

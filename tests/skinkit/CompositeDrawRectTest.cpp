@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +133,24 @@ TEST_F(DrawRect, VirtualToSurfaceConversions)
         EXPECT_EQ(actual(), c.expected) << c.in.x << "," << c.in.y;
         EXPECT_EQ(virtualRect(), c.in);
     }
+}
+
+TEST_F(DrawRect, SetVirtualRectRepaintsTheWindowAtOnce)
+{
+    dialog->cSetVirtualRect(300, 150, 200, 100); // (100, 50) to (199, 99)
+    QApplication::processEvents();
+    // What the window shows, read back from the X server without running
+    // the event loop in between: only the synchronous repaint can have put it there.
+    auto shown = [&](const QPoint& p) {
+        const QImage image = dialog->screen()->grabWindow(dialog->winId(), p.x(), p.y(), 1, 1).toImage();
+        return QColor(image.pixel(0, 0));
+    };
+    const QPoint oldLeftLine(4 + 100 + 1, 4 + 75);
+    const QPoint newLeftLine(4 + 150 + 1, 4 + 75);
+    EXPECT_GT(shown(oldLeftLine).red(), 150);
+    dialog->cSetVirtualRect(400, 150, 200, 100); // (150, 50) to (249, 99)
+    EXPECT_GT(shown(newLeftLine).red(), 150);
+    EXPECT_LT(shown(oldLeftLine).red(), 100);
 }
 
 TEST_F(DrawRect, TheRangeAloneMovesNothingTheNextRectOrZoomDoes)
