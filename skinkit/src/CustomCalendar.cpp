@@ -9,23 +9,6 @@
 #include "skinkit/PickDateTimeWidget.h"
 #include "skinkit/QCustomCalendarWidget.h"
 
-namespace {
-
-// Moves a chosen value into [low, high], a null bound limiting nothing;
-// false when the bounds leave no value at all.
-template <typename T> bool clampInto(T& value, const T& low, const T& high)
-{
-    if (low.isValid() && high.isValid() && high < low)
-        return false;
-    if (low.isValid() && value < low)
-        value = low;
-    if (high.isValid() && high < value)
-        value = high;
-    return true;
-}
-
-} // namespace
-
 // ---- private part -----------------------------------------------------------------
 
 CustomCalendarPrivate::CustomCalendarPrivate(CustomCalendar::CalendarStyle style, CustomCalendar* owner)
@@ -169,17 +152,21 @@ void CustomCalendarPrivate::onButtonClicked(CustomPushButton* clicked)
         runDatePopup(popup, clickedStart);
 }
 
-bool CustomCalendarPrivate::runDatePopup(CustomMainWindow* popup, bool clickedStart)
+bool CustomCalendarPrivate::runPopup()
+{
+    QPointer<CustomCalendar> owner(m_pOwner);
+    m_pPopup->cPopup();
+    if (!owner)
+        return false;
+    delete m_pPopup.data();
+    return true;
+}
+
+void CustomCalendarPrivate::runDatePopup(CustomMainWindow* popup, bool clickedStart)
 {
     QDate low;
     QDate high;
-    if (clickedStart) {
-        low = m_minDate;
-        high = m_endDate.isValid() ? m_endDate : m_maxDate;
-    } else {
-        low = m_startDate.isValid() ? m_startDate : m_minDate;
-        high = m_maxDate;
-    }
+    editLimits(clickedStart, m_startDate, m_endDate, m_minDate, m_maxDate, low, high);
 
     auto* calendar = new QCustomCalendarWidget(popup);
     popup->cSetCentralWidget(calendar);
@@ -201,33 +188,16 @@ bool CustomCalendarPrivate::runDatePopup(CustomMainWindow* popup, bool clickedSt
             chosen = date;
             popup->close();
         });
-    QPointer<CustomCalendar> owner(m_pOwner);
-    popup->cPopup();
-    if (!owner)
-        return false;
-    delete m_pPopup.data();
-
-    if (!chosen.isValid() || !clampInto(chosen, low, high))
-        return true;
-    if (clickedStart)
-        setLittleDate(chosen);
-    else
-        setLargeDate(chosen);
-    emit m_pOwner->SigRangedChanged();
-    return true;
+    if (runPopup())
+        storeChosen(chosen, low, high,
+            clickedStart ? &CustomCalendarPrivate::setLittleDate : &CustomCalendarPrivate::setLargeDate);
 }
 
-bool CustomCalendarPrivate::runDateTimePopup(CustomMainWindow* popup, bool clickedStart)
+void CustomCalendarPrivate::runDateTimePopup(CustomMainWindow* popup, bool clickedStart)
 {
     QDateTime low;
     QDateTime high;
-    if (clickedStart) {
-        low = m_minDateTime;
-        high = m_endDateTime.isValid() ? m_endDateTime : m_maxDateTime;
-    } else {
-        low = m_startDateTime.isValid() ? m_startDateTime : m_minDateTime;
-        high = m_maxDateTime;
-    }
+    editLimits(clickedStart, m_startDateTime, m_endDateTime, m_minDateTime, m_maxDateTime, low, high);
 
     auto* picker = new PickDateTimeWidget(popup);
     popup->cSetCentralWidget(picker);
@@ -265,26 +235,16 @@ bool CustomCalendarPrivate::runDateTimePopup(CustomMainWindow* popup, bool click
     calendar->UpdateDisplayContent();
     limitTimes();
 
-    QDateTime result;
+    QDateTime chosen;
     QObject::connect(
-        picker, &PickDateTimeWidget::SigSelectTime, popup, [&result, calendar, popup](const QTime& time) {
-            result = QDateTime(calendar->GetSelectedDate(), time);
+        picker, &PickDateTimeWidget::SigSelectTime, popup, [&chosen, calendar, popup](const QTime& time) {
+            chosen = QDateTime(calendar->GetSelectedDate(), time);
             popup->close();
         });
-    QPointer<CustomCalendar> owner(m_pOwner);
-    popup->cPopup();
-    if (!owner)
-        return false;
-    delete m_pPopup.data();
-
-    if (!result.isValid() || !clampInto(result, low, high))
-        return true;
-    if (clickedStart)
-        setLittleDateTime(result);
-    else
-        setLargeDateTime(result);
-    emit m_pOwner->SigRangedChanged();
-    return true;
+    if (runPopup())
+        storeChosen(chosen, low, high,
+            clickedStart ? &CustomCalendarPrivate::setLittleDateTime
+                         : &CustomCalendarPrivate::setLargeDateTime);
 }
 
 // ---- field ------------------------------------------------------------------------

@@ -50,9 +50,35 @@ public:
     QDateTime m_maxDateTime;
 
 private:
-    // Both return whether the owner still exists.
-    bool runDatePopup(CustomMainWindow* popup, bool clickedStart);
-    bool runDateTimePopup(CustomMainWindow* popup, bool clickedStart);
+    void runDatePopup(CustomMainWindow* popup, bool clickedStart);
+    void runDateTimePopup(CustomMainWindow* popup, bool clickedStart);
+    // Runs the open pop-up until it closes; false when the field went with it.
+    bool runPopup();
+
+    // What the edited end may take: the field's limits, narrowed by the
+    // other end of a range.
+    template <typename T>
+    static void editLimits(
+        bool clickedStart, const T& start, const T& end, const T& min, const T& max, T& low, T& high)
+    {
+        low = clickedStart ? min : (start.isValid() ? start : min);
+        high = clickedStart ? (end.isValid() ? end : max) : max;
+    }
+
+    // Stores a value chosen in the pop-up within its limits, and tells so;
+    // limits that leave no value store nothing.
+    template <typename T>
+    void storeChosen(T value, const T& low, const T& high, void (CustomCalendarPrivate::*store)(const T&))
+    {
+        if (!value.isValid() || (low.isValid() && high.isValid() && high < low))
+            return;
+        if (low.isValid() && value < low)
+            value = low;
+        if (high.isValid() && high < value)
+            value = high;
+        (this->*store)(value);
+        emit m_pOwner->SigRangedChanged();
+    }
 
     // The open pop-up, closed with the field.
     QPointer<CustomMainWindow> m_pPopup;

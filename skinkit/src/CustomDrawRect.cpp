@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "WheelDelta.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomDrawRectPrivate.h"
 #include "skinkit/CustomMenu.h"
@@ -51,12 +52,6 @@ int rounded(float value, float limit)
 int surface(qint64 value)
 {
     return int(qBound<qint64>(-kSurfaceLimit, value, kSurfaceLimit));
-}
-
-int wheelDelta(const QWheelEvent* event)
-{
-    const QPoint angle = event->angleDelta();
-    return qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
 }
 
 // The pixels the outline of a rectangle covers, with a pixel to spare for
@@ -467,8 +462,6 @@ CustomDrawRectDialog::CustomDrawRectDialog(QWidget* parent)
 
 CustomDrawRectDialog::~CustomDrawRectDialog()
 {
-    if (m_pPrivate)
-        m_pPrivate->m_timer.stop();
     delete m_pPrivate;
     m_pPrivate = nullptr;
 }

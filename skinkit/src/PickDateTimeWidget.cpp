@@ -5,17 +5,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "WheelDelta.h"
 #include "skinkit/CustomLineWidget.h"
 #include "skinkit/CustomPushButton.h"
 #include "skinkit/QCustomCalendarWidget.h"
 
 namespace {
-
-int wheelDelta(const QWheelEvent* event)
-{
-    const QPoint angle = event->angleDelta();
-    return qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
-}
 
 CustomLineWidget* separator(CustomLineWidget::LineType type, QWidget* parent)
 {

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <new>
 
+#include "WheelDelta.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomLabel.h"
 #include "skinkit/CustomLineWidget.h"
@@ -28,12 +29,6 @@ enum ButtonId {
 };
 
 constexpr int kDayCells = 42;
-
-int wheelDelta(const QWheelEvent* event)
-{
-    const QPoint angle = event->angleDelta();
-    return qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
-}
 
 } // namespace
 

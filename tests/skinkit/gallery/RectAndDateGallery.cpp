@@ -1,6 +1,6 @@
 // The rectangle dialog over a test image with its corner handles, the
 // date-time picker, a month calendar with a marked range, the year and month
-// selectors and the four date fields, each with its pop-up open. Every piece
+// selectors and the four date fields, each with its pop-up open. Every widget
 // is grabbed on its own and laid out on one picture.
 #include "RectAndDateGallery.h"
 
@@ -38,7 +38,7 @@ QPixmap grabShown(QWidget* widget)
     return widget->grab();
 }
 
-// The piece on the background its pop-ups give it.
+// The widget on the background its pop-ups give it.
 QPixmap grabHosted(QWidget* content, const QSize& size = QSize())
 {
     CustomWidget host;
@@ -92,12 +92,12 @@ public:
         m_painter.setPen(skinColor("Skinkit_Font_Secondary"));
         m_painter.drawText(at + QPoint(0, 14), text);
     }
-    // A grabbed piece under its caption; answers the piece's rectangle.
-    QRect place(const QPoint& at, const QString& text, const QPixmap& piece)
+    // A grabbed picture under its caption; answers where it went.
+    QRect place(const QPoint& at, const QString& text, const QPixmap& picture)
     {
         caption(at, text);
-        const QRect r(at + QPoint(0, 22), piece.size());
-        m_painter.drawPixmap(r.topLeft(), piece);
+        const QRect r(at + QPoint(0, 22), picture.size());
+        m_painter.drawPixmap(r.topLeft(), picture);
         return r;
     }
     QPainter& painter() { return m_painter; }
@@ -198,7 +198,7 @@ QPixmap fieldWithPopup(CustomCalendar::CalendarStyle style)
             popup->close();
         }
     });
-    // The end button is the field's last button.
+    // The end button, the field's first.
     field->findChildren<CustomPushButton*>(QString(), Qt::FindDirectChildrenOnly).value(0)->click();
     QPixmap out(qMax(closed.width(), popupPicture.width()), closed.height() + 2 + popupPicture.height());
     out.fill(Qt::transparent);
@@ -234,12 +234,12 @@ int writeRectAndDateGallery(const QString& skin, const QString& outDir)
     int x = 620;
     int y = 430;
     for (const auto& f : fields) {
-        const QPixmap piece = fieldWithPopup(f.style);
-        if (x + piece.width() > 1540) {
+        const QPixmap picture = fieldWithPopup(f.style);
+        if (x + picture.width() > 1540) {
             x = 20;
             y = 760;
         }
-        const QRect r = sheet.place(QPoint(x, y), QStringLiteral("%1, pop-up open").arg(f.name), piece);
+        const QRect r = sheet.place(QPoint(x, y), QStringLiteral("%1, pop-up open").arg(f.name), picture);
         x = r.right() + 24;
     }
     const QString path = QStringLiteral("%1/RectAndDates_%2.png").arg(outDir, skin);
