@@ -83,19 +83,25 @@ bool CustomObject::cDrawBackground(
     bool painted = false;
     if (cHasParameter(Custom::DrawBackgroundColor)) {
         const QBrush brush = cBackgroundColor(status, rect, selectors);
-        QPainterPath outline;
-        if (cHasParameter(Custom::DrawBorderWidth) || cHasParameter(Custom::DrawBorderRadius)) {
-            CustomObjectData::BorderParameter border;
-            CustomObjectData::borderParameter(this, &border, rect, status, selectors);
-            outline = Custom::cBorderClip(rect, border.widths, border.radii);
-        }
-        if (!outline.isEmpty()) {
-            const bool antialias = painter->testRenderHint(QPainter::Antialiasing);
-            painter->setRenderHint(QPainter::Antialiasing, true);
-            painter->fillPath(outline, brush);
-            painter->setRenderHint(QPainter::Antialiasing, antialias);
-        } else {
-            painter->fillRect(rect, brush);
+        // A see-through colour blended over what lies below changes no pixel;
+        // its rounded outline is not worth working out on every repaint.
+        const bool seeThrough = brush.style() == Qt::SolidPattern && brush.color().alpha() == 0
+            && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+        if (!seeThrough) {
+            QPainterPath outline;
+            if (cHasParameter(Custom::DrawBorderWidth) || cHasParameter(Custom::DrawBorderRadius)) {
+                CustomObjectData::BorderParameter border;
+                CustomObjectData::borderParameter(this, &border, rect, status, selectors);
+                outline = Custom::cBorderClip(rect, border.widths, border.radii);
+            }
+            if (!outline.isEmpty()) {
+                const bool antialias = painter->testRenderHint(QPainter::Antialiasing);
+                painter->setRenderHint(QPainter::Antialiasing, true);
+                painter->fillPath(outline, brush);
+                painter->setRenderHint(QPainter::Antialiasing, antialias);
+            } else {
+                painter->fillRect(rect, brush);
+            }
         }
         painted = true;
     } else if (cHasParameter(Custom::DrawBaseBackgroundImage)) {
