@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "WheelDelta.h"
+#include "skinkit/ChangeSkinEvent.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomDrawRectPrivate.h"
 #include "skinkit/CustomMenu.h"
@@ -110,12 +111,29 @@ bool CDrawRectWidget::isStretching() const
     return true;
 }
 
+void CDrawRectWidget::cNotifyUpdateValue(const QString& name, const QString& value, Custom::ItemStatus status)
+{
+    CustomObject::cNotifyUpdateValue(name, value, status);
+    m_bPenColorKnown = false;
+}
+
+void CDrawRectWidget::customEvent(QEvent* event)
+{
+    cCustomEvent(event);
+    if (event->type() == ChangeSkinEvent::EventType)
+        m_bPenColorKnown = false;
+}
+
 void CDrawRectWidget::paintEvent(QPaintEvent* event)
 {
     if (!m_rect.isNull()) {
+        if (!m_bPenColorKnown) {
+            m_penColor = cBorderColor(Custom::AllEdge).color();
+            m_bPenColorKnown = true;
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(cBorderColor(Custom::AllEdge).color(), m_nPenWidth));
+        painter.setPen(QPen(m_penColor, m_nPenWidth));
         painter.setBrush(Qt::NoBrush);
         // The pen is centred on the lines; inset by half of it, the stroke
         // covers exactly the rectangle's edge pixels.
@@ -161,14 +179,18 @@ CustomDrawRectDialogPrivate::CustomDrawRectDialogPrivate(CustomDrawRectDialog* o
     if (translucent)
         m_pDrawWidget->setAttribute(Qt::WA_TranslucentBackground);
 
+    // See-through without a frame. Style sheets would do the same, at the
+    // price of style-sheet painting on every repaint of the rectangle.
     m_pScrollArea = new CDrawRectScrollArea(owner);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
-    m_pScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent; border:0px;}"));
-    m_pScrollArea->viewport()->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;"));
+    m_pScrollArea->setAutoFillBackground(false);
+    m_pScrollArea->viewport()->setAutoFillBackground(false);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setMinimumSize(1, 1);
     m_pScrollArea->setWidget(m_pDrawWidget);
+    // setWidget makes the widget fill its background; the surface stays see-through.
+    m_pDrawWidget->setAutoFillBackground(false);
 
     m_pMenu = new CustomMenu(owner);
     m_pFinishAction = m_pMenu->addAction(QString());

@@ -24,8 +24,9 @@
 
 namespace {
 
-// The caller's display area on the screen.
-const QRect kArea(200, 150, 500, 250);
+// The caller's display area on the screen, clear of the windows other X
+// tests open near the top-left corner.
+const QRect kArea(1200, 600, 500, 250);
 
 struct VirtualRect {
     int x, y, w, h;

@@ -29,12 +29,23 @@ public:
     void mouseMove(const QPoint& pos);
     bool isStretching() const;
 
+    // Any change of a look attribute, by code or by a skin switch, makes
+    // the next paint read the outline's colour again.
+    void cNotifyUpdateValue(const QString& name, const QString& value, Custom::ItemStatus status) override;
+
     int m_nPenWidth = 2;
     QRect m_rect;
     QPixmap m_background;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    // The outline's colour as last read from the look attributes; reading
+    // it on every repaint would cost more than drawing the lines.
+    QColor m_penColor;
+    bool m_bPenColorKnown = false;
 };
 
 // Holds the drawing surface; the wheel never scrolls it, so wheel events
