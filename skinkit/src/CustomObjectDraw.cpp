@@ -130,6 +130,21 @@ bool CustomObject::cDrawBorder(
     if (!d_obj || !painter)
         return false;
     d_obj->initData();
+    // Without a border image the widths alone decide whether anything shows;
+    // borders set to width 0 are common and need no radii or colours.
+    if (!cHasParameter(Custom::DrawBorderImage)) {
+        if (!cHasParameter(Custom::DrawBorderWidth))
+            return false;
+        const int all = cBorderWidth(Custom::AllEdge, status, selectors);
+        bool visible = false;
+        for (Custom::BorderEdge e : { Custom::Left, Custom::Right, Custom::Top, Custom::Bottom }) {
+            bool found = false;
+            const int width = cBorderWidth(e, status, selectors, &found);
+            visible = visible || (found ? width : all) > 0;
+        }
+        if (!visible)
+            return true;
+    }
     CustomObjectData::BorderParameter border;
     CustomObjectData::borderParameter(this, &border, rect, status, selectors);
     if (cHasParameter(Custom::DrawBorderImage)) {
