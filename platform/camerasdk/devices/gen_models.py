@@ -222,7 +222,8 @@ def acquisition(x, rate, maxrate, line=False):
     x.enum("AcquisitionControl", "ScanMode", [("Normal", 0), ("Fast", 1)])
     if line:
         x.floatv("AcquisitionControl", "AcquisitionLineRate", 10000, 100, 80000, unit="Hz")
-        x.swiss("AcquisitionControl", "ResultingLineRate", "R", [("R", "AcquisitionLineRate")], True)
+        # An integer, lines per second, as the standard names it.
+        x.swiss("AcquisitionControl", "ResultingLineRate", "R", [("R", "AcquisitionLineRate")])
     x.enum("AcquisitionControl", "TriggerSelector", [("FrameStart", 0)])
     x.enum("AcquisitionControl", "TriggerMode", [("Off", 0), ("On", 1)], reg=0x300)
     x.enum("AcquisitionControl", "TriggerSource", [("Line0", 0), ("Software", 1), ("Line2", 2), ("Action1", 8)],

@@ -92,6 +92,31 @@ VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info);
 VESKSIM_API int VeskSim_GetCxpPacket(
     const char* serial, unsigned int index, void* buf, unsigned int size, unsigned int* length);
 
+/* Transport counters served by VESK_CC_GetAllMatchInfo. By default a device
+ * reports the bytes and frames it really delivered and no loss. A script of
+ * readings replaces that: each statistics query of the device serves the
+ * reading at the front and drops it, except the last one, which stays and
+ * is served again. nFlags chooses which counters a reading sets; the others
+ * keep their live values (bytes and frames) or 0. Network queries serve
+ * bytes, packets lost, frames lost, packets asked to resend and resent; USB
+ * queries serve bytes and error frames. GenTL devices whose transport layer
+ * is "GEV" or "U3V" (any case) answer the network or the USB query. */
+#define VESKSIM_COUNT_BYTES 0x1 /* nBytesReceived replaces the live count */
+typedef struct _VESKSIM_TRANSPORT_COUNTERS_ {
+    int64_t nBytesReceived;
+    int64_t nPacketsLost;
+    int64_t nPacketsResendRequested;
+    int64_t nPacketsResent;
+    uint32_t nFramesLost;
+    uint32_t nUsbErrorFrames;
+    uint32_t nFlags;
+    uint32_t nReserved[7];
+} VESKSIM_TRANSPORT_COUNTERS;
+/* Appends one reading to the device's script. */
+VESKSIM_API int VeskSim_PushTransportCounters(const char* serial, const VESKSIM_TRANSPORT_COUNTERS* counters);
+/* Drops the device's script: live counters and no loss again. */
+VESKSIM_API int VeskSim_ClearTransportCounters(const char* serial);
+
 /* Action commands acknowledged by the device since load. */
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);
 /* Duration of a simulated VESK_CC_LocalUpgrade (default 200 ms). */

@@ -1001,6 +1001,29 @@ uint32_t SimDevice::cxpState(bool* fail)
     return uint32_t(uint64_t(m_cxp.nBytesReceived) * 99 / m_cxp.nFileSize);
 }
 
+bool SimDevice::nextCounters(VESKSIM_TRANSPORT_COUNTERS* out)
+{
+    std::lock_guard<std::mutex> lock(m_countersMutex);
+    if (m_counters.empty())
+        return false;
+    *out = m_counters.front();
+    if (m_counters.size() > 1)
+        m_counters.pop_front();
+    return true;
+}
+
+void SimDevice::pushCounters(const VESKSIM_TRANSPORT_COUNTERS& counters)
+{
+    std::lock_guard<std::mutex> lock(m_countersMutex);
+    m_counters.push_back(counters);
+}
+
+void SimDevice::clearCounters()
+{
+    std::lock_guard<std::mutex> lock(m_countersMutex);
+    m_counters.clear();
+}
+
 int SimDevice::setBaudrate(unsigned bit)
 {
     if (m_transport != VESK_TL_CAMERALINK)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,15 @@ public:
     VESKSIM_CXP_INFO cxpInfo();
     bool cxpPacketAt(unsigned index, std::vector<uint8_t>* packet);
     std::atomic<bool> extendedSize { true };
+
+    // Transport statistics: the scripted readings of the test control.
+    // Fills `out` with the reading to serve now and consumes it unless it is
+    // the last; false while no reading is scripted.
+    bool nextCounters(VESKSIM_TRANSPORT_COUNTERS* out);
+    void pushCounters(const VESKSIM_TRANSPORT_COUNTERS& counters);
+    void clearCounters();
+    // The transport layer of a GenTL device ("CXP", "GEV", ...).
+    const std::string& tlType() const { return m_tlType; }
 
     // Camera Link serial.
     unsigned supportedBaudrates() const { return m_baudrates; }
@@ -202,6 +212,9 @@ private:
     std::vector<std::string> m_cxpScript;
     size_t m_cxpScriptPos = 0;
     uint32_t m_cxpError = 0;
+
+    std::mutex m_countersMutex;
+    std::deque<VESKSIM_TRANSPORT_COUNTERS> m_counters;
 
     unsigned m_baudrates = 0, m_baudrate = 0;
     std::atomic<uint32_t> m_deviceKey { 0 }, m_groupKey { 0 }, m_groupMask { 0 };

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1044,6 +1045,24 @@ VESKCC_API int VESK_CAML_GetSupportBauderates(void* handle, unsigned int* bauds)
     return VESK_OK;
 }
 
+namespace {
+
+// The statistics a device answers: its own transport, or for a GenTL device
+// the transport layer its producer names.
+bool answersMatchType(const SimDevice& device, unsigned type)
+{
+    unsigned transport = device.transport();
+    if (device.kind() != SimDevice::Camera) {
+        std::string tl = device.tlType();
+        for (char& c : tl)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        transport = tl == "GEV" ? VESK_TL_GIGE : tl == "U3V" ? VESK_TL_USB3 : 0;
+    }
+    return type == VESK_MATCH_TYPE_NET_DETECT ? transport == VESK_TL_GIGE : transport == VESK_TL_USB3;
+}
+
+} // namespace
+
 VESKCC_API int VESK_CC_GetAllMatchInfo(void* handle, VESK_ALL_MATCH_INFO* info)
 {
     SIM_ENTER();
@@ -1052,31 +1071,34 @@ VESKCC_API int VESK_CC_GetAllMatchInfo(void* handle, VESK_ALL_MATCH_INFO* info)
     std::shared_ptr<SimHandle> h;
     if (int st = openHandle(handle, &h))
         return st;
-    unsigned transport = h->device()->transport();
+    if (info->nType != VESK_MATCH_TYPE_NET_DETECT && info->nType != VESK_MATCH_TYPE_USB_DETECT)
+        return VESK_ST_BAD_PARAMETER;
+    if (!answersMatchType(*h->device(), info->nType))
+        return VESK_ST_UNSUPPORTED;
+    const bool net = info->nType == VESK_MATCH_TYPE_NET_DETECT;
+    const unsigned size = net ? 40 : 24;
+    if (info->nInfoSize < size)
+        return VESK_ST_OUTPUT_BUFFER_SMALL;
     uint8_t* p = static_cast<uint8_t*>(info->pInfo);
     int64_t bytes = int64_t(h->bytesReceived.load());
     uint32_t frames = uint32_t(h->framesReceived.load());
-    if (info->nType == VESK_MATCH_TYPE_NET_DETECT) {
-        if (transport != VESK_TL_GIGE)
-            return VESK_ST_UNSUPPORTED;
-        if (info->nInfoSize < 40)
-            return VESK_ST_OUTPUT_BUFFER_SMALL;
-        std::memset(p, 0, 40);
-        std::memcpy(p, &bytes, 8);
+    VESKSIM_TRANSPORT_COUNTERS c {};
+    const bool scripted = h->device()->nextCounters(&c);
+    if (scripted && (c.nFlags & VESKSIM_COUNT_BYTES))
+        bytes = c.nBytesReceived;
+    std::memset(p, 0, size);
+    std::memcpy(p, &bytes, 8);
+    if (net) {
+        std::memcpy(p + 8, &c.nPacketsLost, 8);
+        std::memcpy(p + 16, &c.nFramesLost, 4);
         std::memcpy(p + 20, &frames, 4);
-        return VESK_OK;
-    }
-    if (info->nType == VESK_MATCH_TYPE_USB_DETECT) {
-        if (transport != VESK_TL_USB3)
-            return VESK_ST_UNSUPPORTED;
-        if (info->nInfoSize < 24)
-            return VESK_ST_OUTPUT_BUFFER_SMALL;
-        std::memset(p, 0, 24);
-        std::memcpy(p, &bytes, 8);
+        std::memcpy(p + 24, &c.nPacketsResendRequested, 8);
+        std::memcpy(p + 32, &c.nPacketsResent, 8);
+    } else {
         std::memcpy(p + 8, &frames, 4);
-        return VESK_OK;
+        std::memcpy(p + 12, &c.nUsbErrorFrames, 4);
     }
-    return VESK_ST_BAD_PARAMETER;
+    return VESK_OK;
 }
 
 VESKCC_API int VESK_CC_GetOptimalPacketSize(void* handle)

@@ -161,6 +161,24 @@ VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info)
     return VESK_OK;
 }
 
+VESKSIM_API int VeskSim_PushTransportCounters(const char* serial, const VESKSIM_TRANSPORT_COUNTERS* counters)
+{
+    auto d = device(serial);
+    if (!d || !counters)
+        return VESK_ST_BAD_PARAMETER;
+    d->pushCounters(*counters);
+    return VESK_OK;
+}
+
+VESKSIM_API int VeskSim_ClearTransportCounters(const char* serial)
+{
+    auto d = device(serial);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    d->clearCounters();
+    return VESK_OK;
+}
+
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial)
 {
     auto d = device(serial);

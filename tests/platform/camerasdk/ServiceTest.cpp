@@ -410,6 +410,98 @@ TEST_F(ServiceTest, TransportSettingsPerTransport)
     EXPECT_EQ(VESK_CC_GetAllMatchInfo(usb, &q), VESK_OK);
 }
 
+namespace {
+struct NetReading {
+    int64_t bytes, lost;
+    uint32_t framesLost;
+    int64_t resendRequested, resent;
+};
+NetReading readNet(void* h, int* status)
+{
+    unsigned char b[40];
+    std::memset(b, 0xAB, sizeof b);
+    VESK_ALL_MATCH_INFO q {};
+    q.nType = VESK_MATCH_TYPE_NET_DETECT;
+    q.pInfo = b;
+    q.nInfoSize = 40;
+    *status = VESK_CC_GetAllMatchInfo(h, &q);
+    NetReading r {};
+    std::memcpy(&r.bytes, b, 8);
+    std::memcpy(&r.lost, b + 8, 8);
+    std::memcpy(&r.framesLost, b + 16, 4);
+    std::memcpy(&r.resendRequested, b + 24, 8);
+    std::memcpy(&r.resent, b + 32, 8);
+    return r;
+}
+} // namespace
+
+// Scripted transport counters are served one per query, the last one again
+// and again; without a script a device reports what it delivered and no loss.
+TEST_F(ServiceTest, ScriptedTransportCountersAreServedInOrder)
+{
+    void* gige = open("VKGM0001");
+    void* usb = open("VKUC0003");
+    ASSERT_TRUE(gige && usb);
+    int st = -1;
+    NetReading r = readNet(gige, &st);
+    ASSERT_EQ(st, VESK_OK);
+    EXPECT_EQ(r.bytes, 0);
+    EXPECT_EQ(r.lost, 0);
+    EXPECT_EQ(r.framesLost, 0u);
+
+    VESKSIM_TRANSPORT_COUNTERS c {};
+    c.nFlags = VESKSIM_COUNT_BYTES;
+    c.nBytesReceived = 1500LL * 1000;
+    c.nPacketsLost = (1LL << 32) + 7;
+    c.nFramesLost = 3;
+    c.nPacketsResendRequested = 40;
+    c.nPacketsResent = 38;
+    ASSERT_EQ(VeskSim_PushTransportCounters("VKGM0001", &c), VESK_OK);
+    c.nBytesReceived = 1500LL * 1100;
+    c.nPacketsLost = (1LL << 32) + 18;
+    ASSERT_EQ(VeskSim_PushTransportCounters("VKGM0001", &c), VESK_OK);
+    r = readNet(gige, &st);
+    EXPECT_EQ(r.bytes, 1500LL * 1000);
+    EXPECT_EQ(r.lost, (1LL << 32) + 7);
+    EXPECT_EQ(r.framesLost, 3u);
+    EXPECT_EQ(r.resendRequested, 40);
+    EXPECT_EQ(r.resent, 38);
+    for (int i = 0; i < 2; ++i) {
+        r = readNet(gige, &st);
+        EXPECT_EQ(r.bytes, 1500LL * 1100);
+        EXPECT_EQ(r.lost, (1LL << 32) + 18);
+    }
+
+    // USB: error frames at offset 12; the network query is not answered.
+    VESKSIM_TRANSPORT_COUNTERS u {};
+    u.nUsbErrorFrames = 150;
+    ASSERT_EQ(VeskSim_PushTransportCounters("VKUC0003", &u), VESK_OK);
+    unsigned char b[24] = {};
+    VESK_ALL_MATCH_INFO q {};
+    q.nType = VESK_MATCH_TYPE_USB_DETECT;
+    q.pInfo = b;
+    q.nInfoSize = 24;
+    ASSERT_EQ(VESK_CC_GetAllMatchInfo(usb, &q), VESK_OK);
+    uint32_t errors = 0;
+    std::memcpy(&errors, b + 12, 4);
+    EXPECT_EQ(errors, 150u);
+    readNet(usb, &st);
+    EXPECT_EQ(st, VESK_ST_UNSUPPORTED);
+
+    ASSERT_EQ(VeskSim_ClearTransportCounters("VKGM0001"), VESK_OK);
+    r = readNet(gige, &st);
+    EXPECT_EQ(r.lost, 0);
+    EXPECT_EQ(r.bytes, 0);
+    EXPECT_EQ(VeskSim_PushTransportCounters("NOSUCH", &c), VESK_ST_BAD_PARAMETER);
+    EXPECT_EQ(VeskSim_PushTransportCounters("VKGM0001", nullptr), VESK_ST_BAD_PARAMETER);
+
+    // A CoaXPress camera through GenTL has no transport statistics.
+    void* cxp = openGenTLCamera("VKCX0007");
+    ASSERT_NE(cxp, nullptr);
+    readNet(cxp, &st);
+    EXPECT_EQ(st, VESK_ST_UNSUPPORTED);
+}
+
 // Every injection kind comes back as the injected status, on the calls it names.
 TEST_F(ServiceTest, InjectedFaultsReturnTheirStatus)
 {
