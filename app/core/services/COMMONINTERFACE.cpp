@@ -21,6 +21,7 @@ QPointer<QWidget> g_pCentralWindow;
 QPointer<QWidget> g_pDevListWidget;
 QPointer<QWidget> g_pMultiWidget;
 IVeskMultiView* g_pMultiView = nullptr;
+IVeskCameraViews* g_pCameraViews = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
 COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
@@ -128,6 +129,16 @@ IVeskMultiView* COMMONINTERFACE::multiView()
 void COMMONINTERFACE::setMultiView(IVeskMultiView* view)
 {
     g_pMultiView = view;
+}
+
+IVeskCameraViews* COMMONINTERFACE::cameraViews()
+{
+    return g_pCameraViews;
+}
+
+void COMMONINTERFACE::setCameraViews(IVeskCameraViews* views)
+{
+    g_pCameraViews = views;
 }
 
 QString& COMMONINTERFACE::projectFile()

@@ -14,6 +14,7 @@
 #include <functional>
 
 class IVeskMultiView;
+class IVeskCameraViews;
 
 // A network adapter of the host.
 struct _NETWORK_INFO_ {
@@ -60,6 +61,9 @@ public:
     // The multi-view's operations for other windows; null until it registers.
     static IVeskMultiView* multiView();
     static void setMultiView(IVeskMultiView* view);
+    // The camera views' operations for other windows; null until registered.
+    static IVeskCameraViews* cameraViews();
+    static void setCameraViews(IVeskCameraViews* views);
 
     static QString& projectFile();
     static void setProjectFile(const QString& file);

@@ -1,0 +1,20 @@
+#include "VeskCameraViews.h"
+
+#include "QEmbededdedImgInfoWidget.h"
+#include "VeskBandwidthAdjustWidget.h"
+#include "VeskCollectionWidget.h"
+
+QWidget* VeskCameraViews::createCollectionWidget(QWidget* parent)
+{
+    return new VeskCollectionWidget(parent);
+}
+
+QWidget* VeskCameraViews::createEmbeddedInfoWidget(QWidget* parent)
+{
+    return new QEmbededdedImgInfoWidget(parent);
+}
+
+QWidget* VeskCameraViews::createBandwidthAdjustWidget(QWidget* parent)
+{
+    return new VeskBandwidthAdjustWidget(parent);
+}
