@@ -61,6 +61,7 @@ bool QEmbededdedImgInfoWidget::InitTabWidget()
 bool QEmbededdedImgInfoWidget::InitLayout()
 {
     buildChooserLayout(m_pCheckListBtn);
+    watchTableResize();
     return true;
 }
 

@@ -30,6 +30,7 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void onTableResized() override { ResetColumnWidth(); }
 
 private:
     bool InitWidget();

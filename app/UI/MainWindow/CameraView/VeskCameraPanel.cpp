@@ -6,16 +6,20 @@
 #include <QTaskManager.h>
 #include <VeskListenTools.h>
 
+#include <skinkit/ChangeSkinEvent.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomPushButton.h>
 #include <skinkit/CustomSortHeaderView.h>
 #include <skinkit/CustomTableWidget.h>
 #include <skinkit/CustomTitleBar.h>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
@@ -63,6 +67,21 @@ void VeskCameraPanel::initTable(QAbstractItemView::SelectionMode selection)
     m_pTableWidget->setShowGrid(true);
     m_pTableWidget->setAlternatingRowColors(true);
     m_pTableWidget->setColumnCount(m_nColumns);
+    applyScrollBarStyle();
+}
+
+void VeskCameraPanel::applyScrollBarStyle()
+{
+    const QString style = Custom::styleSheet(Custom::CustomScrollBar);
+    m_pTableWidget->horizontalScrollBar()->setStyleSheet(style);
+    m_pTableWidget->verticalScrollBar()->setStyleSheet(style);
+}
+
+void VeskCameraPanel::customEvent(QEvent* event)
+{
+    if (event->type() == ChangeSkinEvent::EventType)
+        applyScrollBarStyle();
+    CustomMainWindow::customEvent(event);
 }
 
 int VeskCameraPanel::matchRow(qint64 id) const
@@ -171,6 +190,18 @@ void VeskCameraPanel::selectColumns(int index, bool checked)
         for (int column = 1; column <= kChooserColumns; ++column)
             m_pTableWidget->setColumnHidden(column, !checked);
     }
+}
+
+void VeskCameraPanel::watchTableResize()
+{
+    m_pTableWidget->installEventFilter(this);
+}
+
+bool VeskCameraPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pTableWidget && event->type() == QEvent::Resize)
+        onTableResized();
+    return CustomMainWindow::eventFilter(watched, event);
 }
 
 CustomPushButton* VeskCameraPanel::makeChooserButton()

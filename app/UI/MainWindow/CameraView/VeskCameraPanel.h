@@ -60,6 +60,13 @@ protected:
     // for all of them.
     void selectColumns(int index, bool checked);
     CustomPushButton* makeChooserButton();
+    // Panels whose columns fill the table share the free width out again
+    // whenever the table gets a new size: on the first show it gets its
+    // size only after the window's own resize event.
+    void watchTableResize();
+    virtual void onTableResized() { }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
     // The top row with the chooser button, then the table, in the central
     // widget.
     void buildChooserLayout(CustomPushButton* button);
@@ -72,5 +79,8 @@ protected:
     QGridLayout* m_pTableLayout = nullptr;
 
 private:
+    // The table's own skin style leaves its scroll bars plain.
+    void applyScrollBarStyle();
+
     const int m_nColumns;
 };

@@ -43,6 +43,7 @@ void VeskCollectionWidget::initUI()
     m_pSelectWidget = new VeskCollectionSelectedWidget(this);
     m_pSelectWidget->hide();
     buildChooserLayout(m_pMoreBtn);
+    watchTableResize();
     connect(m_pMoreBtn, &QPushButton::clicked, this, &VeskCollectionWidget::OnMoreBtn);
     connect(m_pSelectWidget, &VeskCollectionSelectedWidget::SigItemToggled, this,
         &VeskCollectionWidget::OnSelectedChecked);

@@ -29,6 +29,7 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void onTableResized() override { ResetColumnWidth(); }
 
 private:
     void initUI();

@@ -45,8 +45,10 @@ QCameraTask* addCamera(long id, unsigned type, const char* serial, const QString
 
 void addTask(long id, const QString& name)
 {
-    if (QCameraBasicTask* task = QTaskManager::Instance()->AddTask(id, false))
+    if (QCameraBasicTask* task = QTaskManager::Instance()->AddTask(id, false)) {
+        task->_SetTaskInfo(id, _LUMO_DEVICE_INFO_EX_ {});
         task->_SetCameraName(name);
+    }
 }
 
 bool startGrabbing(QCameraTask* camera)
