@@ -228,6 +228,18 @@ TEST(CaptureInfoRules, RatesTemperatureAndCounts)
             << c.count << " " << c.ignore;
 }
 
+TEST(CaptureInfoRules, TheRecordTravelsInAQueuedSignalUnderItsName)
+{
+    VeskCaptureInfoThread thread;
+    const int type = QMetaType::type("VeskCaptureInfoThread::CCaptureInfo");
+    ASSERT_NE(type, int(QMetaType::UnknownType));
+    EXPECT_EQ(type, qMetaTypeId<VeskCaptureInfoThread::CCaptureInfo>());
+    // A new thread holds the reset record and is not running.
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_EQ(thread.cameraID(), -1);
+    expectReset(thread.captureInfo());
+}
+
 TEST(CaptureInfoRules, LossRatioAndTransports)
 {
     EXPECT_TRUE(VeskCaptureInfoThread::lossSerious(11, 100, 11, 5)); // 0.11

@@ -324,6 +324,16 @@ TEST_F(Panels, StoredMasksLanguageAndTheEmbeddedColumns)
         embedded.OnCheckListBtn();
         EXPECT_FALSE(embedded.selectWidget()->isVisible());
     }
+    // A language change sets the headers again and recomputes the widths.
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskCollectionWidget status;
+    showAndSettle(&status);
+    ASSERT_EQ(status.tableWidget()->columnWidth(7), 230);
+    VeskInterface::setLanguage(QStringLiteral("CH"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&status, &change);
+    EXPECT_EQ(status.tableWidget()->columnWidth(7), 130);
+    EXPECT_EQ(status.tableWidget()->horizontalHeaderItem(0)->text(), "Camera");
     VeskInterface::setLanguage(QStringLiteral("ENG"));
 
     // The embedded panel's columns: the same rule with its widths. All of
