@@ -141,4 +141,129 @@
         <translation>系统时间</translation>
     </message>
 </context>
+<context>
+    <name>QEmbededdedImgInfoWidget</name>
+    <message>
+        <source>Embedded Information</source>
+        <translation>嵌入信息</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>WhiteBalance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <source>FrameCounter</source>
+        <translation>帧计数</translation>
+    </message>
+    <message>
+        <source>ExtTriggerCount</source>
+        <translation>外触发计数</translation>
+    </message>
+    <message>
+        <source>LineInputOutput</source>
+        <translation>线路输入输出</translation>
+    </message>
+    <message>
+        <source>ROIPosition</source>
+        <translation>ROI位置</translation>
+    </message>
+</context>
+<context>
+    <name>VeskBandwidthAdjustWidget</name>
+    <message>
+        <source>Bandwidth Adjuster</source>
+        <translation>带宽调节</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>Bandwidth Received</source>
+        <translation>接收带宽</translation>
+    </message>
+    <message>
+        <source>Bandwidth(Mbps)</source>
+        <translation>带宽(Mbps)</translation>
+    </message>
+    <message>
+        <source>Packets Lost</source>
+        <translation>丢包数</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>To ensure the adjusted bandwidth remain effective after the camera being repowered, you should click the Save button on the Feature panel after adjusting bandwidth.</source>
+        <translation>为确保调整后的带宽在相机重新上电后仍然有效，请在调整带宽后点击特征面板上的保存按钮。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskCollectionWidget</name>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>Acquisition Rate</source>
+        <translation>采集帧率</translation>
+    </message>
+    <message>
+        <source>Image Number</source>
+        <translation>图像数</translation>
+    </message>
+    <message>
+        <source>Bandwidth</source>
+        <translation>带宽</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Packets Lost</source>
+        <translation>丢包数</translation>
+    </message>
+    <message>
+        <source>Packets Requested to Resend</source>
+        <translation>请求重发包数</translation>
+    </message>
+    <message>
+        <source>Packets Resent</source>
+        <translation>重发包数</translation>
+    </message>
+    <message>
+        <source>Display Rate</source>
+        <translation>显示帧率</translation>
+    </message>
+</context>
 </TS>

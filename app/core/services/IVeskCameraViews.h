@@ -14,14 +14,11 @@ class QWidget;
 // GUI thread only.
 class IVeskCameraViews {
 public:
-    // A new "Status" panel of every open camera's capture statistics, hidden,
-    // owned by parent.
+    // A new hidden "Status" panel (capture statistics per camera), owned by parent.
     virtual QWidget* createCollectionWidget(QWidget* parent) = 0;
-    // A new "Embedded Information" panel of every open camera, hidden, owned
-    // by parent.
+    // A new hidden "Embedded Information" panel, owned by parent.
     virtual QWidget* createEmbeddedInfoWidget(QWidget* parent) = 0;
-    // A new "Bandwidth Adjuster" panel of the grabbing GigE cameras, hidden,
-    // owned by parent.
+    // A new hidden "Bandwidth Adjuster" panel (grabbing GigE cameras), owned by parent.
     virtual QWidget* createBandwidthAdjustWidget(QWidget* parent) = 0;
 
 protected:

@@ -48,6 +48,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -330,10 +331,18 @@ TEST_F(Panels, StoredMasksLanguageAndTheEmbeddedColumns)
     showAndSettle(&status);
     ASSERT_EQ(status.tableWidget()->columnWidth(7), 230);
     VeskInterface::setLanguage(QStringLiteral("CH"));
-    QEvent change(QEvent::LanguageChange);
-    QApplication::sendEvent(&status, &change);
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QApplication::installTranslator(&chinese); // sends the language change
+    QApplication::processEvents();
     EXPECT_EQ(status.tableWidget()->columnWidth(7), 130);
-    EXPECT_EQ(status.tableWidget()->horizontalHeaderItem(0)->text(), "Camera");
+    EXPECT_EQ(status.tableWidget()->horizontalHeaderItem(0)->text(), QString::fromUtf8("相机"));
+    EXPECT_EQ(status.windowTitle(), QString::fromUtf8("状态"));
+    VeskBandwidthAdjustWidget bandwidth;
+    EXPECT_EQ(bandwidth.windowTitle(), QString::fromUtf8("带宽调节"));
+    QApplication::removeTranslator(&chinese);
+    QApplication::processEvents();
+    EXPECT_EQ(status.windowTitle(), "Status");
     VeskInterface::setLanguage(QStringLiteral("ENG"));
 
     // The embedded panel's columns: the same rule with its widths. All of
