@@ -250,21 +250,32 @@ void VeskCaptureInfoThread::sleepCycle()
         m_wake.wait(&m_sleepMutex, kCycleMs);
 }
 
-int VeskCaptureInfoThread::matchInfoNetDetect()
+bool VeskCaptureInfoThread::queryStatistics(
+    unsigned type, unsigned char* buffer, unsigned size, qint64& ignore, unsigned& result) const
 {
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg)
-        return 0;
-    const qint64 ignore = cfg->GetIgnoreNumber();
+        return false;
+    ignore = cfg->GetIgnoreNumber();
     StepTask step;
     if (!resolve(step))
-        return 0;
-    unsigned char buffer[kNetBufferSize] = {};
+        return false;
+    std::memset(buffer, 0, size);
     _VESK_ALL_MATCH_INFO_ query {};
-    query.nType = VESK_MATCH_TYPE_NET_DETECT;
+    query.nType = type;
     query.pInfo = buffer;
-    query.nInfoSize = kNetBufferSize;
-    const unsigned result = step.camera->GetMatchInfoDetect(query);
+    query.nInfoSize = size;
+    result = step.camera->GetMatchInfoDetect(query);
+    return true;
+}
+
+int VeskCaptureInfoThread::matchInfoNetDetect()
+{
+    unsigned char buffer[kNetBufferSize];
+    qint64 ignore = 0;
+    unsigned result = 0;
+    if (!queryStatistics(VESK_MATCH_TYPE_NET_DETECT, buffer, kNetBufferSize, ignore, result))
+        return 0;
 
     QMutexLocker lock(&m_infoMutex);
     CCaptureInfo& info = m_oCaptureInfo;
@@ -303,19 +314,11 @@ int VeskCaptureInfoThread::matchInfoNetDetect()
 
 int VeskCaptureInfoThread::matchInfoUSBDetect()
 {
-    QLocalCfg* cfg = QLocalCfg::Instance();
-    if (!cfg)
+    unsigned char buffer[kUsbBufferSize];
+    qint64 ignore = 0;
+    unsigned result = 0;
+    if (!queryStatistics(VESK_MATCH_TYPE_USB_DETECT, buffer, kUsbBufferSize, ignore, result))
         return 0;
-    const qint64 ignore = cfg->GetIgnoreNumber();
-    StepTask step;
-    if (!resolve(step))
-        return 0;
-    unsigned char buffer[kUsbBufferSize] = {};
-    _VESK_ALL_MATCH_INFO_ query {};
-    query.nType = VESK_MATCH_TYPE_USB_DETECT;
-    query.pInfo = buffer;
-    query.nInfoSize = kUsbBufferSize;
-    const unsigned result = step.camera->GetMatchInfoDetect(query);
 
     QMutexLocker lock(&m_infoMutex);
     CCaptureInfo& info = m_oCaptureInfo;

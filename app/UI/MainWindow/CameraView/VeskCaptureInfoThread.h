@@ -88,6 +88,10 @@ private:
     bool resolve(StepTask& step) const;
     void initInfo();
     void emitInfo(bool fromLoop);
+    // One statistics query into a zeroed buffer, with the ignore number;
+    // false without the settings or the task (the loop then ends).
+    bool queryStatistics(
+        unsigned type, unsigned char* buffer, unsigned size, qint64& ignore, unsigned& result) const;
     int matchInfoNetDetect();
     int matchInfoUSBDetect();
     int resultingFrameRate();
