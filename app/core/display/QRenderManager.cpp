@@ -270,6 +270,7 @@ int QRenderManager::StartRender(bool ownBuffer)
 void QRenderManager::StopRender()
 {
     StopRenderJob();
+    m_bInitFailureReported = false;
     {
         QMutexLocker lock(&m_handleMutex);
         DestroyHandleLocked();
@@ -385,8 +386,15 @@ void QRenderManager::RenderThreadFunc()
                 }
             }
         }
-        QMutexLocker pass(&m_passMutex);
-        InterExecDisplay();
+        {
+            QMutexLocker pass(&m_passMutex);
+            InterExecDisplay();
+        }
+        // A pass that could not start the engine (a refused format or a
+        // failing engine) counts no display, so the pacing's catch-up would
+        // run the next one at once: wait as for a missing frame instead.
+        if (!m_bRenderSucceed)
+            QThread::msleep(15);
     }
 }
 
@@ -437,17 +445,23 @@ bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*fla
         // A handle that failed to initialise would hold a render port for
         // good; every later pass would take another one.
         Api().DestroyHandle(handle);
-        const Hooks& hooks = HookTable();
-        if (hooks.showPrompt)
-            hooks.showPrompt(3,
-                QObject::tr(
-                    "Stop acquisition and change the rendering engine to GDI in View -> Rendering Engine."),
-                QObject::tr("D3D rendering engine initialization failed."));
-        if (hooks.stopRender)
-            hooks.stopRender(m_lCameraId);
-        qCritical().noquote() << QStringLiteral("ZQ_Init failed.0x%1").arg(Hex(static_cast<unsigned>(init)));
+        // Every display pass tries again until the owner's stop arrives: the
+        // user (and the log) hear of the failure once, not once a frame.
+        if (!m_bInitFailureReported.exchange(true)) {
+            const Hooks& hooks = HookTable();
+            if (hooks.showPrompt)
+                hooks.showPrompt(3,
+                    QObject::tr("Stop acquisition and change the rendering engine to GDI in View -> "
+                                "Rendering Engine."),
+                    QObject::tr("D3D rendering engine initialization failed."));
+            if (hooks.stopRender)
+                hooks.stopRender(m_lCameraId);
+            qCritical().noquote()
+                << QStringLiteral("ZQ_Init failed.0x%1").arg(Hex(static_cast<unsigned>(init)));
+        }
         return false;
     }
+    m_bInitFailureReported = false;
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg) {
         Api().DestroyHandle(handle);

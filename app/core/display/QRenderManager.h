@@ -35,14 +35,14 @@ public:
     using DisplayFrameFunc = void (*)(unsigned char* data, unsigned length, unsigned width, unsigned height,
         unsigned rotation, VeskGvspPixelType type, void* user);
 
-    // Where the manager reaches the rest of the program: prompts, the stop
-    // request for a camera's view, the displayed-frame notice and the camera
-    // task that takes the overlay's temperatures. Unset hooks do nothing.
+    // Where the manager reaches the message service: prompts, the stop
+    // request for a camera's view and the displayed-frame notice. Start-up
+    // installs the program's table (the calls may come from any thread);
+    // unset hooks do nothing, so a manager outside the program stays quiet.
     struct Hooks {
         std::function<void(int iconStyle, const QString& text, const QString& heading)> showPrompt;
         std::function<void(long cameraId)> stopRender;
         std::function<void(long cameraId, int what)> notify;
-        std::function<IThermalOverlayTarget*(long cameraId)> thermalTarget;
     };
     static void SetHooks(const Hooks& hooks);
 
@@ -55,6 +55,11 @@ public:
     void SetGetFrameDataCallBack(FrameRateFunc rateFn, FrameDataFunc dataFn, void* user);
     void SetDisplayFrameCall(DisplayFrameFunc fn, void* user);
     void SetPlayWnd(void* window, int width, int height);
+    // The camera task that owns the manager and takes the overlay's
+    // temperatures; none (the default) draws no overlay. The owner outlives
+    // the manager, so the draw callback never looks it up while a
+    // disconnect replaces it.
+    void SetThermalTarget(IThermalOverlayTarget* target) { m_pThermalTarget = target; }
 
     // Frame hand-over.
     void SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height, unsigned frameLength,
@@ -187,7 +192,11 @@ private:
     std::atomic<bool> m_bInDrawCallBack { false };
     std::atomic<bool> m_bOwnBuffer { true };
     std::atomic<bool> m_bDisplayRectSet { false };
+    // A failed engine start was reported; cleared by a start that works and
+    // by StopRender.
+    std::atomic<bool> m_bInitFailureReported { false };
     const long m_lCameraId;
+    std::atomic<IThermalOverlayTarget*> m_pThermalTarget { nullptr };
 
     FrameRateFunc m_pRateFn = nullptr;
     FrameDataFunc m_pDataFn = nullptr;

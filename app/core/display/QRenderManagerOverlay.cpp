@@ -195,8 +195,7 @@ void QRenderManager::DisplayDrawCallBack()
 {
     if (m_bSkipOverlay)
         return;
-    const auto& lookup = HookTable().thermalTarget;
-    IThermalOverlayTarget* target = lookup ? lookup(m_lCameraId) : nullptr;
+    IThermalOverlayTarget* target = m_pThermalTarget.load();
     if (!target)
         return;
     if (!m_nWidth || !m_nHeight || m_lCameraId < -1)

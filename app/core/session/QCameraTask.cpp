@@ -67,6 +67,7 @@ bool QCameraTask::Initialize()
     m_pProcessManager = new QDataProcessManager(m_lCameraId);
     m_pRenderManager = new QRenderManager(m_lCameraId);
     m_pRenderManager->SetGetFrameDataCallBack(GetFrameRateFunc, GetFrameDataFunc, this);
+    m_pRenderManager->SetThermalTarget(this);
     std::memset(&m_stEmbedded, 0, sizeof m_stEmbedded);
     return true;
 }

@@ -154,12 +154,9 @@ protected:
         cfg->SetTestTempNormalColor(QStringLiteral("#00FF00"));
         cfg->SetTestTempAlarmColor1(QStringLiteral("#FF0000"));
         cfg->SetTestTempAlarmColor2(QStringLiteral("#0000FF"));
-        QRenderManager::Hooks hooks;
-        hooks.thermalTarget
-            = [this](long id) -> IThermalOverlayTarget* { return id == 4 ? &target : nullptr; };
-        QRenderManager::SetHooks(hooks);
         ZQRecorder::instance().Clear();
         manager = std::make_unique<QRenderManager>(4);
+        manager->SetThermalTarget(&target);
         manager->SetPlayWnd(kWindow, static_cast<int>(kWw), static_cast<int>(kWh));
         manager->SetCanUpdateRender(true);
         manager->SetDisplayRectWaitMs(0);
@@ -169,11 +166,7 @@ protected:
         manager->SetMainDisplayRect(&full, &full);
         ZQRecorder::instance().Clear();
     }
-    void TearDown() override
-    {
-        manager.reset();
-        QRenderManager::SetHooks({});
-    }
+    void TearDown() override { manager.reset(); }
     void Show(const _LUMO_WATERMARK_INFO_* wm)
     {
         ZQRecorder::instance().Clear();
@@ -509,6 +502,7 @@ TEST_F(OverlayFixture, PullModeTakesTheChunksCapturedInTheDataCallback)
     pull.info.nPixelType = VeskPixel::Mono8;
     pull.info.nFrameLen = kW * kH;
     manager = std::make_unique<QRenderManager>(4);
+    manager->SetThermalTarget(&target);
     pull.manager = manager.get();
     manager->SetGetFrameDataCallBack([](float& rate, void*) { rate = 30.0f; },
         [](unsigned char* dst, unsigned length, bool& got, void* user) {

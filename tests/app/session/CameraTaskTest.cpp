@@ -723,7 +723,24 @@ TEST_F(CameraTask, ThermalCameraHandsMeasurementsToTheViewAndKeepsOnePlaneLayout
     float temp = 0;
     std::memcpy(&temp, gray + pixels * 2, 4);
     EXPECT_FLOAT_EQ(temp, 15.0f + static_cast<unsigned char>(copy[0]) * 0.2f);
+
     EXPECT_EQ(camera->StopGrabbing(), 0u);
+
+    // The overlay drawn over the frame handed the camera's own records to
+    // this task: full-screen temperatures, display settings (whose enabled
+    // flag the stop clears) and the first region's temperatures, as frame 1
+    // of the virtual camera carries them.
+    const _FULL_SCREEN_TEMP_INFO_* full = camera->GetFullScreenTempInfo();
+    EXPECT_EQ(full->nValue[0], 660u);
+    EXPECT_EQ(full->nValue[1], 150u);
+    EXPECT_EQ(full->nValue[2], 405u);
+    EXPECT_EQ(camera->GetOsdSettingChange()->nMode, 2);
+    EXPECT_FALSE(camera->GetOsdSettingChange()->bEnable);
+    float minimum = 0, maximum = 0, average = 0;
+    camera->GetTestTempInfo(minimum, maximum, average);
+    EXPECT_FLOAT_EQ(minimum, 18.6f);
+    EXPECT_FLOAT_EQ(maximum, 22.6f);
+    EXPECT_FLOAT_EQ(average, 20.1f);
     QCameraTask::SetHooks(QCameraTask::Hooks());
 }
 
