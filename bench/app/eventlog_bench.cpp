@@ -29,7 +29,7 @@
 #include <QTaskManager.h>
 #include <VeskEventLogTableView.h>
 #include <VeskEventLogWidget.h>
-#include <VeskSessionHooks.h>
+#include <VeskHookInstaller.h>
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomCheckBox.h>
@@ -116,7 +116,7 @@ double bareRun(const QString& path, const QByteArray& line)
 void BM_EventOnSdkThread(benchmark::State& state)
 {
     BenchCamera::application();
-    VeskStartup::installSessionHooks();
+    VeskHookInstaller::Install();
     _LUMO_DEVICE_INFO_EX_ info {};
     if (!BenchCamera::findDevice("VKGM0001", &info)) {
         state.SkipWithError("no virtual camera");

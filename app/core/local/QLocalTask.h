@@ -40,8 +40,10 @@ public:
     // everywhere downstream (conversions to three bytes a pixel included).
     static constexpr unsigned kMaxRawSide = 65535;
 
-    // Where the task reaches windows it does not own. Unset hooks do
-    // nothing (the rename dialog counts as rejected, no message box shows).
+    // Where the task reaches windows it does not own; start-up installs the
+    // program's table. An unset rename dialog counts as rejected and an
+    // unset size announcement does nothing; without their hooks the message
+    // box and the loading dialog are the skinned ones.
     struct Hooks {
         // The "Edit File Information" dialog over a raw file whose name does
         // not describe it; true with the new path when accepted.

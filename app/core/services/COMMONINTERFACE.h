@@ -45,7 +45,9 @@ public:
     // code; the registry owns what it returns).
     using RenderWidgetFactory = std::function<QWidget*(long cameraId)>;
     // Asks the task registry about a camera: true when a task exists, with
-    // the device-tree item type of its transport in *itemType.
+    // the device-tree item type of its transport in *itemType. The sessions
+    // sit above the registry, so start-up installs it; unset, no camera is
+    // known.
     using TaskProbe = std::function<bool(long cameraId, int* itemType)>;
 
     COMMONINTERFACE() = delete;

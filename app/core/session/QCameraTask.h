@@ -82,7 +82,8 @@ public:
     // Where the task reaches subsystems that are not part of the camera
     // session: the feature browser's translation reader and program-wide
     // translations, a camera's event log and its view's temperature panel.
-    // Unset hooks do nothing (or give empty texts).
+    // Start-up installs the program's table. Unset hooks do nothing (or give
+    // empty texts); unset, bus events go to VeskListenTools.
     struct Hooks {
         // Stores the record of one "Feature" element in the map, replacing
         // and freeing a record of the same name (the map owns its records).

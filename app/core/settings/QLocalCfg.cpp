@@ -122,6 +122,13 @@ void QLocalCfg::ReleaseInstance()
     delete cfg;
 }
 
+void QLocalCfg::SaveInstance()
+{
+    QLocalCfg* cfg = ms_pLocalCfg.load();
+    if (cfg && cfg->m_bLoadSucceeded)
+        cfg->SaveDataToIniFile();
+}
+
 QString QLocalCfg::iniFilePath()
 {
     return VeskInterface::programDataPath() + QStringLiteral("/LocalConfig.ini");

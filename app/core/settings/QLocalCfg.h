@@ -62,6 +62,9 @@ class QLocalCfg : public QObject {
 public:
     static QLocalCfg* Instance();
     static void ReleaseInstance();
+    // Writes the store to LocalConfig.ini now, when there is one; never
+    // creates it.
+    static void SaveInstance();
 
     bool LoadDataFromIniFile();
     void SaveDataToIniFile();

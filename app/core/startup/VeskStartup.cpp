@@ -4,9 +4,9 @@
 #include "QLocalCfg.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskHookInstaller.h"
 #include "VeskNativeEventFilter.h"
 #include "VeskOperateCameraThread.h"
-#include "VeskSessionHooks.h"
 
 #include <VeskPropertyTransXml.h>
 
@@ -55,7 +55,11 @@ void InitLanguage()
 
 void ClearVesk()
 {
-    // The camera tasks go first: their grab, process and save loops read the
+    // The user's settings reach the file before any camera is touched: a
+    // tear-down that hangs or crashes must not take them along.
+    QLocalCfg::SaveInstance();
+    qInfo() << "Settings saved";
+    // The camera tasks go next: their grab, process and save loops read the
     // settings and send notices through the message service until they have
     // been joined, so both must outlive them. The operation worker, which
     // works on the tasks, ends its batch before them.
@@ -65,7 +69,7 @@ void ClearVesk()
     qInfo() << "Camera tasks released";
     QFunction::Release();
     qInfo() << "Message service released";
-    // Writes LocalConfig.ini.
+    // Writes LocalConfig.ini once more, with whatever the tear-down changed.
     QLocalCfg::ReleaseInstance();
     qInfo() << "Settings store released";
 }
@@ -120,9 +124,9 @@ int run(int& argc, char** argv)
         // The table of Chinese feature names the cameras fall back to.
         placeDefaultPropertyTransXml();
 
-        // Before any camera can be opened: the hooks are read on the
-        // cameras' threads.
-        installSessionHooks();
+        // Before any camera or local file can be opened: the sessions read
+        // their hooks on their own threads.
+        VeskHookInstaller::Install();
 
         QCoreApplication::setAttribute(Qt::AA_NativeWindows, false);
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/Vesk/AppIcon/Vesk.ico")));

@@ -1,8 +1,10 @@
 // Runs the program's start-up in this process under X (Xvfb in the test
 // runs), looks at the shown main window and lets it shut down.
 #include "COMMONINTERFACE.h"
+#include "QCameraBasicTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QTaskManager.h"
 #include "QVeskMainWindow.h"
 #include "VeskStartup.h"
 
@@ -52,6 +54,7 @@ struct Observed {
     bool registered = false;
     bool featureTable = false;
     bool shortcutWidget = false;
+    int openCameraItemType = 0;
 };
 
 } // namespace
@@ -86,6 +89,15 @@ TEST(StartupSmoke, ShowsMaximisedWindowAndReleasesSingletonsInOrder)
         // The program's table of Chinese feature names, placed when absent.
         seen.featureTable = QFile::exists(seen.dataPath + QStringLiteral("/Features.xml"));
         seen.shortcutWidget = Custom::mainDialog() == w;
+        // Start-up told the widget registry where the open cameras are.
+        QTaskManager* registry = QTaskManager::Instance();
+        if (QCameraBasicTask* task = registry ? registry->AddTask(900, false) : nullptr) {
+            _LUMO_DEVICE_INFO_EX_ usb {};
+            usb.nTLayerType = 4;
+            task->_SetTaskInfo(900, usb);
+            seen.openCameraItemType = COMMONINTERFACE::deviceTreeItemType(900);
+            registry->DelTaskByID(900, false);
+        }
 
         QObject::connect(QFunction::Instance(), &QObject::destroyed, [&] { order.push_back("QFunction"); });
         QObject::connect(QLocalCfg::Instance(), &QObject::destroyed, [&] {
@@ -126,6 +138,7 @@ TEST(StartupSmoke, ShowsMaximisedWindowAndReleasesSingletonsInOrder)
     EXPECT_TRUE(seen.registered);
     EXPECT_TRUE(seen.featureTable);
     EXPECT_TRUE(seen.shortcutWidget);
+    EXPECT_EQ(seen.openCameraItemType, 12);
     EXPECT_TRUE(seen.dataPath.startsWith(root.path())) << seen.dataPath.toStdString();
 
     const std::vector<std::string> expected { "QFunction", "QLocalCfg", "QVeskMainWindow" };

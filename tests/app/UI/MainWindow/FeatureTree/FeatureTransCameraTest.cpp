@@ -9,9 +9,9 @@
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QTaskManager.h>
+#include <VeskHookInstaller.h>
 #include <VeskPropertyTransXml.h>
 #include <VeskPropertyTreeItem.h>
-#include <VeskSessionHooks.h>
 
 #include <VeskCameraSim.h>
 
@@ -39,7 +39,7 @@ protected:
         m_root = std::make_unique<TempDataRoot>();
         VeskPropertyTreeItem::releaseTransInfo();
         // What start-up does before any camera is opened.
-        VeskStartup::installSessionHooks();
+        VeskHookInstaller::Install();
         ASSERT_TRUE(placeDefaultPropertyTransXml());
     }
     void TearDown() override

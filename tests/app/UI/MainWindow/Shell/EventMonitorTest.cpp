@@ -10,7 +10,7 @@
 #include <QTaskManager.h>
 #include <VeskEventLogTableView.h>
 #include <VeskEventLogWidget.h>
-#include <VeskSessionHooks.h>
+#include <VeskHookInstaller.h>
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomCheckBox.h>
@@ -90,7 +90,7 @@ protected:
     {
         ASSERT_TRUE(m_root.isValid());
         CameraTaskFixture::resetSdk();
-        VeskStartup::installSessionHooks();
+        VeskHookInstaller::Install();
         m_central = std::make_unique<QWidget>();
         m_camera = openCamera(kCam, LUMO_INTERFACE_GIGE, kCamSerial, QStringLiteral("Left"));
         ASSERT_NE(m_camera, nullptr);
@@ -625,7 +625,7 @@ TEST(EventMonitorTick, TimeStampsOfA100MHzCamera)
     cfg.close();
     ASSERT_EQ(VeskSim_LoadConfig(ini.toLocal8Bit().constData()), VESK_OK);
 
-    VeskStartup::installSessionHooks();
+    VeskHookInstaller::Install();
     QWidget central;
     QCameraTask* camera = openCamera(90, LUMO_INTERFACE_GIGE, "VKTK0100", QStringLiteral("Tick"));
     ASSERT_NE(camera, nullptr);

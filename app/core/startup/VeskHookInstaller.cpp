@@ -1,0 +1,120 @@
+#include "VeskHookInstaller.h"
+
+#include "COMMONINTERFACE.h"
+#include "QCameraBasicTask.h"
+#include "QFunction.h"
+#include "QTaskManager.h"
+#include "VeskEventLogWidget.h"
+#include "VeskPropertyTransXml.h"
+
+namespace {
+
+// The device tree's item type of a transport: GigE, USB, Camera Link and
+// GenTL cameras each have their own, anything else falls under the group.
+int deviceTreeItemType(unsigned transport)
+{
+    switch (transport) {
+    case 1:
+        return 11;
+    case 4:
+        return 12;
+    case 8:
+        return 13;
+    case 16:
+        return 14;
+    default:
+        return 3;
+    }
+}
+
+// The registry learns from the task registry which cameras are open; it
+// sits below the sessions and cannot ask them itself.
+bool probeTask(long cameraId, int* itemType)
+{
+    QTaskManager* registry = QTaskManager::Instance();
+    QCameraBasicTask* task = registry ? registry->GetTaskByID(cameraId, false, false) : nullptr;
+    if (!task)
+        return false;
+    if (itemType)
+        *itemType = deviceTreeItemType(task->_GetDevType());
+    return true;
+}
+
+} // namespace
+
+void VeskHookInstaller::Install()
+{
+    QCameraTask::SetHooks(CameraTaskHooks());
+    QRenderManager::SetHooks(RenderManagerHooks());
+    QLocalTask::SetHooks(LocalTaskHooks());
+    COMMONINTERFACE::setTaskProbe(&probeTask);
+}
+
+QCameraTask::Hooks VeskHookInstaller::CameraTaskHooks()
+{
+    QCameraTask::Hooks hooks;
+
+    // Feature browser: a camera's own translations, then the program's
+    // "Features.xml".
+    hooks.parseOneFeature = &parseOneFeature;
+    hooks.displayNameTrans = &getPropDisplayNameTrans;
+    hooks.descriptionTrans = &getPropDescriptionTrans;
+    hooks.enumerationTrans = &getPropEnumerationTrans;
+
+    // Event monitor: a camera's device events reach its event log window,
+    // if one is open (on the SDK's event thread).
+    hooks.eventLog = &VeskEventLogWidget::OnCameraEvent;
+
+    // Camera view: a thermal camera's measurements for its view's
+    // temperature windows. Empty until the camera view fills it.
+    hooks.tempResult = nullptr;
+
+    // Listener bus: left empty, the task sends its bus events to
+    // VeskListenTools itself.
+    hooks.notifyListeners = nullptr;
+
+    return hooks;
+}
+
+QRenderManager::Hooks VeskHookInstaller::RenderManagerHooks()
+{
+    QRenderManager::Hooks hooks;
+
+    // Message service: the render threads' prompts, stop requests and
+    // displayed-frame notices reach the GUI thread as its signals.
+    hooks.showPrompt = [](int iconStyle, const QString& text, const QString& heading) {
+        if (QFunction* function = QFunction::Instance())
+            function->SendShowPromptSignal(iconStyle, text, heading);
+    };
+    hooks.stopRender = [](long cameraId) {
+        if (QFunction* function = QFunction::Instance())
+            function->SendStopRender(cameraId);
+    };
+    hooks.notify = [](long cameraId, int what) {
+        if (QFunction* function = QFunction::Instance())
+            function->Notify(cameraId, static_cast<unsigned>(what));
+    };
+
+    return hooks;
+}
+
+QLocalTask::Hooks VeskHookInstaller::LocalTaskHooks()
+{
+    QLocalTask::Hooks hooks;
+
+    // Multi-view: the "Edit File Information" dialog over a raw file whose
+    // name does not describe it. Empty until the multi-view fills it: such
+    // a file does not open.
+    hooks.renameRawFile = nullptr;
+
+    // Camera view: the preview learns a local file's frame size. Empty
+    // until the camera view fills it.
+    hooks.rawVideoSize = nullptr;
+
+    // Message box and loading dialog: left empty, the task shows the
+    // skinned ones itself.
+    hooks.errorBox = nullptr;
+    hooks.loadingDialog = nullptr;
+
+    return hooks;
+}
