@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace VeskInterface;
 
 namespace {
@@ -133,11 +136,23 @@ TEST(Process, UnknownNameAndIdsBelowOne)
     QList<qint64> ids;
     EXPECT_EQ(processID(QStringLiteral("no-such-program-tarvo"), &ids), -1);
     EXPECT_TRUE(ids.isEmpty());
-    // kill(0) or kill(-3) would reach a whole process group, this test's
-    // own included; surviving them is the check.
-    killProcess(qint64(0));
-    killProcess(qint64(-3));
-    SUCCEED();
+    // kill(0) and kill(-group) reach a whole process group: the calls run in
+    // a child that leads a group of its own, so that a wrong kill takes
+    // down only the child, which must survive them.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setpgid(0, 0) != 0)
+            _exit(10);
+        killProcess(qint64(0));
+        killProcess(-qint64(getpgrp()));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Disk, IsDiskFull)

@@ -17,6 +17,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -675,14 +676,41 @@ TEST_F(CameraTask, ExceptionsOtherThanDisconnectChangeNothing)
 
 TEST_F(CameraTask, DestroyingAGrabbingTaskStopsEverything)
 {
+    struct Counts {
+        std::atomic<int> displayed { 0 };
+        std::atomic<int> disconnects { 0 };
+    } counts;
     QCameraTask* camera = open(kGigE, "VKGM0001");
     ASSERT_NE(camera, nullptr);
     setFrameRate(camera, 300);
     showIn(camera);
+    camera->setDisplaycallBack([](unsigned char*, unsigned, unsigned, unsigned, unsigned, VeskGvspPixelType,
+                                   void* user) { ++static_cast<Counts*>(user)->displayed; },
+        &counts);
+    camera->SetCameraDisconnectCallBackInfo(
+        [](void* user, long) { ++static_cast<Counts*>(user)->disconnects; }, &counts);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5; }));
+    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5 && counts.displayed.load() >= 2; }));
+
     m_task.reset();
-    SUCCEED();
+    // The pull, processing, save and render loops have ended: nothing pulls
+    // frames, draws or calls back any more, and the pool is idle.
+    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000));
+    const uint64_t pulls = VeskSim_CallCount("VESK_CC_GetImageBuffer");
+    const int uploads = ZQRecorder::instance().Count("UpdateFrameData");
+    const int draws = ZQRecorder::instance().Count("Display");
+    const int displayed = counts.displayed.load();
+    // A device lost after the tear-down reaches no one.
+    VeskSim_FireException("VKGM0001", 0x8001);
+    VeskSim_FlushEvents();
+    QThread::msleep(200);
+    EXPECT_EQ(VeskSim_CallCount("VESK_CC_GetImageBuffer"), pulls);
+    EXPECT_EQ(ZQRecorder::instance().Count("UpdateFrameData"), uploads);
+    EXPECT_EQ(ZQRecorder::instance().Count("Display"), draws);
+    EXPECT_EQ(counts.displayed.load(), displayed);
+    EXPECT_EQ(counts.disconnects.load(), 0);
+    EXPECT_EQ(VeskSim_CallCount("VESK_CC_StopGrabbing"), 1u);
+    EXPECT_GE(VeskSim_CallCount("VESK_CC_CloseDevice"), 1u);
 }
 
 TEST_F(CameraTask, ThermalCameraHandsMeasurementsToTheViewAndKeepsOnePlaneLayout)

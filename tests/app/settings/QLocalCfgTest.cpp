@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -488,15 +492,50 @@ TEST_F(LocalCfgTest, FailedLoadGivesNoStoreAndWritesNothing)
     EXPECT_TRUE(QDir(QLocalCfg::iniFilePath()).isEmpty());
 }
 
+// Root reads and writes every file through two capabilities: the calling
+// thread gives them up from its effective set while the object lives and
+// takes them back from its permitted set afterwards. Without them a file
+// that only its owner may write is unreadable but still writable, for root
+// as for any user.
+class WithoutPermissionBypass {
+public:
+    WithoutPermissionBypass()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        for (unsigned cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionBypass()
+    {
+        if (m_active)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool active() const { return m_active; }
+
+private:
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_saved[2] {};
+    bool m_active = false;
+};
+
 TEST_F(LocalCfgTest, UnreadableFileIsNeverOverwritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const QByteArray original = "[%General]\nUserLevel=3\n";
     writeBytes(QLocalCfg::iniFilePath(), original);
     QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::WriteOwner);
-    EXPECT_EQ(QLocalCfg::Instance(), nullptr);
-    QLocalCfg::ReleaseInstance();
+    {
+        WithoutPermissionBypass asAnyUser;
+        ASSERT_TRUE(asAnyUser.active());
+        QFile probe(QLocalCfg::iniFilePath());
+        ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file must be unreadable here";
+        EXPECT_EQ(QLocalCfg::Instance(), nullptr);
+        QLocalCfg::ReleaseInstance();
+        QLocalCfg::SaveInstance();
+    }
     QFile::setPermissions(QLocalCfg::iniFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(QLocalCfg::iniFilePath()), original);
 }
