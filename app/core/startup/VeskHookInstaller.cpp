@@ -27,8 +27,8 @@ int deviceTreeItemType(unsigned transport)
     }
 }
 
-// The registry learns from the task registry which cameras are open; it
-// sits below the sessions and cannot ask them itself.
+// The widget registry learns from the task registry which cameras are
+// open; it sits below the sessions and cannot ask them itself.
 bool probeTask(long cameraId, int* itemType)
 {
     QTaskManager* registry = QTaskManager::Instance();

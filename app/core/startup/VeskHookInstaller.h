@@ -5,11 +5,12 @@
 #include "QRenderManager.h"
 
 // The one place where the program fills the hook tables through which the
-// camera sessions reach the message service, the windows and the task
-// registry. SetHooks replaces a whole table, so nothing else in the program
-// calls it: a window that serves a session adds its entry to the table
-// built here. Start-up calls Install once, before any task exists; the
-// hooks are read on the cameras' threads from then on.
+// camera and local-file sessions reach the message service and the windows,
+// and tells the widget registry how to ask for the open cameras. SetHooks
+// replaces a whole table, so nothing else in the program calls it: a window
+// that serves a session adds its entry to the table built here. Start-up
+// calls Install once, before any task exists; the hooks are read on the
+// cameras' threads from then on.
 class VeskHookInstaller {
 public:
     VeskHookInstaller() = delete;

@@ -693,13 +693,14 @@ TEST_F(CameraTask, DestroyingAGrabbingTaskStopsEverything)
     ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5 && counts.displayed.load() >= 2; }));
 
     m_task.reset();
-    // The pull, processing, save and render loops have ended: nothing pulls
-    // frames, draws or calls back any more, and the pool is idle.
-    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000));
+    // The pull, processing, save and render loops ended before the task was
+    // gone: from here nothing pulls frames, draws or calls back any more,
+    // and the pool falls idle.
     const uint64_t pulls = VeskSim_CallCount("VESK_CC_GetImageBuffer");
     const int uploads = ZQRecorder::instance().Count("UpdateFrameData");
     const int draws = ZQRecorder::instance().Count("Display");
     const int displayed = counts.displayed.load();
+    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000));
     // A device lost after the tear-down reaches no one.
     VeskSim_FireException("VKGM0001", 0x8001);
     VeskSim_FlushEvents();
