@@ -238,8 +238,14 @@ QWidget* COMMONINTERFACE::renderWidgetInstance(long cameraId)
             return placeholder;
         id = -1;
     }
-    if (!g_renderWidgetFactory)
+    if (!g_renderWidgetFactory) {
+        static bool s_bLogged = false;
+        if (!s_bLogged) {
+            s_bLogged = true;
+            qWarning("renderWidgetInstance: no camera view can be made, none is registered");
+        }
         return nullptr;
+    }
     QWidget* view = g_renderWidgetFactory(id);
     if (!view)
         return nullptr;

@@ -144,6 +144,12 @@ void VeskOperateCameraThread::gather(OperateType type, const QList<long>& ids)
                 if (id >= 0)
                     s_featureThreadStopper(id);
             }
+        } else if (!s_featureThreadStopper) {
+            static bool s_bLogged = false;
+            if (!s_bLogged) {
+                s_bLogged = true;
+                qWarning("Camera operations: no feature readers are stopped, no feature panel is registered");
+            }
         }
     }
     if (type != OPERATE_CONNECT_CAMERA && type != OPERATE_OPEN_INTERFACE && type != OPERATE_CLOSE_INTERFACE)

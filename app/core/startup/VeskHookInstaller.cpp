@@ -7,6 +7,9 @@
 #include "VeskEventLogWidget.h"
 #include "VeskPropertyTransXml.h"
 
+#include <QStringList>
+#include <QtDebug>
+
 namespace {
 
 // The device tree's item type of a transport: GigE, USB, Camera Link and
@@ -44,10 +47,25 @@ bool probeTask(long cameraId, int* itemType)
 
 void VeskHookInstaller::Install()
 {
-    QCameraTask::SetHooks(CameraTaskHooks());
+    const QCameraTask::Hooks camera = CameraTaskHooks();
+    const QLocalTask::Hooks local = LocalTaskHooks();
+    QCameraTask::SetHooks(camera);
     QRenderManager::SetHooks(RenderManagerHooks());
-    QLocalTask::SetHooks(LocalTaskHooks());
+    QLocalTask::SetHooks(local);
     COMMONINTERFACE::setTaskProbe(&probeTask);
+
+    // The sessions skip what a window not yet in the program would do; say
+    // once which steps those are.
+    QStringList skipped;
+    if (!camera.tempResult)
+        skipped << QStringLiteral("temperature windows of thermal views");
+    if (!local.renameRawFile)
+        skipped << QStringLiteral("raw-file description dialog");
+    if (!local.rawVideoSize)
+        skipped << QStringLiteral("frame size of local files for the preview");
+    if (!skipped.isEmpty())
+        qInfo().noquote()
+            << QStringLiteral("Camera sessions run without: %1").arg(skipped.join(QStringLiteral(", ")));
 }
 
 QCameraTask::Hooks VeskHookInstaller::CameraTaskHooks()
