@@ -2,7 +2,8 @@
 #   cmake -DSKIN=<name> -DPALETTES=<palette folder> -DSRC=<resources folder>
 #         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DOUT=<work folder> -P BakeClientSkin.cmake
 # Writes <OUT>/client/Client.qrc with its files (the camera view's preview
-# pictures as SVG in <OUT>/svg, for the build to render), and
+# pictures and the multi-view's empty-cell pictures as SVG in <OUT>/svg, for
+# the build to render), and
 # <OUT>/toolbar/icons.txt with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar
 # images; the camera view's bar pictures (<OUT>/toolbar/view/icons.txt) go
 # into the same resource file under their full resource paths.
@@ -21,6 +22,7 @@ configure_file("${ICON_SMALL}" "${client}/AppIcon/Vesk_16.png" COPYONLY)
 file(MAKE_DIRECTORY "${client}/Background" "${client}/multi-frame" "${OUT}/svg")
 configure_file("${SRC}/Vesk/PreviewBackground.svg.in" "${OUT}/svg/PreviewBackground.svg" @ONLY)
 configure_file("${SRC}/Vesk/NoVideo.svg.in" "${OUT}/svg/NoVideo.svg" @ONLY)
+configure_file("${SRC}/Vesk/NoCamera.svg.in" "${OUT}/svg/NoCamera.svg" @ONLY)
 # The windows' images, rendered into the client folder by the icon baker.
 configure_file("${SRC}/Vesk/ClientIcons.txt.in" "${client}/icons.txt" @ONLY)
 file(STRINGS "${client}/icons.txt" client_icon_lines REGEX "^[^#]")
@@ -39,6 +41,8 @@ file(WRITE "${client}/Client.qrc"
   "    <file>Background/backgroundImage.png</file>\n"
   "    <file>multi-frame/no-video-Big.png</file>\n"
   "    <file>multi-frame/no-video.png</file>\n"
+  "    <file>multi-frame/no-camera-Big.png</file>\n"
+  "    <file>multi-frame/no-camera.png</file>\n"
   "${client_icon_files}"
   "  </qresource>\n</RCC>\n")
 

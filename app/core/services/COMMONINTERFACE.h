@@ -13,8 +13,8 @@
 
 #include <functional>
 
-class IVeskMultiView;
 class IVeskCameraViews;
+class IVeskMultiView;
 
 // A network adapter of the host.
 struct _NETWORK_INFO_ {

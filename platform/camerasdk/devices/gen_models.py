@@ -384,6 +384,8 @@ def cl_linescan():
     x.integer("FlatFieldCorrection", "FFCTargetValue", 200, 0, 4095)
     x.enum("SerialControl", "DeviceBaudrate", [("Baud9600", 1), ("Baud19200", 2), ("Baud57600", 8),
                                                 ("Baud115200", 16)])
+    # The strobe output that drives a line light in step with the lines.
+    x.boolean("DigitalIOControl", "LightSyncOutput")
     return x
 
 

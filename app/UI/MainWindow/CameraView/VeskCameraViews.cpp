@@ -4,6 +4,9 @@
 #include "VeskBandwidthAdjustWidget.h"
 #include "VeskCollectionWidget.h"
 
+#include <COMMONINTERFACE.h>
+#include <IVeskRenderView.h>
+
 QWidget* VeskCameraViews::createCollectionWidget(QWidget* parent)
 {
     return new VeskCollectionWidget(parent);
@@ -17,4 +20,9 @@ QWidget* VeskCameraViews::createEmbeddedInfoWidget(QWidget* parent)
 QWidget* VeskCameraViews::createBandwidthAdjustWidget(QWidget* parent)
 {
     return new VeskBandwidthAdjustWidget(parent);
+}
+
+IVeskRenderView* VeskCameraViews::view(long cameraId)
+{
+    return dynamic_cast<IVeskRenderView*>(COMMONINTERFACE::findRenderWidget(cameraId));
 }

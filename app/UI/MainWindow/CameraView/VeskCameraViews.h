@@ -15,4 +15,5 @@ public:
     QWidget* createCollectionWidget(QWidget* parent) override;
     QWidget* createEmbeddedInfoWidget(QWidget* parent) override;
     QWidget* createBandwidthAdjustWidget(QWidget* parent) override;
+    IVeskRenderView* view(long cameraId) override;
 };

@@ -7,7 +7,7 @@
 #include "ZQRecorder.h"
 
 #include <COMMONINTERFACE.h>
-#include <IVeskMultiView.h>
+#include <IdleMultiView.h>
 #include <QTaskManager.h>
 #include <VeskBandwidthAdjustInfoTools.h>
 #include <VeskLostPacketNotice.h>
@@ -38,7 +38,7 @@ extern "C" __attribute__((visibility("default"), used)) const char* __tsan_defau
 
 namespace {
 
-class MultiViewDouble : public IVeskMultiView { };
+using MultiViewDouble = IdleMultiView;
 
 // Records what the bandwidth bridge hands the panel.
 class BandwidthPanel : public QWidget {

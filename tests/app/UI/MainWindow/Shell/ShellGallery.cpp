@@ -4,7 +4,7 @@
 // Writes MessageLog_<skin>.png, EventMonitor_<skin>.png and
 // LostPacketNotice_<skin>.png.
 #include <COMMONINTERFACE.h>
-#include <IVeskMultiView.h>
+#include <IdleMultiView.h>
 #include <QCameraBasicTask.h>
 #include <QFunction.h>
 #include <QMessageLogMngWidget.h>
@@ -29,7 +29,7 @@
 
 namespace {
 
-class MultiViewStandIn : public IVeskMultiView { };
+using MultiViewStandIn = IdleMultiView;
 
 bool save(QWidget* widget, const QString& path)
 {

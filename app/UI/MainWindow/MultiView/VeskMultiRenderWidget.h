@@ -1,0 +1,151 @@
+#pragma once
+
+#include "IVeskListen.h"
+#include "IVeskMultiView.h"
+#include "VeskCommonTypes.h"
+
+#include <skinkit/CustomMultiSquare.h>
+
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class CustomMenu;
+class IVeskRenderView;
+class QAction;
+class QTimer;
+
+// The centre of the central window: a grid of cells in which each cell shows
+// at most one camera view. The grid of the widget library owns the cell
+// frames, the current cell, the exchange of two cells and the showing of one
+// cell over the whole grid; this widget decides which view sits in which
+// cell, applies the window division (one, four or nine windows, or a named
+// custom division), keeps the full-screen code of the view area and answers
+// the listener messages that concern views (0, 1, 2 and 9).
+//
+// The views belong to the view registry (COMMONINTERFACE::
+// renderWidgetInstance): the grid binds and unbinds them and never deletes
+// one itself; a view's identifier is the one the registry keeps it under.
+// The views' own operations are reached through COMMONINTERFACE::
+// cameraViews(); the main and the central window are called by their
+// operations' names, so a window that lacks one only skips that step.
+//
+// Exactly one instance; it registers itself as the multi-view of
+// COMMONINTERFACE and listens on the bus at level 2, after every camera
+// view. Everything runs on the GUI thread.
+class VeskMultiRenderWidget : public CustomMultiSquare, public IVeskListen, public IVeskMultiView {
+    Q_OBJECT
+public:
+    // The pointer poll's period; every message 9 restarts it.
+    static constexpr int kToolBarPollMs = 100;
+
+    explicit VeskMultiRenderWidget(QWidget* parent);
+    ~VeskMultiRenderWidget() override;
+
+    // Applies a division. A custom division without stored cell text, and a
+    // kind outside 0 to 3, change nothing.
+    void setRenderWidLayout(_RENDER_WIDGET_LAYOUT_ layout, const QString& name);
+    // Carries the bound views over into the cells of the division just set.
+    void doAfterChangeRenderLayout();
+
+    void addRenderWidget(const CustomMultiSquare::CeilIndex& cell, QWidget* view);
+    void addRenderWidget(int row, int column, QWidget* view) override;
+    void addRenderWidget(int row, int column, int lastRow, int lastColumn, QWidget* view);
+    void removeRenderWidget(long cameraId) override;
+    QWidget* renderWidget(int row, int column) const override;
+    int renderWidgetCount() const override;
+    QWidget* currentRenderWidget() const { return m_pCurrentView.data(); }
+    bool IsContainRenderWidget(QWidget* view) const override;
+    using CustomMultiSquare::setCurrentIndex;
+    void setCurrentIndex(int row, int column) override;
+
+    void InOrOutFullScreen() override;
+    bool IsFullScreen() const override;
+    void nextFullScreen(bool previous);
+    QWidget* getNextRenderWidget() const;
+    QWidget* getPreRenderWidget() const;
+    void notifyFullScreenModeChanged(long cameraId);
+
+    int GetLocalFileNumber() const override { return m_nLocalFileNum; }
+    void doAfterShot(long cameraId) override;
+    QString currentCeilInfo() const override { return m_strCeilInfo; }
+    // The division applied last (one window until the first is applied).
+    _RENDER_WIDGET_LAYOUT_ appliedLayout() const { return m_eLayout; }
+    // The cell that "Open Image" and "Clear Image" act on.
+    CustomMultiSquare::CeilIndex selectedCell() const { return m_selectedCell; }
+
+    void CloseCurrentLocalPreview() override;
+    void SetOpenLocalFileBtnEnable(bool enable);
+
+    void notify(int message, void* data) override;
+
+    bool doBeforeCheckCellMousePress(QWidget* client, const QPoint& globalPos) override;
+    void doMouseDoubleClick(QWidget* client) override;
+    void doAfterExchangeCell(CeilIndex from, CeilIndex to) override;
+    bool doBeforeExchangeCell(CeilIndex from, QPaintDevice* dragImage, bool& painted) override;
+
+public slots:
+    void on_endDrag() override;
+    void on_CloseRenderWidget();
+    void on_ToolBarTimer();
+    void OnSigLocalFileNumberDecrease();
+    void OnFileOpenLocal();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    using CeilIndex = CustomMultiSquare::CeilIndex;
+
+    // The registry's identifier of a view; false for a widget the registry
+    // does not hold.
+    static bool viewId(const QWidget* view, long* id);
+    static long viewIdOr(const QWidget* view, long fallback);
+    // The view's operations, or null while the camera views are not
+    // registered (logged once).
+    static IVeskRenderView* ops(const QWidget* view);
+    // The cell the view is bound to, or an invalid index.
+    CeilIndex cellOf(const QWidget* view) const;
+    bool isOneWindow() const { return m_eLayout == RENDER_WIDGET_LAYOUT_1X1; }
+    // False when the camera may not be bound: no task registry, task or
+    // connection, or a Camera Link camera.
+    bool mayBindCamera(long cameraId);
+    void warnCameraLinkOnce(long cameraId);
+    void connectView(QWidget* view);
+    // Steps of message 9.
+    void closingSteps(long cameraId);
+    void restoringSteps();
+    void onLayoutChanged();
+    void onCurrentCameraChanged(const int* itemType);
+    void onViewRemoving(const long* cameraId);
+    void onFullScreenChanged(const long* cameraId);
+    QWidget* neighbourWithFrames(bool backwards) const;
+    // Gives the registry's views back their independence from the cell
+    // frames, so that the grid's destruction deletes none of them.
+    void releaseViews();
+
+    bool m_bInCellPress = false;
+    long m_lLastLocalId = -1;
+    int m_nLocalFileNum = 0;
+    QAction* m_pClearAction = nullptr;
+    QAction* m_pOpenAction = nullptr;
+    QAction* m_pFullScreenAction = nullptr;
+    CustomMenu* m_pMenu = nullptr;
+    QString m_strBackgroundImage;
+    QString m_strBackgroundText;
+    QTimer* m_pToolBarTimer = nullptr;
+    QPointer<QWidget> m_pCurrentView;
+    QPointer<QWidget> m_pCentralWindow;
+    // Ordered by the cells' top-left corners, row by row; a lookup by row
+    // and column finds the cell that begins there whatever its span. A null
+    // entry stands only for the moment of a cell exchange.
+    QMap<CeilIndex, QPointer<QWidget>> m_mapRenderWidget;
+    CeilIndex m_selectedCell;
+
+    _RENDER_WIDGET_LAYOUT_ m_eLayout = RENDER_WIDGET_LAYOUT_1X1;
+    QString m_strCeilInfo;
+    // Camera Link cameras whose refusal notice was shown already.
+    QSet<long> m_setCameraLinkWarned;
+    bool m_bRegistered = false;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <IVeskCameraViews.h>
+#include <IVeskRenderView.h>
+
+#include <QList>
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+class QCameraBasicTask;
+
+// What the multi-view tests share: light camera views made by the view
+// registry (as the camera view code's factory makes the real ones), the
+// registry's task probe over the real task registry, and camera tasks of the
+// SDK stand-in's virtual cameras.
+namespace MultiViewFixture {
+
+// A camera view without a render engine: it records what the grid asks of
+// it. Its identifier is the one the registry made it for.
+class LightView : public QWidget, public IVeskRenderView {
+    Q_OBJECT
+public:
+    explicit LightView(long id);
+    ~LightView() override;
+
+    long id() const { return m_id; }
+
+    void SetCursorPostion(const QPoint& screenPos) override;
+    void SetCrossHelpWidgetVisible(bool visible) override;
+    bool GetCrossHelpBtnIsOpen() override { return crossButtonOn; }
+    QWidget* CrossWidget() override { return cross.get(); }
+    bool isInToolBtn(const QPoint&) override { return pointerOnToolBar; }
+    void OnCloseSubView() override { ++subViewClosed; }
+    void OnStopRender() override { ++renderStopped; }
+    void resetCameraWinId() override { ++windowHandedOver; }
+
+    void close() { emit SigClose(); }
+    void releaseLocalTask() { emit SigLocalFileNumberDecrease(); }
+
+    int cursorReports = 0;
+    QList<bool> crossCalls;
+    bool crossButtonOn = false;
+    bool pointerOnToolBar = false;
+    int subViewClosed = 0;
+    int renderStopped = 0;
+    int windowHandedOver = 0;
+    // The cross-line overlay: a window of its own, as the real one is.
+    std::unique_ptr<QWidget> cross;
+
+signals:
+    void SigClose();
+    void SigLocalFileNumberDecrease();
+
+private:
+    long m_id;
+};
+
+// The camera views' operations over the registry's light views.
+class LightViews : public IVeskCameraViews {
+public:
+    IVeskRenderView* view(long cameraId) override;
+    QWidget* createCollectionWidget(QWidget*) override { return nullptr; }
+    QWidget* createEmbeddedInfoWidget(QWidget*) override { return nullptr; }
+    QWidget* createBandwidthAdjustWidget(QWidget*) override { return nullptr; }
+};
+
+// Installs the registry's factory of light views, its task probe and the
+// camera views' operations; uninstall deletes every view.
+void installViews();
+void uninstallViews();
+// The registry's view of the identifier, made on first use.
+LightView* view(long id);
+
+// Camera tasks of the virtual set under the identifiers the tests use,
+// connected once for the whole suite; kNotConnected has a task only.
+constexpr long kMono = 11; // VKGM0001
+constexpr long kColour = 12; // VKGC0002
+constexpr long kUsb = 13; // VKUC0003
+constexpr long kCameraLink = 14; // VKCL0004
+constexpr long kThermal = 15; // VKTH0005
+constexpr long kCompressed = 16; // VKGJ0006
+constexpr long kNotConnected = 20;
+bool openCameras();
+void closeCameras();
+// Gives the camera one processed frame, so that it has frame data.
+bool giveFrame(long id);
+
+} // namespace MultiViewFixture
