@@ -1,0 +1,413 @@
+// The multi-view with four cameras of 1920 x 1200 BayerRG8 (the colour model
+// of the virtual set under four serial numbers), each drawn by the render
+// engine into its view of a 2 x 2 division at the default display rate of
+// 30 fps, the views bound through the grid's own binding call:
+//   phase 1   one camera grabbing: its displayed rate R1 and the cores the
+//             process keeps busy, u1 (process CPU seconds per wall second)
+//   phase 2   all four grabbing: each view's displayed rate Ri from its
+//             render manager, Ri / R1 against the goal
+//             0.9 / max(1, 4 u1 / cores), and the frames each camera lost
+//             (gaps in the frame numbers)
+//   poll      one tick of the grid's pointer poll with sixteen views in a
+//             4 x 4 custom division, and its share of a core at 10 ticks
+//             per second (goal below 1 %)
+// Run under an X server with Qt's xcb platform:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" build-test/bench/multiview_bench
+// MULTIVIEW_BENCH_SECONDS changes the length of each phase (default 20).
+//
+// The views come from the view registry's factory. Until the camera view
+// code registers its own, the benchmark's factory makes views of the camera
+// view's preview that hand their native window to the camera task.
+
+#include "BenchCamera.h"
+
+#include <COMMONINTERFACE.h>
+#include <IVeskCameraViews.h>
+#include <IVeskRenderView.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QLocalCfg.h>
+#include <QPreviewWidget.h>
+#include <QRenderManager.h>
+#include <QTaskManager.h>
+#include <VeskListenTools.h>
+#include <VeskMultiRenderWidget.h>
+
+#include <skinkit/Custom.h>
+
+#include <VeskCameraSim.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QResource>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kCameras = 4;
+const long kIds[kCameras] = { 21, 22, 23, 24 };
+
+QCameraTask* cameraOf(long id)
+{
+    QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false);
+    return task ? task->_CameraTak() : nullptr;
+}
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec t {};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+int phaseSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("MULTIVIEW_BENCH_SECONDS");
+    return s > 0 ? s : 20;
+}
+
+// A camera view of the camera view's preview (see the file comment).
+class PreviewView : public QWidget, public IVeskRenderView {
+public:
+    explicit PreviewView(long id)
+        : m_id(id)
+    {
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        m_preview = new QPreviewWidget(id, this);
+        box->addWidget(m_preview);
+        connect(m_preview, &QPreviewWidget::SigUpdateVideoDisplay, this, [this] {
+            QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr;
+            if (!camera)
+                return;
+            tagZQRectF video, display;
+            m_preview->GetDisplayRect(video, display);
+            tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+            camera->SetMainDisplayRect(&video, &whole);
+        });
+        if (id >= 0)
+            m_preview->OnCameraOpen();
+    }
+    ~PreviewView() override
+    {
+        if (QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr) {
+            camera->SetFrameSizeChangedCallBack(nullptr, nullptr);
+            camera->SetDisplayWnd(nullptr, 1, 1);
+        }
+    }
+    void SetCursorPostion(const QPoint& pos) override { m_lastPointer = pos; }
+    void SetCrossHelpWidgetVisible(bool) override { }
+    bool GetCrossHelpBtnIsOpen() override { return false; }
+    QWidget* CrossWidget() override { return nullptr; }
+    bool isInToolBtn(const QPoint&) override { return false; }
+    void OnCloseSubView() override { }
+    void OnStopRender() override { }
+    void resetCameraWinId() override
+    {
+        QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr;
+        if (!camera || !isVisible())
+            return;
+        const QSize size = m_preview->displayWidget()->size();
+        camera->SetDisplayWnd(reinterpret_cast<void*>(m_preview->GetDisplayWnd()), qMax(1, size.width()),
+            qMax(1, size.height()));
+        m_preview->OnStartRender();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        resetCameraWinId();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        resetCameraWinId();
+    }
+
+private:
+    long m_id;
+    QPreviewWidget* m_preview = nullptr;
+    QPoint m_lastPointer;
+};
+
+class PreviewViews : public IVeskCameraViews {
+public:
+    IVeskRenderView* view(long id) override
+    {
+        return dynamic_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id));
+    }
+};
+
+// Four colour cameras of one model under their own serial numbers.
+QString writeConfig(const QTemporaryDir& dir)
+{
+    const QString models = QStringLiteral(TARVO_OUTPUT_DIR "/vesksim/models/gige_colour.xml");
+    QString text = QStringLiteral("[Sim]\n");
+    for (int i = 0; i < kCameras; ++i) {
+        text += QStringLiteral(
+            "[Device.VKBC%1]\nTransport=GigE\nCategory=0\nModel=VK-GC1920\nManufacturer=Vesk\n"
+            "Version=2.0.3\nUserName=Bench%1\nMAC=00:1c:2d:20:00:%2\nIP=192.168.30.%3\n"
+            "Mask=255.255.255.0\nGateway=192.168.30.1\nHostIP=192.168.30.2\nXML=%4\n"
+            "Width=1920\nHeight=1200\nPixelFormat=BayerRG8\nFrameRate=40\nPacketSize=8164\n")
+                    .arg(i + 1, 4, 10, QLatin1Char('0'))
+                    .arg(i + 1, 2, 10, QLatin1Char('0'))
+                    .arg(11 + i)
+                    .arg(models);
+    }
+    const QString path = dir.filePath(QStringLiteral("multiview_bench.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text.toLatin1());
+    return path;
+}
+
+// The program's skin, for the grid's frames and pictures.
+void loadSkin()
+{
+    const QString dir = QStringLiteral(TARVO_OUTPUT_DIR "/rcc/");
+    QResource::registerResource(dir + QStringLiteral("Skinkit_Default.rcc"));
+    QResource::registerResource(dir + QStringLiteral("Client_Default.rcc"));
+    Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+    Custom::changeSkin();
+}
+
+// The cameras, their views and the grid, set up once for all benchmarks.
+struct Stand {
+    QTemporaryDir dir;
+    PreviewViews views;
+    std::unique_ptr<QWidget> window;
+    VeskMultiRenderWidget* grid = nullptr;
+    QString error;
+
+    Stand()
+    {
+        BenchCamera::application();
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            error = QStringLiteral("needs Qt's xcb platform under an X server (QT_QPA_PLATFORM=xcb)");
+            return;
+        }
+        const QString config = writeConfig(dir);
+        if (config.isEmpty() || VeskSim_LoadConfig(config.toLocal8Bit().constData()) != 0) {
+            error = QStringLiteral("virtual camera configuration not loaded");
+            return;
+        }
+        loadSkin();
+        COMMONINTERFACE::setTaskProbe([](long id, int*) { return cameraOf(id) != nullptr; });
+        COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new PreviewView(id); });
+        COMMONINTERFACE::setCameraViews(&views);
+
+        for (int i = 0; i < kCameras; ++i) {
+            _LUMO_DEVICE_INFO_EX_ record {};
+            const QByteArray serial = QStringLiteral("VKBC%1").arg(i + 1, 4, 10, QLatin1Char('0')).toLatin1();
+            if (!BenchCamera::findDevice(serial.constData(), &record)) {
+                error = QStringLiteral("virtual camera %1 missing").arg(QLatin1String(serial));
+                return;
+            }
+            QCameraBasicTask* basic = QTaskManager::Instance()->AddTask(kIds[i], false);
+            basic->_SetTaskInfo(kIds[i], record);
+            basic->_SetCameraName(QLatin1String(serial));
+            if (basic->_ConnectCamera(0) != 0) {
+                error = QStringLiteral("connect failed");
+                return;
+            }
+        }
+
+        window = std::make_unique<QWidget>();
+        window->resize(1600, 1000);
+        auto* box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        grid = new VeskMultiRenderWidget(window.get());
+        box->addWidget(grid);
+        window->show();
+        QApplication::processEvents();
+        applyDivision(RENDER_WIDGET_LAYOUT_2X2, QString());
+        for (int i = 0; i < kCameras; ++i)
+            grid->addRenderWidget(i / 2, i % 2, COMMONINTERFACE::renderWidgetInstance(kIds[i]));
+        if (grid->renderWidgetCount() != kCameras)
+            error = QStringLiteral("views not bound");
+        settle(500);
+    }
+
+    static void applyDivision(_RENDER_WIDGET_LAYOUT_ layout, const QString& name)
+    {
+        COMMONINTERFACE::setRenderWidgetLayout(layout, name);
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_LAYOUT_CHANGED, nullptr);
+    }
+    static void settle(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+    }
+};
+
+Stand& stand()
+{
+    static Stand* s_stand = new Stand;
+    return *s_stand;
+}
+
+struct Phase {
+    double wall = 0;
+    double cpu = 0;
+    double gui = 0; // the GUI thread's share of it
+    std::vector<double> rate; // mean of the render managers' rate, sampled once a second
+    std::vector<unsigned> lost;
+};
+
+// Grabs with the first n cameras for the phase's length, the GUI thread
+// running its event loop meanwhile.
+Phase runPhase(int n)
+{
+    Phase phase;
+    std::vector<QCameraTask*> cameras;
+    for (int i = 0; i < n; ++i) {
+        QCameraTask* camera = cameraOf(kIds[i]);
+        camera->StartGrabbing();
+        cameras.push_back(camera);
+    }
+    // The first frames and the engines' start-up are no part of the figures.
+    Stand::settle(2000);
+    std::vector<double> sums(size_t(n), 0.0);
+    int samples = 0;
+    const double cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double gui0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 length = qint64(phaseSeconds()) * 1000;
+    qint64 nextSample = 1000;
+    while (clock.elapsed() < length) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+        if (clock.elapsed() >= nextSample) {
+            nextSample += 1000;
+            ++samples;
+            for (int i = 0; i < n; ++i)
+                sums[size_t(i)] += cameras[size_t(i)]->RenderManager()->GetActualRenderRate();
+        }
+    }
+    phase.wall = clock.elapsed() / 1000.0;
+    phase.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    phase.gui = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
+    for (int i = 0; i < n; ++i) {
+        phase.rate.push_back(samples ? sums[size_t(i)] / samples : 0.0);
+        phase.lost.push_back(cameras[size_t(i)]->GetLostFrameCount());
+        cameras[size_t(i)]->StopGrabbing();
+    }
+    Stand::settle(300);
+    return phase;
+}
+
+double g_r1 = 0;
+double g_u1 = 0;
+
+void BM_Phase1_OneCamera(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    for (auto _ : state) {
+        const Phase p = runPhase(1);
+        g_r1 = p.rate.at(0);
+        g_u1 = p.cpu / p.wall;
+        state.counters["R1_fps"] = g_r1;
+        state.counters["u1_cores"] = g_u1;
+        state.counters["lost"] = p.lost.at(0);
+        state.counters["gui_cores"] = p.gui / p.wall;
+        state.SetIterationTime(p.wall);
+    }
+}
+
+void BM_Phase2_FourCameras(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    if (g_r1 <= 0) {
+        state.SkipWithError("phase 1 gave no single-view rate");
+        return;
+    }
+    const double cores = double(std::max(1u, std::thread::hardware_concurrency()));
+    const double goal = 0.9 / std::max(1.0, 4.0 * g_u1 / cores);
+    for (auto _ : state) {
+        const Phase p = runPhase(kCameras);
+        double worst = 1e9;
+        unsigned lost = 0;
+        for (int i = 0; i < kCameras; ++i) {
+            const std::string n = std::to_string(i + 1);
+            state.counters["R" + n + "_fps"] = p.rate.at(size_t(i));
+            state.counters["lost" + n] = p.lost.at(size_t(i));
+            worst = std::min(worst, p.rate.at(size_t(i)) / g_r1);
+            lost += p.lost.at(size_t(i));
+        }
+        state.counters["worst_Ri_over_R1"] = worst;
+        state.counters["goal"] = goal;
+        state.counters["met"] = worst >= goal && lost == 0 ? 1 : 0;
+        state.counters["cores_busy"] = p.cpu / p.wall;
+        state.counters["gui_cores"] = p.gui / p.wall;
+        state.SetIterationTime(p.wall);
+    }
+}
+
+// Sixteen views, one per cell of a 4 x 4 custom division (local-file views:
+// the poll does not ask for a camera).
+void BM_PointerPollSixteenViews(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    QList<QPair<QString, QString>> layouts;
+    layouts.append(qMakePair(
+        QStringLiteral("Sixteen"), CustomMultiSquare::toCeilInfos(CustomMultiSquare::toCeilIndexs(4, 4))));
+    QLocalCfg::Instance()->SetCustomLayout(layouts);
+    Stand::applyDivision(RENDER_WIDGET_LAYOUT_CUSTOM, QStringLiteral("Sixteen"));
+    int bound = 0;
+    for (const CustomMultiSquare::CeilIndex& cell : s.grid->ceilIndexs()) {
+        const long id = -2 - bound++;
+        s.grid->addRenderWidget(cell, COMMONINTERFACE::renderWidgetInstance(id));
+    }
+    Stand::settle(200);
+    if (s.grid->renderWidgetCount() != 16) {
+        state.SkipWithError("sixteen views not bound");
+        return;
+    }
+    timespec t0 {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    for (auto _ : state)
+        s.grid->on_ToolBarTimer();
+    timespec t1 {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    const double tickUs = (double(t1.tv_sec - t0.tv_sec) * 1e6 + double(t1.tv_nsec - t0.tv_nsec) / 1e3)
+        / double(state.iterations());
+    state.counters["tick_us"] = tickUs;
+    // The share of one core at ten ticks per second.
+    state.counters["core_pct"] = tickUs * 10.0 / 1e6 * 100.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Phase1_OneCamera)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Phase2_FourCameras)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PointerPollSixteenViews)->Unit(benchmark::kMicrosecond);
