@@ -27,7 +27,9 @@ enum _MESSAGE_LOG_LEVEL_ {
 };
 
 // Kind of the multi-view layout; a custom layout carries its name beside it.
-enum _RENDER_WIDGET_LAYOUT_ {
+// Kept as an int: a kind read from a damaged setting may be any number,
+// which the multi-view refuses.
+enum _RENDER_WIDGET_LAYOUT_ : int {
     RENDER_WIDGET_LAYOUT_1X1 = 0,
     RENDER_WIDGET_LAYOUT_2X2 = 1,
     RENDER_WIDGET_LAYOUT_3X3 = 2,

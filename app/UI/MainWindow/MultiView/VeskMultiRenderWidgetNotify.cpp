@@ -67,7 +67,9 @@ void VeskMultiRenderWidget::onViewRemoving(const long* cameraId)
     }
     const bool showsIt = m_pCurrentView && viewIdOr(m_pCurrentView, -1) == id;
     removeRenderWidget(id);
-    if (!showsIt)
+    // The placeholder itself going away leaves the cell empty: binding it
+    // again would bind the view being deleted.
+    if (!showsIt || id == -1)
         return;
     QWidget* placeholder = COMMONINTERFACE::renderWidgetInstance(-1);
     m_pCurrentView = placeholder;

@@ -22,6 +22,7 @@
 #include <VeskCameraSim.h>
 
 #include <QDir>
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QTest>
@@ -424,12 +425,49 @@ TEST_F(MultiViewGrid, ViewsTheRegistryDeletes)
     apply(RENDER_WIDGET_LAYOUT_3X3);
     EXPECT_EQ(bound(), Bindings({ { at(0, 0), kMono } }));
 
+    // The placeholder's own deletion leaves one window empty.
+    apply(RENDER_WIDGET_LAYOUT_1X1);
+    bind(0, 0, -1);
+    COMMONINTERFACE::removeRenderWidget(-1);
+    EXPECT_EQ(m_grid->renderWidgetCount(), 0);
+    EXPECT_EQ(m_grid->currentRenderWidget(), nullptr);
+    apply(RENDER_WIDGET_LAYOUT_2X2);
+    bind(0, 0, kMono);
+
     // Without data nothing happens; an unknown camera unbinds nothing.
     send(VESK_EVENT_RENDER_WIDGET_REMOVE, nullptr);
     m_grid->removeRenderWidget(77);
     m_grid->removeRenderWidget(-9);
     EXPECT_EQ(bound(), Bindings({ { at(0, 0), kMono } }));
     EXPECT_EQ(COMMONINTERFACE::findRenderWidget(-9), nullptr);
+}
+
+// The grid's own exchange of two cell frames: the bindings follow the
+// frames; a bound cell is dragged only while every cell is shown (codes 2
+// and 4).
+TEST_F(MultiViewGrid, CellExchangeKeepsTheBindingsWithTheFrames)
+{
+    apply(RENDER_WIDGET_LAYOUT_2X2);
+    bind(0, 0, kMono);
+    bind(1, 1, kColour);
+    m_grid->doAfterExchangeCell(Cell(0, 0, 0, 0), Cell(1, 1, 1, 1));
+    EXPECT_EQ(bound(), Bindings({ { at(0, 0), kColour }, { at(1, 1), kMono } }));
+    m_grid->doAfterExchangeCell(Cell(1, 1, 1, 1), Cell(0, 1, 0, 1));
+    EXPECT_EQ(bound(), Bindings({ { at(0, 0), kColour }, { at(0, 1), kMono } }));
+    // A drag that went nowhere changes nothing.
+    m_grid->doAfterExchangeCell(Cell(0, 1, 0, 1), Cell());
+    m_grid->doAfterExchangeCell(Cell(0, 1, 0, 1), Cell(0, 1, 0, 1));
+    EXPECT_EQ(bound(), Bindings({ { at(0, 0), kColour }, { at(0, 1), kMono } }));
+
+    QImage image(8, 8, QImage::Format_ARGB32);
+    for (int code = 0; code <= 5; ++code) {
+        setMode(code);
+        bool painted = true;
+        EXPECT_EQ(m_grid->doBeforeExchangeCell(Cell(0, 0, 0, 0), &image, painted), code == 2 || code == 4)
+            << code;
+        EXPECT_FALSE(painted);
+        EXPECT_TRUE(m_grid->doBeforeExchangeCell(Cell(1, 0, 1, 0), &image, painted)) << code;
+    }
 }
 
 TEST_F(MultiViewGrid, UnbindingACameraThatIsNotBoundOnlyClearsTheCurrentView)
