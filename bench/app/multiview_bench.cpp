@@ -148,6 +148,9 @@ public:
     {
         return dynamic_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id));
     }
+    QWidget* createCollectionWidget(QWidget*) override { return nullptr; }
+    QWidget* createEmbeddedInfoWidget(QWidget*) override { return nullptr; }
+    QWidget* createBandwidthAdjustWidget(QWidget*) override { return nullptr; }
 };
 
 // Four colour cameras of one model under their own serial numbers.

@@ -199,6 +199,9 @@ public:
     {
         return dynamic_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id));
     }
+    QWidget* createCollectionWidget(QWidget*) override { return nullptr; }
+    QWidget* createEmbeddedInfoWidget(QWidget*) override { return nullptr; }
+    QWidget* createBandwidthAdjustWidget(QWidget*) override { return nullptr; }
 };
 
 QString rcc(const char* library, const char* skin)
