@@ -348,7 +348,8 @@ void VeskMultiRenderWidget::addRenderWidget(const CeilIndex& cell, QWidget* view
     m_mapRenderWidget.remove(cell);
     m_mapRenderWidget.insert(cell, view);
     m_pCurrentView = view;
-    setCentralWidget(cell, view, static_cast<LabelState>(id < 0 ? 0 : 2));
+    // The grid keeps the label state without using it; cameras carry theirs.
+    setCentralWidget(cell, view, id < 0 ? LabelHidden : LabelVisible);
 
     IVeskRenderView* o = ops(view);
     if (o)
