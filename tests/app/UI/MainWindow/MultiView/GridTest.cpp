@@ -353,6 +353,8 @@ TEST_F(MultiViewGrid, BindingRefusals)
     m_grid->addRenderWidget(1, 1, &stranger);
     EXPECT_TRUE(bound().isEmpty());
     EXPECT_EQ(m_grid->renderWidgetCount(), 0);
+    // Cameras without task or connection are refused silently.
+    EXPECT_TRUE(m_shown.isEmpty());
 
     // The placeholder is welcome in one window only.
     apply(RENDER_WIDGET_LAYOUT_1X1);
