@@ -30,6 +30,7 @@
 #include <QPreviewWidget.h>
 #include <QRenderManager.h>
 #include <QTaskManager.h>
+#include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
 
@@ -208,7 +209,9 @@ struct Stand {
             return;
         }
         loadSkin();
-        COMMONINTERFACE::setTaskProbe([](long id, int*) { return cameraOf(id) != nullptr; });
+        // The sessions' hooks and the registry's view of the open cameras,
+        // as start-up installs them.
+        VeskHookInstaller::Install();
         COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new PreviewView(id); });
         COMMONINTERFACE::setCameraViews(&views);
 

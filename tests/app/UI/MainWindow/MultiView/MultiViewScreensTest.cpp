@@ -9,7 +9,8 @@
 // only child of the main window's centre, filling it, with the stored
 // division in COMMONINTERFACE followed by message 0.
 //
-// The camera views come from the view registry's factory. Until the camera
+// The sessions' hooks are the ones start-up installs. The camera views come
+// from the view registry's factory. Until the camera
 // view code registers its own, the test's factory makes views of the camera
 // view's preview, which hand their native window to the camera task as the
 // camera view does.
@@ -28,6 +29,7 @@
 #include <QPreviewWidget.h>
 #include <QTaskManager.h>
 #include <QVeskMainWindow.h>
+#include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
 #include <VeskOperateCameraThread.h>
@@ -229,10 +231,9 @@ protected:
         for (const Camera& c : kCameras)
             ASSERT_TRUE(m_list.add(c)) << c.serial;
         COMMONINTERFACE::setDevListWidget(&m_list);
-        COMMONINTERFACE::setTaskProbe([](long id, int*) {
-            QTaskManager* manager = QTaskManager::Instance();
-            return manager && manager->GetTaskByID(id, false, false);
-        });
+        // The sessions' hooks and the registry's view of the open cameras,
+        // as start-up installs them.
+        VeskHookInstaller::Install();
         COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new PreviewView(id); });
         COMMONINTERFACE::setCameraViews(&m_views);
 
