@@ -31,6 +31,14 @@ foreach(line ${client_icon_lines})
   string(REGEX MATCH "^[^ ]+" path "${line}")
   string(APPEND client_icon_files "    <file>${path}</file>\n")
 endforeach()
+# The device tree's state icons, baked from <OUT>/client/tree-icons.txt.
+configure_file("${SRC}/Vesk/TreeIcons.txt.in" "${client}/tree-icons.txt" @ONLY)
+file(STRINGS "${client}/tree-icons.txt" tree_lines REGEX "^[^#]")
+set(tree_files "")
+foreach(line ${tree_lines})
+  string(REGEX MATCH "^[^ ]+" path "${line}")
+  string(APPEND tree_files "    <file>${path}</file>\n")
+endforeach()
 file(WRITE "${client}/Client.qrc"
   "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Vesk\">\n"
   "    <file>app.ini</file>\n"
@@ -44,6 +52,7 @@ file(WRITE "${client}/Client.qrc"
   "    <file>multi-frame/no-camera-Big.png</file>\n"
   "    <file>multi-frame/no-camera.png</file>\n"
   "${client_icon_files}"
+  "${tree_files}"
   "  </qresource>\n</RCC>\n")
 
 set(toolbar "${OUT}/toolbar")
@@ -64,6 +73,15 @@ string(APPEND qrc "  <qresource prefix=\"/\">\n")
 foreach(line ${view_lines})
   string(REGEX MATCH "^[^ ]+" path "${line}")
   string(APPEND qrc "    <file alias=\"${path}\">view/${path}</file>\n")
+endforeach()
+string(APPEND qrc "  </qresource>\n")
+# The device tree's row buttons, under the prefix the tree names them by.
+configure_file("${SRC}/ToolBarBtn/TreeItems.txt.in" "${toolbar}/tree-items.txt" @ONLY)
+file(STRINGS "${toolbar}/tree-items.txt" item_lines REGEX "^[^#]")
+string(APPEND qrc "  <qresource prefix=\"/VeskToolBarBtn\">\n")
+foreach(line ${item_lines})
+  string(REGEX MATCH "^[^ ]+" path "${line}")
+  string(APPEND qrc "    <file>${path}</file>\n")
 endforeach()
 string(APPEND qrc "  </qresource>\n</RCC>\n")
 file(WRITE "${toolbar}/ToolBarBtn.qrc" "${qrc}")

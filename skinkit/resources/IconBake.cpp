@@ -4,9 +4,12 @@
 //   skinkit_iconbake <icon list> <icon theme folder> <output folder>
 //
 // Each line of the list reads "<output path> <svg below the theme> <size>
-// <colour> [opacity [<width>x<height>]]"; lines starting with '#' are
-// comments. With a canvas size the icon is drawn centred on a transparent
-// picture of that size, so that a button picture can carry its own margins.
+// <colour> [opacity [<width>x<height>] [<badge svg> <badge colour>]]"; lines
+// starting with '#' are comments. With a canvas size the icon is drawn
+// centred on a transparent picture of that size, so that a button picture
+// can carry its own margins. A badge is a second symbolic icon drawn small
+// into the icon's lower right corner, on a cut-out of the first, so that
+// states of one device can be told apart by shape and not by colour alone.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,8 +65,9 @@ int main(int argc, char** argv)
         const int size = f.at(2).toInt();
         const double opacity = f.size() > 4 ? f.at(4).toDouble() : 1.0;
         QSize canvas(size, size);
-        if (f.size() > 5) {
-            const QStringList wh = f.at(5).split(QLatin1Char('x'));
+        int next = 5;
+        if (f.size() > next && !f.at(next).endsWith(QStringLiteral(".svg"))) {
+            const QStringList wh = f.at(next++).split(QLatin1Char('x'));
             const int w = wh.size() == 2 ? wh.at(0).toInt() : 0;
             const int h = wh.size() == 2 ? wh.at(1).toInt() : 0;
             if (w < size || h < size) {
@@ -91,6 +95,23 @@ int main(int argc, char** argv)
         painter.setRenderHint(QPainter::Antialiasing, true);
         const QPointF origin((canvas.width() - size) / 2, (canvas.height() - size) / 2);
         renderer.render(&painter, QRectF(origin, QSizeF(size, size)));
+        if (f.size() > next + 1) {
+            QFile badgeFile(theme.filePath(f.at(next)));
+            if (!badgeFile.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read icon %s\n", qPrintable(badgeFile.fileName()));
+                ++failures;
+                continue;
+            }
+            QSvgRenderer badge(recolour(badgeFile.readAll(), f.at(next + 1), 1.0));
+            const double b = size * 0.58;
+            const QRectF place(origin + QPointF(size - b, size - b), QSizeF(b, b));
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(place.adjusted(-1.5, -1.5, 1.5, 1.5));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            badge.render(&painter, place);
+        }
         painter.end();
         const QString target = out.filePath(f.at(0));
         QDir().mkpath(QFileInfo(target).absolutePath());

@@ -1,6 +1,8 @@
 #include "SimCamera.h"
 
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace SimCamera {
 
@@ -12,6 +14,33 @@ const char* const kCxpSerial = "VKCX0007";
 std::string producerPath()
 {
     return std::string(TARVO_SIM_DIR) + "/VeskSimGenTL.cti";
+}
+
+std::string installProducer(const std::string& folder, const std::string& name)
+{
+    std::ifstream in(producerPath());
+    if (!in)
+        return std::string();
+    std::string made;
+    for (size_t at = 0; at != std::string::npos;) {
+        at = folder.find('/', at + 1);
+        made = folder.substr(0, at);
+        if (!made.empty())
+            mkdir(made.c_str(), 0755);
+    }
+    const std::string target = folder + "/" + name;
+    std::ofstream out(target);
+    std::string line;
+    const std::string base = std::string(TARVO_SIM_DIR) + "/";
+    while (std::getline(in, line)) {
+        for (const char* key : { "XML=", "Dictionary=" }) {
+            const size_t n = std::strlen(key);
+            if (line.compare(0, n, key) == 0 && line.size() > n && line[n] != '/')
+                line.insert(n, base);
+        }
+        out << line << '\n';
+    }
+    return out ? target : std::string();
 }
 
 void reset()

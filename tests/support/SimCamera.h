@@ -16,6 +16,12 @@ extern const char* const kCxpSerial; // GenTL device whose transport layer is "C
 // The producer file of the virtual GenTL producer.
 std::string producerPath();
 
+// Writes the virtual producer's description into folder under name (the
+// folder is made when missing), with the file names it refers to made
+// absolute, so that it loads from there as from its own folder. Returns the
+// path written, empty when it could not be written.
+std::string installProducer(const std::string& folder, const std::string& name);
+
 // Fresh configuration: every device back, no faults, counters at 0.
 void reset();
 

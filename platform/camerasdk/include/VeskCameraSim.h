@@ -117,6 +117,10 @@ VESKSIM_API int VeskSim_PushTransportCounters(const char* serial, const VESKSIM_
 /* Drops the device's script: live counters and no loss again. */
 VESKSIM_API int VeskSim_ClearTransportCounters(const char* serial);
 
+/* The GigE discovery answer mode last set with VESK_GIGE_SetDiscoveryMode
+ * (1 until then). */
+VESKSIM_API unsigned int VeskSim_DiscoveryMode(void);
+
 /* Action commands acknowledged by the device since load. */
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);
 /* Duration of a simulated VESK_CC_LocalUpgrade (default 200 ms). */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -64,7 +65,7 @@ public:
     uint64_t callCount(const std::string& function);
     void resetCounts();
 
-    unsigned discoveryMode = 1;
+    std::atomic<unsigned> discoveryMode { 1 };
 
 private:
     SimRuntime();

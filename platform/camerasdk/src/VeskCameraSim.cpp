@@ -179,6 +179,11 @@ VESKSIM_API int VeskSim_ClearTransportCounters(const char* serial)
     return VESK_OK;
 }
 
+VESKSIM_API unsigned int VeskSim_DiscoveryMode(void)
+{
+    return rt().discoveryMode.load();
+}
+
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial)
 {
     auto d = device(serial);

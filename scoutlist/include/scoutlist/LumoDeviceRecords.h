@@ -26,6 +26,40 @@ enum _LUMO_INTERFACE_STATE_ : int {
     LUMO_ENUM_END = 7, // the pass ended; the error argument is its result
 };
 
+// Display state of a device or GenTL interface. The engine reports the free,
+// in-use, unreachable and joinable-multicast states; the connected, grabbing
+// and opened states are written by the device tree's users.
+enum _LUMO_DEV_STATE_ : unsigned int {
+    LUMO_DEV_STATE_NONE = 0,
+    LUMO_GIGE_FREE = 1,
+    LUMO_GIGE_IN_USE = 2,
+    LUMO_GIGE_UNREACHABLE = 3,
+    LUMO_GIGE_CONNECTED = 4,
+    LUMO_GIGE_GRABBING = 5,
+    LUMO_GIGE_MULTICAST_FREE = 6, // a multicast stream that can be joined
+    LUMO_GIGE_MULTICAST_CONNECTED = 7, // that stream joined
+    LUMO_USB3_FREE = 8,
+    LUMO_USB3_IN_USE = 9,
+    LUMO_USB3_CONNECTED = 10,
+    LUMO_USB3_GRABBING = 11,
+    LUMO_USB3_UNREACHABLE = 12,
+    LUMO_USB2_FREE = 13,
+    LUMO_USB2_IN_USE = 14,
+    LUMO_USB2_CONNECTED = 15,
+    LUMO_USB2_GRABBING = 16,
+    LUMO_USB2_UNREACHABLE = 17,
+    LUMO_CAMERALINK_FREE = 18,
+    LUMO_CAMERALINK_CONNECTED = 19,
+    LUMO_CAMERALINK_UNREACHABLE = 20,
+    LUMO_GENTL_FREE = 21,
+    LUMO_GENTL_CONNECTED = 22,
+    LUMO_GENTL_GRABBING = 23,
+    LUMO_GENTL_IN_USE = 24,
+    LUMO_GENTL_IF_FREE = 25,
+    LUMO_GENTL_IF_OPEN = 26,
+    LUMO_GENTL_IF_IN_USE = 27,
+};
+
 // The computer's network card through which a GigE device answered.
 struct _LUMO_NET_ATTACH_INFO_ {
     uint8_t bValid; // 1 when a card was matched
