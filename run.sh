@@ -26,6 +26,15 @@ if [ -z "${TARVO_DATA_ROOT:-}" ] && [ ! -w /opt ]; then
 fi
 # The virtual cameras of the stand-in SDK.
 export VESK_SIM_CONFIG="${VESK_SIM_CONFIG:-$PWD/platform/camerasdk/devices/default.ini}"
+# The stand-in's GenTL producer in the product's producer folder, under a
+# name that loads by default, with the files it names made absolute.
+sim="$PWD/build/bin/vesksim"
+producers="${TARVO_DATA_ROOT:-/opt}/Tarvo/lib/64"
+if mkdir -p "$producers" 2>/dev/null; then
+  sed -E "s#^(XML|Dictionary)=([^/])#\1=$sim/\2#" "$sim/VeskSimGenTL.cti" > "$producers/VeskFG_SimCXP.cti"
+else
+  echo "The producer folder $producers cannot be made: GenTL devices are not listed." >&2
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"

@@ -36,7 +36,8 @@ QString format(const QMap<QString, int>& states, QStringList* skipped)
                 skipped->append(it.key());
             continue;
         }
-        text += QStringLiteral("%1:%2;").arg(it.key()).arg(it.value());
+        // Not arg() after arg(): a "%1" in a file name would be filled in.
+        text += it.key() + QLatin1Char(':') + QString::number(it.value()) + QLatin1Char(';');
     }
     return text;
 }

@@ -110,6 +110,16 @@ VeskDeviceTree::VeskDeviceTree(QWidget* parent)
     d->makeGigEGroupCurrent();
 
     connect(this, &VeskDeviceTree::sigEventSink, this, &VeskDeviceTree::onEventSink);
+    // Items leave the tree before they are deleted (by anyone), taken out or
+    // cleared: so do they the index of camera items.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex& parent, int first, int last) {
+            QTreeWidgetItem* parentItem = itemFromIndex(parent);
+            for (int row = first; row <= last; ++row)
+                d->forgetItems(parentItem ? parentItem->child(row) : topLevelItem(row));
+        });
+    connect(
+        model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { d->m_hashCameraItems.clear(); });
     connect(d->m_pGenTLMenu, &VeskGenTLMenu::SigCtiChanged, this, &VeskDeviceTree::OnCtiFileChanged);
 
     d->m_nVendorFilterState = VeskInterface::vendorFilterState();
@@ -134,6 +144,8 @@ VeskDeviceTree::VeskDeviceTree(QWidget* parent)
 
 VeskDeviceTree::~VeskDeviceTree()
 {
+    // The base classes clear the model after this body.
+    disconnect(model(), nullptr, this, nullptr);
     delete d;
     d = nullptr;
 }
@@ -171,6 +183,12 @@ QTreeWidgetItem* findInSubtree(QTreeWidgetItem* root, int type, int id)
 
 QTreeWidgetItem* VeskDeviceTree::findCameraItem(long id) const
 {
+    // An item in the index is still in the tree (it leaves the index as it
+    // leaves the tree) and was a camera of its group when it was found.
+    auto known = d->m_hashCameraItems.constFind(static_cast<int>(id));
+    if (known != d->m_hashCameraItems.cend()
+        && known.value()->data(0, ItemIdRole).toInt() == static_cast<int>(id))
+        return known.value();
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* top = topLevelItem(i);
         int cameraType;
@@ -188,8 +206,10 @@ QTreeWidgetItem* VeskDeviceTree::findCameraItem(long id) const
             cameraType = ItemGigECamera;
             break;
         }
-        if (QTreeWidgetItem* hit = findInSubtree(top, cameraType, static_cast<int>(id)))
+        if (QTreeWidgetItem* hit = findInSubtree(top, cameraType, static_cast<int>(id))) {
+            d->m_hashCameraItems.insert(static_cast<int>(id), hit);
             return hit;
+        }
     }
     return nullptr;
 }

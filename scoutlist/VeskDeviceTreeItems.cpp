@@ -14,6 +14,8 @@
 #include <QDebug>
 #include <QMessageLogger>
 
+#include <cstring>
+
 namespace {
 
 void logInfo(const QString& text)
@@ -429,7 +431,8 @@ void VeskDeviceTree::onNewDevice(const QVariant& record)
     if (device.stDevInfo.nTLayerType == LUMO_INTERFACE_GIGE)
         item->setData(0, ItemConnectedRole, false);
     d->setItemIcon(item, device.nDevState);
-    logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2").arg(item->text(0)).arg(device.nDeviceID));
+    logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                .arg(item->text(0), QString::number(device.nDeviceID)));
     emit sigNewDeviceItem(item);
 }
 
@@ -437,7 +440,8 @@ void VeskDeviceTree::onUpdateDeviceInfo(const QVariant& record)
 {
     if (!d->m_bEnableEnum)
         return;
-    auto device = recordFrom<_LUMO_STRUCT_DEVICE_INFO_>(record);
+    // Read in place: every camera is updated on every round.
+    const _LUMO_STRUCT_DEVICE_INFO_& device = recordIn<_LUMO_STRUCT_DEVICE_INFO_>(record);
     QTreeWidgetItem* item = findCameraItem(device.nDeviceID);
     if (!item) {
         onNewDevice(record);
@@ -450,18 +454,31 @@ void VeskDeviceTree::onUpdateDeviceInfo(const QVariant& record)
         break;
     case LUMO_INTERFACE_USB3:
         d->applyCameraText(item, device);
-        logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2").arg(item->text(0)).arg(device.nDeviceID));
+        logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                    .arg(item->text(0), QString::number(device.nDeviceID)));
         break;
     default:
         break;
     }
-    const auto stored = recordFrom<_LUMO_STRUCT_DEVICE_INFO_>(item->data(0, ItemInfoRole));
+    const QVariant storedRecord = item->data(0, ItemInfoRole);
+    const _LUMO_STRUCT_DEVICE_INFO_& stored = recordIn<_LUMO_STRUCT_DEVICE_INFO_>(storedRecord);
     if (VeskDeviceTreePrivate::isConnectedState(stored.nDevState)) {
-        device.nDevState = stored.nDevState;
+        _LUMO_STRUCT_DEVICE_INFO_ kept = recordFrom<_LUMO_STRUCT_DEVICE_INFO_>(record);
+        kept.nDevState = stored.nDevState;
+        if (std::memcmp(&kept, &stored, sizeof kept) != 0)
+            item->setData(0, ItemInfoRole, QVariant::fromValue(kept));
     } else {
-        d->setItemIcon(item, device.nDevState);
+        // The stored state is the one applied last: the same state again
+        // changes nothing.
+        if (device.nDevState != stored.nDevState)
+            d->setItemIcon(item, device.nDevState);
+        // Most rounds bring the record unchanged; a record is compared by its
+        // bytes here, which is what the item would do at greater cost.
+        if (std::memcmp(&device, &stored, sizeof device) != 0)
+            item->setData(0, ItemInfoRole,
+                record.userType() == qMetaTypeId<_LUMO_STRUCT_DEVICE_INFO_>() ? record
+                                                                              : QVariant::fromValue(device));
     }
-    item->setData(0, ItemInfoRole, QVariant::fromValue(device));
     emit sigUpdateDeviceItem(item);
 }
 
@@ -483,14 +500,14 @@ void VeskDeviceTree::onDeleteDevice(const QVariant& record)
     case LUMO_INTERFACE_GIGE:
         logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
                     .arg(VeskInterface::GetEncodeQStringFromChar(
-                        device.stDevInfo.SpecialInfo.stGigEInfo.chUserDefinedName, 16))
-                    .arg(device.nDeviceID));
+                             device.stDevInfo.SpecialInfo.stGigEInfo.chUserDefinedName, 16),
+                        QString::number(device.nDeviceID)));
         break;
     case LUMO_INTERFACE_USB3:
         logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
                     .arg(VeskInterface::GetEncodeQStringFromChar(
-                        device.stDevInfo.SpecialInfo.stUsb3VInfo.chUserDefinedName, 64))
-                    .arg(device.nDeviceID));
+                             device.stDevInfo.SpecialInfo.stUsb3VInfo.chUserDefinedName, 64),
+                        QString::number(device.nDeviceID)));
         break;
     case LUMO_INTERFACE_CAMERALINK:
         logInfo(QStringLiteral("Delete CameraLink,   CameraID:%1").arg(device.nDeviceID));

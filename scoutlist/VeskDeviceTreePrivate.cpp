@@ -21,8 +21,10 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QResource>
+#include <QTextCodec>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstring>
 
 QMap<int, QIcon> VeskDeviceTreePrivate::g_AllIcons;
@@ -50,11 +52,10 @@ public:
         // The image of the skin files registered now: another skin's files
         // hold other data under the same name.
         const QResource resource(m_path);
-        const QString cacheKey = QStringLiteral("VeskTreeIcon:%1:%2:%3x%4")
-                                     .arg(m_path)
-                                     .arg(quintptr(resource.isValid() ? resource.data() : nullptr))
-                                     .arg(size.width())
-                                     .arg(size.height());
+        const QString cacheKey
+            = QStringLiteral("VeskTreeIcon:%1:%2:%3x%4")
+                  .arg(m_path, QString::number(quintptr(resource.isValid() ? resource.data() : nullptr)),
+                      QString::number(size.width()), QString::number(size.height()));
         QPixmap pixmap;
         if (!QPixmapCache::find(cacheKey, &pixmap)) {
             pixmap = QPixmap(m_path);
@@ -127,9 +128,17 @@ QString fieldText(const char* field, int width, const char* codec = "UTF-8")
     return VeskInterface::uchar2QString(reinterpret_cast<const unsigned char*>(field), width, codec);
 }
 
+// A device text in the process-wide device-text encoding, as
+// VeskInterface::GetEncodeQStringFromChar decodes it, at most width bytes and
+// up to the first NUL. Every event of a round decodes a camera's texts, so
+// the UTF-8 codec is looked up once, not per text.
 template <size_t N> QString encoded(const char (&field)[N], int width = static_cast<int>(N))
 {
-    return VeskInterface::GetEncodeQStringFromChar(field, width);
+    static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
+    const size_t size = strnlen(field, std::min<size_t>(N, static_cast<size_t>(width)));
+    QTextCodec* codec
+        = VeskInterface::GetEncodingType() == ENCODING_TYPE_UTF8 ? utf8 : QTextCodec::codecForLocale();
+    return codec->toUnicode(field, static_cast<int>(size));
 }
 
 void logInfo(const QString& text)
@@ -263,14 +272,23 @@ void VeskDeviceTreePrivate::setItemIcon(QTreeWidgetItem* item, unsigned int stat
         return;
     const qint64 id = item->data(0, VeskDeviceTree::ItemIdRole).toInt();
     const StateLook look = state < kStateCount ? kStates[state] : kStates[0];
-    if (look.connected >= 0)
-        item->setData(0, VeskDeviceTree::ItemConnectedRole, look.connected == 1);
+    if (look.connected >= 0) {
+        const QVariant connected = item->data(0, VeskDeviceTree::ItemConnectedRole);
+        if (!connected.isValid() || connected.toBool() != (look.connected == 1))
+            item->setData(0, VeskDeviceTree::ItemConnectedRole, look.connected == 1);
+    }
     if (look.button >= 0)
         updateItemRightBtn(id, static_cast<VeskDeviceTree::BtnState>(look.button));
     const int type = item->data(0, VeskDeviceTree::ItemTypeRole).toInt();
     if ((type >= VeskDeviceTree::ItemGigECamera && type <= VeskDeviceTree::ItemGenTLInterface)
-        || state == LUMO_GENTL_GRABBING)
-        item->setData(0, Qt::DecorationRole, g_AllIcons.value(static_cast<int>(state)));
+        || state == LUMO_GENTL_GRABBING) {
+        const QIcon icon = g_AllIcons.value(static_cast<int>(state));
+        const QVariant shown = item->data(0, Qt::DecorationRole);
+        // Icons do not compare as values: the same icon set again would
+        // repaint the row every round.
+        if (!shown.isValid() || shown.value<QIcon>().cacheKey() != icon.cacheKey())
+            item->setData(0, Qt::DecorationRole, icon);
+    }
 }
 
 CustomPushButton* VeskDeviceTreePrivate::getItemRightBtn(qint64 key, bool isGenTLInterface)
@@ -290,9 +308,19 @@ CustomPushButton* VeskDeviceTreePrivate::getItemRightBtn(qint64 key, bool isGenT
 
 void VeskDeviceTreePrivate::updateItemRightBtn(qint64 key, VeskDeviceTree::BtnState state)
 {
+    const bool group = key >= -4 && key <= -1;
+    // Groups get their images anew on every call (a skin change asks so);
+    // a device's button only when its state changes.
+    if (!group) {
+        auto known = m_mapBtnStates.constFind(key);
+        if (known != m_mapBtnStates.cend() && known.value() == state)
+            return;
+    }
     CustomPushButton* button = m_mapRightBtns.value(key, nullptr);
     if (!button)
         button = getItemRightBtn(key, false);
+    if (!group)
+        m_mapBtnStates.insert(key, state);
     const QStringList none;
     if (key >= -4 && key <= -1) {
         const QString base = QString::fromLatin1(kGroupBtnBase);
@@ -319,6 +347,7 @@ void VeskDeviceTreePrivate::removeItemRightBtn(qint64 key)
         return;
     button->hide();
     m_mapRightBtns.remove(key);
+    m_mapBtnStates.remove(key);
     m_setLiveBtns.remove(button);
     button->deleteLater();
 }
@@ -385,8 +414,7 @@ QString VeskDeviceTreePrivate::interfaceText(const _LUMO_GENTL_IF_INFO_& record)
 
 QString VeskDeviceTreePrivate::interfaceToolTip(const _LUMO_GENTL_IF_INFO_& record)
 {
-    return VeskInterface::GetEncodeQStringFromUnChar(
-        reinterpret_cast<const unsigned char*>(record.chDisplayName), sizeof record.chDisplayName);
+    return encoded(record.chDisplayName);
 }
 
 QString VeskDeviceTreePrivate::serialOf(const _LUMO_STRUCT_DEVICE_INFO_& device)
@@ -407,8 +435,22 @@ QString VeskDeviceTreePrivate::serialOf(const _LUMO_STRUCT_DEVICE_INFO_& device)
 void VeskDeviceTreePrivate::applyCameraText(QTreeWidgetItem* item, const _LUMO_STRUCT_DEVICE_INFO_& device)
 {
     const QString text = cameraText(device);
-    item->setText(0, text);
-    item->setToolTip(0, text);
+    // Unchanged texts are not set again: each setting looks the model up.
+    if (item->text(0) != text)
+        item->setText(0, text);
+    if (item->toolTip(0) != text)
+        item->setToolTip(0, text);
+}
+
+void VeskDeviceTreePrivate::forgetItems(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetItems(item->child(i));
+    auto hit = m_hashCameraItems.find(item->data(0, VeskDeviceTree::ItemIdRole).toInt());
+    if (hit != m_hashCameraItems.end() && hit.value() == item)
+        m_hashCameraItems.erase(hit);
 }
 
 void VeskDeviceTreePrivate::DoChangedCtiFile()

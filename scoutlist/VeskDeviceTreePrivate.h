@@ -2,6 +2,7 @@
 
 #include <scoutlist/VeskDeviceTree.h>
 
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QSet>
@@ -40,6 +41,14 @@ template <class T> T recordFrom(const QVariant& value)
     if (value.userType() == qMetaTypeId<T>())
         record = *static_cast<const T*>(value.constData());
     return record;
+}
+
+// The record a variant carries, read in place; an all-zero record when it
+// carries another type or nothing.
+template <class T> const T& recordIn(const QVariant& value)
+{
+    static const T zero = recordFrom<T>(QVariant());
+    return value.userType() == qMetaTypeId<T>() ? *static_cast<const T*>(value.constData()) : zero;
 }
 
 // Everything of the tree but the widget. GUI thread only.
@@ -121,6 +130,13 @@ public:
     QSet<QString> m_setReportedCti;
     // The buttons of the map, for telling a live button from a stale address.
     QSet<const CustomPushButton*> m_setLiveBtns;
+    // The state each button was last given, so that a round of unchanged
+    // states does not set the same images again.
+    QHash<qint64, int> m_mapBtnStates;
+    // Camera items found by identifier, so that every event of a round does
+    // not walk the whole tree; an item leaves it as it leaves the tree.
+    QHash<int, QTreeWidgetItem*> m_hashCameraItems;
+    void forgetItems(QTreeWidgetItem* item);
 
     static QMap<int, QIcon> g_AllIcons;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the network-card helpers of libScoutlist
-# (gateway search in route text of any shape, the kernel-table reader,
-# address conversion, fixed-field texts) with clang in its own build folder
-# and runs it for a while (FUZZ_SECONDS, default 60).
+# Builds the libFuzzer targets of libScoutlist with clang in its own build
+# folder and runs each for a while (FUZZ_SECONDS, default 60): the
+# network-card helpers (gateway search in route text of any shape, the
+# kernel-table reader, address conversion, fixed-field texts) and the reader
+# and writer of the producer choice kept in CtiConfig.ini.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-scoutlist-fuzz}"
@@ -15,7 +16,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON \
   -DTARVO_ONLY="basekit;scoutlist"
-cmake --build "$build" -j"$jobs" --target fuzz_scoutlist_routes
+cmake --build "$build" -j"$jobs" --target fuzz_scoutlist_routes fuzz_scoutlist_cticonfig
 
 corpus="$build/fuzz/corpus/routes"
 mkdir -p "$corpus"
@@ -29,3 +30,15 @@ cd "$build/fuzz"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
   ./fuzz_scoutlist_routes -max_total_time="$seconds" -max_len=4096 -timeout=10 "$corpus"
+
+corpus="$build/fuzz/corpus/cticonfig"
+mkdir -p "$corpus"
+printf 'xCML.cti:2;y.cti:0;' > "$corpus/stored"
+printf ' a.cti : 1 ;;b.cti:x;c.cti;:3;d.cti:2:9;' > "$corpus/edited"
+printf 'VeskFG_A.cti:1,VeskFG_B.cti:0;\xc3\xa4.cti:2;' > "$corpus/odd"
+
+echo "== fuzz_scoutlist_cticonfig for ${seconds}s"
+cd "$build/fuzz"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+  ./fuzz_scoutlist_cticonfig -max_total_time="$seconds" -max_len=4096 -timeout=10 "$corpus"

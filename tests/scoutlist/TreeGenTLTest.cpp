@@ -122,6 +122,7 @@ TEST(CtiConfigValue, ParseFollowsTheStoredRules)
         { "a.cti:1;a.cti:0", { { "a.cti", 0 } } }, // the later piece wins
         { "::a.cti::1", { { "a.cti", 1 } } }, // empty parts are skipped
         { "  :1;e.cti:-4;f.cti:0x2", { { "e.cti", -4 }, { "f.cti", 0 } } },
+        { "%1.cti:2;%2%1.cti:1", { { "%1.cti", 2 }, { "%2%1.cti", 1 } } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CtiConfigValue::parse(QString::fromLatin1(c.value)), c.states) << c.value;

@@ -40,6 +40,7 @@ struct Texts {
     QString skinkitYes;
     QString basekit;
     QString basekitUnfinished;
+    QString scoutlist;
     QString qtCancel;
     QStringList dialogButtons;
     QString skinkitOkAfterWindow;
@@ -55,6 +56,7 @@ Texts textsOfRunningProgram(const QString& language)
         texts.skinkitYes = QCoreApplication::translate("CustomMessageBox", "Yes");
         texts.basekit = QCoreApplication::translate("QObject", "Operation failed.");
         texts.basekitUnfinished = QCoreApplication::translate("QObject", "Unknow error");
+        texts.scoutlist = QCoreApplication::translate("VeskDeviceTree", "All");
         texts.qtCancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
         // The buttons of a library dialog take their texts when they are made.
         CustomMainWindow dialog(w);
@@ -86,13 +88,11 @@ QString utf8(const char* text)
 TEST(Translations, BuildPutsTheProgramLibraryAndQtFilesBesideTheProgram)
 {
     const QString folder = QStringLiteral(TARVO_OUTPUT_DIR "/Translation/");
-    for (const char* name :
-        { "Client_zh_CN.qm", "qt_zh_CN.qm", "qtbase_zh_CN.qm", "Skinkit_zh_CN.qm", "Basekit_zh_CN.qm" })
+    for (const char* name : { "Client_zh_CN.qm", "qt_zh_CN.qm", "qtbase_zh_CN.qm", "Skinkit_zh_CN.qm",
+             "Basekit_zh_CN.qm", "Scoutlist_zh_CN.qm" })
         EXPECT_TRUE(QFile::exists(folder + QLatin1String(name))) << name;
 }
 
-// The scout-list library ships no translation file yet: start-up goes on
-// without it and the others still apply.
 TEST(Translations, ChineseTranslatesProgramLibrariesAndQtWhileTheWindowIsUp)
 {
     TempDataRoot root;
@@ -101,6 +101,7 @@ TEST(Translations, ChineseTranslatesProgramLibrariesAndQtWhileTheWindowIsUp)
     EXPECT_EQ(texts.skinkitOk, utf8("\xe7\xa1\xae\xe5\xae\x9a"));
     EXPECT_EQ(texts.skinkitYes, utf8("\xe6\x98\xaf"));
     EXPECT_EQ(texts.basekit, utf8("\xe6\x93\x8d\xe4\xbd\x9c\xe5\xa4\xb1\xe8\xb4\xa5\xe3\x80\x82"));
+    EXPECT_EQ(texts.scoutlist, utf8("\xe5\x85\xa8\xe9\x83\xa8"));
     // Texts not translated yet are shown as written.
     EXPECT_EQ(texts.basekitUnfinished, QStringLiteral("Unknow error"));
     // Qt's catalogue only loads with the catalogues it names beside it.
@@ -119,6 +120,7 @@ TEST(Translations, EnglishInstallsNoTranslation)
     EXPECT_EQ(texts.client, QStringLiteral("Prompt"));
     EXPECT_EQ(texts.skinkitOk, QStringLiteral("OK"));
     EXPECT_EQ(texts.basekit, QStringLiteral("Operation failed."));
+    EXPECT_EQ(texts.scoutlist, QStringLiteral("All"));
     EXPECT_EQ(texts.qtCancel, QStringLiteral("Cancel"));
     EXPECT_EQ(texts.dialogButtons, QStringList({ QStringLiteral("Cancel"), QStringLiteral("OK") }));
 }
