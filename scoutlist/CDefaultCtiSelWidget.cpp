@@ -2,13 +2,12 @@
 
 #include "CCtiItemWidget.h"
 #include "CtiConfigValue.h"
+#include "DevicesEnum.h"
 
 #include <basekit/VeskFunction.h>
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QMessageLogger>
 #include <QMouseEvent>
 #include <QSet>
 #include <QSettings>
@@ -17,11 +16,6 @@
 namespace {
 
 const char kCtiKey[] = "Common/CtiDefault";
-
-void logInfo(const QString& text)
-{
-    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO, "default").info().noquote() << text;
-}
 
 int defaultState(const QString& name)
 {
@@ -53,8 +47,8 @@ CDefaultCtiSelWidget::CDefaultCtiSelWidget(QWidget* parent)
         if (!CtiConfigValue::isStorable(name)) {
             // Its choice cannot be written down, so it starts from its
             // default every time.
-            logInfo(QStringLiteral("GenTL producer name cannot be stored in %1: %2")
-                        .arg(QString::fromLatin1(kCtiKey), name));
+            CrossPlatOutputDebugInfo(QStringLiteral("GenTL producer name cannot be stored in %1: %2")
+                                         .arg(QString::fromLatin1(kCtiKey), name));
             m_mapStates[name] = defaultState(name);
         } else if (!m_mapStates.contains(name)) {
             m_mapStates[name] = defaultState(name);
@@ -120,10 +114,11 @@ void CDefaultCtiSelWidget::hideEvent(QHideEvent* event)
     if (!writeValue(text)) {
         // A file the INI reader cannot make sense of is never written over by
         // it; it holds nothing but this key, so it is replaced.
-        logInfo(QStringLiteral("%1 is not readable as INI and is written anew").arg(configFilePath()));
+        CrossPlatOutputDebugInfo(
+            QStringLiteral("%1 is not readable as INI and is written anew").arg(configFilePath()));
         QFile::remove(configFilePath());
         if (!writeValue(text))
-            logInfo(QStringLiteral("%1 could not be written").arg(configFilePath()));
+            CrossPlatOutputDebugInfo(QStringLiteral("%1 could not be written").arg(configFilePath()));
     }
     emit SigCtiChanged();
     CustomWidget::hideEvent(event);

@@ -19,10 +19,8 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QDataStream>
-#include <QDebug>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMessageLogger>
 #include <QMimeData>
 #include <QPointer>
 #include <QSettings>
@@ -32,11 +30,6 @@ namespace {
 
 const int kLoadingId = 4097;
 const char kDragFormat[] = "VeskDragTreeWidgetFormat";
-
-void logInfo(const QString& text)
-{
-    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO, "default").info().noquote() << text;
-}
 
 QStringList splitFilter(const QString& text)
 {
@@ -136,7 +129,8 @@ VeskDeviceTree::VeskDeviceTree(QWidget* parent)
     bool ok = false;
     int mode = local.value(QStringLiteral("General/EunmAckMode"), 1).toInt(&ok);
     if (!ok) {
-        logInfo(QStringLiteral("General/EunmAckMode is not a number; the default 1 is used"));
+        CrossPlatOutputDebugInfo(
+            QStringLiteral("General/EunmAckMode is not a number; the default 1 is used"));
         mode = 1;
     }
     Grabwire().SetEnumAckMode(static_cast<unsigned int>(mode));

@@ -4,6 +4,7 @@
 
 #include <scoutlist/VeskDeviceTree.h>
 
+#include "DevicesEnum.h"
 #include "VeskDeviceTreePrivate.h"
 
 #include <scoutlist/LumoRecordFields.h>
@@ -11,17 +12,9 @@
 #include <basekit/VeskStringUtil.h>
 #include <skinkit/CustomPushButton.h>
 
-#include <QDebug>
-#include <QMessageLogger>
-
 #include <cstring>
 
 namespace {
-
-void logInfo(const QString& text)
-{
-    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO, "default").info().noquote() << text;
-}
 
 QVariant buttonAddress(CustomPushButton* button)
 {
@@ -299,7 +292,7 @@ void VeskDeviceTree::onDeleteNetWork(const QVariant& record)
     emit sigDeleteNetWorkItem(item);
     const QString name = item->text(0);
     delete item;
-    logInfo(QStringLiteral("Delete NetWork: %1").arg(name));
+    CrossPlatOutputDebugInfo(QStringLiteral("Delete NetWork: %1").arg(name));
 }
 
 // ---- USB controllers ------------------------------------------------------
@@ -339,7 +332,7 @@ void VeskDeviceTree::onDeleteUSBController(const QVariant& record)
     removeItemWidget(item, 0);
     const QString name = item->text(0);
     delete item;
-    logInfo(QStringLiteral("Delete USBController: %1").arg(name));
+    CrossPlatOutputDebugInfo(QStringLiteral("Delete USBController: %1").arg(name));
 }
 
 // ---- GenTL interfaces ---------------------------------------------------
@@ -400,7 +393,7 @@ void VeskDeviceTree::onDeleteGenTLInterface(const QVariant& record)
     removeItemWidget(item, 0);
     const QString name = item->toolTip(0);
     delete item;
-    logInfo(QStringLiteral("Delete GenTL Interface: %1").arg(name));
+    CrossPlatOutputDebugInfo(QStringLiteral("Delete GenTL Interface: %1").arg(name));
 }
 
 // ---- devices ----------------------------------------------------------------
@@ -431,8 +424,8 @@ void VeskDeviceTree::onNewDevice(const QVariant& record)
     if (device.stDevInfo.nTLayerType == LUMO_INTERFACE_GIGE)
         item->setData(0, ItemConnectedRole, false);
     d->setItemIcon(item, device.nDevState);
-    logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
-                .arg(item->text(0), QString::number(device.nDeviceID)));
+    CrossPlatOutputDebugInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                                 .arg(item->text(0), QString::number(device.nDeviceID)));
     emit sigNewDeviceItem(item);
 }
 
@@ -454,8 +447,8 @@ void VeskDeviceTree::onUpdateDeviceInfo(const QVariant& record)
         break;
     case LUMO_INTERFACE_USB3:
         d->applyCameraText(item, device);
-        logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
-                    .arg(item->text(0), QString::number(device.nDeviceID)));
+        CrossPlatOutputDebugInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                                     .arg(item->text(0), QString::number(device.nDeviceID)));
         break;
     default:
         break;
@@ -487,7 +480,7 @@ void VeskDeviceTree::onDeleteDevice(const QVariant& record)
     if (!d->m_bEnableEnum)
         return;
     const auto device = recordFrom<_LUMO_STRUCT_DEVICE_INFO_>(record);
-    logInfo(QStringLiteral("Enter onDeleteDevice,   CameraID:%1").arg(device.nDeviceID));
+    CrossPlatOutputDebugInfo(QStringLiteral("Enter onDeleteDevice,   CameraID:%1").arg(device.nDeviceID));
     QTreeWidgetItem* item = findCameraItem(device.nDeviceID);
     if (!item)
         return;
@@ -498,22 +491,22 @@ void VeskDeviceTree::onDeleteDevice(const QVariant& record)
     deleteCameraItem(item);
     switch (device.stDevInfo.nTLayerType) {
     case LUMO_INTERFACE_GIGE:
-        logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
-                    .arg(VeskInterface::GetEncodeQStringFromChar(
-                             device.stDevInfo.SpecialInfo.stGigEInfo.chUserDefinedName, 16),
-                        QString::number(device.nDeviceID)));
+        CrossPlatOutputDebugInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                                     .arg(VeskInterface::GetEncodeQStringFromChar(
+                                              device.stDevInfo.SpecialInfo.stGigEInfo.chUserDefinedName, 16),
+                                         QString::number(device.nDeviceID)));
         break;
     case LUMO_INTERFACE_USB3:
-        logInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
-                    .arg(VeskInterface::GetEncodeQStringFromChar(
-                             device.stDevInfo.SpecialInfo.stUsb3VInfo.chUserDefinedName, 64),
-                        QString::number(device.nDeviceID)));
+        CrossPlatOutputDebugInfo(QStringLiteral("CameraName:%1   To   CameraID:%2")
+                                     .arg(VeskInterface::GetEncodeQStringFromChar(
+                                              device.stDevInfo.SpecialInfo.stUsb3VInfo.chUserDefinedName, 64),
+                                         QString::number(device.nDeviceID)));
         break;
     case LUMO_INTERFACE_CAMERALINK:
-        logInfo(QStringLiteral("Delete CameraLink,   CameraID:%1").arg(device.nDeviceID));
+        CrossPlatOutputDebugInfo(QStringLiteral("Delete CameraLink,   CameraID:%1").arg(device.nDeviceID));
         break;
     default:
-        logInfo(QStringLiteral("Delete Interface,   CameraID:%1").arg(device.nDeviceID));
+        CrossPlatOutputDebugInfo(QStringLiteral("Delete Interface,   CameraID:%1").arg(device.nDeviceID));
         break;
     }
 }

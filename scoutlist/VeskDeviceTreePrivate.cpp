@@ -14,9 +14,7 @@
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
 
-#include <QDebug>
 #include <QIconEngine>
-#include <QMessageLogger>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
@@ -141,11 +139,6 @@ template <size_t N> QString encoded(const char (&field)[N], int width = static_c
     return codec->toUnicode(field, static_cast<int>(size));
 }
 
-void logInfo(const QString& text)
-{
-    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO, "default").info().noquote() << text;
-}
-
 } // namespace
 
 void VeskDeviceTreePrivate::setEngineSetup(EngineSetup setup)
@@ -256,16 +249,6 @@ void VeskDeviceTreePrivate::fillIcons()
             static_cast<int>(state), QIcon(new SkinIconEngine(QString::fromLatin1(kStates[state].icon))));
 }
 
-unsigned int VeskDeviceTreePrivate::iconState(const QIcon& icon)
-{
-    if (icon.isNull())
-        return 0;
-    for (auto it = g_AllIcons.cbegin(); it != g_AllIcons.cend(); ++it)
-        if (it.value().cacheKey() == icon.cacheKey())
-            return static_cast<unsigned int>(it.key());
-    return 0;
-}
-
 void VeskDeviceTreePrivate::setItemIcon(QTreeWidgetItem* item, unsigned int state)
 {
     if (!item)
@@ -365,15 +348,6 @@ CustomPushButton* VeskDeviceTreePrivate::rowButton(const QModelIndex& index) con
         return nullptr;
     auto* button = reinterpret_cast<CustomPushButton*>(static_cast<quintptr>(address.toULongLong()));
     return m_setLiveBtns.contains(button) ? button : nullptr;
-}
-
-VeskDeviceTree::BtnState VeskDeviceTreePrivate::buttonState(const CustomPushButton* button)
-{
-    if (!button->isEnabled())
-        return VeskDeviceTree::BtnDisabled;
-    return button->cBackgroundImage(Custom::Normal).contains(QStringLiteral("item_disconnet"))
-        ? VeskDeviceTree::BtnDisconnect
-        : VeskDeviceTree::BtnConnect;
 }
 
 QString VeskDeviceTreePrivate::cameraText(const _LUMO_STRUCT_DEVICE_INFO_& device)
@@ -502,7 +476,8 @@ void VeskDeviceTreePrivate::reportRefusedProducers()
         const QString content = refused.at(i) + QStringLiteral("\r\n")
             + VeskInterface::GenerateErrorDesc(code) + QStringLiteral("\r\n")
             + VeskInterface::IntCode2DisplayCode(statuses.at(i));
-        logInfo(QStringLiteral("Imported GenTL producer cannot be loaded: %1").arg(refused.at(i)));
+        CrossPlatOutputDebugInfo(
+            QStringLiteral("Imported GenTL producer cannot be loaded: %1").arg(refused.at(i)));
         CustomMessageBox::simple(nullptr, content, VeskDeviceTree::tr("The GenTL producer cannot be loaded."),
             QString(), CustomMessageBox::Error);
     }

@@ -74,8 +74,6 @@ public:
     void setItemIcon(QTreeWidgetItem* item, unsigned int state);
     static bool isConnectedState(unsigned int state);
     static void fillIcons();
-    // The display state whose icon this is, 0 for none.
-    static unsigned int iconState(const QIcon& icon);
 
     // Right buttons.
     CustomPushButton* getItemRightBtn(qint64 key, bool isGenTLInterface);
@@ -84,7 +82,6 @@ public:
     void updateGroupBtnImages();
     // The row's button when it is one of this tree's live buttons.
     CustomPushButton* rowButton(const QModelIndex& index) const;
-    static VeskDeviceTree::BtnState buttonState(const CustomPushButton* button);
 
     // Texts.
     static QString cameraText(const _LUMO_STRUCT_DEVICE_INFO_& device);

@@ -190,8 +190,7 @@ TEST_F(TreeDelegate, GenTLGroupShowsTheProducerButtonUntilTheMenuCloses)
 
 TEST_F(TreeDelegate, ButtonsFollowTheStateAndCanBeSwitchedOff)
 {
-    EXPECT_EQ(
-        VeskDeviceTreePrivate::buttonState(buttonOf(tree().findCameraItem(3))), VeskDeviceTree::BtnDisabled);
+    EXPECT_EQ(TreeDump::buttonState(buttonOf(tree().findCameraItem(3))), VeskDeviceTree::BtnDisabled);
     EXPECT_EQ(buttonOf(tree().findCameraItem(3))->cBackgroundImage(Custom::Normal),
         QStringLiteral(":/VeskToolBarBtn/item_connect.png"));
     tree().setCameraItemIcon(tree().findCameraItem(5), LUMO_GIGE_CONNECTED);

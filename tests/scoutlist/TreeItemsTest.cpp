@@ -358,9 +358,8 @@ TEST_F(TreeFixture, StatesSetFlagButtonAndIcon)
     };
     for (const auto& c : cases) {
         tree().setCameraItemIcon(c.item, c.state);
-        EXPECT_EQ(VeskDeviceTreePrivate::buttonState(c.button), c.btn) << c.state;
-        EXPECT_EQ(
-            VeskDeviceTreePrivate::iconState(c.item->data(0, Qt::DecorationRole).value<QIcon>()), c.state);
+        EXPECT_EQ(TreeDump::buttonState(c.button), c.btn) << c.state;
+        EXPECT_EQ(TreeDump::iconState(c.item->data(0, Qt::DecorationRole).value<QIcon>()), c.state);
         if (c.connected >= 0)
             EXPECT_EQ(c.item->data(0, VeskDeviceTree::ItemConnectedRole).toBool(), c.connected == 1)
                 << c.state;

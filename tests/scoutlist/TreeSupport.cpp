@@ -383,6 +383,26 @@ void replay(VeskDeviceTree& tree, const std::vector<ScriptEvent>& events)
 
 namespace TreeDump {
 
+unsigned int iconState(const QIcon& icon)
+{
+    if (icon.isNull())
+        return 0;
+    for (auto it = VeskDeviceTreePrivate::g_AllIcons.cbegin(); it != VeskDeviceTreePrivate::g_AllIcons.cend();
+         ++it)
+        if (it.value().cacheKey() == icon.cacheKey())
+            return static_cast<unsigned int>(it.key());
+    return 0;
+}
+
+int buttonState(const CustomPushButton* button)
+{
+    if (!button->isEnabled())
+        return VeskDeviceTree::BtnDisabled;
+    return button->cBackgroundImage(Custom::Normal).contains(QStringLiteral("item_disconnet"))
+        ? VeskDeviceTree::BtnDisconnect
+        : VeskDeviceTree::BtnConnect;
+}
+
 namespace {
 QString typeName(int type)
 {
@@ -418,7 +438,7 @@ void dumpItem(const VeskDeviceTree& tree, QTreeWidgetItem* item, int depth, QStr
     }
     const QVariant decoration = item->data(0, Qt::DecorationRole);
     if (decoration.isValid()) {
-        const unsigned int state = VeskDeviceTreePrivate::iconState(decoration.value<QIcon>());
+        const unsigned int state = iconState(decoration.value<QIcon>());
         line += QStringLiteral(" icon=%1").arg(state ? iconName(state) : QStringLiteral("?"));
     }
     const QVariant address = item->data(0, VeskDeviceTree::ItemRightBtnRole);
@@ -426,7 +446,7 @@ void dumpItem(const VeskDeviceTree& tree, QTreeWidgetItem* item, int depth, QStr
         auto* button = reinterpret_cast<CustomPushButton*>(static_cast<quintptr>(address.toULongLong()));
         static const char* const states[] = { "connect", "disconnect", "disabled" };
         line += QStringLiteral(" button=%1%2")
-                    .arg(QString::fromLatin1(states[VeskDeviceTreePrivate::buttonState(button)]))
+                    .arg(QString::fromLatin1(states[buttonState(button)]))
                     .arg(button->cUserData().toBool() ? QStringLiteral("/interface") : QString());
     }
     QStringList flags;

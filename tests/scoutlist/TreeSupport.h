@@ -41,7 +41,15 @@ void replay(VeskDeviceTree& tree, const std::vector<ScriptEvent>& events);
 
 } // namespace TreeScript
 
+class CustomPushButton;
+class QIcon;
+
 namespace TreeDump {
+
+// The display state whose icon this is, 0 for none.
+unsigned int iconState(const QIcon& icon);
+// The state a right button shows: disabled, else by its images.
+int buttonState(const CustomPushButton* button);
 
 // One line per item, indented by depth: type, identifier, text, state,
 // icon, right button, flags and hidden.
