@@ -126,8 +126,8 @@ QTreeWidgetItem* VeskDeviceTreePrivate::findNetWorkItemByMac(const QByteArray& m
         QTreeWidgetItem* child = gige->child(i);
         if (child->data(0, VeskDeviceTree::ItemTypeRole).toInt() != VeskDeviceTree::ItemNetWork)
             continue;
-        const auto card = recordFrom<_LUMO_NETWORK_>(child->data(0, VeskDeviceTree::ItemInfoRole));
-        if (fieldBytes(card.chMac) == mac)
+        const QVariant record = child->data(0, VeskDeviceTree::ItemInfoRole);
+        if (fieldBytes(recordIn<_LUMO_NETWORK_>(record).chMac) == mac)
             return child;
     }
     return nullptr;
@@ -198,8 +198,8 @@ QTreeWidgetItem* VeskDeviceTree::findActualParentItem(_LUMO_STRUCT_DEVICE_INFO_&
                 QTreeWidgetItem* child = usb->child(i);
                 if (child->data(0, ItemTypeRole).toInt() != ItemUSBController)
                     continue;
-                const auto record = recordFrom<_LUMO_USBCONTROLLER_INFO_>(child->data(0, ItemInfoRole));
-                if (fieldBytes(record.chDeviceID) == controller)
+                const QVariant record = child->data(0, ItemInfoRole);
+                if (fieldBytes(recordIn<_LUMO_USBCONTROLLER_INFO_>(record).chDeviceID) == controller)
                     return child;
             }
             return usb;
@@ -262,17 +262,20 @@ void VeskDeviceTree::onUpdateNetWorkInfo(const QVariant& record)
 {
     if (!d->m_bEnableEnum)
         return;
-    const auto card = recordFrom<_LUMO_NETWORK_>(record);
+    const _LUMO_NETWORK_& card = recordIn<_LUMO_NETWORK_>(record);
     QTreeWidgetItem* item = d->findNetWorkItemByMac(fieldBytes(card.chMac));
     if (!item) {
         onNewNetWork(record);
         return;
     }
     const QString text = VeskInterface::char2QStringLocale(card.chDisplayName, sizeof card.chDisplayName);
-    item->setText(0, text);
-    item->setToolTip(0, text);
+    if (item->text(0) != text)
+        item->setText(0, text);
+    if (item->toolTip(0) != text)
+        item->setToolTip(0, text);
     item->setData(0, ItemIdRole, static_cast<int>(card.nNetID));
-    item->setData(0, ItemInfoRole, QVariant::fromValue(card));
+    item->setData(0, ItemInfoRole,
+        record.userType() == qMetaTypeId<_LUMO_NETWORK_>() ? record : QVariant::fromValue(card));
     emit sigUpdateNetWorkItem(item);
 }
 

@@ -373,7 +373,7 @@ QString VeskDeviceTreePrivate::cameraText(const _LUMO_STRUCT_DEVICE_INFO_& devic
     default:
         break;
     }
-    return QStringLiteral("%1 (%2)").arg(user.isEmpty() ? model : user, serial);
+    return (user.isEmpty() ? model : user) + QStringLiteral(" (") + serial + QLatin1Char(')');
 }
 
 QString VeskDeviceTreePrivate::interfaceText(const _LUMO_GENTL_IF_INFO_& record)
