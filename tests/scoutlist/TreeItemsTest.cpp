@@ -204,6 +204,22 @@ const HandlingCase kHandlingCases[] = {
 3  16  0  d.tl=16  d.id=50001  d.state=21  d.serial=G1  d.model=CXP-A  d.ifid=IF0  d.pidx=1  dg.text=IF0  dg.pidx=1  dg.id=70001
 )");
         } },
+    // No controller is ever enumerated here; the tree still lists one reported.
+    { "UsbControllerHoldsItsCameras", nullptr,
+        R"(
+0  4  0  i.kind=4  c.id=7  c.desc=Host controller A  c.devid=PCI-A
+0  4  0  i.kind=4  c.id=8  c.desc=Host controller B  c.devid=PCI-B
+1  4  0  i.kind=4  c.id=8  c.desc=Renamed, but updates are ignored  c.devid=PCI-B
+3  4  0  d.tl=4  d.id=30002  d.state=8  d.serial=U2  d.model=Usb  d.ep=1,2,3,4  d.devnum=2  du.devid=PCI-B
+3  4  0  d.tl=4  d.id=30004  d.state=8  d.serial=U4  d.model=Usb  d.ep=1,2,3,4  d.devnum=3  du.devid=PCI-C
+3  4  0  d.tl=4  d.id=30006  d.state=8  d.serial=U6  d.model=Usb  d.ep=1,2,3,4  d.devnum=4  du.devid=PCI-A
+)",
+        [](VeskDeviceTree& tree) {
+            QSignalSpy deleted(&tree, &VeskDeviceTree::sigDeleteDeviceItem);
+            replayText(tree, "2  4  0  i.kind=4  c.id=7  c.desc=Host controller A  c.devid=PCI-A\n");
+            EXPECT_EQ(deleted.size(), 1);
+            EXPECT_EQ(tree.findCameraItem(30006), nullptr);
+        } },
     { "DisabledEnumerationChangesNothing", [](VeskDeviceTree& tree) { tree.setEnableEnumDevices(false); },
         R"(
 0  1  0  i.kind=1  i.id=80001  i.name=eth0[192.168.10.2]  i.mac=02:00:00:00:00:01
