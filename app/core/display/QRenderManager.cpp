@@ -17,6 +17,9 @@ namespace {
 constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
 constexpr unsigned kRecordW = sizeof(_LUMO_WATERMARK_INFO_);
 constexpr unsigned kMissingObject = 0x70000004;
+// The engine refused the rectangles: its own answer for that is 0, which to
+// the callers would read as success.
+constexpr unsigned kDisplayRegionFailed = 0x7000000D;
 constexpr unsigned kAllocFailure = 0x70000002;
 
 QString Hex(unsigned code)
@@ -645,7 +648,7 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
     Api().WndResolutionChange(handle, 0);
     const int r = Api().SetDisplayRect(handle, 0, &clamped, dst);
     if (r != 1)
-        return r;
+        return r == 0 ? static_cast<int>(kDisplayRegionFailed) : r;
     m_bDisplayRectSet = true;
     return 0;
 }
@@ -662,7 +665,9 @@ int QRenderManager::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
         return static_cast<int>(kMissingObject);
     }
     const int r = Api().SetDisplayRect(handle, 1, src, dst);
-    return r == 1 ? 0 : r;
+    if (r == 1)
+        return 0;
+    return r == 0 ? static_cast<int>(kDisplayRegionFailed) : r;
 }
 
 tagZQRectF QRenderManager::MainSourceRect() const

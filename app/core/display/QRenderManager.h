@@ -96,6 +96,10 @@ public:
     bool IsInDrawCallBack() const { return m_bInDrawCallBack; }
 
     // Display rectangles, {x1, x2, y1, y2} fractions of the image / window.
+    // 0 on success (also before the engine runs: the main rectangle is then
+    // kept for it); 0x70000004 without rectangles or engine handle;
+    // 0x7000000D when the engine refused them; any other code of the engine
+    // as it came.
     int SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst);
     int SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst);
     tagZQRectF MainSourceRect() const;

@@ -61,19 +61,29 @@ QLocalTask::~QLocalTask()
 
 bool QLocalTask::Initialize()
 {
-    m_pRenderManager = new (std::nothrow) QRenderManager(m_lCameraId);
-    if (!m_pRenderManager)
-        return false;
-    m_pRenderManager->SetGetFrameDataCallBack(
-        &QLocalTask::GetLocalFrameRateFunc, &QLocalTask::GetLocalFrameDataFunc, this);
-    m_pProcess = new (std::nothrow) QDataProcessManager(m_lCameraId);
-    if (!m_pProcess)
-        return false;
-    m_pProcess->CreateHandle();
+    // The constructor calls it and so may anyone: what a call made stays, so
+    // a second call neither replaces the render manager (and the frames the
+    // view draws from it) nor doubles the error boxes; what a failed call
+    // left out is made now.
+    if (!m_pRenderManager) {
+        m_pRenderManager = new (std::nothrow) QRenderManager(m_lCameraId);
+        if (!m_pRenderManager)
+            return false;
+        m_pRenderManager->SetGetFrameDataCallBack(
+            &QLocalTask::GetLocalFrameRateFunc, &QLocalTask::GetLocalFrameDataFunc, this);
+    }
+    if (!m_pProcess) {
+        m_pProcess = new (std::nothrow) QDataProcessManager(m_lCameraId);
+        if (!m_pProcess)
+            return false;
+    }
+    if (!m_pProcess->HasHandle())
+        m_pProcess->CreateHandle();
     if (!m_pProcess->HasHandle())
         return false;
-    connect(this, &QLocalTask::SigErrorInfo, this, &QLocalTask::OnErrorInfo, Qt::QueuedConnection);
-    connect(this, &QLocalTask::SigShowLoadingDlg, this, &QLocalTask::ShowLoadingDlg, Qt::QueuedConnection);
+    const auto once = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(this, &QLocalTask::SigErrorInfo, this, &QLocalTask::OnErrorInfo, once);
+    connect(this, &QLocalTask::SigShowLoadingDlg, this, &QLocalTask::ShowLoadingDlg, once);
     return true;
 }
 

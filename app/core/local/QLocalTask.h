@@ -61,7 +61,10 @@ public:
     QLocalTask(const QLocalTask&) = delete;
     QLocalTask& operator=(const QLocalTask&) = delete;
 
+    // Makes the render manager and the image-library adapter; the
+    // constructor calls it. Calling it again keeps what an earlier call made.
     bool Initialize();
+    // Ends playback and saving and frees what Initialize made.
     void Release();
 
     // View wiring.

@@ -22,6 +22,7 @@ QPointer<QWidget> g_pDevListWidget;
 QPointer<QWidget> g_pMultiWidget;
 IVeskMultiView* g_pMultiView = nullptr;
 IVeskCameraViews* g_pCameraViews = nullptr;
+IVeskFeaturePanel* g_pFeaturePanel = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
 COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
@@ -139,6 +140,16 @@ IVeskCameraViews* COMMONINTERFACE::cameraViews()
 void COMMONINTERFACE::setCameraViews(IVeskCameraViews* views)
 {
     g_pCameraViews = views;
+}
+
+IVeskFeaturePanel* COMMONINTERFACE::featurePanel()
+{
+    return g_pFeaturePanel;
+}
+
+void COMMONINTERFACE::setFeaturePanel(IVeskFeaturePanel* panel)
+{
+    g_pFeaturePanel = panel;
 }
 
 QString& COMMONINTERFACE::projectFile()

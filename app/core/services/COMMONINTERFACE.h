@@ -15,6 +15,7 @@
 
 class IVeskCameraViews;
 class IVeskMultiView;
+class IVeskFeaturePanel;
 
 // A network adapter of the host.
 struct _NETWORK_INFO_ {
@@ -66,6 +67,9 @@ public:
     // The camera views' operations for other windows; null until registered.
     static IVeskCameraViews* cameraViews();
     static void setCameraViews(IVeskCameraViews* views);
+    // The feature panel's operations for other windows; null until registered.
+    static IVeskFeaturePanel* featurePanel();
+    static void setFeaturePanel(IVeskFeaturePanel* panel);
 
     static QString& projectFile();
     static void setProjectFile(const QString& file);

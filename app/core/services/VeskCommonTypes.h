@@ -43,3 +43,14 @@ struct _STOP_RECORD_INFO_ {
     bool bFromReading = false;
     int nErrorCode = 0;
 };
+
+// Data of listener event 8: a region drawing on a camera's preview starts,
+// changes or ends. Valid during the call only.
+struct _DRAW_MODE_CHANGE_INFO_ {
+    bool bAccepted = false; // the drawn region is taken (false: cancelled)
+    bool bUpdateOnly = false; // only the region's values changed
+    int nDrawKind = -1; // 1 ROI, 2 AOI, -1 none
+    int nRequest = -1; // 0 draw a new region, 3 centre it, -1 none, other: edit it
+    long lCameraID = -1;
+    void* pSender = nullptr;
+};

@@ -4,6 +4,7 @@
 #include "QCameraBasicTask.h"
 #include "QFunction.h"
 #include "QTaskManager.h"
+#include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
 #include "VeskPropertyTransXml.h"
 
@@ -53,6 +54,9 @@ void VeskHookInstaller::Install()
     QRenderManager::SetHooks(RenderManagerHooks());
     QLocalTask::SetHooks(local);
     COMMONINTERFACE::setTaskProbe(&probeTask);
+    // Camera view: the views the widget registry makes, and their
+    // operations and panels for the central window.
+    VeskCameraViewRegistry::Install();
 
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.
@@ -125,9 +129,9 @@ QLocalTask::Hooks VeskHookInstaller::LocalTaskHooks()
     // a file does not open.
     hooks.renameRawFile = nullptr;
 
-    // Camera view: the preview learns a local file's frame size. Empty
-    // until the camera view fills it.
-    hooks.rawVideoSize = nullptr;
+    // Camera view: the preview of the file's view learns a local file's
+    // frame size (on the GUI thread, whichever thread reads the file).
+    hooks.rawVideoSize = &VeskCameraViewRegistry::RawVideoSize;
 
     // Message box and loading dialog: left empty, the task shows the
     // skinned ones itself.

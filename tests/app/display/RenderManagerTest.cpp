@@ -351,6 +351,27 @@ TEST_F(PushFixture, MainRectangleIsClampedForTheEngineAndKeptAsGiven)
     EXPECT_FLOAT_EQ(-0.5f, rects.back().src.fY1);
 }
 
+// The engine answers 1 for rectangles it took; its 0 is a refusal and must
+// not reach the callers as success.
+TEST_F(PushFixture, RectanglesTheEngineRefusesAreReportedAsFailures)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    tagZQRectF src { 0.1f, 0.4f, 0.7f, 0.9f };
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    struct Case {
+        int engine;
+        int result;
+    };
+    const Case cases[] = { { 1, 0 }, { 0, 0x7000000D }, { -5, -5 }, { 7, 7 } };
+    for (const Case& c : cases) {
+        ZQRecorder::instance().setDisplayRectResult = c.engine;
+        EXPECT_EQ(c.result, m.SetMainDisplayRect(&src, &dst)) << "engine answered " << c.engine;
+        EXPECT_EQ(c.result, m.SetSubDisplayRect(&src, &dst)) << "engine answered " << c.engine;
+    }
+    ZQRecorder::instance().setDisplayRectResult = 1;
+}
+
 TEST_F(PushFixture, NewFormatDropsTheHandleAndNeedsANewRectangle)
 {
     QRenderManager m(3);

@@ -452,6 +452,31 @@ TEST_F(LocalTask, RecordingStoppedBeforeAnyFrameLeavesNoFile)
     EXPECT_FALSE(QFile::exists(video));
 }
 
+// Initialize is public: calling it again keeps the render manager the view
+// draws from and reports each error once.
+TEST_F(LocalTask, InitializeAgainKeepsWhatTheFirstCallMade)
+{
+    QRenderManager* manager = task->RenderManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(task->Initialize());
+    EXPECT_TRUE(task->Initialize());
+    EXPECT_EQ(task->RenderManager(), manager);
+    const QString file = Path("clip_w8_h4_pMono8_f25.raw");
+    WriteFile(file, MonoFrames(3, 8, 4));
+    ASSERT_TRUE(task->ReadLocalFile(file));
+    task->ActionLocalPlaying();
+    ASSERT_TRUE(WaitFor([&] { return task->FramesRead() == 3; }));
+    emit task->SigErrorInfo(QStringLiteral("Once."), 0);
+    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(QStringList { "Once." }, errors);
+    // After Release a new call sets the task up again.
+    task->Release();
+    EXPECT_EQ(task->RenderManager(), nullptr);
+    EXPECT_TRUE(task->Initialize());
+    EXPECT_NE(task->RenderManager(), nullptr);
+}
+
 TEST_F(LocalTask, ErrorTextCarriesTheCode)
 {
     task->OnErrorInfo("Start Record failed.", 0x70000001);

@@ -102,7 +102,7 @@ int SetDisplayRect(void* h, unsigned sub, tagZQRectF* src, tagZQRectF* dst)
     c.src = *src;
     c.dst = *dst;
     Push(c);
-    return h ? 1 : 0;
+    return h ? ZQRecorder::instance().setDisplayRectResult : 0;
 }
 
 int WndResolutionChange(void* h, unsigned sub)
@@ -244,6 +244,7 @@ void ZQRecorder::Clear()
     calls.clear();
     initResult = 1;
     displayResult = 1;
+    setDisplayRectResult = 1;
 }
 
 std::vector<ZQCall> ZQRecorder::Calls(const std::string& name)

@@ -37,6 +37,8 @@ public:
     // Results of the next calls.
     int initResult = 1;
     int displayResult = 1;
+    // Answer of SetDisplayRect on a live handle.
+    int setDisplayRectResult = 1;
 
     std::mutex mutex;
     std::vector<ZQCall> calls;

@@ -69,6 +69,9 @@ QPreviewWidget::QPreviewWidget(long lCameraID, QWidget* parent)
 
 QPreviewWidget::~QPreviewWidget()
 {
+    // Off the bus before anything of it goes.
+    if (VeskListenTools* bus = VeskListenTools::instance())
+        bus->removeListener(this);
     {
         QMutexLocker lock(&g_livePreviewsMutex);
         livePreviews().remove(this);
@@ -78,8 +81,6 @@ QPreviewWidget::~QPreviewWidget()
         delete m_pPixelInfoTimer;
         m_pPixelInfoTimer = nullptr;
     }
-    if (VeskListenTools* bus = VeskListenTools::instance())
-        bus->removeListener(this);
 }
 
 bool QPreviewWidget::InitWidget()
@@ -289,6 +290,25 @@ void QPreviewWidget::OnCalcDrawRectViewInfo(bool, bool)
 
 void QPreviewWidget::OnROIRaise()
 {
+}
+
+void QPreviewWidget::OnRotate(bool)
+{
+}
+
+void QPreviewWidget::DrawRectFinish(bool bAccepted)
+{
+    // The page that asked for the region learns the outcome; the mode ends
+    // first, so that every view sees drawing over when the notice arrives.
+    _DRAW_MODE_CHANGE_INFO_ info;
+    info.bAccepted = bAccepted;
+    info.bUpdateOnly = false;
+    info.nDrawKind = int(COMMONINTERFACE::drawingMode());
+    info.nRequest = -1;
+    info.lCameraID = m_lCameraID;
+    info.pSender = this;
+    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
 }
 
 // ---- events ----

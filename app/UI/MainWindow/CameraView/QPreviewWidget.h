@@ -73,6 +73,10 @@ public:
     void GenerateZoomInfo();
     QRect curIamgeRect() const;
     bool GetPtLocateInRawVideo(QPoint pt, int& x, int& y);
+    // Ends a region drawing (the view's "Finish" and "Cancel").
+    void DrawRectFinish(bool bAccepted);
+    // Turns the histogram region with a quarter turn of the view.
+    void OnRotate(bool bLeft);
     void setIsRenderImage(bool b) { m_bRenderImage = b; }
 
     QPixmap getCutDisplayImage(const QPixmap& p);

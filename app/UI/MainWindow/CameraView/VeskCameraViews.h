@@ -2,11 +2,10 @@
 
 #include <IVeskCameraViews.h>
 
-// The camera views' operations for the other windows (IVeskCameraViews).
-// The camera view registers one object of it with
-// COMMONINTERFACE::setCameraViews at start-up, when it brings the
-// operations on single views; until then the central window finds none and
-// makes no panels.
+// The camera views' operations for the other windows (IVeskCameraViews):
+// the operations of a view and the three multi-camera panels. Start-up
+// registers one object of it with COMMONINTERFACE::setCameraViews
+// (VeskCameraViewRegistry::Install).
 class VeskCameraViews : public IVeskCameraViews {
 public:
     VeskCameraViews() = default;

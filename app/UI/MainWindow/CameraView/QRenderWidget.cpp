@@ -1,0 +1,853 @@
+// The camera view: its parts and their wiring, the camera and local-file
+// life cycle, rotation, commands, the context menu and the listener events.
+#include "QRenderWidget.h"
+
+#include "IVeskFeaturePanel.h"
+#include "IVeskFeatureTree.h"
+#include "QPrevStatusBar.h"
+#include "QPrevTitleBar.h"
+#include "QPreviewWidget.h"
+#include "QRenderToolBar.h"
+#include "QStatusItemSelectWidget.h"
+
+#include <COMMONINTERFACE.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QFunction.h>
+#include <QLocalCfg.h>
+#include <QLocalTask.h>
+#include <QTaskManager.h>
+#include <VeskListenTools.h>
+
+#include <skinkit/CustomMenu.h>
+#include <skinkit/CustomSaveDoneHintDlg.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// A part whose construction fails stays null; the caller then fails too.
+template <class T, class... Args> T* make(Args&&... args)
+{
+    try {
+        return new T(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+template <class T> void freeOwned(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+} // namespace
+
+// ---- construction and ownership ----
+
+QRenderWidget::QRenderWidget(long camId, QWidget*)
+    : QWidget(nullptr)
+    , m_lCameraID(camId)
+{
+    if (!InitWidget()) {
+        Release();
+        throw std::bad_alloc();
+    }
+    setAttribute(Qt::WA_MouseTracking, true);
+    VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1);
+    notify(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+}
+
+QRenderWidget::~QRenderWidget()
+{
+    // Off the bus before anything of the view goes.
+    if (VeskListenTools* bus = VeskListenTools::instance())
+        bus->removeListener(this);
+    OnStopRender();
+    Release();
+}
+
+bool QRenderWidget::InitWidget()
+{
+    if (!InitCtrl() || !InitLayout() || !InitSignals()) {
+        Release();
+        return false;
+    }
+    UpdateStatusBar(false);
+    return true;
+}
+
+bool QRenderWidget::InitCtrl()
+{
+    m_pFrameInfoTimer = make<QTimer>(this);
+    m_pEmbeddedInfoTimer = make<QTimer>(this);
+    m_pTempInfoTimer = make<QTimer>(this);
+    if (!m_pFrameInfoTimer || !m_pEmbeddedInfoTimer || !m_pTempInfoTimer)
+        return false;
+    m_pCaptureInfoThread = make<VeskCaptureInfoThread>(this);
+    if (!m_pCaptureInfoThread)
+        return false;
+    m_pPreviewWidget = make<QPreviewWidget>(m_lCameraID, this);
+    m_pStatusBar = m_pPreviewWidget ? make<QPrevStatusBar>(this) : nullptr;
+    m_pTitleBar = m_pStatusBar ? make<QPrevTitleBar>(m_lCameraID, this) : nullptr;
+    if (!m_pTitleBar)
+        return false;
+    m_pStatusBar->SetStatusItemChecker(this);
+
+    // Without a multi-view the chooser and the floating toolbar are windows
+    // of their own.
+    QWidget* multiView = COMMONINTERFACE::multiRenderWidget();
+    m_pStatusItemSelect = make<QStatusItemSelectWidget>(multiView);
+    if (!m_pStatusItemSelect)
+        return false;
+
+    m_pTitleBar->installEventFilter(this);
+    m_pPreviewWidget->installEventFilter(this);
+    if (QWidget* surface = m_pPreviewWidget->displayWidget())
+        surface->installEventFilter(this);
+
+    m_pContextMenu = make<CustomMenu>(this);
+    if (!m_pContextMenu)
+        return false;
+    static const int kMenuCommands[ActionCount] = { CmdZoomIn, CmdZoomOut, CmdFitToWindow, CmdActualSize,
+        CmdRotateLeft, CmdRotateRight, CmdFullScreen, CmdDrawFinish, CmdDrawCancel };
+    for (int i = 0; i < ActionCount; ++i) {
+        m_pActions[i] = make<QAction>(this);
+        if (!m_pActions[i])
+            return false;
+        m_pActions[i]->setData(kMenuCommands[i]);
+        m_pContextMenu->addAction(m_pActions[i]);
+    }
+
+    if (m_lCameraID != -1) {
+        m_pFloatToolBar = make<QRenderToolBar>(m_lCameraID, multiView);
+        if (!m_pFloatToolBar)
+            return false;
+        m_pFloatToolBar->SetHost(this);
+        m_pFloatToolBar->hide();
+        m_pToolBar = make<QRenderToolBar>(m_lCameraID, this);
+        if (!m_pToolBar)
+            return false;
+        m_pToolBar->SetHost(this);
+        m_pToolBar->setWindowFlags(Qt::WindowFlags());
+        m_pToolBar->setFixedHeight(40);
+        m_pToolBar->hide();
+        if (m_lCameraID <= -2) {
+            m_pLocalTask = make<QLocalTask>(m_lCameraID);
+            if (!m_pLocalTask)
+                return false;
+        }
+    }
+    m_pStatusBar->setFixedHeight(29);
+    return true;
+}
+
+bool QRenderWidget::InitLayout()
+{
+    m_pGridLayout = make<QGridLayout>();
+    if (!m_pGridLayout)
+        return false;
+    m_pGridLayout->setSpacing(0);
+    m_pGridLayout->setContentsMargins(0, 0, 0, 0);
+    m_pGridLayout->addWidget(m_pPreviewWidget, 0, 0);
+    m_pStatusItemSelect->hide();
+
+    m_pMainLayout = make<QVBoxLayout>(this);
+    if (!m_pMainLayout)
+        return false;
+    m_pMainLayout->setSpacing(0);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->addWidget(m_pTitleBar);
+    if (m_pToolBar)
+        m_pMainLayout->addWidget(m_pToolBar);
+    m_pMainLayout->addLayout(m_pGridLayout);
+    m_pMainLayout->addWidget(m_pStatusBar);
+    return true;
+}
+
+bool QRenderWidget::InitSignals()
+{
+    bool ok = true;
+    auto link = [&ok](bool connected) { ok = ok && connected; };
+    link(connect(
+        m_pPreviewWidget, &QPreviewWidget::SigMousePos, this, &QRenderWidget::OnPreviewWidgetMouseMove));
+    link(connect(
+        m_pPreviewWidget, &QPreviewWidget::SigZoomInfo, this, &QRenderWidget::OnPreviewWidgetZoomInfo));
+    link(connect(
+        m_pPreviewWidget, &QPreviewWidget::SigFrameSizeChanged, this, &QRenderWidget::OnFrameSizeChanged));
+    link(connect(
+        m_pPreviewWidget, &QPreviewWidget::SigUpdateVideoDisplay, this, &QRenderWidget::OnUpdateDisplayRect));
+    link(connect(m_pFrameInfoTimer, &QTimer::timeout, this, &QRenderWidget::OnTimerUpdateFrameInfo));
+    link(connect(m_pEmbeddedInfoTimer, &QTimer::timeout, this, &QRenderWidget::OnTimerUpdateEmbeddedInfo));
+    link(connect(m_pTempInfoTimer, &QTimer::timeout, this, &QRenderWidget::OnTimerUpdateTempInfo));
+    link(connect(m_pStatusBar, &QPrevStatusBar::SigItemSelectBtnPressed, this,
+        &QRenderWidget::OnItemSelectBtnPressed));
+    link(connect(
+        m_pStatusBar, &QPrevStatusBar::SigSubViewBtnPressed, this, &QRenderWidget::OnSubViewBtnPressed));
+    link(connect(m_pStatusItemSelect, &QStatusItemSelectWidget::SigItemToggled, m_pStatusBar,
+        &QPrevStatusBar::OnItemSelectWidgetToggled));
+    link(connect(m_pStatusItemSelect, &QStatusItemSelectWidget::SigStatusChanged, this,
+        &QRenderWidget::OnStatusChanged));
+    link(connect(m_pCaptureInfoThread, &VeskCaptureInfoThread::SigUpdateCaputure, this,
+        &QRenderWidget::OnUpdateCaptureInfo));
+    if (m_pFloatToolBar)
+        link(connect(m_pFloatToolBar, &QRenderToolBar::SigToolBarBtnClicked, this,
+            &QRenderWidget::onToolBarBtnClicked));
+    link(connect(m_pContextMenu, &QMenu::triggered, this, &QRenderWidget::OnRBtnClicked));
+    link(connect(m_pTitleBar, &QPrevTitleBar::SigClose, this, &QRenderWidget::SigClose));
+    link(connect(this, &QRenderWidget::SigShowSaveMsg, this, &QRenderWidget::OnSigShowSaveMsg));
+    if (m_pToolBar)
+        link(connect(
+            m_pToolBar, &QRenderToolBar::SigToolBarBtnClicked, this, &QRenderWidget::onToolBarBtnClicked));
+    if (m_pLocalTask) {
+        // Whatever the local-file task reports as an error closes the view.
+        link(connect(m_pLocalTask, &QLocalTask::SigErrorInfo, this, &QRenderWidget::SigClose));
+        link(connect(
+            m_pLocalTask, &QLocalTask::SigThreadFinished, this, &QRenderWidget::OnLocalThreadFinished));
+        link(connect(m_pLocalTask, &QLocalTask::SigFileRename, this, &QRenderWidget::OnRefreshTitle));
+    }
+    link(connect(
+        this, &QRenderWidget::sigROIVisible, m_pPreviewWidget, &QPreviewWidget::onHistogramROIVisibleChange));
+    link(
+        connect(this, &QRenderWidget::SigFullScreenTmpChanged, this, &QRenderWidget::OnFullScreenTmpChanged));
+    if (QFunction* messages = QFunction::Instance())
+        link(connect(messages, &QFunction::SigStopRender, this, &QRenderWidget::OnSigStopRender));
+    return ok;
+}
+
+void QRenderWidget::Release()
+{
+    m_pTempStrip = nullptr;
+    if (m_pCaptureInfoThread) {
+        // Blocks until the thread's loop has ended.
+        m_pCaptureInfoThread->setCameraID(-1);
+        m_pCaptureInfoThread->setStatusFlage(0);
+        freeOwned(m_pCaptureInfoThread);
+    }
+    m_pRecordingTip = nullptr;
+    freeOwned(m_pFrameInfoTimer);
+    freeOwned(m_pEmbeddedInfoTimer);
+    freeOwned(m_pTempInfoTimer);
+    freeOwned(m_pTitleBar);
+    freeOwned(m_pPreviewWidget);
+    freeOwned(m_pStatusBar);
+    m_pSubPrevWidget = nullptr;
+    freeOwned(m_pStatusItemSelect);
+    if (m_pLocalTask) {
+        freeOwned(m_pLocalTask);
+        emit SigLocalFileNumberDecrease();
+    }
+    for (QRenderToolBar** bar : { &m_pFloatToolBar, &m_pToolBar }) {
+        if (*bar) {
+            (*bar)->close();
+            freeOwned(*bar);
+        }
+    }
+    m_pGridWidget = nullptr;
+    m_pCrossHelperWidget = nullptr;
+    m_pHistogramWidget = nullptr;
+    m_pHistogramSubWidget = nullptr;
+}
+
+QRenderWidget::TaskRef QRenderWidget::findTask() const
+{
+    TaskRef ref;
+    if (m_lCameraID < 0)
+        return ref;
+    QTaskManager* registry = QTaskManager::Instance();
+    if (!registry)
+        return ref;
+    ref.basic = registry->GetTaskRefByID(m_lCameraID, false, false);
+    if (ref.basic)
+        ref.camera = ref.basic->_CameraTaskRef();
+    return ref;
+}
+
+QRenderToolBar* QRenderWidget::floatToolBar() const
+{
+    return m_bToolBarsRetired ? nullptr : m_pFloatToolBar;
+}
+
+QRenderToolBar* QRenderWidget::embeddedToolBar() const
+{
+    return m_bToolBarsRetired ? nullptr : m_pToolBar;
+}
+
+// Floating first, then embedded; neither without the floating one.
+template <class Fn> void QRenderWidget::forEachToolBar(Fn fn)
+{
+    QRenderToolBar* floating = floatToolBar();
+    if (!floating)
+        return;
+    fn(floating);
+    if (QRenderToolBar* embedded = embeddedToolBar())
+        fn(embedded);
+}
+
+// ---- queries ----
+
+WId QRenderWidget::GetRenderWnd()
+{
+    return m_pPreviewWidget ? m_pPreviewWidget->GetDisplayWnd() : 0;
+}
+
+bool QRenderWidget::IsRenderHaveFrameData()
+{
+    const TaskRef task = findTask();
+    return task.camera && task.camera->IsHaveFrameData();
+}
+
+bool QRenderWidget::IsStatusItemChecked(int index)
+{
+    return m_pStatusItemSelect && m_pStatusItemSelect->IsItemChecked(index);
+}
+
+void QRenderWidget::GetDisplayRectVideo(tagZQRectF& rect)
+{
+    if (!m_pPreviewWidget)
+        return;
+    tagZQRectF display;
+    m_pPreviewWidget->GetDisplayRect(rect, display);
+}
+
+bool QRenderWidget::IsMeetZoomCondition()
+{
+    const TaskRef task = findTask();
+    return task.camera && task.camera->IsMeetZoomCondition();
+}
+
+// ---- forwarders to the preview ----
+
+void QRenderWidget::UpdatePrevWidgetRectVideoShow(tagZQRectF* rect)
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->UpdateRectVideoShow(rect);
+}
+
+void QRenderWidget::SetZoomActionBySubPrev(int delta, const QPointF& point)
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->SetZoomActionBySubPrev(delta, point);
+}
+
+void QRenderWidget::updateRealRender()
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->update();
+}
+
+void QRenderWidget::DisplayZoomIn()
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnDisplayZoomIn();
+}
+
+void QRenderWidget::DisplayZoomOut()
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnDisplayZoomOut();
+}
+
+void QRenderWidget::DisplayZoomToFit()
+{
+    if (!m_pPreviewWidget)
+        return;
+    m_pPreviewWidget->OnDisplayZoomToFit(true);
+    if (QRenderToolBar* embedded = embeddedToolBar())
+        embedded->UpdateFitToWindowActualSizeBtnImg(false);
+}
+
+void QRenderWidget::DisplayResume()
+{
+    if (!m_pPreviewWidget)
+        return;
+    m_pPreviewWidget->OnDisplayResume();
+    if (QRenderToolBar* embedded = embeddedToolBar())
+        embedded->UpdateFitToWindowActualSizeBtnImg(true);
+}
+
+// ---- forwarders to both toolbars ----
+
+void QRenderWidget::UpdateToolBarBtn(int camId)
+{
+    forEachToolBar([camId](QRenderToolBar* bar) { bar->UpdateToolBarBtn(camId); });
+}
+
+void QRenderWidget::OnUpdateShortCutTips()
+{
+    forEachToolBar([](QRenderToolBar* bar) { bar->UpdateShortCutTips(); });
+}
+
+void QRenderWidget::OnCrossHelperChanged(bool bShow)
+{
+    forEachToolBar([bShow](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(bShow); });
+}
+
+void QRenderWidget::OnSetRecord(bool, bool start)
+{
+    // The recording overlay, once it exists, shows the kind and placement
+    // here before the toolbars follow.
+    forEachToolBar([start](QRenderToolBar* bar) { bar->UpdateRecordBtnImg(start); });
+}
+
+void QRenderWidget::SetToolBarCrossHelperBtnEnable()
+{
+    forEachToolBar([](QRenderToolBar* bar) { bar->SetToolBarCrossHelperBtnEnable(); });
+}
+
+// ---- title ----
+
+void QRenderWidget::UpdateTitle()
+{
+    if (!m_pTitleBar)
+        return;
+    if (m_lCameraID >= 0) {
+        const TaskRef task = findTask();
+        if (task.basic)
+            m_pTitleBar->SetPrevTitle(task.basic->_GetCameraName());
+    } else if (m_lCameraID < -1) {
+        m_pTitleBar->SetPrevTitle(m_strLocalFileName);
+    }
+}
+
+void QRenderWidget::OnRefreshTitle(QString strName)
+{
+    // The file's own name, whatever folder the path runs through.
+    m_strLocalFileName = QFileInfo(strName).fileName();
+    UpdateTitle();
+}
+
+// ---- camera life cycle ----
+
+void QRenderWidget::OnCameraOpen()
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnCameraOpen();
+    const TaskRef task = findTask();
+    if (task.basic && task.basic->_GetDevType() == LUMO_INTERFACE_CAMERALINK && !m_bToolBarsRetired) {
+        // A Camera Link camera takes its commands from the context menu and
+        // the central window only. The toolbars stay hidden and off the
+        // screen's way until Release frees them.
+        for (QRenderToolBar* bar : { m_pFloatToolBar, m_pToolBar })
+            if (bar)
+                bar->hide();
+        m_bToolBarsRetired = true;
+    }
+    UpdateTitle();
+}
+
+void QRenderWidget::resetCameraWinId()
+{
+    if (!m_pPreviewWidget)
+        return;
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return;
+    task.camera->SetDisplayWnd(reinterpret_cast<void*>(m_pPreviewWidget->GetDisplayWnd()),
+        m_pPreviewWidget->width(), m_pPreviewWidget->height());
+}
+
+void QRenderWidget::OnUpdateDisplayRect()
+{
+    if (!m_pPreviewWidget)
+        return;
+    tagZQRectF source;
+    tagZQRectF display;
+    m_pPreviewWidget->GetDisplayRect(source, display);
+    tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+    if (m_lCameraID >= 0) {
+        const TaskRef task = findTask();
+        if (task.camera)
+            task.camera->SetMainDisplayRect(&source, &whole);
+    } else if (m_pLocalTask) {
+        m_pLocalTask->SetMainDisplayRect(&source, &whole);
+    }
+}
+
+void QRenderWidget::OnStartRender()
+{
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return;
+    if (IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel()) {
+        if (IVeskFeatureTree* tree = panel->featureTree(m_lCameraID, false)) {
+            // The temperature strip, once it exists, is laid out again on success.
+            if (!tree->GetOstSettingData())
+                qCritical("GetOstSettingData Failed");
+        }
+    } else {
+        static bool s_logged = false;
+        if (!s_logged) {
+            s_logged = true;
+            qWarning("Camera view: no feature panel is registered, the on-screen display setting is not "
+                     "read when display starts");
+        }
+    }
+    if (!m_pCaptureInfoThread || !m_pStatusItemSelect)
+        return;
+    m_pCaptureInfoThread->setCameraID(m_lCameraID);
+    m_pCaptureInfoThread->setStatusFlage(m_pStatusItemSelect->GetStatusFlage());
+    m_pCaptureInfoThread->start(QThread::InheritPriority);
+
+    UpdateTitle();
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnStartRender();
+    m_pFrameInfoTimer->start(kFrameInfoMs);
+    m_pEmbeddedInfoTimer->start(kEmbeddedInfoMs);
+    m_pTempInfoTimer->start(kTempInfoMs);
+
+    SetDisplayUpdatesEnabled(!m_bDisplay);
+    UpdateStatusBar(true);
+    OnCloseSubView();
+    update();
+}
+
+void QRenderWidget::OnStopGrabbing()
+{
+    if (!m_pCaptureInfoThread)
+        return;
+    m_pCaptureInfoThread->updateLastInfo();
+    m_pCaptureInfoThread->setCameraID(-1);
+    m_pFrameInfoTimer->stop();
+    m_pEmbeddedInfoTimer->stop();
+    m_pTempInfoTimer->stop();
+    // The last values stay on show.
+    OnTimerUpdateFrameInfo();
+    OnTimerUpdateEmbeddedInfo();
+}
+
+void QRenderWidget::OnStopRender()
+{
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnCloseRender();
+    OnCloseSubView();
+    SetDisplayUpdatesEnabled(true);
+}
+
+void QRenderWidget::OnSigStopRender(long lCameraID)
+{
+    if (lCameraID == m_lCameraID)
+        OnStopRender();
+}
+
+void QRenderWidget::SetDisplayUpdatesEnabled(bool enabled)
+{
+    // While the engine draws into the native window Qt keeps off it.
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->SetDisplayUpdatesEnabled(enabled);
+}
+
+void QRenderWidget::ChangedDisplayMode()
+{
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return;
+    task.camera->ChangedDisplay();
+    const bool on = task.camera->IsDisplay();
+    forEachToolBar([on](QRenderToolBar* bar) { bar->UpdateRenderBtnImg(on); });
+    OnRenderDisplay(on);
+}
+
+void QRenderWidget::OnRenderDisplay(bool display)
+{
+    m_bDisplay = display;
+    SetDisplayUpdatesEnabled(!display);
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->OnRenderDisplay(display);
+}
+
+void QRenderWidget::OnDispalyRateChanged(int nDisplayRate)
+{
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return;
+    m_nDisplayRate = nDisplayRate;
+    SetDisplayUpdatesEnabled(!task.camera->IsHaveFrameData());
+}
+
+void QRenderWidget::StartOrStopCaptureInfo(bool on)
+{
+    if (!m_pCaptureInfoThread)
+        return;
+    if (!on) {
+        m_pCaptureInfoThread->setCameraID(-1);
+        m_pCaptureInfoThread->setStatusFlage(0);
+        return;
+    }
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return;
+    m_pCaptureInfoThread->setCameraID(m_lCameraID);
+    if (!m_pStatusItemSelect)
+        return;
+    m_pCaptureInfoThread->setStatusFlage(m_pStatusItemSelect->GetStatusFlage());
+    if (task.camera->IsShotting() && !m_pCaptureInfoThread->isRunning())
+        m_pCaptureInfoThread->start(QThread::InheritPriority);
+}
+
+// ---- rotation ----
+
+void QRenderWidget::RotateLeft()
+{
+    rotate(true);
+}
+
+void QRenderWidget::RotateRight()
+{
+    rotate(false);
+}
+
+void QRenderWidget::rotate(bool left)
+{
+    // The cross-line overlay, once it exists, takes the new angle and is
+    // switched off while the turned image allows no zoom; the turn itself
+    // needs only the camera's task.
+    const TaskRef task = findTask();
+    if (!task.camera || !m_pPreviewWidget)
+        return;
+    OnCloseSubView();
+    DisplayZoomToFit();
+    if (left)
+        task.camera->RotateLeft();
+    else
+        task.camera->RotateRight();
+    m_pPreviewWidget->OnDisplayZoomToFitByRotate();
+    DisplayZoomToFit();
+    m_pPreviewWidget->OnRotate(left);
+
+    const bool crossVisible = IsCrossVisible() && task.camera->IsMeetZoomCondition();
+    forEachToolBar([crossVisible](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(crossVisible); });
+    QRenderToolBar* embedded = embeddedToolBar();
+    if (embedded && embedded->isVisible())
+        embedded->CheckCrossBtns();
+    const int mode = COMMONINTERFACE::renderFullScreenMode();
+    if (QRenderToolBar* floating = floatToolBar()) {
+        if (mode == 1 || mode == 2 || mode == 4 || mode == 5)
+            floating->CheckCrossBtns();
+    }
+}
+
+// ---- local files ----
+
+void QRenderWidget::OnLocalFileOpen(const QString& path)
+{
+    UpdateStatusBar(false);
+    OnCloseSubView();
+    OnRefreshTitle(path);
+    if (!m_pLocalTask)
+        return;
+    // The histogram tool, once it exists, registers its frame callback here.
+    m_pLocalTask->SetDisplayWnd(reinterpret_cast<void*>(GetRenderWnd()));
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->DeliverRenderManagerHandle(m_pLocalTask->RenderManager());
+    SetDisplayUpdatesEnabled(true);
+    if (QLocalCfg* cfg = QLocalCfg::Instance())
+        m_pLocalTask->SetBayerInterpolation(cfg->GetBayerInterpolationType());
+
+    // A failing file reports its error itself, which closes the view.
+    if (!m_pLocalTask->ReadLocalFile(path))
+        return;
+
+    UpdateToolBarBtn(int(m_lCameraID));
+    const int state = m_pLocalTask->GetLocalState();
+    if (state == 1 || state == 2) {
+        SetDisplayUpdatesEnabled(!m_bDisplay);
+        UpdateStatusBar(true);
+    }
+    const int mode = COMMONINTERFACE::renderFullScreenMode();
+    if (mode != 2 && mode != 4) {
+        QRenderToolBar* embedded = embeddedToolBar();
+        if (!embedded)
+            return;
+        embedded->show();
+    }
+    m_pFrameInfoTimer->start(kFrameInfoMs);
+}
+
+void QRenderWidget::OnActionLocalPlaying()
+{
+    if (!m_pLocalTask)
+        return;
+    m_pLocalTask->ActionLocalPlaying();
+    UpdateStatusBar(true);
+    SetDisplayUpdatesEnabled(!m_bDisplay);
+}
+
+void QRenderWidget::OnLocalThreadFinished()
+{
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_LOCAL_PLAYBACK, this);
+}
+
+// ---- commands ----
+
+void QRenderWidget::onToolBarBtnClicked(int nIndex)
+{
+    switch (nIndex) {
+    case CmdCrossHelper:
+    case CmdCrossHelperEdit:
+    case CmdGrid:
+    case CmdGridEdit:
+    case CmdHistogram:
+    case CmdSharpness:
+        // The view's own commands: each works on an overlay or tool of the
+        // view (cross line, grid, histogram, the recording overlay's
+        // sharpness gauge) and does nothing while the view has none.
+        return;
+    default:
+        emit SigToolBarBtnClicked(nIndex, m_lCameraID);
+    }
+}
+
+void QRenderWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The cross-line overlay, once it exists, opens its own menu while the
+    // cursor is over the cross.
+    event->ignore(); // reaches the multi-view behind the view unless a menu opens
+    const TaskRef task = findTask();
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (!task.camera || !task.camera->IsHaveFrameData() || !cfg || !m_pContextMenu)
+        return;
+    for (int i = ActZoomIn; i <= ActFullScreen; ++i)
+        if (!m_pActions[i])
+            return;
+
+    auto withShortcut = [cfg](const QString& text, _SHORTCUT_KEY_EVENT_ action) {
+        return text + QLatin1Char('\t') + cfg->GenerateShortCutString(action, nullptr);
+    };
+    m_pActions[ActZoomIn]->setText(withShortcut(tr("Zoom In"), SHORTCUT_KEY_ZOOMIN));
+    m_pActions[ActZoomOut]->setText(withShortcut(tr("Zoom Out"), SHORTCUT_KEY_ZOOMOUT));
+    m_pActions[ActFitToWindow]->setText(withShortcut(tr("Fit to Window"), SHORTCUT_KEY_FITTOWINDOW));
+    m_pActions[ActActualSize]->setText(withShortcut(tr("Actual Size"), SHORTCUT_KEY_ACTUALSIZE));
+    m_pActions[ActRotateLeft]->setText(tr("Rotate Left"));
+    m_pActions[ActRotateRight]->setText(tr("Rotate Right"));
+    if (COMMONINTERFACE::isFullScreenMode(COMMONINTERFACE::renderFullScreenMode()))
+        m_pActions[ActFullScreen]->setText(tr("Exit Full Screen") + QStringLiteral("\tEsc"));
+    else
+        m_pActions[ActFullScreen]->setText(withShortcut(tr("Full Screen"), SHORTCUT_KEY_FULLSCREEN));
+    if (m_pActions[ActFinish])
+        m_pActions[ActFinish]->setText(tr("Finish"));
+    if (m_pActions[ActCancel])
+        m_pActions[ActCancel]->setText(tr("Cancel"));
+
+    const bool drawing = COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None;
+    m_pActions[ActRotateLeft]->setVisible(false);
+    m_pActions[ActRotateRight]->setVisible(false);
+    for (int i : { ActZoomIn, ActZoomOut, ActFitToWindow, ActActualSize, ActFullScreen })
+        m_pActions[i]->setVisible(!drawing);
+    for (int i : { ActFinish, ActCancel })
+        if (m_pActions[i])
+            m_pActions[i]->setVisible(drawing);
+
+    for (int i = ActZoomIn; i <= ActRotateRight; ++i)
+        m_pActions[i]->setEnabled(m_bDisplay);
+    if (m_bDisplay && task.camera->IsGDIRender()) {
+        const bool grabbing = task.camera->IsShotting();
+        m_pActions[ActRotateLeft]->setEnabled(grabbing);
+        m_pActions[ActRotateRight]->setEnabled(grabbing);
+    }
+
+    QPointer<QRenderWidget> alive(this);
+    m_pContextMenu->exec(event->globalPos());
+    if (alive)
+        event->accept();
+}
+
+void QRenderWidget::OnRBtnClicked(QAction* pAction)
+{
+    if (!pAction || !m_pPreviewWidget)
+        return;
+    const int command = pAction->data().toInt();
+    if (command == CmdDrawFinish)
+        m_pPreviewWidget->DrawRectFinish(true);
+    else if (command == CmdDrawCancel)
+        m_pPreviewWidget->DrawRectFinish(false);
+    emit SigToolBarBtnClicked(command, m_lCameraID);
+}
+
+// ---- save messages ----
+
+void QRenderWidget::OnShowSaveMsg(QString msg, QString path)
+{
+    // A second notice while one is open is dropped, not queued.
+    if (m_bSaveMsgShowing)
+        return;
+    emit SigShowSaveMsg(msg, path);
+}
+
+void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
+{
+    m_bSaveMsgShowing = true;
+    QPointer<QRenderWidget> alive(this);
+    auto* hint = new CustomSaveDoneHintDlg(COMMONINTERFACE::multiRenderWidget(), QString(), QString());
+    QPointer<CustomSaveDoneHintDlg> hintAlive(hint);
+    hint->SetMsgText(strMsg, strSavePath, false);
+    hint->exec();
+    delete hintAlive.data();
+    if (alive)
+        m_bSaveMsgShowing = false;
+}
+
+// ---- listener events ----
+
+void QRenderWidget::notify(int event, void* data)
+{
+    switch (event) {
+    case VESK_EVENT_DRAW_MODE_CHANGED: {
+        const auto* info = static_cast<const _DRAW_MODE_CHANGE_INFO_*>(data);
+        if (!info || info->lCameraID != m_lCameraID)
+            return;
+        // The histogram overlay and tool, once they exist, are closed too.
+        if (COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None)
+            OnCloseSubView();
+        return;
+    }
+    case VESK_EVENT_FULLSCREEN_CHANGED:
+        applyModeChange(data);
+        return;
+    case VESK_EVENT_TEMPERATURE_OSD:
+        // The temperature strip, once it exists, is laid out again.
+        return;
+    case VESK_EVENT_FULLSCREEN_TEMPERATURE:
+        if (data && *static_cast<const long*>(data) == m_lCameraID)
+            emit SigFullScreenTmpChanged();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- temperature windows ----
+
+void QRenderWidget::OnFullScreenTmpChanged()
+{
+    // The temperature strip, once it exists, shows the frame's temperatures.
+}
+
+void QRenderWidget::OnTimerUpdateTempInfo()
+{
+    // The temperature display windows, once they exist, are handed to the
+    // temperature-window page here.
+}
+
+// ---- events passed on ----
+
+void QRenderWidget::enterEvent(QEvent* event)
+{
+    QWidget::enterEvent(event);
+}
+
+void QRenderWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+}

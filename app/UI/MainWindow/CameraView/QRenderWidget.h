@@ -1,0 +1,313 @@
+#pragma once
+
+#include "IVeskStatusItemChecked.h"
+#include "IVeskToolBarHost.h"
+#include "IVeskViewCrossLine.h"
+#include "VeskCaptureInfoThread.h"
+
+#include <IVeskListen.h>
+#include <IVeskRenderView.h>
+
+#include <pixora/Pixora.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CustomMenu;
+class QAction;
+class QCameraBasicTask;
+class QCameraTask;
+class QGridLayout;
+class QLocalTask;
+class QPrevStatusBar;
+class QPrevTitleBar;
+class QPreviewWidget;
+class QRenderToolBar;
+class QStatusItemSelectWidget;
+class QTimer;
+class QVBoxLayout;
+struct _EMBEDDED_IMAGE_INFO_;
+
+// Windows of the view that other parts of the program build: the navigator,
+// the overlays over the image, the histogram tool and the temperature strip.
+// Until those parts exist their members stay null and every step that needs
+// one does nothing.
+class QSubPrevWidget;
+class VeskCrossHelperWidget;
+class VeskGridWidget;
+class VeskHistogramSubWidget;
+class VeskHistogramWidget;
+class VeskRecordingTipWidget;
+class VeskTemperatureStrip;
+
+// The view of one camera, or of one local image or raw file: title bar,
+// preview (into whose native window the render engine draws), embedded and
+// floating toolbars, status bar and the status-item chooser. It hands its
+// native window to the camera task, runs the per-view timers and the
+// statistics thread, turns statistics into status texts, forwards toolbar
+// and menu commands to the central window's dispatcher and plays local
+// files through a local-file task of its own.
+//
+// The identifier decides the kind: 0 and above a camera, found through the
+// task registry each time it is needed; -1 the shared placeholder without
+// toolbars; below -1 a local-file view that owns a QLocalTask.
+//
+// GUI thread only. The statistics record arrives queued from the
+// statistics thread; listener events reach the view on the GUI thread.
+class QRenderWidget : public QWidget,
+                      public IVeskListen,
+                      public IVeskRenderView,
+                      public IVeskToolBarHost,
+                      public IVeskStatusItemChecked,
+                      public IVeskViewCrossLine {
+    Q_OBJECT
+public:
+    // Command identifiers the view handles itself or gives the dispatcher.
+    enum Command {
+        CmdFullScreen = 67,
+        CmdZoomIn = 71,
+        CmdZoomOut = 72,
+        CmdFitToWindow = 73,
+        CmdActualSize = 74,
+        CmdRotateLeft = 75,
+        CmdRotateRight = 76,
+        CmdDrawFinish = 77,
+        CmdDrawCancel = 78,
+        CmdCrossHelper = 82,
+        CmdCrossHelperEdit = 83,
+        CmdGrid = 84,
+        CmdGridEdit = 85,
+        CmdHistogram = 86,
+        CmdSharpness = 87,
+    };
+    // The timers' periods, milliseconds.
+    static constexpr int kFrameInfoMs = 250;
+    static constexpr int kEmbeddedInfoMs = 500;
+    static constexpr int kTempInfoMs = 500;
+
+    // The parent is not used: the multi-view re-parents the view into a cell.
+    explicit QRenderWidget(long camId, QWidget* parent = nullptr);
+    ~QRenderWidget() override;
+
+    // ---- queries ----
+    long GetCameraID() override { return m_lCameraID; }
+    QLocalTask* _LocalTask() override { return m_pLocalTask; }
+    WId GetRenderWnd();
+    bool IsRenderHaveFrameData();
+    bool IsStatusItemChecked(int index) override;
+    void GetDisplayRectVideo(tagZQRectF& rect);
+    QObject* qobject() override { return this; }
+
+    // ---- forwarders to the preview ----
+    void UpdatePrevWidgetRectVideoShow(tagZQRectF* rect);
+    void SetZoomActionBySubPrev(int delta, const QPointF& point);
+    void updateRealRender();
+    void DisplayZoomIn() override;
+    void DisplayZoomOut() override;
+    void DisplayZoomToFit() override;
+    void DisplayResume() override;
+
+    // ---- forwarders to both toolbars ----
+    void UpdateToolBarBtn(int camId) override;
+    void OnSetRecord(bool record, bool start) override;
+    void SetToolBarCrossHelperBtnEnable() override;
+
+    // ---- camera and local-file life cycle ----
+    void OnCameraOpen() override;
+    void UpdateTitle() override;
+    void OnStartRender() override;
+    void OnStopGrabbing() override;
+    void OnStopRender() override;
+    void resetCameraWinId();
+    void ChangedDisplayMode() override;
+    void OnRenderDisplay(bool display) override;
+    void StartOrStopCaptureInfo(bool on) override;
+    void OnShowSaveMsg(QString msg, QString path) override;
+    void OnLocalFileOpen(const QString& path);
+    void OnActionLocalPlaying() override;
+    void RotateLeft() override;
+    void RotateRight() override;
+    void SetToolBarShow(bool show) override { m_bToolBarShow = show; }
+    void SetDisplayUpdatesEnabled(bool enabled);
+    bool IsMeetZoomCondition() override;
+
+    // ---- status texts ----
+    void UpdateStatusBar(bool active) override;
+    void OnCloseSubView();
+    void ChangeSubViewPos(bool force);
+    void ChangeStatusSelectWidgetPosition();
+    void UpdateEmbeddedImageInfo(const _EMBEDDED_IMAGE_INFO_& info, long mask);
+    void UpdateChunkDatamageInfo(const _EMBEDDED_IMAGE_INFO_& info, long mask);
+
+    // The texts of the embedded-information columns 1 to 9 for a record and
+    // its mask, by the chunk bits or by the frame-information bits.
+    static QStringList EmbeddedInfoTexts(const _EMBEDDED_IMAGE_INFO_& info, long mask, bool chunk);
+    // YUV of an RGB pixel as the status bar shows it.
+    static void RgbToYuv(int r, int g, int b, int& y, int& u, int& v);
+    // Reads the one screen pixel at a global position; a null image when the
+    // screen cannot be read. The default grabs the desktop window; tests
+    // put a screen of their own in, null restores the grab.
+    using ScreenPixelFn = std::function<QImage(const QPoint& globalPos)>;
+    static void SetScreenPixelFn(ScreenPixelFn fn);
+    static QImage ScreenPixel(const QPoint& globalPos);
+    // The display-rate text of the status bar and the status table: the
+    // measured text, but never above the set rate, and "0" while hidden.
+    static QString DisplayRateText(const QString& measured, int setRate, bool viewVisible);
+
+    // ---- full screen and layout modes ----
+    void DoParentMove() override;
+    void CalcToolBarPos();
+    void DoWidgetSizeChanged(bool fromToolBarCheck);
+
+    // ---- cross line, as the preview asks it ----
+    bool HasCrossWidget() const override { return m_pCrossHelperWidget != nullptr; }
+    bool IsCrossVisible() const override;
+    bool GetCrossEnableZoom() const override;
+    bool GetCrossIsImageCoor() const override;
+    int GetCrossX() const override;
+    int GetCrossY() const override;
+
+    void notify(int event, void* data) override;
+
+    // ---- parts, for the windows that place them and for tests ----
+    QPreviewWidget* previewWidget() const { return m_pPreviewWidget; }
+    QPrevStatusBar* statusBar() const { return m_pStatusBar; }
+    QPrevTitleBar* titleBar() const { return m_pTitleBar; }
+    QStatusItemSelectWidget* statusItemSelectWidget() const { return m_pStatusItemSelect; }
+    // The toolbars in use: null for the -1 view and once a Camera Link
+    // camera opened.
+    QRenderToolBar* floatToolBar() const;
+    QRenderToolBar* embeddedToolBar() const;
+    CustomMenu* contextMenu() const { return m_pContextMenu; }
+    QTimer* frameInfoTimer() const { return m_pFrameInfoTimer; }
+    QTimer* embeddedInfoTimer() const { return m_pEmbeddedInfoTimer; }
+    QTimer* tempInfoTimer() const { return m_pTempInfoTimer; }
+    VeskCaptureInfoThread* captureInfoThread() const { return m_pCaptureInfoThread; }
+    const VeskCaptureInfoThread::CCaptureInfo& captureInfo() const { return m_oCaptureInfo; }
+    int displayRate() const { return m_nDisplayRate; }
+    bool isDisplay() const { return m_bDisplay; }
+    bool isEmbeddedToolBarActive() const { return m_bEmbeddedToolBar; }
+    QString localFileName() const { return m_strLocalFileName; }
+
+signals:
+    void SigShowSaveMsg(QString strMsg, QString strSavePath);
+    void SigLostPacketSerious();
+    void SigStatusChanged();
+    void SigToolBarBtnClicked(int nIndex, long lCameraID);
+    void SigClose();
+    void SigMousePos(QPoint stPos);
+    void SigResize();
+    void sigROIVisible(bool bVis, bool bHistShow);
+    void SigLocalFileNumberDecrease();
+    void SigFullScreenTmpChanged();
+
+public slots:
+    void OnDispalyRateChanged(int nDisplayRate) override;
+    void OnCrossHelperChanged(bool bShow) override;
+    void OnUpdateShortCutTips() override;
+    void OnPreviewWidgetMouseMove(QPoint qPoint);
+    void OnPreviewWidgetZoomInfo(const QString& strZoomRate);
+    void OnTimerUpdateFrameInfo();
+    void OnTimerUpdateEmbeddedInfo();
+    void OnFrameSizeChanged(int nWidth, int nHeight);
+    void OnUpdateDisplayRect();
+    void OnSubViewBtnPressed();
+    void OnItemSelectBtnPressed();
+    void RefreshWidgetInfo();
+    void OnUpdateCaptureInfo(QVariant oCaputureInfo);
+    void OnStatusChanged(int nFlage);
+    void OnSigShowSaveMsg(QString strMsg, QString strSavePath);
+    void onToolBarBtnClicked(int nIndex);
+    void OnRBtnClicked(QAction* pAction);
+    void OnFullScreenTmpChanged();
+    void OnTimerUpdateTempInfo();
+    void OnSigStopRender(long lCameraID);
+    void OnLocalThreadFinished();
+    void OnRefreshTitle(QString strName);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The camera's task, held for the length of one call (a disconnect on
+    // another thread cannot free it meanwhile); both null without camera.
+    struct TaskRef {
+        std::shared_ptr<QCameraBasicTask> basic;
+        std::shared_ptr<QCameraTask> camera;
+    };
+    TaskRef findTask() const;
+
+    bool InitWidget();
+    bool InitCtrl();
+    bool InitLayout();
+    bool InitSignals();
+    void Release();
+    void rotate(bool left);
+    void applyModeChange(void* data);
+    template <class Fn> void forEachToolBar(Fn fn);
+
+    // The context-menu entries, in the order of the menu.
+    enum MenuAction {
+        ActZoomIn,
+        ActZoomOut,
+        ActFitToWindow,
+        ActActualSize,
+        ActRotateLeft,
+        ActRotateRight,
+        ActFullScreen,
+        ActFinish,
+        ActCancel,
+        ActionCount
+    };
+
+    QRenderToolBar* m_pFloatToolBar = nullptr;
+    QRenderToolBar* m_pToolBar = nullptr;
+    bool m_bSaveMsgShowing = false;
+    bool m_bEmbeddedToolBar = false;
+    bool m_bToolBarPosDirty = true;
+    bool m_bDisplay = true;
+    bool m_bFirstModeChange = true;
+    bool m_bToolBarShow = true;
+    // A Camera Link camera opened: the toolbars stay hidden and unused until
+    // Release frees them.
+    bool m_bToolBarsRetired = false;
+    long m_lCameraID;
+    QString m_strLocalFileName;
+    int m_nDisplayRate = 30;
+    QTimer* m_pFrameInfoTimer = nullptr;
+    QTimer* m_pEmbeddedInfoTimer = nullptr;
+    QTimer* m_pTempInfoTimer = nullptr;
+    VeskCaptureInfoThread* m_pCaptureInfoThread = nullptr;
+    VeskCaptureInfoThread::CCaptureInfo m_oCaptureInfo;
+    QPreviewWidget* m_pPreviewWidget = nullptr;
+    QPrevStatusBar* m_pStatusBar = nullptr;
+    QPrevTitleBar* m_pTitleBar = nullptr;
+    QSubPrevWidget* m_pSubPrevWidget = nullptr;
+    QStatusItemSelectWidget* m_pStatusItemSelect = nullptr;
+    VeskRecordingTipWidget* m_pRecordingTip = nullptr;
+    VeskHistogramWidget* m_pHistogramWidget = nullptr;
+    VeskHistogramSubWidget* m_pHistogramSubWidget = nullptr;
+    CustomMenu* m_pContextMenu = nullptr;
+    QAction* m_pActions[ActionCount] = {};
+    QGridLayout* m_pGridLayout = nullptr;
+    QVBoxLayout* m_pMainLayout = nullptr;
+    QLocalTask* m_pLocalTask = nullptr;
+    VeskGridWidget* m_pGridWidget = nullptr;
+    VeskCrossHelperWidget* m_pCrossHelperWidget = nullptr;
+    VeskTemperatureStrip* m_pTempStrip = nullptr;
+};

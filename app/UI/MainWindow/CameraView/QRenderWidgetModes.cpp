@@ -1,0 +1,228 @@
+// How the camera view follows the program's full-screen and layout modes,
+// where its floating toolbar goes, and what showing, hiding, moving and
+// resizing the view change. The overlays over the image join here once they
+// exist: each step that places or toggles one does nothing until then.
+#include "QRenderWidget.h"
+
+#include "QPrevStatusBar.h"
+#include "QPrevTitleBar.h"
+#include "QPreviewWidget.h"
+#include "QRenderToolBar.h"
+
+#include <COMMONINTERFACE.h>
+#include <QCameraTask.h>
+#include <VeskCollectInfoTools.h>
+
+#include <QEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+namespace {
+
+// What a mode asks of a view, by the columns of the mode table.
+struct ModeChoice {
+    bool statusBar = false;
+    bool embeddedActive = false;
+    bool largeFloating = false;
+    bool simple = false;
+    bool fullScreen = false;
+};
+
+ModeChoice choiceFor(int mode, bool focus)
+{
+    ModeChoice c;
+    switch (mode) {
+    case COMMONINTERFACE::RenderMode_Normal:
+        c.statusBar = true;
+        c.embeddedActive = true;
+        break;
+    case COMMONINTERFACE::RenderMode_1:
+        c.statusBar = true;
+        c.largeFloating = true;
+        c.fullScreen = true;
+        break;
+    case COMMONINTERFACE::RenderMode_2:
+        c.simple = true;
+        break;
+    case COMMONINTERFACE::RenderMode_3:
+        c.statusBar = focus;
+        c.embeddedActive = focus;
+        break;
+    case COMMONINTERFACE::RenderMode_4:
+        c.simple = true;
+        c.fullScreen = true;
+        break;
+    case COMMONINTERFACE::RenderMode_5:
+        c.statusBar = focus;
+        c.largeFloating = true;
+        c.fullScreen = true;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+void QRenderWidget::applyModeChange(void* data)
+{
+    if (m_lCameraID == -1) {
+        if (m_pTitleBar)
+            m_pTitleBar->hide();
+        if (m_pStatusBar)
+            m_pStatusBar->hide();
+        return;
+    }
+    QRenderToolBar* floating = floatToolBar();
+    if (!floating)
+        return;
+    const bool focus = data && *static_cast<const long*>(data) == m_lCameraID;
+    const ModeChoice c = choiceFor(COMMONINTERFACE::renderFullScreenMode(), focus);
+
+    if (m_pStatusBar) {
+        m_pStatusBar->setVisible(c.statusBar);
+        if (!c.statusBar)
+            OnCloseSubView();
+    }
+    QRenderToolBar* embedded = embeddedToolBar();
+    if (embedded && c.embeddedActive != m_bEmbeddedToolBar) {
+        if (c.embeddedActive)
+            floating->copyInfoTo(embedded);
+        else
+            embedded->copyInfoTo(floating);
+    }
+    m_bEmbeddedToolBar = c.embeddedActive;
+    floating->ChangedToolBar(c.largeFloating);
+    floating->setAttribute(Qt::WA_WState_ExplicitShowHide, m_bEmbeddedToolBar);
+    floating->SetSimpleMode(c.simple);
+    if (c.fullScreen && m_pPreviewWidget && !m_pPreviewWidget->isHidden()) {
+        // Shown again above the full-screen window.
+        m_pPreviewWidget->hide();
+        m_pPreviewWidget->show();
+    }
+    if (m_pPreviewWidget)
+        m_pPreviewWidget->update();
+    if (embedded) {
+        const bool firstOfLocalFile = m_bFirstModeChange && m_lCameraID < -1;
+        if (!firstOfLocalFile)
+            embedded->setVisible(m_bEmbeddedToolBar);
+    }
+    m_bFirstModeChange = false;
+    DoWidgetSizeChanged(false);
+}
+
+void QRenderWidget::CalcToolBarPos()
+{
+    QRenderToolBar* floating = floatToolBar();
+    if (!m_bToolBarPosDirty || !floating)
+        return;
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    const int mode = COMMONINTERFACE::renderFullScreenMode();
+    if (mode == 1 || mode == 2 || mode == 4 || mode == 5) {
+        const QSize size = (mode == 1 || mode == 5) ? QSize(600, 60) : QSize(270, 40);
+        floating->setFixedSize(size);
+        floating->move(corner.x() + (width() - size.width()) / 2, corner.y() + (2 * height()) / 3);
+    } else {
+        const QSize size(width(), 40);
+        if (floating->size() != size)
+            floating->setFixedSize(size);
+        const QPoint at(corner.x(), corner.y() + (m_pTitleBar ? m_pTitleBar->height() : 0));
+        if (floating->pos() != at)
+            floating->move(at);
+    }
+    floating->CaclModeChangePos();
+    m_bToolBarPosDirty = false;
+}
+
+void QRenderWidget::DoWidgetSizeChanged(bool)
+{
+    // The recording overlay, once it exists, is placed again here.
+    if (!isVisible())
+        return;
+    m_bToolBarPosDirty = true;
+    QRenderToolBar* floating = floatToolBar();
+    if (floating && floating->isVisible())
+        CalcToolBarPos();
+}
+
+void QRenderWidget::DoParentMove()
+{
+    if (!m_pPreviewWidget)
+        return;
+    DoWidgetSizeChanged(false);
+}
+
+bool QRenderWidget::event(QEvent* e)
+{
+    const bool result = QWidget::event(e);
+    if (e->type() == QEvent::Show) {
+        m_bToolBarPosDirty = true;
+        CalcToolBarPos();
+        if (m_pStatusBar && m_pStatusBar->isHidden())
+            OnCloseSubView();
+        resetCameraWinId();
+    } else if (e->type() == QEvent::Hide) {
+        const TaskRef task = findTask();
+        if (m_lCameraID >= 0 && !task.camera)
+            return result;
+        if (task.camera) {
+            // Nothing is drawn into a window that is not on the screen.
+            task.camera->SetDisplayWnd(nullptr, 1, 1);
+            if (task.camera->IsShotting())
+                VeskCollectInfoTools::updateCaptureInfo(
+                    m_lCameraID, VeskCollectInfoTools::COLUMN_DISPLAY_RATE, QStringLiteral("0"));
+        }
+        if (QRenderToolBar* floating = floatToolBar())
+            floating->hide();
+    }
+    return result;
+}
+
+bool QRenderWidget::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pPreviewWidget && e->type() == QEvent::Resize)
+        resetCameraWinId();
+    return QWidget::eventFilter(watched, e);
+}
+
+void QRenderWidget::resizeEvent(QResizeEvent* e)
+{
+    DoWidgetSizeChanged(false);
+    ChangeSubViewPos(false);
+    emit SigResize();
+    QWidget::resizeEvent(e);
+}
+
+void QRenderWidget::moveEvent(QMoveEvent* e)
+{
+    DoWidgetSizeChanged(false);
+    QWidget::moveEvent(e);
+}
+
+// Without the cross-line overlay there is no cross to show, zoom about or
+// keep inside the frame.
+bool QRenderWidget::IsCrossVisible() const
+{
+    return false;
+}
+
+bool QRenderWidget::GetCrossEnableZoom() const
+{
+    return false;
+}
+
+bool QRenderWidget::GetCrossIsImageCoor() const
+{
+    return false;
+}
+
+int QRenderWidget::GetCrossX() const
+{
+    return -1;
+}
+
+int QRenderWidget::GetCrossY() const
+{
+    return -1;
+}

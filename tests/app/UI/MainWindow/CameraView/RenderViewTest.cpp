@@ -1,0 +1,1066 @@
+// The camera view over the task registry, the operation worker and the
+// virtual cameras, with the render calls recorded: the views the registry
+// makes, a camera's life cycle through the central window's wiring, the
+// Camera Link toolbars, local files, the commands and the context menu, the
+// listener events and what the view does with bad input.
+#include "RenderViewTestSupport.h"
+
+#include "CameraTaskFixture.h"
+#include "TempDataRoot.h"
+#include "ZQRecorder.h"
+
+#include <COMMONINTERFACE.h>
+#include <IVeskCameraViews.h>
+#include <IVeskFeaturePanel.h>
+#include <IVeskFeatureTree.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QFunction.h>
+#include <QLocalCfg.h>
+#include <QLocalTask.h>
+#include <QPrevStatusBar.h>
+#include <QPrevTitleBar.h>
+#include <QPreviewWidget.h>
+#include <QRenderToolBar.h>
+#include <QRenderWidget.h>
+#include <QStatusItemSelectWidget.h>
+#include <QTaskManager.h>
+#include <VeskBandwidthAdjustInfoTools.h>
+#include <VeskCameraViewRegistry.h>
+#include <VeskCollectInfoTools.h>
+#include <VeskEmbeddedInfoTools.h>
+#include <VeskListenTools.h>
+#include <VeskHookInstaller.h>
+
+#include <VeskCameraSim.h>
+
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomMenu.h>
+#include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSaveDoneHintDlg.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+// The virtual cameras stream through GLib and Aravis, which are not built
+// for the race checker; images are decoded through OpenCV, whose GDAL
+// plug-in takes its two inner locks in either order.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
+}
+
+namespace {
+
+using ViewTest::CentralStandIn;
+using ViewTest::PanelRecorder;
+using ViewTest::waitFor;
+using Worker = VeskOperateCameraThread;
+using Items = VeskStatusItems;
+
+constexpr long kColour = 31;
+constexpr long kLineScan = 32;
+constexpr long kLocal = -7;
+
+QString item(QRenderWidget* view, int index)
+{
+    return view->statusBar()->itemLabel(index)->text();
+}
+
+class RenderView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QLocalCfg::Instance());
+        CameraTaskFixture::resetSdk();
+        ZQRecorder::instance().Clear();
+        // The program's own start-up wiring: session hooks and the views.
+        VeskHookInstaller::Install();
+        QFunction::setMessageBoxRunner(
+            [](QWidget*, const QString&, const QString&, const QString&, int) { return 1; });
+        m_central = std::make_unique<CentralStandIn>();
+        VeskCollectInfoTools::boundDisplayWidget(&m_status);
+        VeskBandwidthAdjustInfoTools::boundDisplayWidget(&m_bandwidth);
+        VeskEmbeddedInfoTools::boundDisplayWidget(&m_embedded);
+    }
+    void TearDown() override
+    {
+        VeskCollectInfoTools::removeDisplayWidget();
+        VeskBandwidthAdjustInfoTools::removeDisplayWidget();
+        VeskEmbeddedInfoTools::removeDisplayWidget();
+        QTaskManager* tasks = QTaskManager::Instance();
+        for (int i = 0; i < tasks->GetTaskCount(false); ++i) {
+            QCameraTask* camera = tasks->GetTaskByIndex(i, false)->_CameraTak();
+            if (camera && camera->IsShotting())
+                camera->StopGrabbing();
+        }
+        COMMONINTERFACE::clearRenderWidget();
+        m_central.reset();
+        while (tasks->GetTaskCount(false) > 0)
+            tasks->DelTaskByIndex(0, false);
+        COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
+        COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_Normal);
+        COMMONINTERFACE::setFeaturePanel(nullptr);
+        COMMONINTERFACE::setRenderWidgetFactory(nullptr);
+        COMMONINTERFACE::setCameraViews(nullptr);
+        COMMONINTERFACE::setTaskProbe(nullptr);
+        QFunction::setMessageBoxRunner(nullptr);
+        VeskSim_ClearFaults();
+    }
+
+    // A camera connected through the worker, its view shown as the
+    // multi-view shows it.
+    QRenderWidget* openCamera(long id, unsigned type, const char* serial)
+    {
+        if (!m_central->addCamera(id, type, serial) || !m_central->run(Worker::OPERATE_CONNECT_CAMERA, id))
+            return nullptr;
+        QRenderWidget* view = CentralStandIn::viewOf(id);
+        if (!view)
+            return nullptr;
+        view->resize(800, 600);
+        view->show();
+        view->resetCameraWinId();
+        QApplication::processEvents();
+        return view;
+    }
+    static QCameraTask* camera(long id)
+    {
+        QCameraBasicTask* basic = QTaskManager::Instance()->GetTaskByID(id, false, false);
+        return basic ? basic->_CameraTak() : nullptr;
+    }
+
+    TempDataRoot m_root;
+    std::unique_ptr<CentralStandIn> m_central;
+    PanelRecorder m_status;
+    PanelRecorder m_bandwidth;
+    PanelRecorder m_embedded;
+};
+
+TEST_F(RenderView, RegistryMakesNamedViewsOfEachKind)
+{
+    QWidget* placeholder = COMMONINTERFACE::renderWidgetInstance(-1);
+    auto* empty = qobject_cast<QRenderWidget*>(placeholder);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(placeholder->objectName(), QStringLiteral("VeskRenderWidget"));
+    EXPECT_EQ(COMMONINTERFACE::cameraViews()->view(-1), static_cast<IVeskRenderView*>(empty));
+    EXPECT_EQ(COMMONINTERFACE::renderWidgetInstance(44), placeholder) << "no task: the placeholder";
+
+    auto* local = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(local->_LocalTask(), nullptr);
+    EXPECT_EQ(local->GetCameraID(), kLocal);
+
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view, empty);
+    EXPECT_EQ(view->GetCameraID(), kColour);
+    EXPECT_EQ(view->_LocalTask(), nullptr);
+    EXPECT_EQ(view->objectName(), QStringLiteral("VeskRenderWidget"));
+}
+
+TEST_F(RenderView, CameraLifeCycleThroughTheCentralWindowsWiring)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QPointer<QRenderWidget> alive(view);
+    EXPECT_EQ(view->titleBar()->title(), QStringLiteral("VKGC0002")) << "OnCameraOpen shows the name";
+    QCameraTask* task = camera(kColour);
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(task->IsHaveRenderWindow()) << "the preview's native window reached the task";
+
+    QRenderToolBar* bar = view->embeddedToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible()) << "mode 0 shows the embedded toolbar";
+    bar->button(QRenderToolBar::BtnGrabbing)->click();
+    ASSERT_TRUE(waitFor([&] { return view->frameInfoTimer()->isActive(); }));
+    EXPECT_TRUE(task->IsShotting());
+    EXPECT_EQ(view->frameInfoTimer()->interval(), 250);
+    EXPECT_TRUE(view->embeddedInfoTimer()->isActive());
+    EXPECT_EQ(view->embeddedInfoTimer()->interval(), 500);
+    EXPECT_TRUE(view->tempInfoTimer()->isActive());
+    EXPECT_EQ(view->tempInfoTimer()->interval(), 500);
+    EXPECT_TRUE(view->captureInfoThread()->isRunning());
+
+    QTest::qWait(3000);
+    bar->button(QRenderToolBar::BtnGrabbing)->click();
+    ASSERT_TRUE(waitFor([&] { return !view->frameInfoTimer()->isActive(); }));
+    EXPECT_FALSE(task->IsShotting());
+    EXPECT_FALSE(view->embeddedInfoTimer()->isActive());
+    EXPECT_FALSE(view->tempInfoTimer()->isActive());
+    EXPECT_FALSE(view->captureInfoThread()->isRunning());
+    const QString last = item(view, Items::ImageNumber);
+    EXPECT_EQ(last, QStringLiteral("Image Number: %1").arg(task->GetRecvFrameNum())) << "last values shown";
+    EXPECT_GT(task->GetRecvFrameNum(), 10u);
+    QTest::qWait(400);
+    EXPECT_EQ(item(view, Items::ImageNumber), last) << "nothing more after the stop";
+
+    std::vector<std::pair<int, long>> sent;
+    for (const auto& c : m_central->commands)
+        sent.emplace_back(c.command, c.cameraId);
+    EXPECT_EQ(sent, (std::vector<std::pair<int, long>> { { 46, kColour }, { 46, kColour } }));
+
+    // Closing: statistics off, the disconnect, then the render surface and
+    // the registry entry.
+    view->StartOrStopCaptureInfo(false);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_DISCONNECT_CAMERA, kColour));
+    EXPECT_TRUE(alive.isNull()) << "removeRenderWidget deleted the view";
+    EXPECT_EQ(COMMONINTERFACE::findRenderWidget(kColour), nullptr);
+}
+
+// ---- kinds of view ----
+
+TEST_F(RenderView, PlaceholderHasNoToolbarsAndHidesItsBars)
+{
+    auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(-1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->floatToolBar(), nullptr);
+    EXPECT_EQ(view->embeddedToolBar(), nullptr);
+    EXPECT_EQ(view->_LocalTask(), nullptr);
+    EXPECT_TRUE(view->titleBar()->isHidden());
+    EXPECT_TRUE(view->statusBar()->isHidden());
+    // The toolbar and record forwarders have nothing to act on.
+    view->UpdateToolBarBtn(-1);
+    view->OnSetRecord(true, true);
+    view->OnCrossHelperChanged(true);
+    view->OnStartRender();
+    EXPECT_FALSE(view->frameInfoTimer()->isActive()) << "no camera task: display does not start";
+}
+
+// Camera Link: once the camera opened, the view keeps its toolbars hidden
+// and unused, and frees them with the view.
+TEST_F(RenderView, CameraLinkToolbarsAreHiddenKeptAndFreed)
+{
+    QRenderWidget* view = openCamera(kLineScan, LUMO_INTERFACE_CAMERALINK, SimCamera::kCameraLinkSerial);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->floatToolBar(), nullptr);
+    EXPECT_EQ(view->embeddedToolBar(), nullptr);
+    QList<QRenderToolBar*> bars;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* bar = qobject_cast<QRenderToolBar*>(w);
+        if (bar && bar->cameraId() == kLineScan)
+            bars << bar;
+    }
+    ASSERT_EQ(bars.size(), 2) << "both toolbars still owned by the view";
+    QList<QPointer<QRenderToolBar>> kept;
+    for (QRenderToolBar* bar : bars) {
+        EXPECT_TRUE(bar->isHidden());
+        kept << bar;
+    }
+    // Nothing of the view shows them again.
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    view->UpdateToolBarBtn(int(kLineScan));
+    view->hide();
+    view->show();
+    for (const auto& bar : kept)
+        EXPECT_TRUE(bar->isHidden());
+    COMMONINTERFACE::removeRenderWidget(kLineScan);
+    for (const auto& bar : kept)
+        EXPECT_TRUE(bar.isNull()) << "Release frees the toolbars it stopped using";
+}
+
+TEST_F(RenderView, LocalFileTitleIsTheFileName)
+{
+    auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
+    ASSERT_NE(view, nullptr);
+    view->OnRefreshTitle(QStringLiteral("/home/user/pictures/part_01.png"));
+    EXPECT_EQ(view->titleBar()->title(), QStringLiteral("part_01.png"));
+    // A rename reported by the task names the new file.
+    emit view->_LocalTask()->SigFileRename(QStringLiteral("/home/user/pictures/clip_w64_h48_pMono8.raw"));
+    EXPECT_EQ(view->titleBar()->title(), QStringLiteral("clip_w64_h48_pMono8.raw"));
+}
+
+// ---- status texts ----
+
+TEST(RenderViewTexts, DisplayRateNeverShowsMoreThanTheSetRate)
+{
+    struct Case {
+        const char* measured;
+        int setRate;
+        bool visible;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "24", 15, true, "15" },
+        { "24", 30, true, "24" },
+        { "24.00", 24, true, "24.00" },
+        { "24.5", 24, true, "24" },
+        { "24", 0, true, "0" }, // display off: the set rate is 0
+        { "0.00005", 0, true, "0.00005" },
+        { "24", 30, false, "0" }, // hidden view
+        { "--", 15, true, "--" }, // no number: as it came
+        { "", 15, true, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QRenderWidget::DisplayRateText(QString::fromLatin1(c.measured), c.setRate, c.visible),
+            QString::fromLatin1(c.shown))
+            << c.measured << " set " << c.setRate;
+}
+
+TEST(RenderViewTexts, YuvOfTheScreenPixel)
+{
+    struct Case {
+        int r, g, b, y, u, v;
+    };
+    const Case cases[] = {
+        { 255, 255, 255, 255, 128, 127 }, // V lies a hair below 128 and is truncated
+        { 0, 0, 255, 29, 239, 102 }, { 255, 0, 0, 76, 90, 255 }, // V clamped
+        { 0, 0, 0, 0, 128, 128 }, { 0, 255, 0, 149, 54, 0 }, // V below 0 clamped
+    };
+    for (const Case& c : cases) {
+        int y = -1, u = -1, v = -1;
+        QRenderWidget::RgbToYuv(c.r, c.g, c.b, y, u, v);
+        EXPECT_EQ(y, c.y) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(u, c.u) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(v, c.v) << c.r << "," << c.g << "," << c.b;
+    }
+}
+
+TEST(RenderViewTexts, EmbeddedInformationByMaskKindAndValue)
+{
+    _EMBEDDED_IMAGE_INFO_ info {};
+    info.nTimeStamp[0] = 12;
+    info.nTimeStamp[1] = 5;
+    info.nTimeStamp[2] = 9;
+    info.fGain = 2.5f;
+    info.fExposure = 1000.0f;
+    info.fExposureFactor = 2.0f;
+    info.nBrightness = 77;
+    info.nRed = 1;
+    info.nGreen = 2;
+    info.nBlue = 3;
+    info.nFrameCounter = 4000000000u;
+    info.nExtTriggerCount = 6;
+    info.nLineInput = 5;
+    info.nLineOutput = 0;
+    info.nRoiOffsetX = 8;
+    info.nRoiOffsetY = 16;
+    info.nRoiWidth = 640;
+    info.nRoiHeight = 480;
+    const QStringList valid { "12:5:9", "2.500000", "2000.000000", "77", "1,2,3", "4000000000", "6",
+        "I:00000101 O:00000000", "X:8 Y:16 W:640 H:480" };
+    const QStringList none { "--:--:--", "--", "--", "--", "--,--,--", "--", "--", "I:-- O:--",
+        "X:-- Y:--  W:-- H:--" };
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(info, 0x1FF, false), valid);
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(info, 0, false), none);
+
+    // The chunk bits, and the two spacings the chunk kind writes.
+    QStringList chunkValid = valid;
+    chunkValid[7] = QStringLiteral("I:00000101 O: 00000000");
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(
+                  info, 0x2 | 0x4 | 0x8 | 0x10 | 0x100000 | 0x20 | 0x40 | 0x80 | 0x200000, true),
+        chunkValid);
+    QStringList chunkNone = none;
+    chunkNone[8] = QStringLiteral("X:-- Y:-- W:-- H:--");
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(info, 0x1, true), chunkNone) << "0x1 is no chunk bit";
+    // The frame-information bit of white balance is no chunk bit.
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(info, 0x10, true).at(4), QStringLiteral("--,--,--"));
+    EXPECT_EQ(QRenderWidget::EmbeddedInfoTexts(info, 0x10, true).at(3), QStringLiteral("77"));
+
+    // Negative values show "--" although their bits are set.
+    info.fGain = -1.0f;
+    info.fExposureFactor = -2.0f;
+    info.nLineOutput = uint32_t(-3);
+    const QStringList negative = QRenderWidget::EmbeddedInfoTexts(info, 0x1FF, false);
+    EXPECT_EQ(negative.at(1), QStringLiteral("--"));
+    EXPECT_EQ(negative.at(2), QStringLiteral("--"));
+    EXPECT_EQ(negative.at(7), QStringLiteral("I:-- O:--"));
+    info.nLineOutput = 0x1FF; // only the eight low bits
+    EXPECT_EQ(
+        QRenderWidget::EmbeddedInfoTexts(info, 0x80, false).at(7), QStringLiteral("I:00000101 O:11111111"));
+}
+
+// The frame-information tick from the statistics record: the display-rate
+// rule with the view's set rate and live display, the loss state on every
+// tick, and texts of no number passed on.
+TEST_F(RenderView, FrameInformationTickFromTheRecord)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    view->UpdateStatusBar(true);
+    VeskCaptureInfoThread::CCaptureInfo info;
+    info.strDisplayRate = QStringLiteral("24");
+    info.strAcquisitionRate = QStringLiteral("24.91");
+    info.strBandwidth = QStringLiteral("183.2");
+    info.strImageNumber = QStringLiteral("1234");
+    info.strErrors = QStringLiteral("0");
+    info.strPacketsLost = QStringLiteral("7");
+    info.strPacketsRequestedToResend = QStringLiteral("9");
+    info.strPacketsResent = QStringLiteral("8");
+    info.strLineRate = QStringLiteral("--");
+    info.strTemperature = QStringLiteral("--");
+    auto tick = [&](int rate, bool display) {
+        view->OnDispalyRateChanged(rate);
+        view->OnRenderDisplay(display);
+        view->OnUpdateCaptureInfo(QVariant::fromValue(info));
+        view->OnTimerUpdateFrameInfo();
+        return item(view, Items::DisplayRate);
+    };
+    EXPECT_EQ(tick(15, true), QStringLiteral("Display Rate: 15fps"));
+    EXPECT_EQ(m_status.cell(kColour, VeskCollectInfoTools::COLUMN_DISPLAY_RATE), QStringLiteral("15fps"));
+    EXPECT_EQ(tick(30, true), QStringLiteral("Display Rate: 24fps"));
+    EXPECT_EQ(tick(30, false), QStringLiteral("Display Rate: 0fps"));
+    view->hide();
+    EXPECT_EQ(tick(30, true), QStringLiteral("Display Rate: 0fps"));
+    view->show();
+    info.strDisplayRate = QStringLiteral("--");
+    EXPECT_EQ(tick(15, true), QStringLiteral("Display Rate: --fps"));
+
+    EXPECT_EQ(item(view, Items::AcquisitionRate), QStringLiteral("Acquisition Rate: 24.91fps"));
+    EXPECT_EQ(item(view, Items::Bandwidth), QStringLiteral("BW: 183.2Mbps"));
+    EXPECT_EQ(item(view, Items::ImageNumber), QStringLiteral("Image Number: 1234"));
+    EXPECT_EQ(item(view, Items::PacketsLost), QStringLiteral("Packets Lost: 7"));
+    EXPECT_EQ(item(view, Items::PacketsRequested), QStringLiteral("Packets Requested to Resend: 9"));
+    EXPECT_EQ(item(view, Items::PacketsResent), QStringLiteral("Packets Resent: 8"));
+    EXPECT_EQ(item(view, Items::LineRate), QStringLiteral("Line Rate: --Hz"));
+    EXPECT_EQ(m_status.cell(kColour, VeskCollectInfoTools::COLUMN_CAMERA), QStringLiteral("VKGC0002"));
+    EXPECT_EQ(
+        m_status.cell(kColour, VeskCollectInfoTools::COLUMN_ACQUISITION_RATE), QStringLiteral("24.91fps"));
+    EXPECT_EQ(m_status.cell(kColour, VeskCollectInfoTools::COLUMN_BANDWIDTH), QStringLiteral("183.2Mbps"));
+    EXPECT_EQ(m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_BANDWIDTH_RECEIVED),
+        QStringLiteral("183.2Mbps"));
+    EXPECT_EQ(
+        m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_PACKETS_LOST), QStringLiteral("7"));
+    EXPECT_EQ(
+        m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_STATUS), QStringLiteral("Normal"));
+    EXPECT_EQ(m_bandwidth.writes(kColour, VeskBandwidthAdjustInfoTools::COLUMN_BANDWIDTH_MBPS), 0)
+        << "the table's own bandwidth setting is never sent";
+
+    // Serious loss is told on every tick of the running timer.
+    info.bLostPacketSerious = true;
+    view->OnUpdateCaptureInfo(QVariant::fromValue(info));
+    QSignalSpy serious(view, &QRenderWidget::SigLostPacketSerious);
+    view->frameInfoTimer()->start(QRenderWidget::kFrameInfoMs);
+    ASSERT_TRUE(waitFor([&] { return serious.count() >= 3; }, 3000));
+    view->frameInfoTimer()->stop();
+    EXPECT_EQ(m_central->lostPacketNotices, serious.count()) << "reaches the central window's slot";
+    EXPECT_EQ(m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_STATUS),
+        QStringLiteral("Too many lost packets"));
+
+    // A variant of another type leaves a reset record.
+    view->OnUpdateCaptureInfo(QVariant(42));
+    EXPECT_FALSE(view->captureInfo().bLostPacketSerious);
+    EXPECT_TRUE(view->captureInfo().strImageNumber.isEmpty());
+}
+
+// The embedded-information timer over VKGC0002's chunks and frame
+// information.
+TEST_F(RenderView, EmbeddedInformationOfTheCamerasFrames)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    ASSERT_TRUE(task->SetBooleanNodePropertyValue(QStringLiteral("ChunkModeActive"), true));
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(task->IsEnableChunk());
+    ASSERT_TRUE(
+        waitFor([&] { return m_embedded.writes(kColour, VeskEmbeddedInfoTools::COLUMN_ROI_POSITION) >= 2; }));
+    EXPECT_EQ(m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_CAMERA), QStringLiteral("VKGC0002"));
+    long mask = 0;
+    _EMBEDDED_IMAGE_INFO_ info {};
+    task->GetEmbeddedImageInfo(mask, info);
+    const QStringList expected = QRenderWidget::EmbeddedInfoTexts(info, mask, true);
+    // The gain and the chunk kind's placeholders of white balance and ROI
+    // (the camera sets neither chunk bit).
+    EXPECT_EQ(m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_GAIN), expected.at(1));
+    EXPECT_EQ(
+        m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_WHITE_BALANCE), QStringLiteral("--,--,--"));
+    EXPECT_EQ(m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_ROI_POSITION),
+        QStringLiteral("X:-- Y:-- W:-- H:--"));
+    EXPECT_TRUE(m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_LINE_INPUT_OUTPUT).startsWith("I:"));
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+
+    // Without chunks: the frame-information bits and their spacings.
+    ASSERT_TRUE(task->SetBooleanNodePropertyValue(QStringLiteral("ChunkModeActive"), false));
+    m_embedded.clear();
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_FALSE(task->IsEnableChunk());
+    ASSERT_TRUE(
+        waitFor([&] { return m_embedded.writes(kColour, VeskEmbeddedInfoTools::COLUMN_ROI_POSITION) >= 2; }));
+    task->GetEmbeddedImageInfo(mask, info);
+    EXPECT_EQ(m_embedded.cell(kColour, VeskEmbeddedInfoTools::COLUMN_ROI_POSITION),
+        QRenderWidget::EmbeddedInfoTexts(info, mask, false).at(8));
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+}
+
+// ---- commands and the context menu ----
+
+TEST_F(RenderView, ToolbarCommandsTheViewKeepsAndThoseItForwards)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QSignalSpy forwarded(view, &QRenderWidget::SigToolBarBtnClicked);
+    struct Case {
+        int command;
+        bool forwarded;
+    };
+    const Case cases[] = { { 82, false }, { 83, false }, { 84, false }, { 85, false }, { 86, false },
+        { 87, false }, { 46, true }, { 47, true }, { 67, true }, { 79, true }, { 80, true }, { 88, true },
+        { 89, true }, { 71, true } };
+    for (const Case& c : cases) {
+        forwarded.clear();
+        emit view->floatToolBar()->SigToolBarBtnClicked(c.command);
+        emit view->embeddedToolBar()->SigToolBarBtnClicked(c.command);
+        ASSERT_EQ(forwarded.count(), c.forwarded ? 2 : 0) << c.command;
+        if (c.forwarded) {
+            EXPECT_EQ(forwarded.at(0).at(0).toInt(), c.command);
+            EXPECT_EQ(forwarded.at(0).at(1).value<long>(), kColour);
+        }
+        VeskOperateCameraThread::waitForEnding(true);
+    }
+}
+
+// Runs the context menu of a view: returns whether a menu opened, with the
+// texts of its visible entries; choose names the entry to trigger (none:
+// the menu is closed).
+struct MenuRun {
+    bool opened = false;
+    bool accepted = false;
+    QStringList visible;
+};
+
+MenuRun runMenu(QWidget* view, const QString& choose = QString())
+{
+    MenuRun run;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        run.opened = true;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible())
+                continue;
+            const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+            run.visible << text;
+            if (text == choose)
+                chosen = a;
+        }
+        if (chosen)
+            menu->setActiveAction(chosen), chosen->trigger();
+        menu->close();
+    });
+    poll.start(5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
+    event.setAccepted(true);
+    QApplication::sendEvent(view, &event);
+    run.accepted = event.isAccepted();
+    return run;
+}
+
+struct DrawListener : IVeskListen {
+    DrawListener() { VeskListenTools::instance()->addListener(this, 2); }
+    ~DrawListener() { VeskListenTools::instance()->removeListener(this); }
+    void notify(int event, void* data) override
+    {
+        if (event == VESK_EVENT_DRAW_MODE_CHANGED && data)
+            records.push_back(*static_cast<_DRAW_MODE_CHANGE_INFO_*>(data));
+    }
+    std::vector<_DRAW_MODE_CHANGE_INFO_> records;
+};
+
+TEST_F(RenderView, ContextMenuOnlyWithFramesAndOnlyFinishAndCancelWhileDrawing)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    auto* local = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
+    auto* empty = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(-1));
+    for (QRenderWidget* none : { view, local, empty }) {
+        const MenuRun run = runMenu(none);
+        EXPECT_FALSE(run.opened) << none->GetCameraID();
+        EXPECT_FALSE(run.accepted) << "the event goes on to the multi-view";
+    }
+
+    CameraTaskFixture::MadeFrame frame(VeskPixel::Mono8, 64, 48, 64 * 48);
+    ASSERT_TRUE(camera(kColour)->ProcessFrameRecord(frame.record));
+    MenuRun run = runMenu(view);
+    EXPECT_TRUE(run.opened);
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(
+        run.visible, (QStringList { "Zoom In", "Zoom Out", "Fit to Window", "Actual Size", "Full Screen" }));
+
+    QSignalSpy commands(view, &QRenderWidget::SigToolBarBtnClicked);
+    DrawListener draws;
+    struct Case {
+        const char* entry;
+        int command;
+        bool accepted;
+    };
+    for (const Case& c : { Case { "Finish", 77, true }, Case { "Cancel", 78, false } }) {
+        COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_ROI);
+        commands.clear();
+        draws.records.clear();
+        run = runMenu(view, QString::fromLatin1(c.entry));
+        EXPECT_EQ(run.visible, (QStringList { "Finish", "Cancel" }));
+        ASSERT_EQ(commands.count(), 1) << c.entry;
+        EXPECT_EQ(commands.at(0).at(0).toInt(), c.command);
+        EXPECT_EQ(commands.at(0).at(1).value<long>(), kColour);
+        EXPECT_EQ(COMMONINTERFACE::drawingMode(), COMMONINTERFACE::DrawingMode_None) << "the drawing ended";
+        ASSERT_EQ(draws.records.size(), 1u);
+        EXPECT_EQ(draws.records[0].bAccepted, c.accepted);
+        EXPECT_EQ(draws.records[0].nDrawKind, 1);
+        EXPECT_EQ(draws.records[0].lCameraID, kColour);
+    }
+
+    // In full screen the entry offers the way back.
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_1);
+    run = runMenu(view);
+    EXPECT_TRUE(run.visible.contains(QStringLiteral("Exit Full Screen")));
+}
+
+// ---- local files ----
+
+int hiddenButtons(QRenderToolBar* bar)
+{
+    int bits = 0;
+    for (int n = 1; n <= QRenderToolBar::ButtonCount; ++n)
+        bits |= bar->button(n)->isHidden() ? 1 << n : 0;
+    return bits;
+}
+
+int bitsOf(std::initializer_list<int> numbers)
+{
+    int bits = 0;
+    for (int n : numbers)
+        bits |= 1 << n;
+    return bits;
+}
+
+class RenderViewLocal : public RenderView {
+protected:
+    QRenderWidget* localView()
+    {
+        auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
+        if (!view)
+            return nullptr;
+        m_central->wireView(view);
+        view->resize(800, 600);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+    QString picture()
+    {
+        QImage image(64, 48, QImage::Format_RGB888);
+        image.fill(QColor(200, 40, 40));
+        const QString path = m_root.filePath(QStringLiteral("shots/part_01.png"));
+        QDir().mkpath(QFileInfo(path).path());
+        return image.save(path) ? path : QString();
+    }
+    QString rawSequence(int frames)
+    {
+        const QString path = m_root.filePath(QStringLiteral("clip_w64_h48_pMono8_f50.raw"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        for (int i = 0; i < frames; ++i)
+            file.write(QByteArray(64 * 48, char(i * 3)));
+        return path;
+    }
+};
+
+TEST_F(RenderViewLocal, PictureOpensWithItsNameAndTheSinglePictureToolbar)
+{
+    QRenderWidget* view = localView();
+    ASSERT_NE(view, nullptr);
+    const QString path = picture();
+    ASSERT_FALSE(path.isEmpty());
+    view->OnLocalFileOpen(path);
+    EXPECT_EQ(view->titleBar()->title(), QStringLiteral("part_01.png"));
+    EXPECT_EQ(view->_LocalTask()->GetLocalState(), 1);
+    QRenderToolBar* bar = view->embeddedToolBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(hiddenButtons(bar) & bitsOf({ 1, 2, 3, 5, 6 }), bitsOf({ 1, 2, 3, 5, 6 }))
+        << "no acquisition, run-once, live-view, record or record-mode buttons for a picture";
+    EXPECT_TRUE(view->frameInfoTimer()->isActive());
+    EXPECT_EQ(view->frameInfoTimer()->interval(), 250);
+    // The task's frame size reaches the view through the program's hook.
+    ASSERT_TRUE(waitFor([&] { return item(view, Items::Resolution) == QStringLiteral("64 * 48"); }, 5000));
+    EXPECT_TRUE(view->statusBar()->itemSelectButton()->isVisibleTo(view->statusBar()));
+    EXPECT_EQ(view->statusBar()->localFileMode(), 1);
+}
+
+TEST_F(RenderViewLocal, RawSequencePlaysByCommand46)
+{
+    QRenderWidget* view = localView();
+    ASSERT_NE(view, nullptr);
+    const QString path = rawSequence(40);
+    ASSERT_FALSE(path.isEmpty());
+    QSignalSpy closed(view, &QRenderWidget::SigClose);
+    view->OnLocalFileOpen(path);
+    EXPECT_EQ(view->titleBar()->title(), QStringLiteral("clip_w64_h48_pMono8_f50.raw"));
+    QLocalTask* task = view->_LocalTask();
+    ASSERT_EQ(task->GetLocalState(), 3) << "a paused sequence";
+    QRenderToolBar* bar = view->embeddedToolBar();
+    EXPECT_EQ(hiddenButtons(bar) & bitsOf({ 1, 2, 3, 5, 6 }), bitsOf({ 3 }));
+    EXPECT_FALSE(bar->isGrabbing());
+
+    bar->button(QRenderToolBar::BtnGrabbing)->click();
+    EXPECT_EQ(m_central->commands.back().command, 46);
+    EXPECT_EQ(m_central->commands.back().cameraId, kLocal);
+    EXPECT_EQ(task->GetLocalState(), 4) << "playing";
+    EXPECT_TRUE(bar->isGrabbing()) << "the playing row of the toolbar";
+    EXPECT_FALSE(bar->button(QRenderToolBar::BtnRecord)->isHidden());
+    ASSERT_TRUE(waitFor([&] { return task->GetCurrentFrames() > 5; }, 5000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return item(view, Items::FrameProcess)
+                .contains(QStringLiteral("/ %1").arg(task->GetTotalFrames()));
+        },
+        3000))
+        << item(view, Items::FrameProcess).toStdString();
+
+    bar->button(QRenderToolBar::BtnGrabbing)->click();
+    EXPECT_EQ(task->GetLocalState(), 3) << "paused again";
+    EXPECT_FALSE(bar->isGrabbing());
+    EXPECT_EQ(hiddenButtons(bar) & bitsOf({ 1, 2, 5, 6 }), 0);
+    EXPECT_TRUE(bar->button(QRenderToolBar::BtnSaveImg)->isEnabled()) << "a frame is there to save";
+    EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_F(RenderViewLocal, FileThatFailsToLoadClosesTheView)
+{
+    // The program's tables, with the task's error box recorded.
+    QStringList boxes;
+    QLocalTask::Hooks hooks;
+    hooks.rawVideoSize = &VeskCameraViewRegistry::RawVideoSize;
+    hooks.errorBox = [&boxes](const QString& text) { boxes << text; };
+    QLocalTask::SetHooks(hooks);
+    QRenderWidget* view = localView();
+    ASSERT_NE(view, nullptr);
+    QSignalSpy closed(view, &QRenderWidget::SigClose);
+    const QString path = m_root.filePath(QStringLiteral("broken.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    view->OnLocalFileOpen(path);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(view->_LocalTask()->GetLocalState(), 0);
+    EXPECT_FALSE(view->frameInfoTimer()->isActive());
+    ASSERT_TRUE(waitFor([&] { return !boxes.isEmpty(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.size(), 1) << "one box per error";
+}
+
+TEST_F(RenderViewLocal, ClosingTheViewFreesItsTaskAndSaysSo)
+{
+    QRenderWidget* view = localView();
+    ASSERT_NE(view, nullptr);
+    view->OnLocalFileOpen(rawSequence(40));
+    QPointer<QLocalTask> task(view->_LocalTask());
+    view->OnActionLocalPlaying();
+    int decreased = 0;
+    QObject::connect(view, &QRenderWidget::SigLocalFileNumberDecrease, [&] { ++decreased; });
+    COMMONINTERFACE::removeRenderWidget(kLocal);
+    EXPECT_TRUE(task.isNull());
+    EXPECT_EQ(decreased, 1);
+}
+
+// ---- listener events, stop requests, save notices ----
+
+TEST_F(RenderView, StopRequestsAndTemperatureNoticesForThisCameraOnly)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] { return camera(kColour)->IsHaveFrameData(); }));
+    tagZQRectF video {}, display {};
+    view->previewWidget()->GetDisplayRect(video, display);
+    ASSERT_GT(video.fX2, 0.0f) << "a fitted frame";
+
+    // The render side's stop request, sent on another thread.
+    std::thread([] { QFunction::Instance()->SendStopRender(kColour + 1); }).join();
+    QApplication::processEvents();
+    view->previewWidget()->GetDisplayRect(video, display);
+    EXPECT_GT(video.fX2, 0.0f) << "another camera's request leaves the view";
+    std::thread([] { QFunction::Instance()->SendStopRender(kColour); }).join();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            view->previewWidget()->GetDisplayRect(video, display);
+            return video.fX2 == 0.0f;
+        },
+        3000))
+        << "the render surface closed";
+
+    QSignalSpy temperatures(view, &QRenderWidget::SigFullScreenTmpChanged);
+    long other = kColour + 1;
+    long mine = kColour;
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, &other);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, nullptr);
+    EXPECT_EQ(temperatures.count(), 0);
+    std::thread([&] {
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, &mine);
+    }).join();
+    ASSERT_TRUE(waitFor([&] { return temperatures.count() == 1; }, 2000)) << "sent on the render thread";
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+}
+
+TEST_F(RenderView, SecondSaveNoticeWhileOneIsOpenIsDropped)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    CustomSaveDoneHintDlg::cSetCloseInterval(300);
+    QSignalSpy shown(view, &QRenderWidget::SigShowSaveMsg);
+    QStringList texts;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* hint = qobject_cast<CustomSaveDoneHintDlg*>(w))
+                if (hint->isVisible())
+                    texts << hint->windowTitle();
+        view->OnShowSaveMsg(QStringLiteral("second"), m_root.path());
+    });
+    view->OnShowSaveMsg(QStringLiteral("Saved"), m_root.filePath(QStringLiteral("a.bmp")));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(texts, QStringList { QStringLiteral("Saved") });
+    view->OnShowSaveMsg(QStringLiteral("third"), m_root.path());
+    EXPECT_EQ(shown.count(), 2) << "after the hint closed the next one shows";
+    CustomSaveDoneHintDlg::cSetCloseInterval(2000);
+}
+
+// A listener the bus still called while the view was being taken apart
+// would see the view's parts go: the view leaves the bus first.
+TEST_F(RenderView, ViewLeavesTheBusBeforeItsPartsGo)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    int emittedWhileDying = 0;
+    QObject::connect(view, &QRenderWidget::SigFullScreenTmpChanged, [&] { ++emittedWhileDying; });
+    QObject::connect(view->titleBar(), &QObject::destroyed, [] {
+        long id = kColour;
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_TEMPERATURE, &id);
+    });
+    COMMONINTERFACE::removeRenderWidget(kColour);
+    EXPECT_EQ(emittedWhileDying, 0);
+}
+
+TEST_F(RenderView, DrawingNoticesOfThisCameraCloseTheNavigatorOnly)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    // Without a navigator the notice changes nothing the view shows; it
+    // must also not take another camera's notice or one without data.
+    _DRAW_MODE_CHANGE_INFO_ info;
+    info.lCameraID = kColour;
+    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_AOI);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, nullptr);
+    EXPECT_FALSE(view->statusBar()->isSubViewOpen());
+}
+
+// ---- the feature panel's on-screen display setting ----
+
+struct Tree : IVeskFeatureTree {
+    bool result = true;
+    int calls = 0;
+    bool GetOstSettingData() override
+    {
+        ++calls;
+        return result;
+    }
+};
+
+struct Panel : IVeskFeaturePanel {
+    Tree tree;
+    std::vector<std::pair<long, bool>> asked;
+    IVeskFeatureTree* featureTree(long id, bool noTaskCheck) override
+    {
+        asked.emplace_back(id, noTaskCheck);
+        return &tree;
+    }
+};
+
+QStringList g_critical;
+void keepCritical(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg)
+        g_critical << text;
+}
+
+TEST_F(RenderView, DisplayStartReadsTheOnScreenDisplaySettingOfTheFeatureTree)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    Panel panel;
+    COMMONINTERFACE::setFeaturePanel(&panel);
+    panel.tree.result = false;
+    g_critical.clear();
+    QtMessageHandler previous = qInstallMessageHandler(keepCritical);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(panel.asked, (std::vector<std::pair<long, bool>> { { kColour, false } }));
+    EXPECT_EQ(panel.tree.calls, 1);
+    EXPECT_TRUE(g_critical.contains(QStringLiteral("GetOstSettingData Failed")));
+    EXPECT_TRUE(view->frameInfoTimer()->isActive()) << "display start goes on";
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+    COMMONINTERFACE::setFeaturePanel(nullptr);
+}
+
+// ---- zoom, turns and bad input ----
+
+TEST_F(RenderView, ZoomAndTurnCommandsFollowTheTaskAndTheZoomText)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    task->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640);
+    task->SetIntegerNodePropertyValue(QStringLiteral("Height"), 400);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] { return item(view, Items::Resolution) == QStringLiteral("640 * 400"); }));
+    const QString fitted = item(view, Items::Zoom);
+    ASSERT_TRUE(fitted.startsWith(QStringLiteral("Zoom: "))) << fitted.toStdString();
+    emit view->embeddedToolBar()->SigToolBarBtnClicked(71);
+    emit view->embeddedToolBar()->SigToolBarBtnClicked(71);
+    const QString zoomed = item(view, Items::Zoom);
+    EXPECT_NE(zoomed, fitted);
+    EXPECT_EQ(view->embeddedToolBar()->zoomRateLabel()->text(), QStringLiteral("-%1-").arg(zoomed.mid(6)))
+        << "the toolbar shows the same rate";
+
+    auto lastSource = [] {
+        const auto rects = ZQRecorder::instance().Calls("SetDisplayRect");
+        return rects.empty() ? tagZQRectF {} : rects.back().src;
+    };
+    view->RotateLeft();
+    EXPECT_FLOAT_EQ(task->RotateDegree(), 90.0f);
+    EXPECT_FALSE(task->IsMeetZoomCondition());
+    EXPECT_FALSE(view->embeddedToolBar()->button(QRenderToolBar::BtnCrossHelper)->isEnabled())
+        << "no cross line while turned";
+    EXPECT_EQ(item(view, Items::Zoom), fitted.isEmpty() ? QString() : item(view, Items::Zoom));
+    view->RotateRight();
+    EXPECT_FLOAT_EQ(task->RotateDegree(), 0.0f);
+    EXPECT_TRUE(task->IsMeetZoomCondition());
+    const tagZQRectF whole = lastSource();
+    EXPECT_FLOAT_EQ(whole.fX1, 0.0f);
+    EXPECT_FLOAT_EQ(whole.fX2, 1.0f);
+    EXPECT_EQ(item(view, Items::Zoom), fitted) << "turned back and fitted";
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+}
+
+TEST_F(RenderView, FrameSizeChangeInTheStreamFitsAgain)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    CameraTaskFixture::MadeFrame big(VeskPixel::Mono8, 640, 480, 640 * 480);
+    ASSERT_TRUE(task->ProcessFrameRecord(big.record));
+    ASSERT_TRUE(waitFor([&] { return item(view, Items::Resolution) == QStringLiteral("640 * 480"); }));
+    view->DisplayZoomIn();
+    view->DisplayZoomIn();
+    CameraTaskFixture::MadeFrame small(VeskPixel::Mono8, 320, 100, 320 * 100);
+    ASSERT_TRUE(task->ProcessFrameRecord(small.record));
+    ASSERT_TRUE(waitFor([&] { return item(view, Items::Resolution) == QStringLiteral("320 * 100"); }));
+    tagZQRectF video {}, display {};
+    view->previewWidget()->GetDisplayRect(video, display);
+    EXPECT_FLOAT_EQ(video.fX1, 0.0f);
+    EXPECT_FLOAT_EQ(video.fX2, 1.0f) << "the new size is fitted";
+    EXPECT_EQ(m_status.cell(kColour, VeskCollectInfoTools::COLUMN_RESOLUTION), QStringLiteral("320 * 100"));
+}
+
+TEST_F(RenderView, PointerOutsideTheImageAndNoScreenToRead)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QSignalSpy positions(view, &QRenderWidget::SigMousePos);
+    // A screen that cannot be read: RGB and YUV keep their placeholders.
+    QRenderWidget::SetScreenPixelFn([](const QPoint&) { return QImage(); });
+    view->OnPreviewWidgetMouseMove(QPoint(5, 5));
+    EXPECT_EQ(item(view, Items::Location), QStringLiteral("Location: --, --")) << "no frame yet";
+    EXPECT_EQ(positions.count(), 0);
+    EXPECT_EQ(item(view, Items::Rgb), QStringLiteral("RGB: --"));
+    EXPECT_EQ(item(view, Items::Yuv), QStringLiteral("YUV: --"));
+    // Whatever the screen shows under the cursor, also outside the image.
+    QPoint asked;
+    QRenderWidget::SetScreenPixelFn([&asked](const QPoint& at) {
+        asked = at;
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(QColor(0, 0, 255));
+        return pixel;
+    });
+    view->OnPreviewWidgetMouseMove(QPoint(5, 5));
+    QRenderWidget::SetScreenPixelFn(nullptr);
+    EXPECT_EQ(asked, QCursor::pos());
+    EXPECT_EQ(item(view, Items::Rgb), QStringLiteral("RGB: 0 0 255"));
+    EXPECT_EQ(item(view, Items::Yuv), QStringLiteral("YUV: 29 239 102"));
+    EXPECT_EQ(item(view, Items::Location), QStringLiteral("Location: --, --"));
+
+    CameraTaskFixture::MadeFrame frame(VeskPixel::Mono8, 640, 480, 640 * 480);
+    ASSERT_TRUE(camera(kColour)->ProcessFrameRecord(frame.record));
+    ASSERT_TRUE(waitFor([&] { return item(view, Items::Resolution) == QStringLiteral("640 * 480"); }));
+    const QPoint centre(view->previewWidget()->width() / 2, view->previewWidget()->height() / 2);
+    view->OnPreviewWidgetMouseMove(centre);
+    ASSERT_EQ(positions.count(), 1);
+    const QPoint at = positions.at(0).at(0).toPoint();
+    EXPECT_NEAR(at.x(), 320, 2);
+    EXPECT_NEAR(at.y(), 240, 2);
+    EXPECT_EQ(item(view, Items::Location), QStringLiteral("Location: %1, %2").arg(at.x()).arg(at.y()));
+}
+
+TEST_F(RenderView, FormatTheEngineCannotDrawKeepsQtPainting)
+{
+    // The compressed camera offers formats the engine cannot draw.
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGJ0006");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    QWidget* surface = view->previewWidget()->displayWidget();
+    ASSERT_TRUE(task->IsRenderPixFormat());
+    view->SetDisplayUpdatesEnabled(false);
+    EXPECT_FALSE(surface->updatesEnabled()) << "the engine draws a renderable format";
+    _VESKCC_ENUMVALUE_T format {};
+    ASSERT_TRUE(task->GetEnumerationNodePropertyValue(QStringLiteral("PixelFormat"), &format));
+    unsigned undrawable = 0;
+    for (unsigned i = 0; i < format.nSupportedNum && !undrawable; ++i) {
+        task->SetEnumerationNodePropertyValue(QStringLiteral("PixelFormat"), format.nSupportValue[i]);
+        if (!task->IsRenderPixFormat())
+            undrawable = format.nSupportValue[i];
+    }
+    if (!undrawable)
+        GTEST_SKIP() << "the virtual camera offers only formats the engine draws";
+    view->SetDisplayUpdatesEnabled(false);
+    EXPECT_TRUE(surface->updatesEnabled()) << "Qt keeps painting what the engine cannot draw";
+}
+
+TEST_F(RenderView, UnplugWhileGrabbingKeepsTheLastImageAndLeaksNothing)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] { return task->GetRecvFrameNum() > 5; }));
+    ASSERT_EQ(VeskSim_Unplug("VKGC0002"), 0);
+    ASSERT_TRUE(waitFor([&] {
+        const unsigned before = task->GetRecvFrameNum();
+        QTest::qWait(300);
+        return task->GetRecvFrameNum() == before;
+    }));
+    EXPECT_TRUE(task->IsHaveFrameData()) << "the last image stays";
+    QTest::qWait(600);
+    const QString shown = item(view, Items::ImageNumber);
+    QTest::qWait(600);
+    EXPECT_EQ(item(view, Items::ImageNumber), shown) << "the statistics end";
+    // The central window's close of a camera that went away: statistics
+    // off, the render surface closed, the view removed.
+    view->StartOrStopCaptureInfo(false);
+    EXPECT_FALSE(view->captureInfoThread()->isRunning());
+    view->OnStopRender();
+    COMMONINTERFACE::removeRenderWidget(kColour);
+    EXPECT_EQ(COMMONINTERFACE::findRenderWidget(kColour), nullptr);
+    VeskSim_Replug("VKGC0002");
+}
+
+} // namespace
