@@ -1,0 +1,433 @@
+// The camera view over the real render engine: a virtual colour camera
+// connected through the operation worker and started from the view's
+// toolbar draws its moving pattern into the view's native window; zoom
+// steps, a drag and two quarter turns show the parts of the frame the view
+// chose, read back from the X window; the status bar follows the task. Also
+// the pictures of the view in each skin, written for looking at.
+#include "RenderViewTestSupport.h"
+
+#include "CameraTaskFixture.h"
+#include "PreviewTestSupport.h"
+#include "TempDataRoot.h"
+
+#include <COMMONINTERFACE.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QLocalCfg.h>
+#include <QPrevStatusBar.h>
+#include <QPreviewWidget.h>
+#include <QRenderToolBar.h>
+#include <QRenderWidget.h>
+#include <QTaskManager.h>
+#include <VeskSessionHooks.h>
+
+#include <skinkit/Custom.h>
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QResource>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Success
+#undef KeyPress
+#undef KeyRelease
+
+#include <cmath>
+
+// The virtual cameras stream through GLib and Aravis, which are not built
+// for the race checker.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\ndeadlock:libgdal.so\n";
+}
+
+namespace {
+
+using Hook = QPreviewWidgetTestHook;
+using Worker = VeskOperateCameraThread;
+using Items = VeskStatusItems;
+
+constexpr long kCameraId = 61;
+constexpr int kFrameW = 640;
+constexpr int kFrameH = 400;
+
+QImage grab(Display* display, WId window, int w, int h)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, Window(window), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    QImage out(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xFF000000u);
+    XDestroyImage(image);
+    return out;
+}
+
+// The gradient's red rises with the frame column, its green with the frame
+// row; the engine's levels are measured once on the fitted frame.
+struct Decoder {
+    double r0 = 0, r1 = 1, g0 = 0, g1 = 1; // channel at frame fraction 0.25 and 0.75
+    QPointF frameAt(QRgb p) const
+    {
+        return QPointF(0.25 + 0.5 * (qRed(p) - r0) / (r1 - r0), 0.25 + 0.5 * (qGreen(p) - g0) / (g1 - g0));
+    }
+};
+
+// The frame fraction the engine shows at a surface pixel: the visible
+// rectangle spread over the surface (the engine draws it unturned into the
+// surface the view shaped for the turned frame).
+QPointF expectedAt(const tagZQRectF& video, const QSize& surface, QPoint at)
+{
+    const double sx = (at.x() + 0.5) / surface.width();
+    const double sy = (at.y() + 0.5) / surface.height();
+    return QPointF(video.fX1 + sx * (video.fX2 - video.fX1), video.fY1 + sy * (video.fY2 - video.fY1));
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            seen.insert(image.pixel(x, y));
+    return seen.size();
+}
+
+// The skin files of one skin, as the program loads them at start-up.
+QString rcc(const char* name, const char* skin)
+{
+    return QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_%2.rcc").arg(QLatin1String(name), QLatin1String(skin));
+}
+
+bool loadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
+        if (!QResource::registerResource(rcc(name, skin)))
+            return false;
+    Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+    Custom::changeSkin();
+    return true;
+}
+
+void unloadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
+        QResource::unregisterResource(rcc(name, skin));
+}
+
+double number(const QString& text, const QString& prefix, const QString& unit)
+{
+    return text.mid(prefix.size(), text.size() - prefix.size() - unit.size()).toDouble();
+}
+
+class RenderViewGlx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "no X display";
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QLocalCfg::Instance());
+        ASSERT_TRUE(loadSkin("Default"));
+        CameraTaskFixture::resetSdk();
+        VeskStartup::installSessionHooks();
+        COMMONINTERFACE::setTaskProbe(
+            [](long id, int*) { return QTaskManager::Instance()->GetTaskByID(id, false, false) != nullptr; });
+        m_central = std::make_unique<ViewTest::CentralStandIn>();
+        ASSERT_TRUE(m_central->addCamera(kCameraId, LUMO_INTERFACE_GIGE, "VKGC0002"));
+        ASSERT_TRUE(m_central->run(Worker::OPERATE_CONNECT_CAMERA, kCameraId));
+        m_view = ViewTest::CentralStandIn::viewOf(kCameraId);
+        ASSERT_NE(m_view, nullptr);
+        camera()->SetIntegerNodePropertyValue(QStringLiteral("Width"), kFrameW);
+        camera()->SetIntegerNodePropertyValue(QStringLiteral("Height"), kFrameH);
+        camera()->SetBooleanNodePropertyValue(QStringLiteral("AcquisitionFrameRateEnable"), true);
+        camera()->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), 25.0f);
+        m_view->setWindowTitle(QStringLiteral("Camera view"));
+        m_view->move(0, 0);
+        m_view->resize(800, 600);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view));
+        // Other tests map windows on the same screen: with its own storage
+        // this window's pixels stay its own.
+        XCompositeRedirectWindow(m_display, Window(m_view->winId()), CompositeRedirectManual);
+        XSync(m_display, False);
+        m_view->resetCameraWinId();
+    }
+    void TearDown() override
+    {
+        if (m_view && camera() && camera()->IsShotting())
+            m_central->run(Worker::OPERATE_STOP_GRABBING, kCameraId);
+        if (m_view)
+            m_central->run(Worker::OPERATE_DISCONNECT_CAMERA, kCameraId);
+        COMMONINTERFACE::clearRenderWidget();
+        m_central.reset();
+        QTaskManager* tasks = QTaskManager::Instance();
+        while (tasks->GetTaskCount(false) > 0)
+            tasks->DelTaskByIndex(0, false);
+        COMMONINTERFACE::setRenderWidgetFactory(nullptr);
+        COMMONINTERFACE::setCameraViews(nullptr);
+        COMMONINTERFACE::setTaskProbe(nullptr);
+        if (m_display) {
+            unloadSkin("Default");
+            XCloseDisplay(m_display);
+        }
+    }
+    QCameraTask* camera() const
+    {
+        QCameraBasicTask* basic = QTaskManager::Instance()->GetTaskByID(kCameraId, false, false);
+        return basic ? basic->_CameraTak() : nullptr;
+    }
+    QPreviewWidget* preview() const { return m_view->previewWidget(); }
+    QString item(int index) const { return m_view->statusBar()->itemLabel(index)->text(); }
+    void command46()
+    {
+        m_view->embeddedToolBar()->button(QRenderToolBar::BtnGrabbing)->click();
+        VeskOperateCameraThread::waitForEnding(true);
+        QApplication::processEvents();
+    }
+    QImage grabSurface()
+    {
+        const QSize size = preview()->displayWidget()->size();
+        return grab(m_display, preview()->GetDisplayWnd(), size.width(), size.height());
+    }
+    QImage grabView() { return grab(m_display, m_view->winId(), m_view->width(), m_view->height()); }
+
+    // Polls until every probe of the surface shows the frame point the
+    // view's rectangle names.
+    bool showsExpected(const Decoder& decoder, double tolerance, QString* failure)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 8000) {
+            QTest::qWait(60);
+            tagZQRectF video, display;
+            preview()->GetDisplayRect(video, display);
+            const QSize size = preview()->displayWidget()->size();
+            const QImage image = grabSurface();
+            if (image.isNull())
+                continue;
+            bool all = true;
+            for (double px : { 0.2, 0.5, 0.8 }) {
+                for (double py : { 0.2, 0.5, 0.8 }) {
+                    const QPoint at(int(px * size.width()), int(py * size.height()));
+                    const QPointF got = decoder.frameAt(image.pixel(at));
+                    const QPointF want = expectedAt(video, size, at);
+                    if (std::fabs(got.x() - want.x()) > tolerance
+                        || std::fabs(got.y() - want.y()) > tolerance) {
+                        all = false;
+                        *failure = QStringLiteral("at %1,%2 shows %3,%4, expected %5,%6")
+                                       .arg(at.x())
+                                       .arg(at.y())
+                                       .arg(got.x())
+                                       .arg(got.y())
+                                       .arg(want.x())
+                                       .arg(want.y());
+                    }
+                }
+            }
+            if (all)
+                return true;
+        }
+        return false;
+    }
+    // The "Zoom:" text the preview's shown size gives.
+    QString zoomText() const
+    {
+        const double percent
+            = double(Hook::shown(*preview()).width()) / Hook::video(*preview()).width() * 100.0;
+        return QStringLiteral("Zoom: %1%").arg(QString::number(percent + 0.05, 'f', 1));
+    }
+
+    TempDataRoot m_root;
+    Display* m_display = nullptr;
+    std::unique_ptr<ViewTest::CentralStandIn> m_central;
+    QRenderWidget* m_view = nullptr;
+};
+
+void dragBy(QWidget* w, QPoint from, QPoint by)
+{
+    auto send = [w](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseMove, from + by / 2);
+    send(QEvent::MouseMove, from + by);
+    send(QEvent::MouseButtonRelease, from + by);
+}
+
+} // namespace
+
+TEST_F(RenderViewGlx, LiveImageZoomDragAndTurnsThroughTheView)
+{
+    const QString folder = QStringLiteral(TARVO_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+
+    // The moving pattern: the engine draws it, and it changes.
+    command46();
+    ASSERT_TRUE(camera()->IsShotting());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            preview()->update();
+            return camera()->IsRenderSucceed() && !preview()->displayWidget()->updatesEnabled();
+        },
+        10000))
+        << "Qt leaves the surface to the engine";
+    QImage first;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            first = grabSurface();
+            return !first.isNull() && distinctColours(first) > 20;
+        },
+        10000))
+        << "not the placeholder";
+    QImage second;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            second = grabSurface();
+            return !second.isNull() && second != first;
+        },
+        5000))
+        << "the picture moves";
+    // The status bar follows the task.
+    QTest::qWait(1200);
+    const QString rate = item(Items::AcquisitionRate);
+    EXPECT_NEAR(number(rate, QStringLiteral("Acquisition Rate: "), QStringLiteral("fps")),
+        camera()->GetActualFrameRate(), 1.5)
+        << rate.toStdString();
+    EXPECT_TRUE(rate.contains(QRegExp(QStringLiteral("\\.\\d\\dfps$")))) << "two decimals";
+    const QString bandwidth = item(Items::Bandwidth);
+    EXPECT_NEAR(number(bandwidth, QStringLiteral("BW: "), QStringLiteral("Mbps")),
+        camera()->GetActualBandWidth(), camera()->GetActualBandWidth() * 0.1 + 1.0)
+        << bandwidth.toStdString();
+    grabView().save(folder + QStringLiteral("/view_live_Default.png"));
+    command46();
+    ASSERT_FALSE(camera()->IsShotting());
+    EXPECT_EQ(item(Items::ImageNumber), QStringLiteral("Image Number: %1").arg(camera()->GetRecvFrameNum()));
+
+    // The still gradient tells where each pixel lies.
+    ASSERT_TRUE(camera()->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2));
+    command46();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Hook::video(*preview()) == QSize(kFrameW, kFrameH); }, 10000));
+    Decoder decoder;
+    QImage fitted;
+    const QSize surface = preview()->displayWidget()->size();
+    const int qx = surface.width() / 4, qy = surface.height() / 4;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            fitted = grabSurface();
+            return !fitted.isNull()
+                && qRed(fitted.pixel(3 * qx, 2 * qy)) > qRed(fitted.pixel(qx, 2 * qy)) + 60;
+        },
+        10000));
+    decoder.r0 = qRed(fitted.pixel(qx, 2 * qy));
+    decoder.r1 = qRed(fitted.pixel(3 * qx, 2 * qy));
+    decoder.g0 = qGreen(fitted.pixel(2 * qx, qy));
+    decoder.g1 = qGreen(fitted.pixel(2 * qx, 3 * qy));
+    ASSERT_GT(decoder.g1 - decoder.g0, 60);
+    QString failure;
+    EXPECT_TRUE(showsExpected(decoder, 0.03, &failure)) << "fitted: " << failure.toStdString();
+    EXPECT_EQ(item(Items::Zoom), zoomText());
+
+    // Two zoom-in steps from the toolbar: the centre stays, the "Zoom:"
+    // text follows.
+    const QString fittedZoom = item(Items::Zoom);
+    QRenderToolBar* bar = m_view->embeddedToolBar();
+    bar->button(QRenderToolBar::BtnZoomIn)->click();
+    QTest::qWait(120); // the click guard takes a second click within 100 ms for a double
+    bar->button(QRenderToolBar::BtnZoomIn)->click();
+    EXPECT_FALSE(Hook::fitted(*preview()));
+    EXPECT_NE(item(Items::Zoom), fittedZoom);
+    EXPECT_EQ(item(Items::Zoom), zoomText());
+    EXPECT_TRUE(showsExpected(decoder, 0.03, &failure)) << "zoomed: " << failure.toStdString();
+    {
+        const QImage image = grabSurface();
+        const QSize size = preview()->displayWidget()->size();
+        const QPointF centre = decoder.frameAt(image.pixel(size.width() / 2, size.height() / 2));
+        EXPECT_NEAR(centre.x(), 0.5, 0.03);
+        EXPECT_NEAR(centre.y(), 0.5, 0.03);
+    }
+
+    // A drag that keeps the frame over the whole surface: the part of the
+    // frame under the mouse goes with it.
+    tagZQRectF before, display;
+    preview()->GetDisplayRect(before, display);
+    dragBy(preview(), QPoint(400, 250), QPoint(-20, -12));
+    tagZQRectF after;
+    preview()->GetDisplayRect(after, display);
+    EXPECT_GT(after.fX1, before.fX1);
+    EXPECT_GT(after.fY1, before.fY1);
+    EXPECT_TRUE(showsExpected(decoder, 0.03, &failure)) << "dragged: " << failure.toStdString();
+    grabView().save(folder + QStringLiteral("/view_zoomed_dragged.png"));
+
+    // A left turn: fitted again into a surface of the turned shape; the
+    // engine does not turn pictures, the view keeps the angle and maps the
+    // rectangles.
+    m_view->RotateLeft();
+    EXPECT_FLOAT_EQ(camera()->RotateDegree(), 90.0f);
+    EXPECT_EQ(Hook::video(*preview()), QSize(kFrameH, kFrameW));
+    const QRect turned = preview()->displayWidget()->geometry();
+    EXPECT_NEAR(double(turned.width()) / turned.height(), double(kFrameH) / kFrameW, 0.02);
+    EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "left turn: " << failure.toStdString();
+    EXPECT_EQ(item(Items::Zoom), zoomText());
+    grabView().save(folder + QStringLiteral("/view_turned_left.png"));
+
+    // The right turn back: the whole frame fitted as at the start.
+    m_view->RotateRight();
+    EXPECT_FLOAT_EQ(camera()->RotateDegree(), 0.0f);
+    EXPECT_EQ(Hook::video(*preview()), QSize(kFrameW, kFrameH));
+    EXPECT_EQ(item(Items::Zoom), fittedZoom);
+    EXPECT_TRUE(showsExpected(decoder, 0.03, &failure)) << "turned back: " << failure.toStdString();
+
+    // The pixel under the cursor, read from the screen.
+    const QSize size = preview()->displayWidget()->size();
+    const QPoint inSurface(size.width() / 3, size.height() / 2);
+    QCursor::setPos(preview()->displayWidget()->mapToGlobal(inSurface));
+    QTest::qWait(50);
+    m_view->OnPreviewWidgetMouseMove(preview()->mapFromGlobal(QCursor::pos()));
+    EXPECT_TRUE(item(Items::Rgb).startsWith(QStringLiteral("RGB: "))) << item(Items::Rgb).toStdString();
+    EXPECT_NE(item(Items::Rgb), QStringLiteral("RGB: --"));
+    EXPECT_TRUE(item(Items::Location).startsWith(QStringLiteral("Location: "))) << "inside the image";
+    EXPECT_NE(item(Items::Location), QStringLiteral("Location: --, --"));
+    command46();
+}
+
+// The view in each skin, with the last frame of the camera, for looking at.
+TEST_F(RenderViewGlx, PicturesInEachSkin)
+{
+    const QString folder = QStringLiteral(TARVO_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(camera()->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2));
+    command46();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera()->IsRenderSucceed(); }, 10000));
+    QTest::qWait(600);
+    command46();
+    unloadSkin("Default");
+    for (const char* skin : { "Default", "GrayWhite", "Blue" }) {
+        ASSERT_TRUE(loadSkin(skin));
+        QTest::qWait(300);
+        const QImage shot = grabView();
+        unloadSkin(skin);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/view_%1.png").arg(QLatin1String(skin))));
+    }
+    ASSERT_TRUE(loadSkin("Default"));
+}
