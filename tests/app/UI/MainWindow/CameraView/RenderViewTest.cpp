@@ -457,6 +457,57 @@ TEST_F(RenderView, FrameInformationTickFromTheRecord)
     EXPECT_TRUE(view->captureInfo().strImageNumber.isEmpty());
 }
 
+// The status bar while grabbing shows what the task and the camera's
+// transport counters say: rates to their decimals, the image number of the
+// tick, the loss and error counts less the ignore number of the settings.
+TEST_F(RenderView, StatusBarFollowsTheTaskAndTheTransportCounters)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    ASSERT_EQ(QLocalCfg::Instance()->GetIgnoreNumber(), 100);
+    VESKSIM_TRANSPORT_COUNTERS counters {};
+    counters.nPacketsLost = 250;
+    counters.nFramesLost = 130;
+    counters.nPacketsResendRequested = 40;
+    counters.nPacketsResent = 38;
+    ASSERT_EQ(VeskSim_PushTransportCounters("VKGC0002", &counters), 0);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] {
+        return item(view, Items::PacketsLost) == QStringLiteral("Packets Lost: 150");
+    })) << item(view, Items::PacketsLost).toStdString();
+    EXPECT_EQ(item(view, Items::Errors), QStringLiteral("Errors: 30"));
+    EXPECT_EQ(item(view, Items::PacketsRequested), QStringLiteral("Packets Requested to Resend: 40"));
+    EXPECT_EQ(item(view, Items::PacketsResent), QStringLiteral("Packets Resent: 38"));
+    EXPECT_EQ(m_status.cell(kColour, VeskCollectInfoTools::COLUMN_PACKETS_LOST), QStringLiteral("150"));
+    EXPECT_EQ(
+        m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_PACKETS_LOST), QStringLiteral("150"));
+
+    // Rates and the image number at a tick, read against the task.
+    ASSERT_TRUE(waitFor([&] { return task->GetActualFrameRate() > 0 && task->GetActualBandWidth() > 0; }));
+    QTest::qWait(700);
+    int checked = 0;
+    QObject tick;
+    QObject::connect(view->frameInfoTimer(), &QTimer::timeout, &tick, [&] {
+        ++checked;
+        const QString rate = item(view, Items::AcquisitionRate);
+        EXPECT_TRUE(rate.contains(QRegExp(QStringLiteral("^Acquisition Rate: \\d+\\.\\d\\dfps$"))))
+            << rate.toStdString();
+        const double shown = rate.mid(18, rate.size() - 21).toDouble();
+        EXPECT_NEAR(shown, task->GetActualFrameRate(), 1.0);
+        const QString bandwidth = item(view, Items::Bandwidth);
+        const double bw = bandwidth.mid(4, bandwidth.size() - 8).toDouble();
+        EXPECT_NEAR(bw, task->GetActualBandWidth(), task->GetActualBandWidth() * 0.1 + 0.5)
+            << bandwidth.toStdString();
+        const long number = item(view, Items::ImageNumber).mid(14).toLong();
+        EXPECT_LE(number, long(task->GetRecvFrameNum()));
+        EXPECT_GE(number, long(task->GetRecvFrameNum()) - 8) << "the reading of the last 100 ms";
+    });
+    ASSERT_TRUE(waitFor([&] { return checked >= 3; }, 3000));
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+    VeskSim_ClearTransportCounters("VKGC0002");
+}
+
 // The embedded-information timer over VKGC0002's chunks and frame
 // information.
 TEST_F(RenderView, EmbeddedInformationOfTheCamerasFrames)
