@@ -275,6 +275,113 @@
     <message>
         <source>For CameraLink devices, acquisition and live view are not supported. And you cannot associate the CameraLink cameras with the display window. To acquire streams and view live view, you should have installed third-party image capture card.</source>
         <translation>CameraLink 设备不支持采集和实时预览，也不能将 CameraLink 相机关联到显示窗口。如需采集图像流和实时预览，请安装第三方图像采集卡。</translation>
+    <name>QRenderWidget</name>
+    <message>
+        <source>Too many lost packets</source>
+        <translation>丢包过多</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Errors: %1</source>
+        <translation>错误: %1</translation>
+    </message>
+    <message>
+        <source>Packets Lost: %1</source>
+        <translation>丢包数: %1</translation>
+    </message>
+    <message>
+        <source>Packets Requested to Resend: %1</source>
+        <translation>请求重传包数: %1</translation>
+    </message>
+    <message>
+        <source>Packets Resent: %1</source>
+        <translation>重传包数: %1</translation>
+    </message>
+    <message>
+        <source>Line Rate: </source>
+        <translation>行频: </translation>
+    </message>
+    <message>
+        <source>Acquisition Rate: </source>
+        <translation>采集帧率: </translation>
+    </message>
+    <message>
+        <source>BW: </source>
+        <translation>带宽: </translation>
+    </message>
+    <message>
+        <source>Display Rate: </source>
+        <translation>显示帧率: </translation>
+    </message>
+    <message>
+        <source>Temperature: </source>
+        <translation>温度: </translation>
+    </message>
+    <message>
+        <source>Zoom: --%</source>
+        <translation>缩放: --%</translation>
+    </message>
+    <message>
+        <source>Zoom: %1%</source>
+        <translation>缩放: %1%</translation>
+    </message>
+    <message>
+        <source>Location: %1, %2</source>
+        <translation>位置: %1, %2</translation>
+    </message>
+    <message>
+        <source>Location: --, --</source>
+        <translation>位置: --, --</translation>
+    </message>
+    <message>
+        <source>Resolution: --</source>
+        <translation>分辨率: --</translation>
+    </message>
+</context>
+<context>
+    <name>VeskRenderWidget</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Fit to Window</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际尺寸</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>向左旋转</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>向右旋转</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>

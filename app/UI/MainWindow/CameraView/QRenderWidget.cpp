@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPointer>
@@ -44,6 +45,12 @@ template <class T, class... Args> T* make(Args&&... args)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// The context menu's entries are translated under the view's object name.
+QString menuText(const char* text)
+{
+    return QCoreApplication::translate("VeskRenderWidget", text);
 }
 
 template <class T> void freeOwned(T*& p)
@@ -725,20 +732,20 @@ void QRenderWidget::contextMenuEvent(QContextMenuEvent* event)
     auto withShortcut = [cfg](const QString& text, _SHORTCUT_KEY_EVENT_ action) {
         return text + QLatin1Char('\t') + cfg->GenerateShortCutString(action, nullptr);
     };
-    m_pActions[ActZoomIn]->setText(withShortcut(tr("Zoom In"), SHORTCUT_KEY_ZOOMIN));
-    m_pActions[ActZoomOut]->setText(withShortcut(tr("Zoom Out"), SHORTCUT_KEY_ZOOMOUT));
-    m_pActions[ActFitToWindow]->setText(withShortcut(tr("Fit to Window"), SHORTCUT_KEY_FITTOWINDOW));
-    m_pActions[ActActualSize]->setText(withShortcut(tr("Actual Size"), SHORTCUT_KEY_ACTUALSIZE));
-    m_pActions[ActRotateLeft]->setText(tr("Rotate Left"));
-    m_pActions[ActRotateRight]->setText(tr("Rotate Right"));
+    m_pActions[ActZoomIn]->setText(withShortcut(menuText("Zoom In"), SHORTCUT_KEY_ZOOMIN));
+    m_pActions[ActZoomOut]->setText(withShortcut(menuText("Zoom Out"), SHORTCUT_KEY_ZOOMOUT));
+    m_pActions[ActFitToWindow]->setText(withShortcut(menuText("Fit to Window"), SHORTCUT_KEY_FITTOWINDOW));
+    m_pActions[ActActualSize]->setText(withShortcut(menuText("Actual Size"), SHORTCUT_KEY_ACTUALSIZE));
+    m_pActions[ActRotateLeft]->setText(menuText("Rotate Left"));
+    m_pActions[ActRotateRight]->setText(menuText("Rotate Right"));
     if (COMMONINTERFACE::isFullScreenMode(COMMONINTERFACE::renderFullScreenMode()))
-        m_pActions[ActFullScreen]->setText(tr("Exit Full Screen") + QStringLiteral("\tEsc"));
+        m_pActions[ActFullScreen]->setText(menuText("Exit Full Screen") + QStringLiteral("\tEsc"));
     else
-        m_pActions[ActFullScreen]->setText(withShortcut(tr("Full Screen"), SHORTCUT_KEY_FULLSCREEN));
+        m_pActions[ActFullScreen]->setText(withShortcut(menuText("Full Screen"), SHORTCUT_KEY_FULLSCREEN));
     if (m_pActions[ActFinish])
-        m_pActions[ActFinish]->setText(tr("Finish"));
+        m_pActions[ActFinish]->setText(menuText("Finish"));
     if (m_pActions[ActCancel])
-        m_pActions[ActCancel]->setText(tr("Cancel"));
+        m_pActions[ActCancel]->setText(menuText("Cancel"));
 
     const bool drawing = COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None;
     m_pActions[ActRotateLeft]->setVisible(false);

@@ -50,6 +50,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -824,6 +825,109 @@ TEST_F(RenderViewLocal, ClosingTheViewFreesItsTaskAndSaysSo)
     EXPECT_EQ(decreased, 1);
 }
 
+// ---- status bar, chooser and navigator button ----
+
+TEST_F(RenderView, StatusBarArrangementChooserAndNavigatorButton)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QPrevStatusBar* bar = view->statusBar();
+    // At construction, and with false, every item shows its placeholder.
+    view->UpdateStatusBar(false);
+    EXPECT_EQ(item(view, Items::Zoom), QStringLiteral("Zoom: --%"));
+    EXPECT_EQ(item(view, Items::ImageNumber), QStringLiteral("Image Number: --"));
+    EXPECT_TRUE(bar->itemSelectButton()->isHidden());
+    view->UpdateStatusBar(true);
+    EXPECT_FALSE(bar->itemSelectButton()->isHidden());
+    EXPECT_EQ(item(view, Items::Zoom), QStringLiteral("Zoom: --%"));
+
+    // A language change writes the texts again; a camera without frames
+    // has no resolution.
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(view, &change);
+    EXPECT_EQ(item(view, Items::Resolution), QStringLiteral("Resolution: --"));
+    EXPECT_EQ(
+        m_status.cell(kColour, VeskCollectInfoTools::COLUMN_RESOLUTION), QStringLiteral("Resolution: --"));
+
+    // The chooser pops up 10 pixels right of the bar's corner, its bottom
+    // 11 pixels above it; a second press hides it.
+    QStatusItemSelectWidget* chooser = view->statusItemSelectWidget();
+    QRect placed;
+    QTimer::singleShot(50, [&] {
+        placed = chooser->frameGeometry();
+        view->statusBar()->itemSelectButton()->click();
+    });
+    bar->itemSelectButton()->click();
+    const QPoint corner = bar->GetStatusSelectWidgetPosition();
+    EXPECT_EQ(placed.left(), corner.x() + 10);
+    EXPECT_EQ(placed.top() + chooser->height(), corner.y() - 11);
+    EXPECT_FALSE(chooser->isVisible());
+
+    // The item choice reaches the central window.
+    QSignalSpy changed(view, &QRenderWidget::SigStatusChanged);
+    emit chooser->SigStatusChanged(0x27E);
+    EXPECT_EQ(changed.count(), 1);
+
+    // No navigator to open: the bar's button goes back, also while the
+    // live display is off.
+    bar->subViewButton()->click();
+    EXPECT_FALSE(bar->isSubViewOpen());
+    view->OnRenderDisplay(false);
+    bar->subViewButton()->click();
+    EXPECT_FALSE(bar->isSubViewOpen());
+}
+
+TEST_F(RenderView, LiveDisplaySwitchFromTheToolbarReachesTheView)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] { return camera(kColour)->IsHaveFrameData(); }));
+    QRenderToolBar* bar = view->embeddedToolBar();
+    bar->button(QRenderToolBar::BtnDisplay)->click();
+    EXPECT_FALSE(camera(kColour)->IsDisplay());
+    EXPECT_FALSE(view->isDisplay());
+    EXPECT_TRUE(view->previewWidget()->displayWidget()->updatesEnabled())
+        << "Qt paints while the engine rests";
+    EXPECT_TRUE(m_central->commands.empty()) << "48 stays in the toolbar";
+    // The central window's command 48 switches it back, both toolbars follow.
+    view->ChangedDisplayMode();
+    EXPECT_TRUE(camera(kColour)->IsDisplay());
+    EXPECT_TRUE(view->isDisplay());
+    EXPECT_TRUE(bar->isLiveView());
+    EXPECT_TRUE(view->floatToolBar()->isLiveView());
+    EXPECT_FALSE(view->previewWidget()->displayWidget()->updatesEnabled());
+
+    // Statistics switched off and on again while grabbing: the thread runs again.
+    view->StartOrStopCaptureInfo(false);
+    EXPECT_FALSE(view->captureInfoThread()->isRunning());
+    view->StartOrStopCaptureInfo(true);
+    EXPECT_TRUE(view->captureInfoThread()->isRunning());
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+}
+
+TEST_F(RenderView, ChineseMenuAndStatusTexts)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    CameraTaskFixture::MadeFrame frame(VeskPixel::Mono8, 64, 48, 64 * 48);
+    ASSERT_TRUE(camera(kColour)->ProcessFrameRecord(frame.record));
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    QApplication::processEvents();
+    QRenderWidget::SetScreenPixelFn([](const QPoint&) { return QImage(); });
+    const MenuRun run = runMenu(view);
+    QRenderWidget::SetScreenPixelFn(nullptr);
+    EXPECT_EQ(run.visible.value(0), QStringLiteral("放大"));
+    EXPECT_EQ(run.visible.value(4), QStringLiteral("全屏"));
+    EXPECT_EQ(item(view, Items::Location), QStringLiteral("位置: --, --"))
+        << "the language change wrote it again";
+    QCoreApplication::removeTranslator(&chinese);
+    QApplication::processEvents();
+    EXPECT_EQ(item(view, Items::Location), QStringLiteral("Location: --, --"));
+}
+
 // ---- listener events, stop requests, save notices ----
 
 TEST_F(RenderView, StopRequestsAndTemperatureNoticesForThisCameraOnly)
@@ -992,7 +1096,6 @@ TEST_F(RenderView, ZoomAndTurnCommandsFollowTheTaskAndTheZoomText)
     EXPECT_FALSE(task->IsMeetZoomCondition());
     EXPECT_FALSE(view->embeddedToolBar()->button(QRenderToolBar::BtnCrossHelper)->isEnabled())
         << "no cross line while turned";
-    EXPECT_EQ(item(view, Items::Zoom), fitted.isEmpty() ? QString() : item(view, Items::Zoom));
     view->RotateRight();
     EXPECT_FLOAT_EQ(task->RotateDegree(), 0.0f);
     EXPECT_TRUE(task->IsMeetZoomCondition());
