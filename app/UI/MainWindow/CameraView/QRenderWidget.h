@@ -126,7 +126,7 @@ public:
     void OnStartRender() override;
     void OnStopGrabbing() override;
     void OnStopRender() override;
-    void resetCameraWinId();
+    void resetCameraWinId() override;
     void ChangedDisplayMode() override;
     void OnRenderDisplay(bool display) override;
     void StartOrStopCaptureInfo(bool on) override;
@@ -141,7 +141,7 @@ public:
 
     // ---- status texts ----
     void UpdateStatusBar(bool active) override;
-    void OnCloseSubView();
+    void OnCloseSubView() override;
     void ChangeSubViewPos(bool force);
     void ChangeStatusSelectWidgetPosition();
     void UpdateEmbeddedImageInfo(const _EMBEDDED_IMAGE_INFO_& info, long mask);
@@ -164,6 +164,11 @@ public:
 
     // ---- full screen and layout modes ----
     void DoParentMove() override;
+    void SetCursorPostion(const QPoint& globalPos) override;
+    bool isInToolBtn(const QPoint& globalPos) override;
+    void SetCrossHelpWidgetVisible(bool visible) override;
+    bool GetCrossHelpBtnIsOpen() override;
+    QWidget* CrossWidget() override { return nullptr; }
     void CalcToolBarPos();
     void DoWidgetSizeChanged(bool fromToolBarCheck);
 

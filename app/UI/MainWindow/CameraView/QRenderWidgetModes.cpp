@@ -8,14 +8,20 @@
 #include "QPrevTitleBar.h"
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
+#include "QStatusItemSelectWidget.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraTask.h>
 #include <VeskCollectInfoTools.h>
 
+#include <skinkit/CustomMenu.h>
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +157,65 @@ void QRenderWidget::DoParentMove()
     if (!m_pPreviewWidget)
         return;
     DoWidgetSizeChanged(false);
+}
+
+void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
+{
+    // The cross-line overlay, once it exists, learns the position first.
+    QRenderToolBar* floating = floatToolBar();
+    QWidget* mainWindow = COMMONINTERFACE::mainWindow();
+    if (!floating || !mainWindow)
+        return;
+    if (embeddedToolBar() && m_bEmbeddedToolBar) {
+        floating->hide();
+        return;
+    }
+    if (!isVisible() || !mainWindow->testAttribute(Qt::WA_WState_Visible)
+        || !mainWindow->testAttribute(Qt::WA_Mapped)) {
+        floating->hide();
+        return;
+    }
+    const Qt::ApplicationState state = QGuiApplication::applicationState();
+    if (mainWindow->isMinimized() || (m_pStatusItemSelect && m_pStatusItemSelect->isVisible())
+        || COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None
+        || COMMONINTERFACE::currentCameraID() != m_lCameraID || state == Qt::ApplicationHidden
+        || state == Qt::ApplicationInactive || (m_pContextMenu && m_pContextMenu->isVisible())) {
+        floating->hide();
+        return;
+    }
+    CalcToolBarPos();
+    // A band three toolbars high about where the toolbar stands in the
+    // split and full-screen layouts.
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    const int h = floating->height();
+    const QRect band(corner.x(), corner.y() + std::max(0, (2 * height()) / 3 - h), width(), 3 * h);
+    floating->setVisible(band.contains(globalPos));
+}
+
+bool QRenderWidget::isInToolBtn(const QPoint& globalPos)
+{
+    QRenderToolBar* floating = floatToolBar();
+    QRenderToolBar* embedded = embeddedToolBar();
+    if (!floating || !embedded)
+        return false;
+    for (QRenderToolBar* bar : { floating, embedded }) {
+        if (bar->isVisible() && QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(globalPos))
+            return true;
+    }
+    return false;
+}
+
+void QRenderWidget::SetCrossHelpWidgetVisible(bool visible)
+{
+    // The cross-line overlay, once it exists, is shown or hidden here by the
+    // rules of the cross-line button; the buttons show what was asked.
+    OnCrossHelperChanged(visible);
+}
+
+bool QRenderWidget::GetCrossHelpBtnIsOpen()
+{
+    QRenderToolBar* floating = floatToolBar();
+    return floating && floating->GetCrossHelperBtnIsOpen();
 }
 
 bool QRenderWidget::event(QEvent* e)

@@ -6,6 +6,7 @@
 #include "PreviewTestSupport.h"
 
 #include "CameraTaskFixture.h"
+#include "GlxReadBack.h"
 
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
@@ -19,16 +20,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/Xcomposite.h>
-#undef None
-#undef Bool
-#undef Status
-#undef Success
-#undef KeyPress
-#undef KeyRelease
 
 #include <cmath>
 
@@ -48,43 +39,9 @@ constexpr long kCameraId = 51;
 constexpr int kFrameW = 640;
 constexpr int kFrameH = 400;
 
-QImage grab(Display* display, WId window, int w, int h)
-{
-    XSync(display, False);
-    XImage* image = XGetImage(display, Window(window), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (!image)
-        return QImage();
-    QImage out(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xFF000000u);
-    XDestroyImage(image);
-    return out;
-}
-
-// The gradient's red rises with the frame column, its green with the frame
-// row. The engine's levels may differ from the camera's, so the mapping is
-// measured once on the fitted frame and inverted afterwards.
-struct Decoder {
-    double r0 = 0, r1 = 1, g0 = 0, g1 = 1; // channel at frame fraction 0.25 and 0.75
-    QPointF frameAt(QRgb p) const
-    {
-        const double fx = 0.25 + 0.5 * (qRed(p) - r0) / (r1 - r0);
-        const double fy = 0.25 + 0.5 * (qGreen(p) - g0) / (g1 - g0);
-        return QPointF(fx, fy);
-    }
-};
-
-// The frame fraction the engine should show at a surface pixel: the visible
-// rectangle spread over the surface. The engine does not turn pictures (its
-// rotation call does nothing), so a turned view shows that rectangle unturned
-// in the surface the preview shaped for the turned frame.
-QPointF expectedAt(const tagZQRectF& video, const QSize& surface, QPoint at)
-{
-    const double sx = (at.x() + 0.5) / surface.width();
-    const double sy = (at.y() + 0.5) / surface.height();
-    return QPointF(video.fX1 + sx * (video.fX2 - video.fX1), video.fY1 + sy * (video.fY2 - video.fY1));
-}
+using GlxReadBack::Decoder;
+using GlxReadBack::dragBy;
+using GlxReadBack::grab;
 
 class PreviewGlx : public ::testing::Test {
 protected:
@@ -147,48 +104,10 @@ protected:
         camera()->SetDisplayWnd(reinterpret_cast<void*>(m_preview->GetDisplayWnd()), 400, 300);
     }
 
-    QImage grabSurface()
-    {
-        const QSize size = m_preview->displayWidget()->size();
-        return grab(m_display, m_preview->GetDisplayWnd(), size.width(), size.height());
-    }
-
-    // Polls until every probe of the surface shows the expected frame point.
+    QImage grabSurface() { return GlxReadBack::grabSurface(m_display, m_preview); }
     bool showsExpected(const Decoder& decoder, double tolerance, QString* failure)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 8000) {
-            QTest::qWait(60);
-            tagZQRectF video, display;
-            m_preview->GetDisplayRect(video, display);
-            const QSize size = m_preview->displayWidget()->size();
-            const QImage image = grabSurface();
-            if (image.isNull())
-                continue;
-            bool all = true;
-            for (double px : { 0.2, 0.5, 0.8 }) {
-                for (double py : { 0.2, 0.5, 0.8 }) {
-                    const QPoint at(int(px * size.width()), int(py * size.height()));
-                    const QPointF got = decoder.frameAt(image.pixel(at));
-                    const QPointF want = expectedAt(video, size, at);
-                    if (std::fabs(got.x() - want.x()) > tolerance
-                        || std::fabs(got.y() - want.y()) > tolerance) {
-                        all = false;
-                        *failure = QStringLiteral("at %1,%2 shows %3,%4, expected %5,%6")
-                                       .arg(at.x())
-                                       .arg(at.y())
-                                       .arg(got.x())
-                                       .arg(got.y())
-                                       .arg(want.x())
-                                       .arg(want.y());
-                    }
-                }
-            }
-            if (all)
-                return true;
-        }
-        return false;
+        return GlxReadBack::showsExpected(m_display, m_preview, decoder, tolerance, failure);
     }
 
     Display* m_display = nullptr;
@@ -196,19 +115,6 @@ protected:
     std::unique_ptr<QWidget> m_holder;
     QPreviewWidget* m_preview = nullptr;
 };
-
-void dragBy(QWidget* w, QPoint from, QPoint by)
-{
-    auto send = [w](QEvent::Type type, QPoint at) {
-        QMouseEvent event(type, QPointF(at), w->mapToGlobal(at), Qt::LeftButton,
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    };
-    send(QEvent::MouseButtonPress, from);
-    send(QEvent::MouseMove, from + by / 2);
-    send(QEvent::MouseMove, from + by);
-    send(QEvent::MouseButtonRelease, from + by);
-}
 
 } // namespace
 

@@ -29,8 +29,8 @@
 #include <VeskCameraViewRegistry.h>
 #include <VeskCollectInfoTools.h>
 #include <VeskEmbeddedInfoTools.h>
-#include <VeskListenTools.h>
 #include <VeskHookInstaller.h>
+#include <VeskListenTools.h>
 
 #include <VeskCameraSim.h>
 
@@ -272,6 +272,70 @@ TEST_F(RenderView, CameraLinkToolbarsAreHiddenKeptAndFreed)
     COMMONINTERFACE::removeRenderWidget(kLineScan);
     for (const auto& bar : kept)
         EXPECT_TRUE(bar.isNull()) << "Release frees the toolbars it stopped using";
+}
+
+// The mode table: which toolbar is active and whether the status bar shows,
+// and where the floating toolbar goes.
+TEST_F(RenderView, ModesChooseTheToolbarAndPlaceTheFloatingOne)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    view->move(100, 50);
+    view->resize(1200, 900);
+    QApplication::processEvents();
+    struct Case {
+        COMMONINTERFACE::RenderFullScreenMode mode;
+        bool focus;
+        bool statusBar;
+        bool embedded;
+        QSize floating; // empty: the width of the view and 40
+    };
+    using M = COMMONINTERFACE;
+    const Case cases[] = {
+        { M::RenderMode_Normal, false, true, true, QSize() },
+        { M::RenderMode_1, false, true, false, QSize(600, 60) },
+        { M::RenderMode_2, false, false, false, QSize(270, 40) },
+        { M::RenderMode_3, true, true, true, QSize() },
+        { M::RenderMode_3, false, false, false, QSize() },
+        { M::RenderMode_4, false, false, false, QSize(270, 40) },
+        { M::RenderMode_5, true, true, false, QSize(600, 60) },
+        { M::RenderMode_5, false, false, false, QSize(600, 60) },
+    };
+    for (const Case& c : cases) {
+        COMMONINTERFACE::setRenderFullScreenMode(c.mode);
+        long focus = c.focus ? kColour : kColour + 1;
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, &focus);
+        EXPECT_EQ(!view->statusBar()->isHidden(), c.statusBar) << "mode " << c.mode << " focus " << c.focus;
+        EXPECT_EQ(view->isEmbeddedToolBarActive(), c.embedded) << "mode " << c.mode << " focus " << c.focus;
+        EXPECT_EQ(!view->embeddedToolBar()->isHidden(), c.embedded) << "mode " << c.mode;
+        view->DoWidgetSizeChanged(false);
+        view->CalcToolBarPos();
+        QRenderToolBar* floating = view->floatToolBar();
+        const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        if (c.floating.isEmpty()) {
+            EXPECT_EQ(floating->size(), QSize(view->width(), 40)) << "mode " << c.mode;
+            EXPECT_EQ(floating->pos(), corner + QPoint(0, view->titleBar()->height())) << "mode " << c.mode;
+        } else {
+            EXPECT_EQ(floating->size(), c.floating) << "mode " << c.mode;
+            EXPECT_EQ(floating->pos(),
+                corner + QPoint((view->width() - c.floating.width()) / 2, (2 * view->height()) / 3))
+                << "mode " << c.mode;
+        }
+    }
+    // A 900 pixels high view in mode 1: the toolbar 600 pixels below its top.
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_1);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    view->DoWidgetSizeChanged(false);
+    view->CalcToolBarPos();
+    EXPECT_EQ(view->floatToolBar()->pos().y() - view->mapToGlobal(QPoint(0, 0)).y(), 600);
+    // The button state goes over to the toolbar that becomes active.
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_Normal);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    view->embeddedToolBar()->UpdateGridBtnImg(true);
+    EXPECT_FALSE(view->floatToolBar()->isGridShown());
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_1);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    EXPECT_TRUE(view->floatToolBar()->isGridShown());
 }
 
 TEST_F(RenderView, LocalFileTitleIsTheFileName)
