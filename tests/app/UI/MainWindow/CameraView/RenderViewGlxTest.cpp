@@ -218,7 +218,7 @@ TEST_F(RenderViewGlx, LiveImageZoomDragAndTurnsThroughTheView)
     QTest::qWait(1200);
     const QString rate = item(Items::AcquisitionRate);
     EXPECT_NEAR(number(rate, QStringLiteral("Acquisition Rate: "), QStringLiteral("fps")),
-        camera()->GetActualFrameRate(), 1.5)
+        camera()->GetActualFrameRate(), camera()->GetActualFrameRate() * 0.08 + 1.0)
         << rate.toStdString();
     EXPECT_TRUE(rate.contains(QRegExp(QStringLiteral("\\.\\d\\dfps$")))) << "two decimals";
     const QString bandwidth = item(Items::Bandwidth);

@@ -559,7 +559,8 @@ TEST_F(RenderView, StatusBarFollowsTheTaskAndTheTransportCounters)
         EXPECT_TRUE(rate.contains(QRegExp(QStringLiteral("^Acquisition Rate: \\d+\\.\\d\\dfps$"))))
             << rate.toStdString();
         const double shown = rate.mid(18, rate.size() - 21).toDouble();
-        EXPECT_NEAR(shown, task->GetActualFrameRate(), 1.0);
+        // Read by the statistics thread up to a cycle before the tick.
+        EXPECT_NEAR(shown, task->GetActualFrameRate(), task->GetActualFrameRate() * 0.08 + 1.0);
         const QString bandwidth = item(view, Items::Bandwidth);
         const double bw = bandwidth.mid(4, bandwidth.size() - 8).toDouble();
         EXPECT_NEAR(bw, task->GetActualBandWidth(), task->GetActualBandWidth() * 0.1 + 0.5)
