@@ -275,6 +275,9 @@
     <message>
         <source>For CameraLink devices, acquisition and live view are not supported. And you cannot associate the CameraLink cameras with the display window. To acquire streams and view live view, you should have installed third-party image capture card.</source>
         <translation>CameraLink 设备不支持采集和实时预览，也不能将 CameraLink 相机关联到显示窗口。如需采集图像流和实时预览，请安装第三方图像采集卡。</translation>
+    </message>
+</context>
+<context>
     <name>QRenderWidget</name>
     <message>
         <source>Too many lost packets</source>
