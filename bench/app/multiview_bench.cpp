@@ -23,13 +23,13 @@
 
 #include <COMMONINTERFACE.h>
 #include <IVeskCameraViews.h>
-#include <IVeskRenderView.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
 #include <QPreviewWidget.h>
 #include <QRenderManager.h>
 #include <QTaskManager.h>
+#include <RenderViewStub.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
@@ -79,7 +79,7 @@ int phaseSeconds()
 }
 
 // A camera view of the camera view's preview (see the file comment).
-class PreviewView : public QWidget, public IVeskRenderView {
+class PreviewView : public QWidget, public RenderViewStub {
 public:
     explicit PreviewView(long id)
         : m_id(id)

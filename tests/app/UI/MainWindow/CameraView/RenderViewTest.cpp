@@ -160,6 +160,7 @@ TEST_F(RenderView, RegistryMakesNamedViewsOfEachKind)
     EXPECT_EQ(placeholder->objectName(), QStringLiteral("VeskRenderWidget"));
     EXPECT_EQ(COMMONINTERFACE::cameraViews()->view(-1), static_cast<IVeskRenderView*>(empty));
     EXPECT_EQ(COMMONINTERFACE::renderWidgetInstance(44), placeholder) << "no task: the placeholder";
+    EXPECT_EQ(COMMONINTERFACE::cameraViews()->view(45), nullptr) << "the seam finds, it does not make";
 
     auto* local = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
     ASSERT_NE(local, nullptr);

@@ -53,10 +53,18 @@ CentralStandIn::~CentralStandIn()
     COMMONINTERFACE::setDevListWidget(nullptr);
 }
 
+IVeskRenderView* CentralStandIn::renderView(long id)
+{
+    // The registry makes the view on first use; the views' seam hands out
+    // its operations.
+    COMMONINTERFACE::renderWidgetInstance(id);
+    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
+    return views ? views->view(id) : nullptr;
+}
+
 QRenderWidget* CentralStandIn::viewOf(long id)
 {
-    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
-    IVeskRenderView* view = views ? views->view(id) : nullptr;
+    IVeskRenderView* view = renderView(id);
     return view ? qobject_cast<QRenderWidget*>(view->qobject()) : nullptr;
 }
 
@@ -86,26 +94,23 @@ void CentralStandIn::notify(int event, void* data)
     m_ends.push_back(info);
     if (info.bFailed)
         return;
-    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
-    if (!views)
-        return;
     const long id = info.lCameraID;
     switch (info.eType) {
     case VeskOperateCameraThread::OPERATE_CONNECT_CAMERA:
-        if (IVeskRenderView* view = views->view(id)) {
+        if (IVeskRenderView* view = renderView(id)) {
             view->OnCameraOpen();
             view->OnDispalyRateChanged(30);
             wireView(view);
         }
         break;
     case VeskOperateCameraThread::OPERATE_START_GRABBING:
-        if (IVeskRenderView* view = views->view(id)) {
+        if (IVeskRenderView* view = renderView(id)) {
             view->OnStartRender();
             view->UpdateToolBarBtn(int(id));
         }
         break;
     case VeskOperateCameraThread::OPERATE_STOP_GRABBING:
-        if (IVeskRenderView* view = views->view(id)) {
+        if (IVeskRenderView* view = renderView(id)) {
             view->OnStopGrabbing();
             view->UpdateToolBarBtn(int(id));
         }
@@ -125,8 +130,7 @@ void CentralStandIn::notify(int event, void* data)
 void CentralStandIn::OnToolBarBtnClicked(int nIndex, long lCameraID)
 {
     commands.push_back({ nIndex, lCameraID });
-    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
-    IVeskRenderView* view = views ? views->view(lCameraID) : nullptr;
+    IVeskRenderView* view = renderView(lCameraID);
     if (view) {
         switch (nIndex) {
         case 46:

@@ -87,8 +87,9 @@ public:
     bool run(VeskOperateCameraThread::OperateType type, long id);
     // Connects the view of a local file as the central window does.
     void wireView(IVeskRenderView* view);
-    // The view of an identifier through the registry, as the central window
-    // finds it.
+    // The view of an identifier through the registry and the views' seam,
+    // as the central window finds it.
+    static IVeskRenderView* renderView(long id);
     static QRenderWidget* viewOf(long id);
 
     void notify(int event, void* data) override;

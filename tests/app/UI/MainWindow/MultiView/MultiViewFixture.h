@@ -1,7 +1,7 @@
 #pragma once
 
 #include <IVeskCameraViews.h>
-#include <IVeskRenderView.h>
+#include <RenderViewStub.h>
 
 #include <QList>
 #include <QPoint>
@@ -19,7 +19,7 @@ namespace MultiViewFixture {
 
 // A camera view without a render engine: it records what the grid asks of
 // it. Its identifier is the one the registry made it for.
-class LightView : public QWidget, public IVeskRenderView {
+class LightView : public QWidget, public RenderViewStub {
     Q_OBJECT
 public:
     explicit LightView(long id);

@@ -21,7 +21,6 @@
 #include <COMMONINTERFACE.h>
 #include <IVeskCameraViews.h>
 #include <IVeskDeviceList.h>
-#include <IVeskRenderView.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QFunction.h>
@@ -29,6 +28,7 @@
 #include <QPreviewWidget.h>
 #include <QTaskManager.h>
 #include <QVeskMainWindow.h>
+#include <RenderViewStub.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
@@ -124,7 +124,7 @@ QCameraTask* cameraOf(long id)
 // A camera view of the camera view's preview: the render engine draws into
 // the preview's surface, whose native window goes to the camera task
 // whenever the view is shown or resized.
-class PreviewView : public QWidget, public IVeskRenderView {
+class PreviewView : public QWidget, public RenderViewStub {
     Q_OBJECT
 public:
     explicit PreviewView(long id)
