@@ -549,9 +549,34 @@ TEST_F(RenderView, StatusBarFollowsTheTaskAndTheTransportCounters)
     EXPECT_EQ(
         m_bandwidth.cell(kColour, VeskBandwidthAdjustInfoTools::COLUMN_PACKETS_LOST), QStringLiteral("150"));
 
-    // Rates and the image number at a tick, read against the task.
+    // Rates and the image number at a tick, read against the task. The
+    // statistics thread reads the task up to a cycle before the tick and the
+    // task's rates move on with every measurement window, so the texts must
+    // show one of the values the task gave out lately, to their decimals.
     ASSERT_TRUE(waitFor([&] { return task->GetActualFrameRate() > 0 && task->GetActualBandWidth() > 0; }));
+    QList<QPair<float, float>> given; // (frame rate, bandwidth) as the task answered
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const QPair<float, float> now(task->GetActualFrameRate(), task->GetActualBandWidth());
+        if (given.isEmpty() || given.last() != now)
+            given.append(now);
+        while (given.size() > 8)
+            given.removeFirst();
+    });
+    sampler.start(2);
     QTest::qWait(700);
+    const auto gaveRate = [&](const QString& text) {
+        for (const auto& g : given)
+            if (QString::number(g.first, 'f', 2) == text)
+                return true;
+        return false;
+    };
+    const auto gaveBandwidth = [&](const QString& text) {
+        for (const auto& g : given)
+            if (QString::number(g.second, 'f', 1) == text)
+                return true;
+        return false;
+    };
     int checked = 0;
     QObject tick;
     QObject::connect(view->frameInfoTimer(), &QTimer::timeout, &tick, [&] {
@@ -559,13 +584,9 @@ TEST_F(RenderView, StatusBarFollowsTheTaskAndTheTransportCounters)
         const QString rate = item(view, Items::AcquisitionRate);
         EXPECT_TRUE(rate.contains(QRegExp(QStringLiteral("^Acquisition Rate: \\d+\\.\\d\\dfps$"))))
             << rate.toStdString();
-        const double shown = rate.mid(18, rate.size() - 21).toDouble();
-        // Read by the statistics thread up to a cycle before the tick.
-        EXPECT_NEAR(shown, task->GetActualFrameRate(), task->GetActualFrameRate() * 0.08 + 1.0);
+        EXPECT_TRUE(gaveRate(rate.mid(18, rate.size() - 21))) << rate.toStdString();
         const QString bandwidth = item(view, Items::Bandwidth);
-        const double bw = bandwidth.mid(4, bandwidth.size() - 8).toDouble();
-        EXPECT_NEAR(bw, task->GetActualBandWidth(), task->GetActualBandWidth() * 0.1 + 0.5)
-            << bandwidth.toStdString();
+        EXPECT_TRUE(gaveBandwidth(bandwidth.mid(4, bandwidth.size() - 8))) << bandwidth.toStdString();
         const long number = item(view, Items::ImageNumber).mid(14).toLong();
         EXPECT_LE(number, long(task->GetRecvFrameNum()));
         EXPECT_GE(number, long(task->GetRecvFrameNum()) - 8) << "the reading of the last 100 ms";
