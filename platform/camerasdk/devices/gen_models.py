@@ -26,9 +26,55 @@ PIXEL = {
 }
 
 
+def spaced(name):
+    """DisplayName of a feature: its name with spaces between the words."""
+    out = ""
+    for i, c in enumerate(name):
+        if i and c.isupper() and (not name[i - 1].isupper() or (i + 1 < len(name) and name[i + 1].islower())):
+            out += " "
+        out += c
+    return out
+
+
+# Descriptions a camera of this kind carries for its main features.
+DESC = {
+    "Width": "Width of the image provided by the device (in pixels).",
+    "Height": "Height of the image provided by the device (in pixels).",
+    "OffsetX": "Horizontal offset from the origin to the region of interest (in pixels).",
+    "OffsetY": "Vertical offset from the origin to the region of interest (in pixels).",
+    "PixelFormat": "Format of the pixels provided by the device.",
+    "ExposureTime": "Exposure time in microseconds when the exposure mode is timed.",
+    "Gain": "Gain applied to the image, in dB.",
+    "GainSelector": "Selects which gain is controlled by the various gain features.",
+    "TriggerSelector": "Selects the type of trigger to configure.",
+    "TriggerMode": "Controls if the selected trigger is active.",
+    "LineSelector": "Selects the physical line (or pin) of the external device connector to configure.",
+    "DeviceTemperature": "Device temperature in degrees Celsius; read again every second.",
+    "DeviceUserID": "User-programmable device identifier.",
+    "AcquisitionFrameRate": "Acquisition rate (in hertz) at which the frames are captured.",
+    "ResultingFrameRate": "Frame rate the device reaches with its present settings; not cached.",
+    "GevSCPSPacketSize": "Size of the stream packets sent on the stream channel, in bytes.",
+    "GevMACAddress": "MAC address of the network interface.",
+    "GevCurrentIPAddress": "IP address of the device's network interface.",
+    "GevPersistentIPAddress": "Fixed IP address used when the persistent IP configuration is enabled.",
+    "UserSetSave": "Saves the current settings into the user set chosen by the user set selector.",
+    "TimestampLatchValue": "Time stamp latched by the last timestamp latch command; not cached.",
+    "AcquisitionActive": "Whether the device acquires frames now (a bit of the acquisition status register).",
+}
+
+# Features shown only at the expert, guru or no level.
+VISIBILITY = {
+    "BlackLevel": "Expert", "Gamma": "Expert", "TimestampLatch": "Expert", "GevSCPD": "Expert",
+    "ExposureAutoLowerLimit": "Expert", "ExposureAutoUpperLimit": "Expert",
+    "ScanMode": "Guru", "DPCValueAll": "Guru", "GevSCSP": "Guru", "SensorShutterMode": "Guru",
+    "TLParamsLocked": "Invisible", "ChunkEnable_Reg": "Invisible", "FrameSpecInfo_Reg": "Invisible",
+}
+
+
 class Xml:
-    def __init__(self, model, vendor="Vesk"):
+    def __init__(self, model, vendor="Vesk", gige=False):
         self.model = model
+        self.gige = gige
         self.vendor = vendor
         self.nodes = []
         self.cats = {}
@@ -48,21 +94,36 @@ class Xml:
     def access(self, access):
         return "<ImposedAccessMode>%s</ImposedAccessMode>" % access if access != "RW" else ""
 
+    def common(self, name, extra=""):
+        """The elements every feature a camera shows carries: display name,
+        description and visibility, then anything else given."""
+        body = "<DisplayName>%s</DisplayName>" % spaced(name)
+        if name in DESC:
+            body += "<Description>%s</Description>" % DESC[name]
+        if name in VISIBILITY:
+            body += "<Visibility>%s</Visibility>" % VISIBILITY[name]
+        return body + extra
+
     def intreg(self, name, address, access="RW", length=4):
         self.add('<IntReg Name="%s"><Address>0x%x</Address><Length>%d</Length><AccessMode>%s</AccessMode>'
                  '<pPort>Device</pPort><Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>'
                  % (name, address, length, "RO" if access == "RO" else "RW"))
 
     def integer(self, cat, name, value=0, lo=None, hi=None, inc=None, access="RW", reg=None, pmax=None,
-                locked=None, desc=None):
-        self.cat(cat, name)
-        body = ""
+                locked=None, desc=None, extra="", pvalue=None, rep=None):
+        if cat:
+            self.cat(cat, name)
+        body = self.common(name, extra) if cat else extra
         if desc:
             body += "<ToolTip>%s</ToolTip>" % desc
+        if rep:
+            body += "<Representation>%s</Representation>" % rep
         body += self.access(access)
         if locked:
             body += "<pIsLocked>%s</pIsLocked>" % locked
-        if reg is not None:
+        if pvalue:
+            body += "<pValue>%s</pValue>" % pvalue
+        elif reg is not None:
             self.intreg(name + "_Val", reg, access)
             body += "<pValue>%s_Val</pValue>" % name
         else:
@@ -77,60 +138,74 @@ class Xml:
             body += "<Inc>%d</Inc>" % inc
         self.add('<Integer Name="%s" NameSpace="Standard">%s</Integer>' % (name, body))
 
-    def floatv(self, cat, name, value, lo, hi, access="RW", unit=None, inc=None):
-        self.cat(cat, name)
-        body = self.access(access) + "<Value>%s</Value><Min>%s</Min><Max>%s</Max>" % (value, lo, hi)
+    def floatv(self, cat, name, value, lo, hi, access="RW", unit=None, inc=None, extra="", pvalue=None):
+        if cat:
+            self.cat(cat, name)
+        body = (self.common(name, extra) if cat else extra) + self.access(access)
+        if pvalue:
+            body += "<pValue>%s</pValue><Min>%s</Min><Max>%s</Max>" % (pvalue, lo, hi)
+        else:
+            body += "<Value>%s</Value><Min>%s</Min><Max>%s</Max>" % (value, lo, hi)
         if inc:
             body += "<Inc>%s</Inc>" % inc
         if unit:
             body += "<Unit>%s</Unit>" % unit
         self.add('<Float Name="%s" NameSpace="Standard">%s</Float>' % (name, body))
 
-    def floatconv(self, cat, name, reg, to, frm, lo, hi, unit=None):
+    def floatconv(self, cat, name, reg, to, frm, lo, hi, unit=None, extra=""):
         """Float feature stored in an integer register through formulas."""
         self.cat(cat, name)
         self.intreg(name + "_Raw", reg)
         u = "<Unit>%s</Unit>" % unit if unit else ""
         self.add('<Converter Name="%s_Conv"><pVariable Name="V">%s_Raw</pVariable><FormulaTo>%s</FormulaTo>'
                  '<FormulaFrom>%s</FormulaFrom><pValue>%s_Raw</pValue></Converter>' % (name, name, to, frm, name))
-        self.add('<Float Name="%s" NameSpace="Standard"><pValue>%s_Conv</pValue><Min>%s</Min><Max>%s</Max>%s</Float>'
-                 % (name, name, lo, hi, u))
+        self.add('<Float Name="%s" NameSpace="Standard">%s<pValue>%s_Conv</pValue><Min>%s</Min><Max>%s</Max>%s'
+                 '</Float>' % (name, self.common(name, extra), name, lo, hi, u))
 
-    def boolean(self, cat, name, value=0, access="RW"):
+    def boolean(self, cat, name, value=0, access="RW", extra="", pvalue=None):
         self.cat(cat, name)
-        self.add('<Integer Name="%s_Val"><Value>%d</Value></Integer>' % (name, value))
-        self.add('<Boolean Name="%s" NameSpace="Standard">%s<pValue>%s_Val</pValue><OnValue>1</OnValue>'
-                 '<OffValue>0</OffValue></Boolean>' % (name, self.access(access), name))
+        if not pvalue:
+            self.add('<Integer Name="%s_Val"><Value>%d</Value></Integer>' % (name, value))
+            pvalue = name + "_Val"
+        self.add('<Boolean Name="%s" NameSpace="Standard">%s%s<pValue>%s</pValue><OnValue>1</OnValue>'
+                 '<OffValue>0</OffValue></Boolean>' % (name, self.common(name, extra), self.access(access), pvalue))
 
-    def enum(self, cat, name, entries, value=None, reg=None, access="RW", locked=None):
+    def enum(self, cat, name, entries, value=None, reg=None, access="RW", locked=None, extra="", selected=(),
+             pvalue=None):
+        """entries: (name, value) or (name, value, extra elements of the entry)."""
         self.cat(cat, name)
         if value is None:
             value = entries[0][1]
-        if reg is not None:
+        if pvalue:
+            pass
+        elif reg is not None:
             self.intreg(name + "_Val", reg, access)
         else:
             self.add('<Integer Name="%s_Val"><Value>%d</Value></Integer>' % (name, value))
-        ents = "".join('<EnumEntry Name="%s" NameSpace="Standard"><Value>%d</Value></EnumEntry>' % (n, v)
-                       for n, v in entries)
+        ents = "".join('<EnumEntry Name="%s" NameSpace="Standard">%s<Value>%d</Value></EnumEntry>'
+                       % (e[0], e[2] if len(e) > 2 else "", e[1]) for e in entries)
         lk = "<pIsLocked>%s</pIsLocked>" % locked if locked else ""
-        self.add('<Enumeration Name="%s" NameSpace="Standard">%s%s%s<pValue>%s_Val</pValue></Enumeration>'
-                 % (name, self.access(access), lk, ents, name))
+        sel = "".join("<pSelected>%s</pSelected>" % f for f in selected)
+        self.add('<Enumeration Name="%s" NameSpace="Standard">%s%s%s%s%s<pValue>%s</pValue></Enumeration>'
+                 % (name, self.common(name, extra), self.access(access), lk, sel, ents, pvalue or name + "_Val"))
 
-    def string(self, cat, name, length=64, access="RO", reg=None):
+    def string(self, cat, name, length=64, access="RO", reg=None, extra=""):
         self.cat(cat, name)
         if reg is None:
             reg = self.next_reg
             self.next_reg += (length + 3) // 4 * 4
-        self.add('<StringReg Name="%s" NameSpace="Standard"><Address>0x%x</Address><Length>%d</Length>'
-                 '<AccessMode>%s</AccessMode><pPort>Device</pPort></StringReg>' % (name, reg, length, access))
+        self.add('<StringReg Name="%s" NameSpace="Standard">%s<Address>0x%x</Address><Length>%d</Length>'
+                 '<AccessMode>%s</AccessMode><pPort>Device</pPort></StringReg>'
+                 % (name, self.common(name, extra), reg, length, access))
 
-    def command(self, cat, name, reg=None, value=1):
+    def command(self, cat, name, reg=None, value=1, extra=""):
         self.cat(cat, name)
         if reg is None:
             reg = self.reg()
         self.intreg(name + "_Reg", reg)
-        self.add('<Command Name="%s" NameSpace="Standard"><ImposedAccessMode>WO</ImposedAccessMode>'
-                 '<pValue>%s_Reg</pValue><CommandValue>%d</CommandValue></Command>' % (name, name, value))
+        self.add('<Command Name="%s" NameSpace="Standard">%s<ImposedAccessMode>WO</ImposedAccessMode>'
+                 '<pValue>%s_Reg</pValue><CommandValue>%d</CommandValue></Command>'
+                 % (name, self.common(name, extra), name, value))
 
     def indexed(self, cat, name, index, base, lo, hi, floating=False, unit=None):
         """Value per entry of a selector or index node: the register moves
@@ -141,20 +216,29 @@ class Xml:
                      '<AccessMode>RW</AccessMode><pPort>Device</pPort><Endianess>BigEndian</Endianess></FloatReg>'
                      % (name, base, index))
             u = "<Unit>%s</Unit>" % unit if unit else ""
-            self.add('<Float Name="%s" NameSpace="Standard"><pValue>%s_Reg</pValue><Min>%s</Min><Max>%s</Max>%s</Float>'
-                     % (name, name, lo, hi, u))
+            self.add('<Float Name="%s" NameSpace="Standard">%s<pValue>%s_Reg</pValue><Min>%s</Min><Max>%s</Max>%s'
+                     '</Float>' % (name, self.common(name), name, lo, hi, u))
         else:
             self.add('<IntReg Name="%s_Reg"><Address>0x%x</Address><pIndex Offset="4">%s</pIndex><Length>4</Length>'
                      '<AccessMode>RW</AccessMode><pPort>Device</pPort><Sign>Unsigned</Sign>'
                      '<Endianess>BigEndian</Endianess></IntReg>' % (name, base, index))
-            self.add('<Integer Name="%s" NameSpace="Standard"><pValue>%s_Reg</pValue><Min>%d</Min><Max>%d</Max></Integer>'
-                     % (name, name, lo, hi))
+            self.add('<Integer Name="%s" NameSpace="Standard">%s<pValue>%s_Reg</pValue><Min>%d</Min><Max>%d</Max>'
+                     '</Integer>' % (name, self.common(name), name, lo, hi))
 
-    def swiss(self, cat, name, formula, variables, floating=False):
-        self.cat(cat, name)
+    def formula(self, name, formula, variables, floating=False):
+        """A formula node of its own (no feature: nothing lists it)."""
         pv = "".join('<pVariable Name="%s">%s</pVariable>' % (k, v) for k, v in variables)
         tag = "SwissKnife" if floating else "IntSwissKnife"
-        self.add('<%s Name="%s" NameSpace="Standard">%s<Formula>%s</Formula></%s>' % (tag, name, pv, formula, tag))
+        self.add('<%s Name="%s" NameSpace="Custom">%s<Formula>%s</Formula></%s>' % (tag, name, pv, formula, tag))
+
+    def swiss(self, cat, name, formula, variables, floating=False, extra=""):
+        """A read-only feature computed by a formula, as cameras declare one:
+        an Integer or Float whose value is a formula node."""
+        self.cat(cat, name)
+        self.formula(name + "_Calc", formula, variables, floating)
+        tag = "Float" if floating else "Integer"
+        self.add('<%s Name="%s" NameSpace="Standard">%s<ImposedAccessMode>RO</ImposedAccessMode>'
+                 '<pValue>%s_Calc</pValue></%s>' % (tag, name, self.common(name, extra), name, tag))
 
     def text(self):
         out = ['<?xml version="1.0" encoding="utf-8"?>',
@@ -182,12 +266,13 @@ def device_control(x, scan=0, gige=True):
         x.string("DeviceControl", n)
     x.string("DeviceControl", "DeviceUserID", 16 if gige else 64, "RW")
     x.enum("DeviceControl", "DeviceScanType", [("Areascan", 0), ("Linescan", 1)], scan, access="RO")
-    x.floatv("DeviceControl", "DeviceTemperature", 41.5, -40, 120, "RO", "C")
+    # Read again every second, as cameras ask for their temperature.
+    x.floatv("DeviceControl", "DeviceTemperature", 41.5, -40, 120, "RO", "C", extra="<PollingTime>1000</PollingTime>")
     x.command("DeviceControl", "DeviceReset")
     x.integer("DeviceControl", "DeviceTimestampTickFrequency", 1000000000, access="RO")
     x.integer("DeviceControl", "DeviceTimestampIncrement", 1, access="RO")
     x.command("DeviceControl", "TimestampLatch")
-    x.integer("DeviceControl", "TimestampLatchValue", 0, access="RO")
+    x.integer("DeviceControl", "TimestampLatchValue", 0, access="RO", extra="<Cachable>NoCache</Cachable>")
 
 
 def image_format(x, w, h, formats, fmt0=None):
@@ -205,6 +290,10 @@ def image_format(x, w, h, formats, fmt0=None):
     x.integer("ImageFormatControl", "BinningVertical", reg=0x10c, lo=1, hi=4)
     x.enum("ImageFormatControl", "PixelFormat", [(f, PIXEL[f]) for f in formats],
            PIXEL[fmt0 or formats[0]], reg=0x128, locked="TLParamsLocked")
+    # Implemented on some sensors only: these have none.
+    x.integer(None, "SensorShutterModeImplemented", 0, access="RO")
+    x.enum("ImageFormatControl", "SensorShutterMode", [("Global", 0), ("Rolling", 1)],
+           extra="<pIsImplemented>SensorShutterModeImplemented</pIsImplemented>")
     x.swiss("ImageFormatControl", "PixelSize", "(PF >> 16) &amp; 0xFF", [("PF", "PixelFormat")])
     x.boolean("ImageFormatControl", "ReverseX")
     x.boolean("ImageFormatControl", "ReverseY")
@@ -212,50 +301,83 @@ def image_format(x, w, h, formats, fmt0=None):
 
 
 def acquisition(x, rate, maxrate, line=False):
-    x.enum("AcquisitionControl", "AcquisitionMode", [("SingleFrame", 0), ("MultiFrame", 1), ("Continuous", 2)],
+    # A single frame cannot be chosen while the transport parameters are locked.
+    x.enum("AcquisitionControl", "AcquisitionMode",
+           [("SingleFrame", 0, "<pIsLocked>TLParamsLocked</pIsLocked>"), ("MultiFrame", 1), ("Continuous", 2)],
            2, reg=0x12c)
     x.command("AcquisitionControl", "AcquisitionStart", 0x124, 1)
     x.command("AcquisitionControl", "AcquisitionStop", 0x124, 0)
+    # The acquisition register read as a status: its bits go stale when
+    # acquisition is started or stopped.
+    x.add('<StructReg Name="AcquisitionStatusReg" NameSpace="Custom"><Address>0x124</Address><Length>4</Length>'
+          '<AccessMode>RO</AccessMode><pPort>Device</pPort><pInvalidator>AcquisitionStart</pInvalidator>'
+          '<pInvalidator>AcquisitionStop</pInvalidator><Endianess>BigEndian</Endianess>'
+          '<StructEntry Name="AcquisitionActiveBit"><Bit>0</Bit></StructEntry>'
+          '<StructEntry Name="FrameTriggerWaitBit"><Bit>1</Bit></StructEntry></StructReg>')
+    x.boolean("AcquisitionControl", "AcquisitionActive", access="RO", pvalue="AcquisitionActiveBit")
+    x.boolean("AcquisitionControl", "FrameTriggerWait", access="RO", pvalue="FrameTriggerWaitBit")
     x.floatconv("AcquisitionControl", "AcquisitionFrameRate", 0x138, "1000000/FROM", "1000000/TO", 0.1, maxrate, "Hz")
     x.boolean("AcquisitionControl", "AcquisitionFrameRateEnable", 1)
-    x.swiss("AcquisitionControl", "ResultingFrameRate", "R", [("R", "AcquisitionFrameRate")], True)
+    x.swiss("AcquisitionControl", "ResultingFrameRate", "R", [("R", "AcquisitionFrameRate")], True,
+            extra="<Cachable>NoCache</Cachable>")
     x.enum("AcquisitionControl", "ScanMode", [("Normal", 0), ("Fast", 1)])
     if line:
         x.floatv("AcquisitionControl", "AcquisitionLineRate", 10000, 100, 80000, unit="Hz")
         # An integer, lines per second, as the standard names it.
         x.swiss("AcquisitionControl", "ResultingLineRate", "R", [("R", "AcquisitionLineRate")])
-    x.enum("AcquisitionControl", "TriggerSelector", [("FrameStart", 0)])
+    x.enum("AcquisitionControl", "TriggerSelector", [("FrameStart", 0)],
+           selected=("TriggerMode", "TriggerSource", "TriggerActivation", "TriggerSoftware"))
     x.enum("AcquisitionControl", "TriggerMode", [("Off", 0), ("On", 1)], reg=0x300)
-    x.enum("AcquisitionControl", "TriggerSource", [("Line0", 0), ("Software", 1), ("Line2", 2), ("Action1", 8)],
-           reg=0x304)
+    x.integer(None, "ActionCommandImplemented", 1 if x.gige else 0, access="RO")
+    x.enum("AcquisitionControl", "TriggerSource",
+           [("Line0", 0), ("Software", 1), ("Line2", 2),
+            ("Action1", 8, "<pIsImplemented>ActionCommandImplemented</pIsImplemented>")], reg=0x304)
     x.enum("AcquisitionControl", "TriggerActivation", [("RisingEdge", 0), ("FallingEdge", 1)], reg=0x308)
     x.command("AcquisitionControl", "TriggerSoftware", 0x30c, 1)
     x.floatconv("AcquisitionControl", "ExposureTime", 0x120, "FROM", "TO", 15, 1000000, "us")
-    x.enum("AcquisitionControl", "ExposureAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
+    # A continuous automatic exposure needs a free-running camera.
+    x.formula("TriggerModeOff", "T = 0", [("T", "TriggerMode")])
+    x.formula("ExposureAutoOn", "A > 0", [("A", "ExposureAuto")])
+    x.enum("AcquisitionControl", "ExposureAuto",
+           [("Off", 0), ("Once", 1), ("Continuous", 2, "<pIsAvailable>TriggerModeOff</pIsAvailable>")])
+    for limit, v in (("ExposureAutoLowerLimit", 100.0), ("ExposureAutoUpperLimit", 100000.0)):
+        x.floatv("AcquisitionControl", limit, v, 15, 1000000, unit="us",
+                 extra="<pIsAvailable>ExposureAutoOn</pIsAvailable>")
 
 
 def analog(x, colour=False):
+    x.enum("AnalogControl", "GainSelector", [("All", 0)], selected=("Gain", "GainRaw", "GainAuto"))
     x.floatv("AnalogControl", "Gain", 1.0, 0.0, 24.0, unit="dB")
     x.integer("AnalogControl", "GainRaw", reg=0x110, lo=0, hi=255)
     x.enum("AnalogControl", "GainAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
     x.integer("AnalogControl", "BlackLevel", 0, 0, 255)
     x.floatv("AnalogControl", "Gamma", 1.0, 0.1, 4.0)
     x.integer("AnalogControl", "Brightness", 100, 0, 255)
+    # Listed by two categories, as cameras list their exposure with the gain.
+    x.cat("AnalogControl", "ExposureTime")
     if colour:
         x.enum("AnalogControl", "BalanceWhiteAuto", [("Off", 0), ("Once", 1), ("Continuous", 2)])
-        x.enum("AnalogControl", "BalanceRatioSelector", [("Red", 0), ("Green", 1), ("Blue", 2)])
+        x.enum("AnalogControl", "BalanceRatioSelector", [("Red", 0), ("Green", 1), ("Blue", 2)],
+               selected=("BalanceRatio",))
         x.indexed("AnalogControl", "BalanceRatio", "BalanceRatioSelector", 0x7F00, 1, 16383)
+        x.enum("AutoFunctionControl", "AutoFunctionAOISelector", [("AOI1", 0)],
+               selected=("AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "AutoFunctionAOIOffsetX",
+                         "AutoFunctionAOIOffsetY"))
+        for n, v in (("AutoFunctionAOIWidth", 256), ("AutoFunctionAOIHeight", 256), ("AutoFunctionAOIOffsetX", 0),
+                     ("AutoFunctionAOIOffsetY", 0)):
+            x.integer("AutoFunctionControl", n, v, 0, 4096, 2 if "Offset" in n else 8)
 
 
 def lut_and_colour(x):
-    x.enum("LUTControl", "LUTSelector", [("Luminance", 0)])
+    x.enum("LUTControl", "LUTSelector", [("Luminance", 0)], selected=("LUTEnable", "LUTIndex", "LUTValue"))
     x.boolean("LUTControl", "LUTEnable")
     x.integer("LUTControl", "LUTIndex", 0, 0, 4095)
     x.indexed("LUTControl", "LUTValue", "LUTIndex", 0x8000, 0, 4095)
     x.boolean("ColorTransformationControl", "ColorTransformationEnable")
     x.enum("ColorTransformationControl", "ColorTransformationSelector", [("RGBtoRGB", 0)])
     x.enum("ColorTransformationControl", "ColorTransformationValueSelector",
-           [("Gain%d%d" % (r, c), r * 3 + c) for r in range(3) for c in range(3)])
+           [("Gain%d%d" % (r, c), r * 3 + c) for r in range(3) for c in range(3)],
+           selected=("ColorTransformationValue",))
     x.indexed("ColorTransformationControl", "ColorTransformationValue", "ColorTransformationValueSelector", 0x7F40,
               -4.0, 4.0, floating=True)
 
@@ -266,13 +388,14 @@ def chunks_events(x, thermal=False):
     if thermal:
         sel += [("ThermalOutcome", 0x10), ("ThermalAlarm", 0x11), ("GrayPlane", 0x12), ("TemperaturePlane", 0x13),
                 ("FullScreenTemperature", 0x14), ("OSDSettings", 0x15)]
-    x.enum("ChunkDataControl", "ChunkSelector", sel)
+    x.enum("ChunkDataControl", "ChunkSelector", sel, selected=("ChunkEnable",))
     x.boolean("ChunkDataControl", "ChunkEnable", 1)
     x.integer("ChunkDataControl", "ChunkEnable_Reg", 0x1FF, 0, 0xFFFFFFFF)
     x.integer("ChunkDataControl", "FrameSpecInfo_Reg", 0x1FF, 0, 0xFFFFFFFF)
     x.boolean("ChunkDataControl", "FrameSpecInfo", 1)
     x.enum("EventControl", "EventSelector", [("AcquisitionStart", 0x9000), ("AcquisitionEnd", 0x9001),
-                                             ("ExposureEnd", 0x9003), ("FrameEnd", 0x9004)])
+                                             ("ExposureEnd", 0x9003), ("FrameEnd", 0x9004)],
+           selected=("EventNotification",))
     x.enum("EventControl", "EventNotification", [("Off", 0), ("On", 1)])
 
 
@@ -281,13 +404,22 @@ def transport(x, gige=True):
             [("W", "Width"), ("H", "Height"), ("PF", "PixelFormat")])
     if gige:
         x.integer("TransportLayerControl", "GevSCPSPacketSize", 1500, 576, 9000, 4)
+        x.integer("TransportLayerControl", "DeviceStreamChannelPacketSize", lo=576, hi=9000, inc=4,
+                  pvalue="GevSCPSPacketSize")
         x.integer("TransportLayerControl", "GevSCPD", 0, 0, 100000)
         # Destination of stream channel 0: a multicast group while the camera streams to one.
         x.integer("TransportLayerControl", "GevSCDA", 0, 0, 0xFFFFFFFF)
         x.integer("TransportLayerControl", "GevSCPHostPort", 0, 0, 65535)
+        x.integer("TransportLayerControl", "GevSCSP", 20202, access="RO")
         x.integer("TransportLayerControl", "GevTimestampTickFrequency", 1000000000, access="RO")
-        x.integer("TransportLayerControl", "GevCurrentIPAddress", 0, access="RO")
-        x.integer("TransportLayerControl", "GevCurrentSubnetMask", 0, access="RO")
+        x.integer("TransportLayerControl", "GevMACAddress", 0x001C2D100000, access="RO", rep="MACAddress")
+        x.integer("TransportLayerControl", "GevCurrentIPAddress", 0, access="RO", rep="IPV4Address")
+        x.integer("TransportLayerControl", "GevCurrentSubnetMask", 0, access="RO", rep="IPV4Address")
+        x.integer("TransportLayerControl", "GevCurrentDefaultGateway", 0, access="RO", rep="IPV4Address")
+        x.integer("TransportLayerControl", "GevPersistentIPAddress", 0xC0A80A0B, 0, 0xFFFFFFFF, rep="IPV4Address")
+        x.integer("TransportLayerControl", "GevPersistentSubnetMask", 0xFFFFFF00, 0, 0xFFFFFFFF, rep="IPV4Address")
+        x.integer("TransportLayerControl", "GevPersistentDefaultGateway", 0xC0A80A01, 0, 0xFFFFFFFF,
+                  rep="IPV4Address")
         x.boolean("TransportLayerControl", "GevDeviceModeIsBigEndian", 1, "RO")
         x.integer("ActionControl", "ActionDeviceKey", 0, 0, 0xFFFFFFFF, access="WO")
         x.enum("ActionControl", "ActionSelector", [("Action1", 1)])
@@ -298,14 +430,16 @@ def transport(x, gige=True):
 
 
 def io_and_sets(x, files):
-    x.enum("DigitalIOControl", "LineSelector", [("Line0", 0), ("Line1", 1), ("Line2", 2)])
+    x.enum("DigitalIOControl", "LineSelector", [("Line0", 0), ("Line1", 1), ("Line2", 2)],
+           selected=("LineMode", "LineInverter", "LineStatus", "LineSource"))
     x.enum("DigitalIOControl", "LineMode", [("Input", 0), ("Output", 1)])
     x.boolean("DigitalIOControl", "LineInverter")
     x.boolean("DigitalIOControl", "LineStatus", 0, "RO")
-    x.integer("DigitalIOControl", "LineStatusAll", 0, access="RO")
+    x.integer("DigitalIOControl", "LineStatusAll", 0, access="RO", rep="HexNumber")
     x.enum("DigitalIOControl", "LineSource", [("Off", 0), ("ExposureActive", 5), ("UserOutput0", 8)])
     x.boolean("DigitalIOControl", "UserOutputValue")
-    x.enum("UserSetControl", "UserSetSelector", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)])
+    x.enum("UserSetControl", "UserSetSelector", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)],
+           selected=("UserSetLoad", "UserSetSave"))
     x.command("UserSetControl", "UserSetLoad")
     x.command("UserSetControl", "UserSetSave")
     x.enum("UserSetControl", "UserSetDefault", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)])
@@ -322,7 +456,7 @@ def dictionary(x, node):
 
 
 def gige_mono():
-    x = Xml("VK-GM2448")
+    x = Xml("VK-GM2448", gige=True)
     device_control(x)
     image_format(x, 2448, 2048, ["Mono8", "Mono10", "Mono10Packed", "Mono12", "Mono12Packed", "Mono16"])
     acquisition(x, 30, 1000)
@@ -337,7 +471,7 @@ def gige_mono():
 
 
 def gige_colour():
-    x = Xml("VK-GC1920")
+    x = Xml("VK-GC1920", gige=True)
     device_control(x)
     image_format(x, 1920, 1200, ["BayerRG8", "BayerGR8", "BayerGB8", "BayerBG8", "BayerRBGG8", "BayerRG10",
                                  "BayerRG10Packed", "BayerRG12", "BayerRG12Packed", "BayerRG16", "RGB8Packed",
@@ -376,12 +510,12 @@ def cl_linescan():
     chunks_events(x)
     transport(x, gige=False)
     io_and_sets(x, ["UserSet1", "FlatFieldTable"])
-    x.command("FlatFieldCorrection", "FPNCCorrection")
-    x.command("FlatFieldCorrection", "PRNUCCorrection")
-    x.enum("FlatFieldCorrection", "ShadingSelector", [("FPNC", 0), ("PRNUC", 1)])
-    x.command("FlatFieldCorrection", "ActivateShading")
-    x.boolean("FlatFieldCorrection", "FlatFieldEnable")
-    x.integer("FlatFieldCorrection", "FFCTargetValue", 200, 0, 4095)
+    x.command("ShadingCorrection", "FPNCCorrection")
+    x.command("ShadingCorrection", "PRNUCCorrection")
+    x.enum("ShadingCorrection", "ShadingSelector", [("FPNC", 0), ("PRNUC", 1)])
+    x.command("ShadingCorrection", "ActivateShading")
+    x.boolean("ShadingCorrection", "FlatFieldEnable")
+    x.integer("ShadingCorrection", "FFCTargetValue", 200, 0, 4095)
     x.enum("SerialControl", "DeviceBaudrate", [("Baud9600", 1), ("Baud19200", 2), ("Baud57600", 8),
                                                 ("Baud115200", 16)])
     # The strobe output that drives a line light in step with the lines.
@@ -390,7 +524,7 @@ def cl_linescan():
 
 
 def thermal():
-    x = Xml("VK-TH640")
+    x = Xml("VK-TH640", gige=True)
     device_control(x)
     image_format(x, 640, 512, ["Mono8", "Mono16"])
     acquisition(x, 25, 50)
@@ -407,11 +541,14 @@ def thermal():
     x.enum("ThermalControl", "ThermalAlarmRule", [("Max", 0), ("Min", 1), ("Average", 2), ("Difference", 3)])
     x.floatv("ThermalControl", "ThermalAlarmThreshold", 60.0, -40.0, 550.0, unit="C")
     x.boolean("ThermalControl", "ThermalOSDEnable", 1)
+    x.enum("ThermalControl", "RegionDisplaySelector", [("None", 0), ("Region", 1), ("RegionAndTemperature", 2)])
+    x.enum("ThermalControl", "PalettesMode",
+           [("WhiteHot", 0), ("BlackHot", 1), ("Iron", 2), ("Rainbow", 3), ("Lava", 4)])
     return x
 
 
 def compressed():
-    x = Xml("VK-GJ2048")
+    x = Xml("VK-GJ2048", gige=True)
     device_control(x)
     image_format(x, 2048, 1536, ["Mono8", "BayerRG8", "Mono12Packed", "JPEG", "HB_Mono8", "HB_BayerRG8",
                                  "HB_Mono12Packed"])
@@ -445,7 +582,13 @@ def gentl_interface():
     x.integer("InterfaceControl", "DeviceSelector", 0, 0, 3)
     x.boolean("InterfaceControl", "CameraDeviceEnable", 1)
     x.integer("InterfaceControl", "DeviceCount", 1, access="RO")
-    x.floatv("InterfaceControl", "BoardTemperature", 45.0, -20, 100, "RO", "C")
+    # The board's sensor, polled every second; a status follows from it.
+    x.floatv(None, "BoardTemperatureSensor", 45.0, -20, 100)
+    x.floatv("InterfaceControl", "BoardTemperature", 0, -20, 100, "RO", "C",
+             extra="<PollingTime>1000</PollingTime>", pvalue="BoardTemperatureSensor")
+    x.formula("BoardTemperatureHot", "T > 60", [("T", "BoardTemperature")])
+    x.enum("InterfaceControl", "BoardTemperatureStatus", [("Normal", 0), ("High", 1)], access="RO",
+           pvalue="BoardTemperatureHot")
     x.integer("TransportLayerControl", "PayloadSize", 4, access="RO")
     return x
 

@@ -180,9 +180,12 @@ SimDevice::SimDevice(
         static const char* fallback[] = { "", "", "", "1.0.0", "Vesk", "" };
         m_extra[cmd] = cfg.value(keys[cmd], fallback[cmd]);
     }
-    for (const auto& e : cfg.entries)
+    for (const auto& e : cfg.entries) {
         if (e.first.rfind("Init.", 0) == 0)
             m_init[e.first.substr(5)] = e.second;
+        else if (e.first.rfind("AccessMode.", 0) == 0)
+            m_accessModes[e.first.substr(11)] = int(SimIni::parseInteger(e.second));
+    }
     m_xmlPath = resolve(baseFolder, cfg.value("XML"));
     bool ok = false;
     m_xml = m_xmlPath.empty() ? std::string() : readFile(m_xmlPath, &ok);
@@ -633,6 +636,9 @@ int SimDevice::accessMode(const char* name, ArvGcNode** out)
         return -1;
     if (out)
         *out = node;
+    auto imposed = m_accessModes.find(name);
+    if (imposed != m_accessModes.end())
+        return imposed->second;
     if (!ARV_IS_GC_FEATURE_NODE(node))
         return VESK_AM_RO; // formulas without a node of their own
     ArvGcFeatureNode* f = ARV_GC_FEATURE_NODE(node);

@@ -181,6 +181,7 @@ private:
 
     std::string m_xmlPath, m_xml;
     std::map<std::string, std::string> m_init;
+    std::map<std::string, int> m_accessModes; // node -> access mode the device reports instead
     uint32_t m_width = 640, m_height = 480, m_pixelFormat = VESK_PIXEL_Mono8;
     double m_frameRate = 30;
     unsigned m_packetSize = 1500;
