@@ -17,6 +17,7 @@ enum VeskListenEvent {
     VESK_EVENT_STOP_RECORD = 4, // _STOP_RECORD_INFO_*, from worker threads
     VESK_EVENT_RECORD_STATE = 5, // camera id
     VESK_EVENT_FAVORITE_CHANGED = 6, // camera id
+    VESK_EVENT_FEATURE_CHANGED_ELSEWHERE = 7, // camera id (long) then the feature name (const char*)
     VESK_EVENT_DRAW_MODE_CHANGED = 8, // _DRAW_MODE_CHANGE_INFO_*
     VESK_EVENT_FULLSCREEN_CHANGED = 9, // camera id
     VESK_EVENT_OPERATE_START = 10, // OperateResultInfo*, one listener only
