@@ -31,10 +31,11 @@ const char* const s_qssKeys[] = {
 
 // Colour keys being resolved right now. A table whose entries refer to each
 // other in a cycle would otherwise recurse without end; a key met again
-// while it is still being resolved yields an empty brush.
+// while it is still being resolved yields an empty brush. One set per
+// thread: worker threads (the feature readers) look colours up too.
 QSet<QString>& resolvingKeys()
 {
-    static QSet<QString> keys;
+    static thread_local QSet<QString> keys;
     return keys;
 }
 

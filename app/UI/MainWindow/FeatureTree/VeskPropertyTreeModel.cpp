@@ -110,6 +110,8 @@ QVariant VeskPropertyTreeModel::data(const QModelIndex& index, int role) const
     CTreeItemValue* value = item ? item->value() : nullptr;
     if (!value)
         return QVariant();
+    // The value readers may be filling the item meanwhile.
+    VeskItemDataLocker lock(item);
     const QString tag = item->tagName();
     const auto name = [&]() {
         return getMatchLangue(m_eParentType) == QLatin1String("CH") ? value->translateName()
@@ -147,7 +149,12 @@ bool VeskPropertyTreeModel::setData(const QModelIndex& index, const QVariant& v,
     if (!item || !m_pFeatureWidget || !value)
         return true;
     const QString tag = item->tagName();
-    if (isSameValue(tag, value, v)) {
+    bool same = false;
+    {
+        VeskItemDataLocker lock(item);
+        same = isSameValue(tag, value, v);
+    }
+    if (same) {
         item->notifyViewUpdate(m_lCameraID, 1, false);
         return true;
     }
@@ -217,7 +224,12 @@ Qt::ItemFlags VeskPropertyTreeModel::flags(const QModelIndex& index) const
         return flags;
     if (item->tagName() == QLatin1String("CustomTagNameCCM"))
         return Qt::NoItemFlags;
-    if (index.column() == 1 && !item->readOnly() && m_bEditable)
+    bool readOnly = true;
+    {
+        VeskItemDataLocker lock(item);
+        readOnly = item->readOnly();
+    }
+    if (index.column() == 1 && !readOnly && m_bEditable)
         flags |= Qt::ItemIsEditable;
     // In the feature tree the first row is the favourites group: its rows
     // are the ones that can be dragged and dropped on.
@@ -329,6 +341,7 @@ void VeskPropertyTreeModel::setItemValue(
 {
     if (!item)
         return;
+    VeskItemDataLocker lock(item);
     CTreeItemValue* value = item->value();
     const QString tag = item->tagName();
     if (isTag(tag, "Boolean")) {

@@ -184,6 +184,7 @@ void VeskPropertyTreeItem::setDefaultExpanded(bool expanded)
 
 bool VeskPropertyTreeItem::visible() const
 {
+    VeskItemDataLocker lock(this);
     if (m_lstChildren.isEmpty())
         return m_bVisible;
     for (const VeskPropertyTreeItem* child : m_lstChildren) {
@@ -225,6 +226,7 @@ void VeskPropertyTreeItem::setGroupVisible(bool visible, long cameraId)
 
 void VeskPropertyTreeItem::setSearchText(const QString& text, long cameraId)
 {
+    VeskItemDataLocker lock(this);
     m_strSearchText = text.trimmed();
     m_strHighlight.clear();
     QLocalCfg* cfg = QLocalCfg::Instance();
@@ -463,6 +465,9 @@ void VeskPropertyTreeItem::copy(VeskPropertyTreeItem* other)
 {
     if (!other || other == this)
         return;
+    if (!m_pDataLock)
+        m_pDataLock = other->m_pDataLock;
+    VeskItemDataLocker lock(other);
     setTagName(other->m_strTagName);
     m_pValue->copy(other->m_pValue, true);
     m_eItemType = other->m_eItemType;

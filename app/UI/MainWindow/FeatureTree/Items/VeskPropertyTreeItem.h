@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 
@@ -21,8 +22,16 @@ class IVeskFeatureNotify;
 //
 // Threads: the tree is built, re-parented and deleted on the GUI thread; the
 // value readers fill values, flags and texts and raise notices on their own
-// threads. m_viewsMutex guards the set of views only; every notice walks a
-// copy of it taken under the lock, so views may register or leave meanwhile.
+// threads. What they write (visible and read-only flags, the visibility
+// string, the value object's names, descriptions, texts and typed values) is
+// guarded by the data lock of the camera's tree (dataLock(), shared by all
+// its items): the readers hold it while they write, and every GUI reader of
+// those fields (model, delegate, description pane, search) holds it too.
+// It is never held across a camera call. Items of pages that no reader fills
+// have no data lock. m_viewsMutex guards the set of views only; every notice
+// walks a copy of it taken under the lock, so views may register or leave
+// meanwhile. Notices may come while the data lock is held: a view only hands
+// them on to the GUI thread.
 class VeskPropertyTreeItem {
 public:
     enum ParentType {
@@ -55,6 +64,10 @@ public:
     // True while an item lives at that address. Safe from any thread and
     // without touching the item: for notices that may outlive their item.
     static bool isLiveItem(const VeskPropertyTreeItem* item);
+
+    // See the class comment; null for items no reader fills.
+    QRecursiveMutex* dataLock() const { return m_pDataLock; }
+    void setDataLock(QRecursiveMutex* lock) { m_pDataLock = lock; }
 
     // Never null. Replaced by setTagName: keep no pointer across that call.
     CTreeItemValue* value() const { return m_pValue; }
@@ -124,7 +137,8 @@ public:
     bool endUpdateItem(long cameraId);
 
     // Becomes a copy of other: tag, value with its names, item type,
-    // read-only flag, visibility string and visible flag.
+    // read-only flag, visibility string and visible flag; an item without a
+    // data lock takes other's.
     void copy(VeskPropertyTreeItem* other);
 
     // Frees the program-wide table of feature-name translations; the next
@@ -134,6 +148,7 @@ public:
 private:
     void unpairMapping();
 
+    QRecursiveMutex* m_pDataLock = nullptr;
     bool m_bVisible = true;
     bool m_bGroupVisible = true;
     bool m_bSearchMatch = true;
@@ -152,6 +167,27 @@ private:
     QMap<int, VeskPropertyTreeItem*> m_mapParents; // ParentType -> parent
     QString m_strSearchText;
     QString m_strHighlight;
+};
+
+// Holds an item's data lock for a scope; nothing for an item without one.
+class VeskItemDataLocker {
+public:
+    explicit VeskItemDataLocker(const VeskPropertyTreeItem* item)
+        : m_pLock(item ? item->dataLock() : nullptr)
+    {
+        if (m_pLock)
+            m_pLock->lock();
+    }
+    ~VeskItemDataLocker()
+    {
+        if (m_pLock)
+            m_pLock->unlock();
+    }
+    VeskItemDataLocker(const VeskItemDataLocker&) = delete;
+    VeskItemDataLocker& operator=(const VeskItemDataLocker&) = delete;
+
+private:
+    QRecursiveMutex* m_pLock;
 };
 
 // False while a region is drawn on the views for the eight nodes of the

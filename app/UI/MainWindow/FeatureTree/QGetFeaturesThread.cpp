@@ -1,0 +1,813 @@
+#include "QGetFeaturesThread.h"
+
+#include "CTreeBooleanItemValue.h"
+#include "CTreeEnumationItemValue.h"
+#include "CTreeFloatItemValue.h"
+#include "CTreeIntergerItemValue.h"
+#include "CTreeItemValue.h"
+#include "CTreeStringItemValue.h"
+#include "VeskFeatureTree.h"
+#include "VeskPropertyTreeItem.h"
+
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QFunction.h>
+#include <QLocalCfg.h>
+#include <QTaskManager.h>
+
+#include <basekit/VeskStringUtil.h>
+#include <skinkit/Custom.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QMutexLocker>
+#include <QRect>
+#include <QVariant>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kTickMs = 50;
+constexpr int kTickWrap = 10000;
+constexpr int kUserSetSaveWaitMs = 5000;
+constexpr unsigned kCameraLink = 8;
+
+QMutex& clockMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QGetFeaturesThread::Clock& installedClock()
+{
+    static QGetFeaturesThread::Clock clock;
+    return clock;
+}
+
+qint64 steadyNow()
+{
+    static QElapsedTimer s_timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return s_timer.elapsed();
+}
+
+bool isTag(const QString& tag, const char* a, const char* b = nullptr)
+{
+    return tag == QLatin1String(a) || (b && tag == QLatin1String(b));
+}
+
+QString html(const QString& text, const QColor& colour, bool bold)
+{
+    return QFunction::stringToHtmlFilter(text, colour, bold);
+}
+
+QColor titleColour()
+{
+    return Custom::getDataBaseColor(QStringLiteral("QGetFeaturesThreadColor_FeatureTitle"), QRect()).color();
+}
+
+QColor descriptionColour()
+{
+    return Custom::getDataBaseColor(QStringLiteral("QGetFeaturesThreadColor_FeatureDesc"), QRect()).color();
+}
+
+} // namespace
+
+// The camera's task and connection for one item read, kept alive for it.
+struct QGetFeaturesThread::CameraRef {
+    QTaskManager::TaskRef task;
+    QCameraBasicTask::CameraTaskRef camera;
+    explicit operator bool() const { return camera != nullptr; }
+    QCameraTask* operator->() const { return camera.get(); }
+};
+
+// What the description texts are made of, taken from the item under its
+// data lock.
+struct QGetFeaturesThread::DocSnapshot {
+    QString displayName;
+    QString translateName;
+    QString descriptionEn;
+    QString descriptionCn;
+    QString visibility;
+    bool isInteger = false;
+    qint64 intMin = 0, intMax = 0, intInc = 0;
+    bool isFloat = false;
+    float floatMin = 0, floatMax = 0;
+};
+
+void QGetFeaturesThread::setClock(const Clock& clock)
+{
+    QMutexLocker lock(&clockMutex());
+    installedClock() = clock;
+}
+
+QGetFeaturesThread::QGetFeaturesThread(VeskFeatureTree* tree)
+    : QThread(tree)
+    , m_pFeatureTree(tree)
+{
+    qRegisterMetaType<QVariant>("QVariant");
+}
+
+QGetFeaturesThread::~QGetFeaturesThread()
+{
+    StopThread(true, true);
+}
+
+void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
+    const QMap<QString, QDomElement>& elements, const QMap<QString, VeskPropertyTreeItem*>& items,
+    const QList<QString>& lockedNames, const QMap<QString, int>& polling)
+{
+    m_bIsInterface = isInterface;
+    m_lCameraID = cameraId;
+    m_lSavedCameraID = cameraId;
+    QMutexLocker lock(&m_mutex);
+    m_elementMap = elements;
+    m_itemMap = items;
+    m_lockedNames = lockedNames;
+    m_pollingMap = polling;
+}
+
+void QGetFeaturesThread::SetThreadInfo(
+    _FEATURES_UPDATE_TYPE_ type, const QList<QString>& names, UpdateStatusFlags flags)
+{
+    if (!DoThreadRunStatus(type))
+        return;
+    if (type == FEATURES_UPDATE_INVALIDATED) {
+        QMutexLocker lock(&m_mutex);
+        m_pendingNames.append(names);
+    }
+    m_updateStatus = int(flags);
+    m_updateType = int(type);
+    if (QLocalCfg* cfg = QLocalCfg::Instance())
+        m_nUserLevel = cfg->GetUserLevel();
+}
+
+bool QGetFeaturesThread::DoThreadRunStatus(_FEATURES_UPDATE_TYPE_ type)
+{
+    if (m_bStop)
+        return false;
+    if (!isRunning())
+        return true;
+    switch (m_updateType.load()) {
+    case FEATURES_UPDATE_ALL:
+        if (type == FEATURES_UPDATE_ALL || type == FEATURES_UPDATE_POLLING)
+            return false;
+        StopThread(true, false);
+        ReArm();
+        return true;
+    case FEATURES_UPDATE_INVALIDATED:
+        return true;
+    case FEATURES_UPDATE_LOCK_DEPENDENT:
+        StopThread(true, type == FEATURES_UPDATE_LOCK_DEPENDENT);
+        ReArm();
+        return true;
+    case FEATURES_UPDATE_POLLING:
+        if (type == FEATURES_UPDATE_POLLING)
+            return false;
+        StopThread(true, true);
+        ReArm();
+        return true;
+    default:
+        StopThread(true, true);
+        ReArm();
+        return true;
+    }
+}
+
+void QGetFeaturesThread::StopThread(bool wait, bool abort)
+{
+    if (abort) {
+        m_bStop = true;
+        m_lCameraID = -1;
+    }
+    if (wait) {
+        quit();
+        this->wait();
+    }
+}
+
+void QGetFeaturesThread::ReArm()
+{
+    m_bStop = false;
+    m_lCameraID = m_lSavedCameraID.load();
+}
+
+void QGetFeaturesThread::SetDisableUpdateList(const QStringList& names)
+{
+    {
+        QMutexLocker lock(&m_currentMutex);
+        m_disableUpdateList = names;
+    }
+    for (;;) {
+        {
+            QMutexLocker lock(&m_currentMutex);
+            if (!m_disableUpdateList.contains(m_strCurrentFeature))
+                return;
+        }
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool QGetFeaturesThread::hasPendingNames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_pendingNames.isEmpty();
+}
+
+void QGetFeaturesThread::clearItemMap()
+{
+    QMutexLocker lock(&m_mutex);
+    m_itemMap.clear();
+    m_pendingNames.clear();
+}
+
+bool QGetFeaturesThread::beginRead(const QString& name)
+{
+    QMutexLocker lock(&m_currentMutex);
+    m_strCurrentFeature = name;
+    return !m_disableUpdateList.contains(name);
+}
+
+void QGetFeaturesThread::endRead()
+{
+    QMutexLocker lock(&m_currentMutex);
+    m_strCurrentFeature.clear();
+}
+
+qint64 QGetFeaturesThread::now() const
+{
+    return m_passClock.nowMs ? m_passClock.nowMs() : steadyNow();
+}
+
+void QGetFeaturesThread::pause(int milliseconds)
+{
+    if (m_passClock.sleepMs)
+        m_passClock.sleepMs(milliseconds);
+    else
+        QThread::msleep(unsigned(qMax(0, milliseconds)));
+}
+
+// ---- rules -------------------------------------------------------------------
+
+bool QGetFeaturesThread::IsItemVisible(const QString& visibility, int userLevel)
+{
+    if (visibility.isEmpty())
+        return true;
+    if (visibility == QLatin1String("Invisible"))
+        return false;
+    if (userLevel == 0)
+        return visibility == QLatin1String("Guru") || visibility == QLatin1String("Expert")
+            || visibility == QLatin1String("Beginner");
+    if (userLevel == 1)
+        return visibility == QLatin1String("Beginner");
+    return false;
+}
+
+bool QGetFeaturesThread::IsTagNameItemVisible(const QString& tag)
+{
+    static const QStringList s_tags = { QStringLiteral("Category"), QStringLiteral("Boolean"),
+        QStringLiteral("Command"), QStringLiteral("Integer"), QStringLiteral("IntReg"),
+        QStringLiteral("Enumeration"), QStringLiteral("Float"), QStringLiteral("Converter"),
+        QStringLiteral("StringReg"), QStringLiteral("String") };
+    return tag.isEmpty() || s_tags.contains(tag);
+}
+
+bool QGetFeaturesThread::isPollingDue(int tick, int period)
+{
+    const qint64 at = qint64(tick) * kTickMs;
+    return period > 0 && at >= period && at % period == 0;
+}
+
+bool QGetFeaturesThread::GetDomElementNode(const QString& name, QDomElement& out) const
+{
+    auto it = m_passElements.constFind(name);
+    if (it == m_passElements.constEnd() || it.value().isNull())
+        return false;
+    out = it.value();
+    return true;
+}
+
+// ---- one pass ------------------------------------------------------------------
+
+void QGetFeaturesThread::run()
+{
+    // However the pass ends, no name stays marked as being read.
+    struct ClearCurrent {
+        QGetFeaturesThread* self;
+        ~ClearCurrent() { self->endRead(); }
+    } clearCurrent { this };
+
+    if (m_bStop)
+        return;
+    {
+        QMutexLocker lock(&clockMutex());
+        m_passClock = installedClock();
+    }
+    QList<QString> lockedNames;
+    QMap<QString, int> polling;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_passItems = m_itemMap;
+        m_passElements = m_elementMap;
+        lockedNames = m_lockedNames;
+        polling = m_pollingMap;
+    }
+    m_bCameraLost = false;
+    const auto going = [this] { return !m_bStop && !m_bCameraLost; };
+
+    switch (m_updateType.load()) {
+    case FEATURES_UPDATE_ALL:
+        for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it)
+            UpdateFeature(it.value(), updateStatus());
+        break;
+    case FEATURES_UPDATE_INVALIDATED: {
+        bool userSetSave = false;
+        for (;;) {
+            QString name;
+            {
+                QMutexLocker lock(&m_mutex);
+                if (m_pendingNames.isEmpty())
+                    break;
+                name = m_pendingNames.takeFirst();
+            }
+            if (!name.isEmpty()) {
+                if (VeskPropertyTreeItem* item = m_passItems.value(name, nullptr))
+                    UpdateFeature(item, updateStatus());
+            }
+            if (name == QLatin1String("UserSetSave"))
+                userSetSave = true;
+            if (!going())
+                break;
+        }
+        if (userSetSave) {
+            QTaskManager* manager = QTaskManager::Instance();
+            QTaskManager::TaskRef task
+                = manager ? manager->GetTaskRefByID(m_lCameraID, false, false) : nullptr;
+            if (!task)
+                return;
+            // A Camera Link camera takes its time to store a user set; the
+            // wait ends early when the reader is stopped.
+            if (task->_GetDevType() == kCameraLink) {
+                for (int waited = 0; waited < kUserSetSaveWaitMs && !m_bStop; waited += kTickMs)
+                    pause(qMin(kTickMs, kUserSetSaveWaitMs - waited));
+            }
+        }
+        break;
+    }
+    case FEATURES_UPDATE_LOCK_DEPENDENT:
+        for (const QString& name : qAsConst(lockedNames)) {
+            if (!going())
+                break;
+            if (VeskPropertyTreeItem* item = m_passItems.value(name, nullptr))
+                UpdateFeature(item, updateStatus());
+        }
+        break;
+    case FEATURES_UPDATE_POLLING: {
+        int tick = 0;
+        while (going()) {
+            const qint64 start = now();
+            for (auto it = polling.cbegin(); it != polling.cend() && going(); ++it) {
+                if (!isPollingDue(tick, it.value()))
+                    continue;
+                VeskPropertyTreeItem* item = m_passItems.value(it.key(), nullptr);
+                if (!item)
+                    continue;
+                const bool wasVisible = item->visible();
+                const bool changed = UpdateFeature(item, updateStatus());
+                if (m_bIsInterface && (changed || item->visible() != wasVisible) && m_pFeatureTree)
+                    m_pFeatureTree->EmitPollingFeatureChanged(it.key());
+            }
+            tick = (tick + 1) % kTickWrap;
+            const qint64 took = now() - start;
+            pause(took < kTickMs ? int(kTickMs - took) : 2);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_bCameraLost) {
+        // Nothing of the camera can be read any more.
+        QMutexLocker lock(&m_mutex);
+        m_pendingNames.clear();
+    }
+    m_passItems.clear();
+    m_passElements.clear();
+    endRead();
+    emit sigThreadEnd();
+}
+
+// ---- one item --------------------------------------------------------------------
+
+QGetFeaturesThread::CameraRef QGetFeaturesThread::reachCamera()
+{
+    CameraRef ref;
+    QTaskManager* manager = QTaskManager::Instance();
+    ref.task = manager ? manager->GetTaskRefByID(m_lCameraID, false, false) : nullptr;
+    ref.camera = ref.task ? ref.task->_CameraTaskRef() : nullptr;
+    // A camera that went away (or was unplugged) ends the pass at this read.
+    if (!ref.camera || !ref.camera->IsConnect()) {
+        m_bCameraLost = true;
+        ref.camera.reset();
+    }
+    return ref;
+}
+
+bool QGetFeaturesThread::IsFeatureValueLarge0(const CameraRef& camera, const QString& name)
+{
+    if (!camera)
+        return false;
+    QDomElement element;
+    if (GetDomElementNode(name, element) && element.tagName() == QLatin1String("Boolean")) {
+        bool value = false;
+        return camera->GetBooleanNodePropertyValue(name, &value, nullptr, true) && value;
+    }
+    _VESKCC_INTVALUE_EX_T value {};
+    return camera->GetIntegerNodePropertyValue(name, &value, nullptr, true) && value.nCurValue != 0;
+}
+
+bool QGetFeaturesThread::IsFeatureAvailable(const CameraRef& camera, const QString& name)
+{
+    return name.isEmpty() || IsFeatureValueLarge0(camera, name);
+}
+
+bool QGetFeaturesThread::IsFeatureImplemented(const CameraRef& camera, const QString& name)
+{
+    return name.isEmpty() || IsFeatureValueLarge0(camera, name);
+}
+
+bool QGetFeaturesThread::IsFeatureLocked(const CameraRef& camera, const QString& name)
+{
+    return !name.isEmpty() && IsFeatureValueLarge0(camera, name);
+}
+
+bool QGetFeaturesThread::UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags)
+{
+    if (!item || !m_pFeatureTree || !item->value())
+        return false;
+    QMutex* featureLock = m_pFeatureTree->GetFeatureMutex();
+    // The other reader of the tree waits for this item, no longer.
+    struct Hold {
+        QMutex* lock;
+        QGetFeaturesThread* self;
+        ~Hold()
+        {
+            self->endRead();
+            if (lock)
+                lock->unlock();
+        }
+    } hold { featureLock, this };
+    if (featureLock)
+        featureLock->lock();
+    if (m_bStop)
+        return false;
+
+    CTreeItemValue* value = item->value();
+    const QString name = value->m_strNodeName;
+    if (!beginRead(name))
+        return false;
+    QDomElement element;
+    if (!GetDomElementNode(name, element))
+        return false;
+    const QString elementTag = element.tagName();
+    const QString itemTag = item->tagName();
+    const long cameraId = m_lCameraID;
+    QString pIsImplemented, pIsAvailable, pIsLocked, representation;
+    QString streamable = QStringLiteral("No");
+    bool readOnlyByMode = false;
+    bool available = true;
+    CameraRef camera;
+
+    if (flags & (UpdateVisibility | UpdateAttributes)) {
+        camera = reachCamera();
+        if (!camera)
+            return false;
+        const int mode = camera->GetBaseNodeAccessMode(name);
+        readOnlyByMode = mode == 3;
+        const bool usable = mode >= 2 && mode <= 4;
+        if (!usable && elementTag != QLatin1String("Category")) {
+            VeskItemDataLocker lock(item);
+            item->setVisibilityString(QStringLiteral("Invisible"));
+            item->setVisible(false, cameraId);
+            return false;
+        }
+        QString visibility = QStringLiteral("Beginner");
+        bool haveName = false, haveDescription = false;
+        QString displayName, translateName, descriptionEn, descriptionCn;
+        for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const QString tag = c.tagName();
+            if (tag == QLatin1String("DisplayName")) {
+                haveName = true;
+                displayName = c.text();
+                translateName = camera->GetDisplayNameTrans(name);
+            } else if (tag == QLatin1String("Description")) {
+                haveDescription = true;
+                descriptionEn = c.text();
+                descriptionCn = camera->GetDescriptionTrans(name);
+            } else if (tag == QLatin1String("Streamable")) {
+                streamable = c.text();
+            } else if (tag == QLatin1String("Visibility")) {
+                visibility = c.text();
+            } else if (tag == QLatin1String("pIsImplemented")) {
+                pIsImplemented = c.text();
+            } else if (tag == QLatin1String("pIsAvailable")) {
+                pIsAvailable = c.text();
+            } else if (tag == QLatin1String("pIsLocked")) {
+                pIsLocked = c.text();
+            } else if (tag == QLatin1String("Representation")) {
+                representation = c.text();
+            }
+        }
+        {
+            VeskItemDataLocker lock(item);
+            item->setVisibilityString(visibility);
+            if (haveName) {
+                value->m_strDisplayName = displayName;
+                value->m_strTranslateName = translateName;
+            }
+            if (haveDescription) {
+                value->m_strDescriptionEn = descriptionEn;
+                value->m_strDescriptionCn = descriptionCn;
+            }
+        }
+        available = IsFeatureAvailable(camera, pIsAvailable);
+        if (flags & UpdateVisibility) {
+            const bool hidden = !IsTagNameItemVisible(itemTag)
+                || !IsFeatureImplemented(camera, pIsImplemented)
+                || (elementTag == QLatin1String("Category") && !available);
+            VeskItemDataLocker lock(item);
+            if (hidden) {
+                item->setVisibilityString(QStringLiteral("Invisible"));
+                item->setVisible(false, cameraId);
+                return false;
+            }
+            // An unavailable leaf stays visible; it becomes read-only below.
+            item->setVisible(IsItemVisible(visibility, m_nUserLevel), cameraId);
+        }
+    }
+
+    if ((flags & UpdateValue) || ((flags & UpdateVisibleValue) && item->visible()))
+        UpdateGenICamItemValue(element, item, camera);
+
+    if (flags & UpdateAttributes) {
+        const bool locked = IsFeatureLocked(camera, pIsLocked);
+        DocSnapshot snapshot;
+        {
+            VeskItemDataLocker lock(item);
+            snapshot.displayName = value->displayName();
+            snapshot.translateName = value->translateName();
+            snapshot.descriptionEn = value->m_strDescriptionEn;
+            snapshot.descriptionCn = value->m_strDescriptionCn;
+            snapshot.visibility = item->visibilityString();
+            if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value)) {
+                snapshot.isInteger = true;
+                snapshot.intMin = i->m_nMinValue;
+                snapshot.intMax = i->m_nMaxValue;
+                snapshot.intInc = i->m_nIncrement;
+            } else if (auto* f = dynamic_cast<CTreeFloatItemValue*>(value)) {
+                snapshot.isFloat = true;
+                snapshot.floatMin = f->m_fMinValue;
+                snapshot.floatMax = f->m_fMaxValue;
+            }
+        }
+        const QString textEn
+            = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("ENG"), camera);
+        const QString textCn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("CH"), camera);
+        VeskItemDataLocker lock(item);
+        if (isTag(itemTag, "Integer", "IntReg")) {
+            if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value))
+                i->setRepresentation(representation);
+        }
+        item->setReadOnly(locked || readOnlyByMode || !available);
+        value->m_strDescriptionTextEn = textEn;
+        value->m_strDescriptionTextCn = textCn;
+    }
+    VeskItemDataLocker lock(item);
+    return item->endUpdateItem(cameraId);
+}
+
+void QGetFeaturesThread::UpdateGenICamItemValue(
+    const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera)
+{
+    if (!camera)
+        camera = reachCamera();
+    if (!camera)
+        return;
+    CTreeItemValue* value = item->value();
+    const QString name = value->m_strNodeName;
+    const QString tag = item->tagName();
+    bool read = false;
+    if (isTag(tag, "Boolean")) {
+        bool v = false;
+        read = camera->GetBooleanNodePropertyValue(name, &v, nullptr, false);
+        VeskItemDataLocker lock(item);
+        if (auto* b = dynamic_cast<CTreeBooleanItemValue*>(value); b && read)
+            b->m_bValue = v;
+    } else if (isTag(tag, "Integer", "IntReg")) {
+        _VESKCC_INTVALUE_EX_T v {};
+        read = camera->GetIntegerNodePropertyValue(name, &v, nullptr, false);
+        VeskItemDataLocker lock(item);
+        if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value); i && read) {
+            i->m_nValue = v.nCurValue;
+            i->m_nIncrement = v.nInc;
+            // A camera that reports its empty range as minimum = maximum + 1
+            // holds the current value only.
+            if (v.nMax != std::numeric_limits<int64_t>::max() && v.nMin == v.nMax + 1) {
+                i->m_nMinValue = v.nCurValue;
+                i->m_nMaxValue = v.nCurValue;
+            } else {
+                i->m_nMinValue = v.nMin;
+                i->m_nMaxValue = v.nMax;
+            }
+        }
+    } else if (isTag(tag, "Enumeration")) {
+        _VESKCC_ENUMVALUE_T v {};
+        read = camera->GetEnumerationNodePropertyValue(name, &v, nullptr, false);
+        if (read) {
+            QStringList displayList, displayListCN;
+            QMap<qint64, QString> valueMap;
+            QMap<QString, QString> nameMap;
+            for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+                if (e.tagName() == QLatin1String("EnumEntry"))
+                    addEnumerationEntry(camera, e, name, displayList, displayListCN, valueMap, nameMap);
+            }
+            VeskItemDataLocker lock(item);
+            if (auto* en = dynamic_cast<CTreeEnumationItemValue*>(value)) {
+                en->m_nValue = qint64(quint32(v.nCurValue));
+                en->replaceEnumList(displayList, displayListCN, valueMap, nameMap);
+            }
+        }
+    } else if (isTag(tag, "Float", "Converter")) {
+        _VESKCC_FLOATVALUE_T v {};
+        read = camera->GetFloatNodePropertyValue(name, &v, nullptr, false);
+        VeskItemDataLocker lock(item);
+        if (auto* f = dynamic_cast<CTreeFloatItemValue*>(value); f && read) {
+            f->m_fValue = v.fCurValue;
+            f->m_fMinValue = v.fMin;
+            f->m_fMaxValue = v.fMax;
+        }
+    } else if (isTag(tag, "StringReg", "String")) {
+        QString text;
+        int maxLength = 0;
+        read = camera->GetStringRegNodePropertyValue(name, text, &maxLength, nullptr, false);
+        VeskItemDataLocker lock(item);
+        if (auto* s = dynamic_cast<CTreeStringItemValue*>(value); s && read) {
+            s->m_strValue = text;
+            s->m_nMaxLength = maxLength;
+        }
+    }
+    if (!read)
+        return;
+    const bool chunk = camera->IsSupportChunk();
+    if ((name == QLatin1String("ChunkEnable") && chunk)
+        || (name == QLatin1String("FrameSpecInfo") && !chunk)) {
+        VeskItemDataLocker lock(item);
+        item->notifiViewSpecialUpdate(VeskPropertyTreeItem::NotifyViewSpecial_Watermark, m_lCameraID);
+    }
+}
+
+void QGetFeaturesThread::addEnumerationEntry(const CameraRef& camera, const QDomElement& entry,
+    const QString& nodeName, QStringList& displayList, QStringList& displayListCN,
+    QMap<qint64, QString>& valueMap, QMap<QString, QString>& nameMap)
+{
+    const QString entryName = entry.attribute(QStringLiteral("Name"));
+    QString displayName;
+    qint64 value = 0;
+    QString implemented, available, locked;
+    for (QDomElement c = entry.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        const QString tag = c.tagName();
+        if (tag == QLatin1String("DisplayName"))
+            displayName = c.text();
+        else if (tag == QLatin1String("Value"))
+            value = VeskInterface::string2Int(c.text());
+        else if (tag == QLatin1String("pIsImplemented"))
+            implemented = c.text();
+        else if (tag == QLatin1String("pIsAvailable"))
+            available = c.text();
+        else if (tag == QLatin1String("pIsLocked"))
+            locked = c.text();
+    }
+    if (!IsFeatureImplemented(camera, implemented) || !IsFeatureAvailable(camera, available)
+        || IsFeatureLocked(camera, locked))
+        return;
+    if (displayName.isEmpty())
+        displayName = entryName;
+    valueMap.insert(value, displayName);
+    nameMap.insert(entryName, displayName);
+    if (displayList.contains(displayName))
+        return;
+    displayList.append(displayName);
+    const QString chinese = camera ? camera->GetEnumerationTrans(nodeName, entryName) : QString();
+    displayListCN.append(chinese.isEmpty() ? displayName : chinese);
+}
+
+// ---- description texts -------------------------------------------------------------
+
+QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const QString& streamable,
+    const DocSnapshot& item, const QString& language, const CameraRef& camera)
+{
+    const bool chinese = language == QLatin1String("CH");
+    const QColor title = titleColour();
+    const QColor description = descriptionColour();
+    const QString namePart
+        = html((chinese ? item.translateName : item.displayName) + QLatin1Char('\n'), title, true);
+    QString text = item.descriptionEn;
+    if (chinese && !item.descriptionCn.isEmpty())
+        text = item.descriptionCn;
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    const QString descriptionPart
+        = html(text, description, true) + html(QStringLiteral("\n\n"), description, true);
+    const auto line = [&](const QString& label, const QString& valueText) {
+        return html(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
+    };
+    QString nameSpace = element.attribute(QStringLiteral("NameSpace"));
+    if (nameSpace.isEmpty())
+        nameSpace = QStringLiteral("Standard");
+    // Filled part by part, in the order of the template's placeholders.
+    return namePart + descriptionPart
+        + line(QStringLiteral("Node Name: "), element.attribute(QStringLiteral("Name")))
+        + line(QStringLiteral("Type: "), element.tagName()) + line(QStringLiteral("Name Space: "), nameSpace)
+        + line(QStringLiteral("Visibility: "), item.visibility)
+        + line(QStringLiteral("Streamable: "), streamable)
+        + GetFeatureValueInfo(element, item, language, camera);
+}
+
+QString QGetFeaturesThread::GetFeatureValueInfo(
+    const QDomElement& element, const DocSnapshot& item, const QString& language, const CameraRef& camera)
+{
+    if (element.isNull())
+        return QString();
+    const QString name = element.attribute(QStringLiteral("Name"));
+    if (name == QLatin1String("GevCurrentIPAddress") || name == QLatin1String("GevCurrentSubnetMask")
+        || name == QLatin1String("GevCurrentDefaultGateway"))
+        return QString();
+    const bool chinese = language == QLatin1String("CH");
+    const QColor title = titleColour();
+    const QColor description = descriptionColour();
+    const auto line = [&](const QString& label, const QString& valueText) {
+        return html(label, description, false) + html(valueText, title, true);
+    };
+    const QString tag = element.tagName();
+    QString out = QStringLiteral("\n");
+    if (isTag(tag, "Integer", "IntReg") && item.isInteger) {
+        static const QStringList s_noRange = { QStringLiteral("GevPersistentIPAddress"),
+            QStringLiteral("GevPersistentSubnetMask"), QStringLiteral("GevPersistentDefaultGateway"),
+            QStringLiteral("GevSCDA"), QStringLiteral("GevSCSP") };
+        if (!s_noRange.contains(name)) {
+            out += line(QStringLiteral("Min: "), QStringLiteral("%1\n").arg(item.intMin));
+            out += line(QStringLiteral("Max: "), QStringLiteral("%1\n").arg(item.intMax));
+        }
+        if (item.intInc > 0)
+            out += line(QStringLiteral("Inc: "), QStringLiteral("%1\n").arg(item.intInc));
+    } else if (isTag(tag, "Float", "Converter") && item.isFloat) {
+        if (item.floatMax - 0.0001f > 0.0f) {
+            out += line(
+                QStringLiteral("Min: "), QStringLiteral("%1\n").arg(double(item.floatMin), 0, 'f', 6));
+            out += line(
+                QStringLiteral("Max: "), QStringLiteral("%1\n").arg(double(item.floatMax), 0, 'f', 6));
+        }
+    } else if (tag == QLatin1String("Enumeration")) {
+        if (chinese && !camera)
+            return QString();
+        for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.tagName() != QLatin1String("EnumEntry"))
+                continue;
+            const QString entryName = e.attribute(QStringLiteral("Name"));
+            const QString nameSpace = e.attribute(QStringLiteral("NameSpace"));
+            QString displayName, visibility = QStringLiteral("Beginner"), entryValue, implemented, available;
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+                const QString t = c.tagName();
+                if (t == QLatin1String("DisplayName"))
+                    displayName = c.text();
+                else if (t == QLatin1String("Visibility"))
+                    visibility = c.text();
+                else if (t == QLatin1String("Value"))
+                    entryValue = c.text();
+                else if (t == QLatin1String("pIsImplemented"))
+                    implemented = c.text();
+                else if (t == QLatin1String("pIsAvailable"))
+                    available = c.text();
+            }
+            if (!IsFeatureImplemented(camera, implemented) || !IsFeatureAvailable(camera, available))
+                continue;
+            QString shown = displayName.isEmpty() ? entryName : displayName;
+            if (chinese) {
+                const QString translated = camera ? camera->GetEnumerationTrans(name, entryName) : QString();
+                shown = translated.isEmpty() ? displayName : translated;
+            }
+            out += html(QLatin1Char('\n') + shown + QLatin1Char('\n'), title, true);
+            out += line(QStringLiteral("Enum Entry Name: "), entryName + QLatin1Char('\n'));
+            out += line(QStringLiteral("Enum Entry Value: "), entryValue + QLatin1Char('\n'));
+            out += line(QStringLiteral("Name Space: "), nameSpace + QLatin1Char('\n'));
+            out += line(QStringLiteral("Visibility: "), visibility + QLatin1Char('\n'));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,560 @@
+// The page itself and the build of a camera's tree from its XML.
+
+#include "VeskFeatureTree.h"
+
+#include "CTreeItemValue.h"
+#include "VeskFeatureTreeView.h"
+#include "VeskPropertyTreeModel.h"
+
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QTaskManager.h>
+#include <VeskListenTools.h>
+
+#include <skinkit/Custom.h>
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomMenu.h>
+#include <skinkit/CustomMessageBox.h>
+
+#include <QAction>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPalette>
+#include <QSet>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+// More items than this many per named element can only come from
+// categories listed again and again by each other; the build stops there.
+constexpr int kItemsPerElement = 16;
+constexpr int kItemsMinimum = 1000;
+
+const QString& favoritesNode()
+{
+    static const QString s_node = QStringLiteral("VeskCustom_Favorites");
+    return s_node;
+}
+
+} // namespace
+
+VeskFeatureTree::VeskFeatureTree(long cameraId, QWidget* parent)
+    : IVeskFeatureWidget(VeskPropertyTreeItem::ParentType_FeatureTree, parent)
+{
+    m_lCameraID = cameraId;
+    VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1);
+    if (!InitWidget()) {
+        Release();
+        Release();
+        throw std::bad_alloc();
+    }
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, backgroundRole(),
+        Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureWidget_backgroundRole")));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+bool VeskFeatureTree::InitWidget()
+{
+    return InitCtrl() && InitLayout() && InitMenu() && InitSignals();
+}
+
+bool VeskFeatureTree::InitCtrl()
+{
+    try {
+        m_pTimerNoCache = new QTimer(this);
+        m_pTimerInvalidator = new QTimer(this);
+        m_pTimerRefresh = new QTimer(this);
+        m_pTimerAutoTrigger = new QTimer(this);
+        m_pTimerAutoTrigger->setTimerType(Qt::PreciseTimer);
+        m_pDescTitle = new CustomLabel(this);
+        m_pDescEdit = new QTextEdit(this);
+        m_pTreePane = new QWidget(this);
+        m_pDescPane = new QWidget(this);
+        m_pSplitter = new QSplitter(Qt::Vertical);
+        m_pChangeReader = new QGetFeaturesThread(this);
+        m_pFullReader = new QGetFeaturesThread(this);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_pChangeReader->setObjectName(QStringLiteral("FeatureChangeReader"));
+    m_pFullReader->setObjectName(QStringLiteral("FeatureFullReader"));
+    m_pDescTitle->setText(tr("Feature Description"));
+    m_pDescTitle->cSetFontSize(14);
+    m_pDescTitle->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Font_Little_Black"));
+    m_pDescTitle->cSetBackgroundColor(
+        QStringLiteral("DB_COLOR_VeskFeatureTreeColor_Label_Background_FeatureDocTitle"));
+    m_pDescTitle->cSetFontColor(QStringLiteral("DB_COLOR_VeskFeatureTreeColor_Label_Font_FeatureDocTitle"));
+    m_pDescTitle->cSetFontSize(14);
+    InitStyleSheet();
+    return true;
+}
+
+bool VeskFeatureTree::InitLayout()
+{
+    try {
+        m_pTreeLayout = new QVBoxLayout;
+        m_pTreeLayout->setSpacing(3);
+        m_pTreeLayout->addWidget(m_pTreeView);
+        m_pTreeLayout->setContentsMargins(0, 0, 0, 0);
+        m_pTreeLayout->setSpacing(0);
+
+        // The title "Feature Description" is kept but never shown.
+        auto* titleRow = new QWidget;
+        auto* titleLayout = new QHBoxLayout(titleRow);
+        titleLayout->setSpacing(10);
+        titleLayout->addWidget(m_pDescTitle);
+        titleLayout->setContentsMargins(0, 0, 0, 0);
+        titleRow->setFixedHeight(24);
+        titleRow->setVisible(false);
+
+        m_pDescLayout = new QVBoxLayout;
+        m_pDescLayout->setContentsMargins(0, 0, 0, 0);
+        m_pDescLayout->setSpacing(0);
+        m_pDescLayout->addWidget(titleRow);
+        m_pDescEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pDescLayout->addWidget(m_pDescEdit);
+
+        m_pTreePane->setLayout(m_pTreeLayout);
+        m_pDescPane->setLayout(m_pDescLayout);
+        m_pSplitter->addWidget(m_pTreePane);
+        m_pSplitter->addWidget(m_pDescPane);
+        m_pSplitter->setStretchFactor(0, 85);
+        m_pSplitter->setStretchFactor(1, 15);
+        // What remains once the splitter computes its own limits is a
+        // minimum width of one pixel: the page never takes its minimum width
+        // from the tree.
+        m_pSplitter->setFixedWidth(1);
+
+        m_pMainLayout = new QVBoxLayout;
+        m_pMainLayout->setSpacing(8);
+        m_pMainLayout->addWidget(m_pSplitter);
+        m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+        setLayout(m_pMainLayout);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool VeskFeatureTree::InitMenu()
+{
+    try {
+        m_pMenu = new CustomMenu(this);
+        m_pActionAdd = new QAction(tr("Add to Favorites"), this);
+        m_pActionRemove = new QAction(tr("Remove from Favorites"), this);
+        m_pActionRemoveAll = new QAction(tr("Remove All"), this);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_pMenu->addAction(m_pActionAdd);
+    m_pMenu->addAction(m_pActionRemove);
+    m_pMenu->addAction(m_pActionRemoveAll);
+    return true;
+}
+
+bool VeskFeatureTree::InitSignals()
+{
+    bool ok = true;
+    ok &= bool(
+        connect(m_pChangeReader, &QGetFeaturesThread::sigThreadEnd, this, &VeskFeatureTree::OnGetThreadEnd));
+    ok &= bool(
+        connect(m_pFullReader, &QGetFeaturesThread::sigThreadEnd, this, &VeskFeatureTree::OnGetThreadEnd));
+    ok &= bool(connect(m_pTreeView, &QAbstractItemView::pressed, this, &VeskFeatureTree::OnChangeItem));
+    ok &= bool(connect(m_pTreeView, &QWidget::customContextMenuRequested, this,
+        &VeskFeatureTree::OnTreeFeaturesCustomContextMenuRequested));
+    ok &= bool(connect(m_pActionAdd, &QAction::triggered, this, &VeskFeatureTree::OnActionFavoriteAdd));
+    ok &= bool(connect(m_pActionRemove, &QAction::triggered, this, &VeskFeatureTree::OnActionFavoriteRemove));
+    ok &= bool(
+        connect(m_pActionRemoveAll, &QAction::triggered, this, &VeskFeatureTree::OnActionFavoriteRemoveAll));
+    ok &= bool(connect(m_pTimerNoCache, &QTimer::timeout, this, &VeskFeatureTree::OnTimerFeatureNoCache));
+    ok &= bool(connect(
+        m_pTimerInvalidator, &QTimer::timeout, this, &VeskFeatureTree::OnTimeInvalidaterFeaturesUpdate));
+    ok &= bool(connect(m_pTimerRefresh, &QTimer::timeout, this, &VeskFeatureTree::OnTimerRefreshFinished));
+    ok &= bool(connect(m_pTimerAutoTrigger, &QTimer::timeout, this, &VeskFeatureTree::OnTimerAutoTrigger));
+    ok &= bool(
+        connect(this, &VeskFeatureTree::SigFeatureChangeOsd, this, &VeskFeatureTree::OnSigFeatureChangeOsd));
+    // The road from a reader thread to the GUI thread: queued, as the page
+    // lives there.
+    ok &= bool(connect(
+        this, &VeskFeatureTree::SigPollingFeatureChanged, this, &VeskFeatureTree::OnPollingFeatureChanged));
+    ok &= bool(connect(m_pChangeReader, &QThread::finished, this, &VeskFeatureTree::OnChangeReaderFinished));
+    return ok;
+}
+
+void VeskFeatureTree::InitStyleSheet()
+{
+    if (!m_pDescEdit || !m_pSplitter)
+        return;
+    const QString handle
+        = Custom::getDataBaseColor(QStringLiteral("VeskFeatureTreeColor_Splitter_Background")).color().name();
+    m_pSplitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:%1;} "
+                                              "QSplitter::handle:horizontal{width: 1px;} "
+                                              "QSplitter::handle:vertical{height: 1px;}")
+                                   .arg(handle));
+    m_pDescEdit->setReadOnly(true);
+    const QString background
+        = Custom::getDataBaseColor(QStringLiteral("VeskFeatureTreeColor_TextEdit_Background_FeatureDoc"))
+              .color()
+              .name();
+    const QString border
+        = Custom::getDataBaseColor(QStringLiteral("VeskFeatureTreeColor_TextEdit_Border_FeatureDoc"))
+              .color()
+              .name();
+    m_pDescEdit->setStyleSheet(Custom::styleSheet(Custom::CustomScrollBar)
+        + QStringLiteral("QTextEdit{background:%1;border:0px;border-left:23px solid %2}")
+              .arg(background, border));
+    if (m_pTreeView)
+        m_pTreeView->cSetPrivateFontFamily(Custom::globalFontFamily(Custom::En_us));
+}
+
+// ---- the build ---------------------------------------------------------------
+
+void VeskFeatureTree::OnCameraOpen(unsigned int connectMode)
+{
+    if (isInitialized(m_lCameraID) || !m_pTreeView)
+        return;
+    QTaskManager* manager = QTaskManager::Instance();
+    QTaskManager::TaskRef task = manager ? manager->GetTaskRefByID(m_lCameraID, false, false) : nullptr;
+    QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
+    if (!camera)
+        return;
+    camera->GetXMLDomDocument(m_domDocument);
+    m_nDevType = int(task->_GetDevType());
+    if (connectMode == 2) {
+        m_bCanEdit = false;
+        m_pTreeView->setIsCanEdit(false);
+    }
+    buildFromDocument(m_domDocument, camera.get());
+    if (!m_pChangeReader || !m_pFullReader)
+        return;
+    const bool isInterface = task->_IsGenTLInterface();
+    m_pChangeReader->SetInitThreadInfo(m_lCameraID, isInterface, m_index.elementMap(), m_mapAllItems,
+        m_index.lockedFeatures(), m_index.pollingTimes());
+    m_pFullReader->SetInitThreadInfo(m_lCameraID, isInterface, m_index.elementMap(), m_mapAllItems,
+        QList<QString>(), m_index.pollingTimes());
+    // A tree built again after its items were removed has stopped readers.
+    m_pChangeReader->ReArm();
+    m_pFullReader->ReArm();
+    m_bFirstUpdate = true;
+    ShowLoadingFeatures(true, false);
+    UpdateFeatures(FEATURES_UPDATE_ALL, QString(),
+        QGetFeaturesThread::UpdateValue | QGetFeaturesThread::UpdateVisibility
+            | QGetFeaturesThread::UpdateAttributes,
+        false, false);
+    GenerateFavoritesItems();
+    if (m_pTimerNoCache)
+        m_pTimerNoCache->start(2000);
+    m_domDocument.clear();
+}
+
+void VeskFeatureTree::buildFromDocument(const QDomDocument& document, QCameraTask* task)
+{
+    if (!m_pTreeView)
+        return;
+    m_listCategoryFeatures.clear();
+    m_mapFeatureCategory.clear();
+    QMap<QString, QDomElement> elements;
+    VeskFeatureIndex::GenerateDomElementMap(document.documentElement(), elements);
+    m_index.clear();
+    m_index.setElementMap(elements);
+    m_pTreeView->setDragEnabled(true);
+    m_pTreeView->setAcceptDrops(true);
+    createItems(document, task);
+    m_pTreeView->openPersistentEdit(m_pRootItem, false);
+    m_index.setTreeFeatures(m_mapAllItems.keys());
+    m_index.ResetFeaturesInvalidatorMap(document.documentElement());
+    m_index.GenerateFeaturePValueList();
+    m_index.GenerateFeaturePairList();
+    m_index.GenerateFeaturesTLParamsLocked();
+    m_index.GeneratePSelectedList();
+    m_index.GenerateFeatureNoCacheList();
+    if (m_pDescEdit)
+        m_pDescEdit->clear();
+}
+
+VeskPropertyTreeItem* VeskFeatureTree::newItem(VeskPropertyTreeItem* parent, const QString& nodeName,
+    const QString& displayName, const QString& chineseName)
+{
+    auto* item = new VeskPropertyTreeItem(parent, VeskPropertyTreeItem::ParentType_FeatureTree);
+    item->setDataLock(&m_itemDataMutex);
+    CTreeItemValue* value = item->value();
+    value->setNodeName(nodeName);
+    value->m_strDisplayName = displayName;
+    value->m_strTranslateName = chineseName;
+    item->registerView(m_pTreeView);
+    return item;
+}
+
+void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* task)
+{
+    const auto chinese
+        = [task](const QString& name) { return task ? task->GetDisplayNameTrans(name) : QString(); };
+    if (!m_pRootItem) {
+        m_pRootItem = newItem(nullptr, QString(), QStringLiteral("Feature Tree"), QStringLiteral("属性树"));
+        m_pRootItem->setItemType(VeskPropertyTreeItem::ItemType_Root);
+    }
+    // The view lets go of the rows before they are deleted.
+    m_pTreeView->resetData(-1, nullptr);
+    m_pRootItem->clear();
+    m_mapAllItems.clear();
+    m_mapFavoriteItems.clear();
+
+    VeskPropertyTreeItem* favorites
+        = newItem(m_pRootItem, favoritesNode(), QStringLiteral("Favorites"), chinese(favoritesNode()));
+    favorites->setItemType(VeskPropertyTreeItem::ItemType_Favorites);
+
+    // The first "Category" of each name, in document order, stands for it.
+    const QDomNodeList categories = document.elementsByTagName(QStringLiteral("Category"));
+    QHash<QString, QDomElement> firstCategory;
+    for (int i = 0; i < categories.count(); ++i) {
+        const QDomElement e = categories.at(i).toElement();
+        const QString name = e.attribute(QStringLiteral("Name"));
+        if (!firstCategory.contains(name))
+            firstCategory.insert(name, e);
+    }
+    const QDomElement root = firstCategory.value(QStringLiteral("Root"));
+    if (!root.isNull()) {
+        // Each frame is a category whose "pFeature" children are being
+        // visited; the names of the frames are the path from "Root", so a
+        // category that lists one of its ancestors (itself included) gets
+        // its item but is not entered again.
+        struct Frame {
+            QDomElement next;
+            VeskPropertyTreeItem* parent;
+            QString name;
+        };
+        std::vector<Frame> frames;
+        QSet<QString> path;
+        const int budget = qMax(kItemsMinimum, kItemsPerElement * m_index.elementMap().size());
+        int made = 0;
+        frames.push_back({ root.firstChildElement(), m_pRootItem, QStringLiteral("Root") });
+        path.insert(QStringLiteral("Root"));
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const QDomElement pf = frame.next;
+            if (pf.isNull()) {
+                path.remove(frame.name);
+                frames.pop_back();
+                continue;
+            }
+            frame.next = pf.nextSiblingElement();
+            if (pf.tagName() != QLatin1String("pFeature"))
+                continue;
+            if (made >= budget) {
+                static bool s_logged = false;
+                if (!s_logged) {
+                    s_logged = true;
+                    qWarning() << "VeskFeatureTree: the camera's categories list each other too often;"
+                                  " the rest of the tree is left out";
+                }
+                break;
+            }
+            const QString name = pf.text();
+            m_listCategoryFeatures.append(name);
+            m_mapFeatureCategory.insert(name, frame.name);
+            VeskPropertyTreeItem* item = newItem(frame.parent, name, name, chinese(name));
+            ++made;
+            m_mapAllItems.insert(name, item);
+            item->setItemType(VeskPropertyTreeItem::ItemType_Category);
+            auto category = firstCategory.constFind(name);
+            if (category == firstCategory.constEnd()) {
+                item->setItemType(VeskPropertyTreeItem::ItemType_Feature);
+                QDomElement element;
+                if (m_index.GetDomElementNode(name, element))
+                    item->setTagName(element.tagName());
+            } else if (!path.contains(name)) {
+                path.insert(name);
+                frames.push_back({ category->firstChildElement(), item, name });
+            }
+        }
+    }
+    m_pTreeView->resetData(m_lCameraID, m_pRootItem);
+}
+
+// ---- look-ups ------------------------------------------------------------------
+
+bool VeskFeatureTree::isInitialized(long)
+{
+    return m_pRootItem && m_pRootItem->childCount() > 0;
+}
+
+VeskPropertyTreeItem* VeskFeatureTree::propertyItemByName(const QString& name)
+{
+    if (!m_pTreeView)
+        return nullptr;
+    return m_mapAllItems.value(name, nullptr);
+}
+
+VeskPropertyTreeItem* VeskFeatureTree::favoriteItemByName(const QString& nodeName)
+{
+    return m_mapFavoriteItems.value(nodeName, nullptr);
+}
+
+QString VeskFeatureTree::GetCurCameraName() const
+{
+    QTaskManager* manager = QTaskManager::Instance();
+    QCameraBasicTask* task = manager ? manager->GetTaskByID(m_lCameraID, false, false) : nullptr;
+    return task ? task->_GetCameraName() : QString();
+}
+
+void VeskFeatureTree::ClearTreeViewInfo()
+{
+    if (m_pTreeView)
+        m_pTreeView->clearDelegateInfo();
+}
+
+bool VeskFeatureTree::GetDomElementNode(const QString& name, QDomElement& out) const
+{
+    return m_index.GetDomElementNode(name, out);
+}
+
+QStringList VeskFeatureTree::GetFeatureInvalidatorList(const QString& name) const
+{
+    return m_index.GetFeatureInvalidatorList(name);
+}
+
+bool VeskFeatureTree::IsFeatureInQList(const QString& name, const QStringList& list) const
+{
+    return m_index.IsFeatureInQList(name, list);
+}
+
+QStringList VeskFeatureTree::GetFeaturesNameByPValue(const QString& node) const
+{
+    return m_index.GetFeaturesNameByPValue(node);
+}
+
+bool VeskFeatureTree::GetFeatureInPair(const QString& name, QString& partner) const
+{
+    return m_index.GetFeatureInPair(name, partner);
+}
+
+QStringList VeskFeatureTree::GetFeaturesHaveSamePVariable(const QString& name) const
+{
+    return m_index.GetFeaturesHaveSamePVariable(name);
+}
+
+QStringList VeskFeatureTree::GetFeaturePVariableList(const QString& name) const
+{
+    return m_index.GetFeaturePVariableList(name);
+}
+
+bool VeskFeatureTree::GetFeaturePSelectedList(const QString& name, QStringList& out) const
+{
+    return m_index.GetFeaturePSelectedList(name, out);
+}
+
+// ---- removing the camera's items --------------------------------------------
+
+void VeskFeatureTree::detachItems()
+{
+    // The readers hold copies of the item table and may be reading an item:
+    // they stop first, and forget the items before any of them goes.
+    if (m_pChangeReader)
+        m_pChangeReader->StopThread(true, true);
+    if (m_pFullReader)
+        m_pFullReader->StopThread(true, true);
+    if (m_pChangeReader)
+        m_pChangeReader->clearItemMap();
+    if (m_pFullReader)
+        m_pFullReader->clearItemMap();
+    if (m_pTimerNoCache)
+        m_pTimerNoCache->stop();
+    if (m_pTimerInvalidator)
+        m_pTimerInvalidator->stop();
+    if (m_pTreeView)
+        m_pTreeView->resetData(-1, nullptr);
+    m_mapAllItems.clear();
+    m_mapFavoriteItems.clear();
+    m_pContextItem = nullptr;
+}
+
+void VeskFeatureTree::removeCameraID(long)
+{
+    detachItems();
+    VeskPropertyTreeItem* root = m_pRootItem;
+    m_pRootItem = nullptr;
+    delete root;
+}
+
+// ---- parts that come with writing, favourites and feature files ----------
+
+namespace {
+void logOnce(bool& logged, const char* what)
+{
+    if (logged)
+        return;
+    logged = true;
+    qWarning().noquote()
+        << QStringLiteral("VeskFeatureTree: %1 is not in the program yet; skipped").arg(QLatin1String(what));
+}
+} // namespace
+
+bool VeskFeatureTree::setFeatureValue(const QString&, const QString&, const QVariant&)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "writing a feature");
+    return false;
+}
+
+unsigned VeskFeatureTree::setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "writing a feature");
+    return 0;
+}
+
+void VeskFeatureTree::LoadCamFeatures(bool, const QString&)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "loading a feature file");
+}
+
+void VeskFeatureTree::SaveCamFeatures(bool, const QString&)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "saving a feature file");
+}
+
+bool VeskFeatureTree::GenerateFavoritesItems()
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "making favourite copies");
+    return m_pTreeView != nullptr;
+}
+
+void VeskFeatureTree::moveFavorteItem(VeskPropertyTreeItem*, VeskPropertyTreeItem*)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "moving a favourite");
+}
+
+void VeskFeatureTree::OnTreeFeaturesCustomContextMenuRequested(const QPoint&)
+{
+    static bool s_logged = false;
+    logOnce(s_logged, "the favourites menu");
+}
+
+void VeskFeatureTree::OnActionFavoriteRemove()
+{
+}
+
+void VeskFeatureTree::OnActionFavoriteRemoveAll()
+{
+}
+
+void VeskFeatureTree::OnActionFavoriteAdd()
+{
+}
+
+void VeskFeatureTree::OnEndFeatureImExThread(int, bool, int)
+{
+}

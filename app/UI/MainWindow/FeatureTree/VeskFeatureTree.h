@@ -1,0 +1,234 @@
+#pragma once
+
+#include "IVeskFeatureWidget.h"
+#include "QGetFeaturesThread.h"
+#include "VeskFeatureIndex.h"
+
+#include <IVeskFeatureTree.h>
+#include <IVeskListen.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMap>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+
+class CustomDockTitleBar;
+class CustomLabel;
+class CustomMenu;
+class CustomMessageBox;
+class QAction;
+class QCameraTask;
+class QModelIndex;
+class QPoint;
+class QShowEvent;
+class QSplitter;
+class QTextEdit;
+class QTimer;
+class QVBoxLayout;
+
+// Listener event 7: a feature of a camera was changed elsewhere.
+struct _FEATURE_CHANGED_INFO_ {
+    long lCameraID;
+    const char* pFeatureName; // 8-bit text
+};
+
+// The feature page of one opened camera or GenTL interface: every category
+// and feature its GenICam XML declares, from "Root" down, under a
+// favourites group, in an editable two-column tree with a description pane
+// below. It keeps the values current with two reader threads
+// (QGetFeaturesThread) and a set of timers, and answers which features a
+// write makes stale (VeskFeatureIndex).
+//
+// The XML comes from the camera: a missing "Root", names used twice,
+// references to nothing, cycles and deep nesting give a smaller tree, never
+// a loop.
+//
+// Threads: everything here runs on the GUI thread except
+// EmitPollingFeatureChanged (reader threads). The items belong to the page
+// through the root item; the readers write into them under m_itemDataMutex
+// (every item's data lock) and serialise their reads on m_featureMutex. The
+// tables are rebuilt only in OnCameraOpen, after the readers have been
+// stopped, and are read afterwards on the GUI thread only. Before any item
+// is deleted both readers are stopped and their copies of the items dropped.
+class VeskFeatureTree : public IVeskFeatureWidget, public IVeskListen, public IVeskFeatureTree {
+    Q_OBJECT
+public:
+    VeskFeatureTree(long cameraId, QWidget* parent = nullptr);
+    ~VeskFeatureTree() override;
+
+    // ---- IVeskFeatureTree ----
+    QObject* qobject() override { return this; }
+    void OnCameraOpen(unsigned int connectMode) override;
+    VeskPropertyTreeItem* propertyItemByName(const QString& name) override;
+    bool isInitialized(long cameraId) override;
+    void ClearTreeViewInfo() override;
+    void UpdateCameraItemName() override { }
+    void OnCameraStartShot() override;
+    void OnCameraStopShot() override;
+    void readyForDelete() override;
+    void StopThread(bool wait) override;
+    void Release() override;
+    void UpdateFeatures(int type, const QString& name, int flags, bool clearCache, bool skipSelf) override;
+    unsigned setFeatureValue(VeskPropertyTreeItem* item, const QVariant& value, bool updateItem) override;
+    void LoadCamFeatures(bool fromProject, const QString& pathOrText) override;
+    void SaveCamFeatures(bool toProject, const QString& path) override;
+
+    // ---- the page ----
+    bool setFeatureValue(const QString& tagName, const QString& nodeName, const QVariant& value) override;
+    void removeCameraID(long cameraId) override;
+    void notify(int event, void* data) override;
+    VeskPropertyTreeItem* favoriteItemByName(const QString& nodeName) override;
+    void moveFavorteItem(VeskPropertyTreeItem* dragged, VeskPropertyTreeItem* target) override;
+
+    void UpdateFeatures(_FEATURES_UPDATE_TYPE_ type, const QString& name,
+        QGetFeaturesThread::UpdateStatusFlags flags, bool clearCache, bool skipSelf);
+    // Builds the tree from the camera's XML (the build of OnCameraOpen
+    // after the camera was reached): element map, items, editors, tables.
+    // task may be null (no Chinese names then).
+    void buildFromDocument(const QDomDocument& document, QCameraTask* task);
+
+    VeskPropertyTreeItem* rootItem() const { return m_pRootItem; }
+    QMap<QString, VeskPropertyTreeItem*>* AllTreeItemsMap() { return &m_mapAllItems; }
+    QMap<QString, VeskPropertyTreeItem*>* favoriteItemsMap() { return &m_mapFavoriteItems; }
+    void setFeaturesTitleBar(CustomDockTitleBar* titleBar) { m_pTitleBar = titleBar; }
+    CustomDockTitleBar* featuresTitleBar() const { return m_pTitleBar; }
+    bool isCanEdit() const { return m_bCanEdit; }
+    long GetCurCameraID() const { return m_lCameraID; }
+    QString GetCurCameraName() const;
+    QMutex* GetFeatureMutex() { return &m_featureMutex; }
+    // The lock every item of this tree carries as its data lock.
+    QRecursiveMutex* itemDataMutex() { return &m_itemDataMutex; }
+    bool HadUpdatedOnce() const { return !m_bFirstUpdate; }
+    bool isReadyForDelete() const { return m_bReadyForDelete; }
+    bool isAcquisitionStopped() const { return m_bAcquisitionStopped; }
+    int devType() const { return m_nDevType; }
+    QGetFeaturesThread* changeReader() const { return m_pChangeReader; }
+    QGetFeaturesThread* fullReader() const { return m_pFullReader; }
+    QTimer* noCacheTimer() const { return m_pTimerNoCache; }
+    QTextEdit* descriptionEdit() const { return m_pDescEdit; }
+    const VeskFeatureIndex& index() const { return m_index; }
+    const QStringList& categoryFeatures() const { return m_listCategoryFeatures; }
+    const QMap<QString, QString>& featureCategories() const { return m_mapFeatureCategory; }
+
+    // ---- element helpers over the element map ----
+    bool GetDomElementNode(const QString& name, QDomElement& out) const;
+
+    // ---- the dependency index (VeskFeatureIndex) ----
+    QStringList GetFeatureInvalidatorList(const QString& name) const;
+    bool IsFeatureInQList(const QString& name, const QStringList& list) const;
+    QStringList GetFeaturesNameByPValue(const QString& node) const;
+    bool GetFeatureInPair(const QString& name, QString& partner) const;
+    QStringList GetFeaturesHaveSamePVariable(const QString& name) const;
+    QStringList GetFeaturePVariableList(const QString& name) const;
+    bool GetFeaturePSelectedList(const QString& name, QStringList& out) const;
+
+    // ---- refresh and loading dialog ----
+    void OnBtnRefresh();
+    void OnUserLevelChanged();
+    void notifyEditorUpdate();
+    void ShowLoadingFeatures(bool show, bool setting);
+    void ShowLoadingDlg(bool show, const QString& text);
+    void OnCameraClose();
+    // Rebuilds the favourite copies under the favourites group; true when
+    // the page has a tree view.
+    virtual bool GenerateFavoritesItems();
+
+    // Reader threads: a polled feature of an interface changed.
+    void EmitPollingFeatureChanged(const QString& name);
+
+    // What the camera operation worker calls when it closes a camera or an
+    // interface: stops that tree's readers and waits for them. The feature
+    // panel installs it (VeskOperateCameraThread::setFeatureThreadStopper).
+    static void stopCameraFeatureThreads(long cameraId);
+
+signals:
+    void SigFirstEndUpdateFeature(long lCameraID);
+    void SigEndExportFeature(bool bOk, long lCameraID);
+    void SigEndImportFeature(bool bOk, long lCameraID);
+    void SigFeatureChangeOsd();
+    void SigPollingFeatureChanged(const QString& strFeatureName);
+
+public slots:
+    void RefreshFeatures();
+    void OnChangeItem(const QModelIndex& index);
+    void OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos);
+    void OnActionFavoriteRemove();
+    void OnActionFavoriteRemoveAll();
+    void OnActionFavoriteAdd();
+    void OnTimerFeatureNoCache();
+    void OnTimeInvalidaterFeaturesUpdate();
+    void OnTimerRefreshFinished();
+    void OnTimerAutoTrigger();
+    void OnGetThreadEnd();
+    void OnEndFeatureImExThread(int kind, bool ok, int errorCode);
+    void OnSigFeatureChangeOsd();
+    void OnPollingFeatureChanged(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    // A pass of the change reader ended: names queued after its last look
+    // at the queue are read by a new pass.
+    void OnChangeReaderFinished();
+
+private:
+    bool InitWidget();
+    bool InitCtrl();
+    bool InitLayout();
+    bool InitMenu();
+    bool InitSignals();
+    void InitStyleSheet();
+    void RefreshWidgetInfo();
+    void createItems(const QDomDocument& document, QCameraTask* task);
+    VeskPropertyTreeItem* newItem(VeskPropertyTreeItem* parent, const QString& nodeName,
+        const QString& displayName, const QString& chineseName);
+    // Stops both readers and the polling timer, drops the readers' copies of
+    // the items, unbinds the view and empties the item tables: afterwards no
+    // pointer to an item is left outside the root.
+    void detachItems();
+    void GenerateIndex();
+
+    bool m_bReadyForDelete = false;
+    bool m_bCanEdit = true;
+    bool m_bFirstUpdate = false;
+    bool m_bAcquisitionStopped = false;
+    bool m_bReleased = false;
+    int m_nDevType = 0;
+    VeskPropertyTreeItem* m_pContextItem = nullptr;
+    QDomDocument m_domDocument;
+    QMap<QString, QString> m_mapFeatureCategory;
+    QStringList m_listCategoryFeatures;
+    VeskFeatureIndex m_index; // element map and the dependency tables
+    CustomLabel* m_pDescTitle = nullptr;
+    QTextEdit* m_pDescEdit = nullptr;
+    QWidget* m_pTreePane = nullptr;
+    QWidget* m_pDescPane = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    QVBoxLayout* m_pTreeLayout = nullptr;
+    QVBoxLayout* m_pDescLayout = nullptr;
+    QVBoxLayout* m_pMainLayout = nullptr;
+    CustomMenu* m_pMenu = nullptr;
+    QAction* m_pActionRemove = nullptr;
+    QAction* m_pActionAdd = nullptr;
+    QAction* m_pActionRemoveAll = nullptr;
+    QTimer* m_pTimerNoCache = nullptr;
+    QTimer* m_pTimerInvalidator = nullptr;
+    QTimer* m_pTimerRefresh = nullptr;
+    QTimer* m_pTimerAutoTrigger = nullptr;
+    QString m_strChangedFeature;
+    QGetFeaturesThread* m_pChangeReader = nullptr;
+    QGetFeaturesThread* m_pFullReader = nullptr;
+    CustomMessageBox* m_pMessageBox = nullptr;
+    VeskPropertyTreeItem* m_pRootItem = nullptr;
+    QMap<QString, VeskPropertyTreeItem*> m_mapAllItems;
+    QMap<QString, VeskPropertyTreeItem*> m_mapFavoriteItems;
+    QString m_strLastPath;
+    CustomDockTitleBar* m_pTitleBar = nullptr;
+    QMutex m_featureMutex; // serialises the item reads of the two readers
+    QRecursiveMutex m_itemDataMutex; // what the readers write into the items
+};
