@@ -24,6 +24,7 @@
 #include <QMutexLocker>
 #include <QRect>
 #include <QVariant>
+#include <QVector>
 
 #include <limits>
 #include <memory>
@@ -99,6 +100,22 @@ struct QGetFeaturesThread::DocSnapshot {
     qint64 intMin = 0, intMax = 0, intInc = 0;
     bool isFloat = false;
     float floatMin = 0, floatMax = 0;
+    // Per "EnumEntry" child, in document order: shown in the texts (its
+    // implemented and available references hold).
+    QVector<bool> entryShown;
+    QString streamable;
+    QColor title, description;
+
+    // Everything the two texts are made of but the element itself.
+    bool operator==(const DocSnapshot& o) const
+    {
+        return displayName == o.displayName && translateName == o.translateName
+            && descriptionEn == o.descriptionEn && descriptionCn == o.descriptionCn
+            && visibility == o.visibility && isInteger == o.isInteger && intMin == o.intMin
+            && intMax == o.intMax && intInc == o.intInc && isFloat == o.isFloat && floatMin == o.floatMin
+            && floatMax == o.floatMax && entryShown == o.entryShown && streamable == o.streamable
+            && title == o.title && description == o.description;
+    }
 };
 
 void QGetFeaturesThread::setClock(const Clock& clock)
@@ -123,11 +140,17 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     const QMap<QString, QDomElement>& elements, const QMap<QString, VeskPropertyTreeItem*>& items,
     const QList<QString>& lockedNames, const QMap<QString, int>& polling)
 {
+    ++m_itemGeneration;
     m_bIsInterface = isInterface;
     m_lCameraID = cameraId;
     m_lSavedCameraID = cameraId;
+    // Looked up by name for every read: a hash of it.
+    QHash<QString, QDomElement> hash;
+    hash.reserve(elements.size());
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        hash.insert(it.key(), it.value());
     QMutexLocker lock(&m_mutex);
-    m_elementMap = elements;
+    m_elementMap = hash;
     m_itemMap = items;
     m_lockedNames = lockedNames;
     m_pollingMap = polling;
@@ -223,6 +246,7 @@ bool QGetFeaturesThread::hasPendingNames() const
 
 void QGetFeaturesThread::clearItemMap()
 {
+    ++m_itemGeneration;
     QMutexLocker lock(&m_mutex);
     m_itemMap.clear();
     m_pendingNames.clear();
@@ -320,6 +344,15 @@ void QGetFeaturesThread::run()
         polling = m_pollingMap;
     }
     m_bCameraLost = false;
+    // Texts made for items of an earlier build are no use for new ones,
+    // which may even sit at the same addresses.
+    if (m_passGeneration != m_itemGeneration) {
+        m_passGeneration = m_itemGeneration;
+        m_docInputs.clear();
+    }
+    // The skin's colours of the description texts, for the whole pass.
+    m_passTitleColour = titleColour();
+    m_passDescriptionColour = descriptionColour();
     const auto going = [this] { return !m_bStop && !m_bCameraLost; };
 
     switch (m_updateType.load()) {
@@ -424,13 +457,22 @@ bool QGetFeaturesThread::IsFeatureValueLarge0(const CameraRef& camera, const QSt
 {
     if (!camera)
         return false;
+    // Entries and texts of one item often name the same node: it is read
+    // once per item read.
+    auto known = m_readReferences.constFind(name);
+    if (known != m_readReferences.constEnd())
+        return known.value();
+    bool result = false;
     QDomElement element;
     if (GetDomElementNode(name, element) && element.tagName() == QLatin1String("Boolean")) {
         bool value = false;
-        return camera->GetBooleanNodePropertyValue(name, &value, nullptr, true) && value;
+        result = camera->GetBooleanNodePropertyValue(name, &value, nullptr, true) && value;
+    } else {
+        _VESKCC_INTVALUE_EX_T value {};
+        result = camera->GetIntegerNodePropertyValue(name, &value, nullptr, true) && value.nCurValue != 0;
     }
-    _VESKCC_INTVALUE_EX_T value {};
-    return camera->GetIntegerNodePropertyValue(name, &value, nullptr, true) && value.nCurValue != 0;
+    m_readReferences.insert(name, result);
+    return result;
 }
 
 bool QGetFeaturesThread::IsFeatureAvailable(const CameraRef& camera, const QString& name)
@@ -468,6 +510,7 @@ bool QGetFeaturesThread::UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusF
         featureLock->lock();
     if (m_bStop)
         return false;
+    m_readReferences.clear();
 
     CTreeItemValue* value = item->value();
     const QString name = value->m_strNodeName;
@@ -577,17 +620,43 @@ bool QGetFeaturesThread::UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusF
                 snapshot.floatMax = f->m_fMaxValue;
             }
         }
-        const QString textEn
-            = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("ENG"), camera);
-        const QString textCn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("CH"), camera);
+        if (elementTag == QLatin1String("Enumeration")) {
+            for (QDomElement e = element.firstChildElement(QStringLiteral("EnumEntry")); !e.isNull();
+                 e = e.nextSiblingElement(QStringLiteral("EnumEntry"))) {
+                QString implemented, entryAvailable;
+                for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+                    if (c.tagName() == QLatin1String("pIsImplemented"))
+                        implemented = c.text();
+                    else if (c.tagName() == QLatin1String("pIsAvailable"))
+                        entryAvailable = c.text();
+                }
+                snapshot.entryShown.append(
+                    IsFeatureImplemented(camera, implemented) && IsFeatureAvailable(camera, entryAvailable));
+            }
+        }
+        snapshot.streamable = streamable;
+        snapshot.title = m_passTitleColour;
+        snapshot.description = m_passDescriptionColour;
+        // Made again only when something they are made of changed: most
+        // reads of a pass find everything as it was.
+        QString textEn, textCn;
+        auto made = m_docInputs.find(item);
+        const bool remake = made == m_docInputs.end() || !(made.value() == snapshot);
+        if (remake) {
+            textEn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("ENG"), camera);
+            textCn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("CH"), camera);
+            m_docInputs.insert(item, snapshot);
+        }
         VeskItemDataLocker lock(item);
         if (isTag(itemTag, "Integer", "IntReg")) {
             if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value))
                 i->setRepresentation(representation);
         }
         item->setReadOnly(locked || readOnlyByMode || !available);
-        value->m_strDescriptionTextEn = textEn;
-        value->m_strDescriptionTextCn = textCn;
+        if (remake) {
+            value->m_strDescriptionTextEn = textEn;
+            value->m_strDescriptionTextCn = textCn;
+        }
     }
     VeskItemDataLocker lock(item);
     return item->endUpdateItem(cameraId);
@@ -714,8 +783,8 @@ QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const 
     const DocSnapshot& item, const QString& language, const CameraRef& camera)
 {
     const bool chinese = language == QLatin1String("CH");
-    const QColor title = titleColour();
-    const QColor description = descriptionColour();
+    const QColor title = item.title;
+    const QColor description = item.description;
     const QString namePart
         = html((chinese ? item.translateName : item.displayName) + QLatin1Char('\n'), title, true);
     QString text = item.descriptionEn;
@@ -749,8 +818,8 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
         || name == QLatin1String("GevCurrentDefaultGateway"))
         return QString();
     const bool chinese = language == QLatin1String("CH");
-    const QColor title = titleColour();
-    const QColor description = descriptionColour();
+    const QColor title = item.title;
+    const QColor description = item.description;
     const auto line = [&](const QString& label, const QString& valueText) {
         return html(label, description, false) + html(valueText, title, true);
     };
@@ -776,12 +845,12 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
     } else if (tag == QLatin1String("Enumeration")) {
         if (chinese && !camera)
             return QString();
-        for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (e.tagName() != QLatin1String("EnumEntry"))
-                continue;
+        int entry = 0;
+        for (QDomElement e = element.firstChildElement(QStringLiteral("EnumEntry")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("EnumEntry")), ++entry) {
             const QString entryName = e.attribute(QStringLiteral("Name"));
             const QString nameSpace = e.attribute(QStringLiteral("NameSpace"));
-            QString displayName, visibility = QStringLiteral("Beginner"), entryValue, implemented, available;
+            QString displayName, visibility = QStringLiteral("Beginner"), entryValue;
             for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
                 const QString t = c.tagName();
                 if (t == QLatin1String("DisplayName"))
@@ -790,12 +859,8 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
                     visibility = c.text();
                 else if (t == QLatin1String("Value"))
                     entryValue = c.text();
-                else if (t == QLatin1String("pIsImplemented"))
-                    implemented = c.text();
-                else if (t == QLatin1String("pIsAvailable"))
-                    available = c.text();
             }
-            if (!IsFeatureImplemented(camera, implemented) || !IsFeatureAvailable(camera, available))
+            if (entry >= item.entryShown.size() || !item.entryShown.at(entry))
                 continue;
             QString shown = displayName.isEmpty() ? entryName : displayName;
             if (chinese) {

@@ -2,8 +2,10 @@
 
 #include <IVeskFeatureTree.h>
 
+#include <QColor>
 #include <QDomElement>
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -139,7 +141,7 @@ private:
 
     mutable QMutex m_mutex; // the five containers below
     QMap<QString, VeskPropertyTreeItem*> m_itemMap;
-    QMap<QString, QDomElement> m_elementMap;
+    QHash<QString, QDomElement> m_elementMap;
     QList<QString> m_pendingNames;
     QList<QString> m_lockedNames;
     QMap<QString, int> m_pollingMap;
@@ -150,9 +152,17 @@ private:
 
     // The reader thread's own copies for the pass that runs.
     QMap<QString, VeskPropertyTreeItem*> m_passItems;
-    QMap<QString, QDomElement> m_passElements;
+    QHash<QString, QDomElement> m_passElements;
     Clock m_passClock;
     bool m_bCameraLost = false;
+    // The reference nodes read for the item being read.
+    QHash<QString, bool> m_readReferences;
+    // What the description texts of each item were last made of.
+    QHash<const VeskPropertyTreeItem*, DocSnapshot> m_docInputs;
+    QColor m_passTitleColour;
+    QColor m_passDescriptionColour;
+    int m_passGeneration = -1;
+    std::atomic<int> m_itemGeneration { 0 }; // moves with every new set of items
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(QGetFeaturesThread::UpdateStatusFlags)

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <vector>
 
@@ -54,34 +56,55 @@ bool VeskFeatureIndex::isFeatureOrCategoryTag(const QString& tag)
 
 void VeskFeatureIndex::GenerateDomElementMap(const QDomElement& element, QMap<QString, QDomElement>& map)
 {
+    GenerateDomElementMap(element, map, nullptr);
+}
+
+void VeskFeatureIndex::GenerateDomElementMap(
+    const QDomElement& element, QMap<QString, QDomElement>& map, QVector<QDomElement>* indexed)
+{
+    if (indexed && !element.isNull() && isIndexedFeatureTag(element.tagName()))
+        indexed->append(element);
     // Pre-order without recursion: the stack holds the elements whose
-    // following siblings are still to come.
-    std::vector<QDomElement> parents;
+    // following siblings are still to come, and whether they lie below an
+    // entry (whose names stay out of the map).
+    struct Parent {
+        QDomElement element;
+        bool inEntry;
+    };
+    std::vector<Parent> parents;
     QDomElement e = element.firstChildElement();
+    bool inEntry = false;
     for (;;) {
         if (e.isNull()) {
             if (parents.empty())
                 break;
-            e = parents.back().nextSiblingElement();
+            e = parents.back().element.nextSiblingElement();
+            inEntry = parents.back().inEntry;
             parents.pop_back();
             continue;
         }
         const QString tag = e.tagName();
-        if (tag == QLatin1String("EnumEntry")) {
+        const bool entry = inEntry || tag == QLatin1String("EnumEntry");
+        if (indexed && isIndexedFeatureTag(tag))
+            indexed->append(e);
+        if (!entry) {
+            const QString name = e.attribute(QStringLiteral("Name"));
+            if (!name.isEmpty()) {
+                auto it = map.find(name);
+                if (it == map.end())
+                    map.insert(name, e);
+                else if (isFeatureOrCategoryTag(tag))
+                    it.value() = e;
+            }
+        } else if (!indexed) {
+            // Nothing below an entry counts for the map alone.
             e = e.nextSiblingElement();
             continue;
         }
-        const QString name = e.attribute(QStringLiteral("Name"));
-        if (!name.isEmpty()) {
-            auto it = map.find(name);
-            if (it == map.end())
-                map.insert(name, e);
-            else if (isFeatureOrCategoryTag(tag))
-                it.value() = e;
-        }
         QDomElement child = e.firstChildElement();
         if (!child.isNull()) {
-            parents.push_back(e);
+            parents.push_back({ e, inEntry });
+            inEntry = entry;
             e = child;
         } else {
             e = e.nextSiblingElement();
@@ -159,10 +182,19 @@ QString VeskFeatureIndex::GetValueAccessMode(QDomElement& element)
     return QString();
 }
 
+void VeskFeatureIndex::setElementMap(const QMap<QString, QDomElement>& map)
+{
+    m_mapDomElement = map;
+    m_hashDomElement.clear();
+    m_hashDomElement.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        m_hashDomElement.insert(it.key(), it.value());
+}
+
 bool VeskFeatureIndex::GetDomElementNode(const QString& name, QDomElement& out) const
 {
-    auto it = m_mapDomElement.constFind(name);
-    if (it == m_mapDomElement.constEnd())
+    auto it = m_hashDomElement.constFind(name);
+    if (it == m_hashDomElement.constEnd())
         return false;
     out = it.value();
     return !out.isNull();
@@ -180,6 +212,7 @@ void VeskFeatureIndex::setTreeFeatures(const QStringList& names)
 void VeskFeatureIndex::clear()
 {
     m_mapDomElement.clear();
+    m_hashDomElement.clear();
     m_listTreeFeatures.clear();
     m_setTreeFeatures.clear();
     m_mapInvalidators.clear();
@@ -194,33 +227,18 @@ void VeskFeatureIndex::clear()
 
 void VeskFeatureIndex::ResetFeaturesInvalidatorMap(const QDomElement& documentElement)
 {
+    QMap<QString, QDomElement> unused;
+    QVector<QDomElement> indexed;
+    GenerateDomElementMap(documentElement, unused, &indexed);
+    ResetFeaturesInvalidatorMap(indexed);
+}
+
+void VeskFeatureIndex::ResetFeaturesInvalidatorMap(const QVector<QDomElement>& indexed)
+{
     m_mapInvalidators.clear();
     m_mapPVariables.clear();
-    if (documentElement.isNull())
-        return;
-    // The whole document, the document element included, whatever the tags.
-    if (isIndexedFeatureTag(documentElement.tagName()))
-        InsertFeatureInvalidator(documentElement);
-    std::vector<QDomElement> parents;
-    QDomElement e = documentElement.firstChildElement();
-    for (;;) {
-        if (e.isNull()) {
-            if (parents.empty())
-                break;
-            e = parents.back().nextSiblingElement();
-            parents.pop_back();
-            continue;
-        }
-        if (isIndexedFeatureTag(e.tagName()))
-            InsertFeatureInvalidator(e);
-        QDomElement child = e.firstChildElement();
-        if (!child.isNull()) {
-            parents.push_back(e);
-            e = child;
-        } else {
-            e = e.nextSiblingElement();
-        }
-    }
+    for (const QDomElement& feature : indexed)
+        InsertFeatureInvalidator(feature);
 }
 
 void VeskFeatureIndex::InsertFeatureInvalidator(const QDomElement& feature)
@@ -361,6 +379,51 @@ void VeskFeatureIndex::GeneratePSelectedList()
     }
 }
 
+void VeskFeatureIndex::GenerateTreeFeatureTables()
+{
+    m_mapPValue.clear();
+    m_mapFeaturePair.clear();
+    m_listLockedFeatures.clear();
+    m_mapPSelected.clear();
+    m_listSelectorRelations.clear();
+    for (const QString& name : qAsConst(m_listTreeFeatures)) {
+        QDomElement element;
+        if (!GetDomElementNode(name, element))
+            continue;
+        bool havePValue = false;
+        bool locked = false;
+        QString pValue;
+        QStringList selected;
+        for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const QString tag = c.tagName();
+            if (tag == QLatin1String("pValue")) {
+                if (!havePValue)
+                    pValue = c.text();
+                havePValue = true;
+            } else if (tag == QLatin1String("pIsLocked")) {
+                locked = true;
+            } else if (tag == QLatin1String("pSelected")) {
+                selected.append(c.text());
+                m_listSelectorRelations.append({ name, c.text(), false });
+            }
+        }
+        if (havePValue) {
+            m_mapPValue.insert(name, pValue);
+            QDomElement middle;
+            QString second;
+            if (GetDomElementNode(pValue, middle) && GetPValueText(&middle, second) && second != name
+                && isTreeFeature(second)) {
+                m_mapFeaturePair.insert(name, second);
+                m_mapFeaturePair.insert(second, name);
+            }
+        }
+        if (locked)
+            m_listLockedFeatures.append(name);
+        if (!selected.isEmpty())
+            m_mapPSelected.insert(name, selected);
+    }
+}
+
 int VeskFeatureIndex::pollingPeriod(int pollingTime)
 {
     const float steps = float(pollingTime) / 50.0f + 0.5f;
@@ -383,22 +446,23 @@ void VeskFeatureIndex::GenerateFeatureNoCacheList()
 int VeskFeatureIndex::GetPollingTime(const QString& name) const
 {
     // Depth-first through pValue and pVariable, each node once; the first
-    // "PollingTime" of a node ends that node's search.
-    QSet<QString> visited;
-    std::vector<QDomElement> frames;
+    // "PollingTime" of a node ends that node's search. The chains are short:
+    // the visited nodes are kept in a small array.
+    QVarLengthArray<QString, 8> visited;
+    QVarLengthArray<QDomElement, 8> frames;
     const auto enter = [&](const QString& node) {
         if (visited.contains(node))
             return;
-        visited.insert(node);
+        visited.append(node);
         QDomElement element;
         if (GetDomElementNode(node, element))
             frames.push_back(element.firstChildElement());
     };
     enter(name);
-    while (!frames.empty()) {
+    while (!frames.isEmpty()) {
         QDomElement c = frames.back();
         if (c.isNull()) {
-            frames.pop_back();
+            frames.removeLast();
             continue;
         }
         frames.back() = c.nextSiblingElement();
@@ -413,7 +477,7 @@ int VeskFeatureIndex::GetPollingTime(const QString& name) const
             // node reached through a reference only when it polls.
             if (frames.size() == 1 || value > 0)
                 return value;
-            frames.pop_back();
+            frames.removeLast();
         }
     }
     return 0;
@@ -421,13 +485,15 @@ int VeskFeatureIndex::GetPollingTime(const QString& name) const
 
 bool VeskFeatureIndex::IsNoCacheFeature(const QString& name) const
 {
-    QSet<QString> visited;
-    QStringList pending { name };
+    QVarLengthArray<QString, 8> visited;
+    QVarLengthArray<QString, 8> pending;
+    pending.append(name);
     while (!pending.isEmpty()) {
-        const QString node = pending.takeLast();
+        const QString node = pending.back();
+        pending.removeLast();
         if (visited.contains(node))
             continue;
-        visited.insert(node);
+        visited.append(node);
         QDomElement element;
         if (!GetDomElementNode(node, element))
             continue;

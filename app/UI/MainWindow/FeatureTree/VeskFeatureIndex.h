@@ -2,11 +2,13 @@
 
 #include <QDomElement>
 #include <QDomNodeList>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // One selector relation of the camera's XML: a feature with a pSelected
 // element and the feature that element names.
@@ -35,6 +37,11 @@ public:
     // name met again replaces the kept element only when its tag is a
     // feature or category tag.
     static void GenerateDomElementMap(const QDomElement& element, QMap<QString, QDomElement>& map);
+    // The same walk, also collecting (when given) every element of the
+    // document that the invalidator map indexes, in document order, the
+    // document element and what lies below entries included.
+    static void GenerateDomElementMap(
+        const QDomElement& element, QMap<QString, QDomElement>& map, QVector<QDomElement>* indexed);
     // The first element of the list whose "Name" is name; null when none.
     static QDomElement findElement(const QString& name, const QDomNodeList& list);
     // The text of the first direct child tagged "pValue" / "pIsLocked";
@@ -48,7 +55,7 @@ public:
     // The tags whose later elements replace an earlier one of the same name.
     static bool isFeatureOrCategoryTag(const QString& tag);
 
-    void setElementMap(const QMap<QString, QDomElement>& map) { m_mapDomElement = map; }
+    void setElementMap(const QMap<QString, QDomElement>& map);
     const QMap<QString, QDomElement>& elementMap() const { return m_mapDomElement; }
     bool GetDomElementNode(const QString& name, QDomElement& out) const;
 
@@ -56,11 +63,16 @@ public:
     // The tree features are the names that have an item (sorted).
     void setTreeFeatures(const QStringList& names);
     void ResetFeaturesInvalidatorMap(const QDomElement& documentElement);
+    // From the elements GenerateDomElementMap collected.
+    void ResetFeaturesInvalidatorMap(const QVector<QDomElement>& indexed);
     void GenerateFeaturePValueList();
     void GenerateFeaturePairList();
     void GenerateFeaturesTLParamsLocked();
     void GeneratePSelectedList();
     void GenerateFeatureNoCacheList();
+    // The four tables of the tree features (pValue, pair, locked, pSelected)
+    // in one walk over them, as the four builders above make them.
+    void GenerateTreeFeatureTables();
     // Empties every table (the element map too).
     void clear();
 
@@ -97,6 +109,7 @@ private:
     bool isTreeFeature(const QString& name) const { return m_setTreeFeatures.contains(name); }
 
     QMap<QString, QDomElement> m_mapDomElement;
+    QHash<QString, QDomElement> m_hashDomElement; // the same, for the look-ups of the builders
     QStringList m_listTreeFeatures; // sorted
     QSet<QString> m_setTreeFeatures;
     QMap<QString, QStringList> m_mapInvalidators;

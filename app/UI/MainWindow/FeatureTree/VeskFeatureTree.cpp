@@ -262,8 +262,11 @@ void VeskFeatureTree::buildFromDocument(const QDomDocument& document, QCameraTas
         return;
     m_listCategoryFeatures.clear();
     m_mapFeatureCategory.clear();
+    // One walk gives the element map and the feature elements whose
+    // references the invalidator map follows.
     QMap<QString, QDomElement> elements;
-    VeskFeatureIndex::GenerateDomElementMap(document.documentElement(), elements);
+    QVector<QDomElement> indexed;
+    VeskFeatureIndex::GenerateDomElementMap(document.documentElement(), elements, &indexed);
     m_index.clear();
     m_index.setElementMap(elements);
     m_pTreeView->setDragEnabled(true);
@@ -271,11 +274,9 @@ void VeskFeatureTree::buildFromDocument(const QDomDocument& document, QCameraTas
     createItems(document, task);
     m_pTreeView->openPersistentEdit(m_pRootItem, false);
     m_index.setTreeFeatures(m_mapAllItems.keys());
-    m_index.ResetFeaturesInvalidatorMap(document.documentElement());
-    m_index.GenerateFeaturePValueList();
-    m_index.GenerateFeaturePairList();
-    m_index.GenerateFeaturesTLParamsLocked();
-    m_index.GeneratePSelectedList();
+    m_index.ResetFeaturesInvalidatorMap(indexed);
+    // pValue, pair, locked and pSelected tables, then polling.
+    m_index.GenerateTreeFeatureTables();
     m_index.GenerateFeatureNoCacheList();
     if (m_pDescEdit)
         m_pDescEdit->clear();
@@ -315,7 +316,7 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
     // The first "Category" of each name, in document order, stands for it.
     const QDomNodeList categories = document.elementsByTagName(QStringLiteral("Category"));
     QHash<QString, QDomElement> firstCategory;
-    for (int i = 0; i < categories.count(); ++i) {
+    for (int i = 0, count = categories.count(); i < count; ++i) {
         const QDomElement e = categories.at(i).toElement();
         const QString name = e.attribute(QStringLiteral("Name"));
         if (!firstCategory.contains(name))

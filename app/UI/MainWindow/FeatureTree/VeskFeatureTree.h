@@ -191,7 +191,6 @@ private:
     // the items, unbinds the view and empties the item tables: afterwards no
     // pointer to an item is left outside the root.
     void detachItems();
-    void GenerateIndex();
 
     bool m_bReadyForDelete = false;
     bool m_bCanEdit = true;

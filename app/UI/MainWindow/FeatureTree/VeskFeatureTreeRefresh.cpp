@@ -26,6 +26,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -301,6 +302,8 @@ void VeskFeatureTree::OnChangeItem(const QModelIndex& index)
     }
     m_pDescEdit->clear();
     m_pDescEdit->insertHtml(text);
+    // The text is read from its top.
+    m_pDescEdit->moveCursor(QTextCursor::Start);
 }
 
 // ---- language and showing --------------------------------------------------------

@@ -225,6 +225,38 @@ TEST(FeatureIndex, LocksSelectorsAndPairsCoverTreeFeaturesOnly)
     EXPECT_FALSE(index.index.selectorRelations().at(1).bFlag);
 }
 
+TEST(FeatureIndex, TheOneWalkOverTheTreeFeaturesMakesWhatTheFourBuildersMake)
+{
+    const QString body = QStringLiteral(
+        "<Float Name='ExposureTime'><pValue>Conv</pValue><pIsLocked>L</pIsLocked></Float>"
+        "<Converter Name='Conv'><pValue>Raw</pValue></Converter><Integer Name='Raw'/>"
+        "<Enumeration "
+        "Name='Sel'><pSelected>Raw</pSelected><pValue>SelReg</pValue><pSelected>ExposureTime</pSelected>"
+        "<pValue>Other</pValue></Enumeration><IntReg Name='SelReg'/>"
+        "<Integer Name='Lone'><pIsLocked/><pValue></pValue></Integer>");
+    const QStringList features = { "ExposureTime", "Raw", "Sel", "Lone", "Missing" };
+    const Index apart(body, features);
+    VeskFeatureIndex together;
+    together.setElementMap(apart.index.elementMap());
+    together.setTreeFeatures(features);
+    together.GenerateTreeFeatureTables();
+    EXPECT_EQ(together.pValues(), apart.index.pValues());
+    EXPECT_EQ(together.pairs(), apart.index.pairs());
+    EXPECT_EQ(together.lockedFeatures(), apart.index.lockedFeatures());
+    EXPECT_EQ(together.pSelected(), apart.index.pSelected());
+    ASSERT_EQ(together.selectorRelations().size(), apart.index.selectorRelations().size());
+    for (int i = 0; i < together.selectorRelations().size(); ++i) {
+        EXPECT_EQ(together.selectorRelations().at(i).strSelector,
+            apart.index.selectorRelations().at(i).strSelector);
+        EXPECT_EQ(together.selectorRelations().at(i).strSelected,
+            apart.index.selectorRelations().at(i).strSelected);
+    }
+    EXPECT_EQ(apart.index.pairs().value(QStringLiteral("Raw")), QStringLiteral("ExposureTime"));
+    EXPECT_EQ(apart.index.pValues().value(QStringLiteral("Sel")), QStringLiteral("SelReg"));
+    EXPECT_EQ(apart.index.pValues().value(QStringLiteral("Lone")), QString());
+    EXPECT_TRUE(apart.index.pValues().contains(QStringLiteral("Lone")));
+}
+
 TEST(FeatureIndex, ElementMapKeepsTheFirstElementUnlessALaterOneIsAFeature)
 {
     QDomDocument document;
