@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON
 # The skin build tools are sanitized too; their exit-time leaks do not matter.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree
 
 corpus="$build/fuzz/corpus"
 mkdir -p "$corpus/feature_trans"
@@ -27,11 +27,26 @@ printf '<T><Feature Name="A"><DisplayName::cn>a</DisplayName::cn><EnumEntry Name
 printf '<?xml version="1.0" encoding="latin1"?><T><Feature><Description::cn>x</Description::cn></Feature></T>' \
   > "$corpus/feature_trans/nameless"
 
+# The camera models, and small descriptions with cycles, repeated names,
+# references to nothing and no Root.
+mkdir -p "$corpus/feature_tree"
+for f in "$root"/platform/camerasdk/devices/models/*.xml; do
+  cp "$f" "$corpus/feature_tree/model-$(basename "$f" .xml)"
+done
+printf '<R><Category Name="Root"><pFeature>A</pFeature></Category><Category Name="A"><pFeature>A</pFeature><pFeature>B</pFeature></Category><Integer Name="B"><pValue>C</pValue><PollingTime>75</PollingTime></Integer><Integer Name="C"><pValue>B</pValue><Cachable>NoCache</Cachable></Integer></R>' \
+  > "$corpus/feature_tree/cycles"
+printf '<R><Category Name="Root"><pFeature>N</pFeature><pFeature></pFeature></Category><IntReg Name="N"/><Integer Name="N"><pSelected>X</pSelected><pIsLocked>L</pIsLocked></Integer><StructReg Name="S"><pInvalidator>N</pInvalidator><StructEntry Name="E"/></StructReg><Boolean Name="X"><pValue>E</pValue></Boolean></R>' \
+  > "$corpus/feature_tree/names"
+printf '<R><Category Name="Main"><pFeature>A</pFeature></Category></R>' > "$corpus/feature_tree/no-root"
+
 status=0
-for target in feature_trans; do
+for target in feature_trans feature_tree; do
+  # A camera model is some 50 kB.
+  max_len=8192
+  [ "$target" = feature_tree ] && max_len=65536
   echo "== fuzz_$target for ${seconds}s"
   (cd "$build/fuzz" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
-    "./fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 "$corpus/$target") || status=1
+    "./fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 "$corpus/$target") || status=1
 done
 exit $status

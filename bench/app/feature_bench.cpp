@@ -1,0 +1,452 @@
+// The feature tree of a camera against bare Qt and bare camera calls doing
+// the same work: the build from the camera's XML against one stream-reader
+// pass over the same bytes, a full read per item against one access-mode and
+// one typed read per node, and the readers' share of a core while the tree
+// polls at its defaults. Two virtual cameras: VKGC0002, and a generated
+// description of about 2 MB (some 6,000 features in every category below
+// "Root").
+//
+// FEATURE_BENCH_IDLE_S sets the polling spell (default 60 s).
+
+#include "BenchCamera.h"
+
+#include <CTreeItemValue.h>
+#include <QCameraBasicTask.h>
+#include <QCameraTask.h>
+#include <QTaskManager.h>
+#include <VeskFeatureTree.h>
+
+#include <VeskCameraSim.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kColour = 2;
+constexpr long kLarge = 3;
+constexpr const char* kLargeSerial = "VKBIG0001";
+
+using Flags = QGetFeaturesThread::UpdateStatusFlags;
+const Flags kOpenFlags = QGetFeaturesThread::UpdateValue | QGetFeaturesThread::UpdateVisibility
+    | QGetFeaturesThread::UpdateAttributes;
+
+// The generated description: categories of Integer, Float, Enumeration and
+// Boolean features over registers, each with the elements cameras give.
+QByteArray largeXml()
+{
+    QByteArray xml;
+    QTextStream out(&xml);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<RegisterDescription ModelName=\"VK-BIG\" VendorName=\"Vesk\" StandardNameSpace=\"None\" "
+           "SchemaMajorVersion=\"1\" SchemaMinorVersion=\"1\" SchemaSubMinorVersion=\"0\" MajorVersion=\"1\" "
+           "MinorVersion=\"0\" SubMinorVersion=\"0\" ProductGuid=\"0E4B2A10-5C1D-4C6F-9A51-000000000001\" "
+           "VersionGuid=\"7A1F0C22-8B3E-4D2A-B0C4-000000000001\" "
+           "xmlns=\"http://www.genicam.org/GenApi/Version_1_1\">\n";
+    constexpr int kCategories = 60;
+    constexpr int kPerCategory = 100;
+    out << "<Category Name=\"Root\" NameSpace=\"Standard\">";
+    for (int c = 0; c < kCategories; ++c)
+        out << "<pFeature>Group" << c << "</pFeature>";
+    out << "</Category>\n";
+    unsigned address = 0x1000;
+    for (int c = 0; c < kCategories; ++c) {
+        out << "<Category Name=\"Group" << c << "\"><DisplayName>Group " << c << "</DisplayName>";
+        for (int f = 0; f < kPerCategory; ++f)
+            out << "<pFeature>G" << c << "F" << f << "</pFeature>";
+        out << "</Category>\n";
+        for (int f = 0; f < kPerCategory; ++f) {
+            const QString name = QStringLiteral("G%1F%2").arg(c).arg(f);
+            // Every fiftieth feature is uncached, so the tree polls it.
+            const QString common = QStringLiteral("<Visibility>%1</Visibility>%2")
+                                       .arg(f % 7 == 0 ? "Expert" : "Beginner")
+                                       .arg(f % 50 == 3 ? "<Cachable>NoCache</Cachable>" : "");
+            out << "<IntReg Name=\"" << name << "_Reg\"><Address>0x" << QString::number(address, 16)
+                << "</Address><Length>4</Length><AccessMode>RW</AccessMode><pPort>Device</pPort>"
+                   "<Endianess>BigEndian</Endianess></IntReg>\n";
+            address += 4;
+            switch (f % 4) {
+            case 0:
+                out << "<Integer Name=\"" << name << "\">" << common << "<pValue>" << name
+                    << "_Reg</pValue><Min>0</Min><Max>65535</Max><Inc>1</Inc></Integer>\n";
+                break;
+            case 1:
+                out << "<Converter Name=\"" << name << "_Conv\"><pVariable Name=\"R\">" << name
+                    << "_Reg</pVariable><FormulaTo>FROM*100</FormulaTo><FormulaFrom>TO/100</"
+                       "FormulaFrom><pValue>"
+                    << name << "_Reg</pValue></Converter>\n"
+                    << "<Float Name=\"" << name << "\">" << common << "<pValue>" << name
+                    << "_Conv</pValue><Min>0</Min><Max>600</Max><Unit>ms</Unit></Float>\n";
+                break;
+            case 2:
+                out << "<Enumeration Name=\"" << name << "\">" << common;
+                for (int e = 0; e < 3; ++e)
+                    out << "<EnumEntry Name=\"Mode" << e << "\"><Value>" << e << "</Value></EnumEntry>";
+                out << "<pValue>" << name << "_Reg</pValue></Enumeration>\n";
+                break;
+            default:
+                out << "<Boolean Name=\"" << name << "\">" << common << "<pValue>" << name
+                    << "_Reg</pValue><OnValue>1</OnValue><OffValue>0</OffValue></Boolean>\n";
+                break;
+            }
+        }
+    }
+    out << "<Port Name=\"Device\" NameSpace=\"Standard\"/>\n</RegisterDescription>\n";
+    out.flush();
+    return xml;
+}
+
+// The two cameras in a configuration of their own.
+struct Cameras {
+    Cameras()
+    {
+        BenchCamera::application();
+        VeskSim_LoadConfig(nullptr);
+        const QFileInfo defaults(QString::fromLocal8Bit(VeskSim_ConfigPath()));
+        QFile ini(defaults.filePath());
+        if (!dir.isValid() || !ini.open(QIODevice::ReadOnly))
+            std::abort();
+        // VKGC0002's section, its files named absolutely.
+        QStringList section;
+        bool inColour = false;
+        for (const QString& line : QString::fromUtf8(ini.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('[')))
+                inColour = line.trimmed() == QLatin1String("[Device.VKGC0002]");
+            if (!inColour)
+                continue;
+            if (line.startsWith(QLatin1String("XML=")) || line.startsWith(QLatin1String("Dictionary=")))
+                section << line.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')
+                        + defaults.dir().filePath(line.section(QLatin1Char('='), 1));
+            else
+                section << line;
+        }
+        large = largeXml();
+        QFile big(dir.filePath(QStringLiteral("large.xml")));
+        big.open(QIODevice::WriteOnly);
+        big.write(large);
+        big.close();
+        QFile out(dir.filePath(QStringLiteral("bench.ini")));
+        out.open(QIODevice::WriteOnly);
+        out.write(
+            QStringLiteral("[Sim]\n%1\n\n[Device.%2]\nTransport=GigE\nCategory=0\nModel=VK-BIG\n"
+                           "Manufacturer=Vesk\nMAC=00:1c:2d:30:00:01\nIP=192.168.40.11\nMask=255.255.255.0\n"
+                           "Gateway=192.168.40.1\nHostIP=192.168.40.2\nXML=%3\nWidth=64\nHeight=64\n"
+                           "PixelFormat=Mono8\nFrameRate=10\n")
+                .arg(section.join(QLatin1Char('\n')), QLatin1String(kLargeSerial), big.fileName())
+                .toUtf8());
+        out.close();
+        if (VeskSim_LoadConfig(out.fileName().toLocal8Bit().constData()) != 0)
+            std::abort();
+        colourXml = readFile(defaults.dir().filePath(QStringLiteral("models/gige_colour.xml")));
+        if (!connect(kColour, "VKGC0002") || !connect(kLarge, kLargeSerial))
+            std::abort();
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool connect(long id, const char* serial)
+    {
+        _LUMO_DEVICE_INFO_EX_ record {};
+        if (!BenchCamera::findDevice(serial, &record))
+            return false;
+        QCameraBasicTask* task = QTaskManager::Instance()->AddTask(id, false);
+        if (!task)
+            return false;
+        task->_SetTaskInfo(id, record);
+        return task->_ConnectCamera(0) == 0;
+    }
+    static QCameraTask* camera(long id)
+    {
+        QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false);
+        return task ? task->_CameraTak() : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QByteArray large;
+    QByteArray colourXml;
+};
+
+Cameras& cameras()
+{
+    static Cameras* s_cameras = new Cameras;
+    return *s_cameras;
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done()) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+}
+
+// A tree read once, its readers idle.
+VeskFeatureTree* readTree(long id)
+{
+    auto* tree = new VeskFeatureTree(id);
+    tree->OnCameraOpen(0);
+    waitUntil([&] { return tree->HadUpdatedOnce(); });
+    tree->noCacheTimer()->stop();
+    waitUntil([&] { return !tree->fullReader()->isRunning() && !tree->changeReader()->isRunning(); });
+    return tree;
+}
+
+// ---- the build ----------------------------------------------------------------
+
+void buildTree(benchmark::State& state, long id)
+{
+    cameras();
+    VeskFeatureTree tree(id);
+    for (auto _ : state) {
+        tree.OnCameraOpen(0);
+        state.PauseTiming();
+        if (!tree.isInitialized(id))
+            state.SkipWithError("no tree built");
+        state.counters["items"] = double(tree.AllTreeItemsMap()->size());
+        tree.StopThread(true);
+        tree.removeCameraID(id);
+        state.ResumeTiming();
+    }
+}
+
+void bareStreamPass(benchmark::State& state, const QByteArray& xml)
+{
+    for (auto _ : state) {
+        QXmlStreamReader reader(xml);
+        int elements = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                ++elements;
+        }
+        benchmark::DoNotOptimize(elements);
+    }
+    state.counters["bytes"] = double(xml.size());
+}
+
+void BM_Build_VKGC0002(benchmark::State& state)
+{
+    buildTree(state, kColour);
+}
+void BM_Bare_StreamPass_VKGC0002(benchmark::State& state)
+{
+    bareStreamPass(state, cameras().colourXml);
+}
+void BM_Build_Large(benchmark::State& state)
+{
+    buildTree(state, kLarge);
+}
+void BM_Bare_StreamPass_Large(benchmark::State& state)
+{
+    bareStreamPass(state, cameras().large);
+}
+
+// ---- a full read -------------------------------------------------------------------
+
+double threadCpuSeconds(const char* prefix);
+
+// editorsFilled: as once the row editors show the values, each item holds
+// the state its editor was last filled with, and a read that changes
+// nothing tells no view.
+void fullPass(benchmark::State& state, long id, bool editorsFilled)
+{
+    cameras();
+    VeskFeatureTree* tree = readTree(id);
+    if (editorsFilled) {
+        for (VeskPropertyTreeItem* item : *tree->AllTreeItemsMap()) {
+            VeskItemDataLocker lock(item);
+            item->value()->m_strEditorStatus = item->value()->createCurrentStauts(item->readOnly());
+        }
+    }
+    // The pass itself, from its first to its last step on the reader thread.
+    QElapsedTimer inPass;
+    std::atomic<qint64> passNs { 0 };
+    double cpuAtStart = 0;
+    double cpu = 0; // the reader thread's own CPU time
+    QObject::connect(
+        tree->fullReader(), &QThread::started, tree->fullReader(),
+        [&] {
+            inPass.start();
+            cpuAtStart = threadCpuSeconds("FeatureFullRead");
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        tree->fullReader(), &QGetFeaturesThread::sigThreadEnd, tree->fullReader(),
+        [&] {
+            passNs += inPass.nsecsElapsed();
+            cpu += threadCpuSeconds("FeatureFullRead") - cpuAtStart;
+        },
+        Qt::DirectConnection);
+    QElapsedTimer wall;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        wall.start();
+        tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
+        waitUntil([&] { return !tree->fullReader()->isRunning(); });
+        ns += wall.nsecsElapsed();
+    }
+    state.counters["cpu_us_per_item"]
+        = cpu * 1e6 / double(tree->AllTreeItemsMap()->size()) / double(state.iterations());
+    const double items = double(tree->AllTreeItemsMap()->size());
+    state.counters["items"] = items;
+    state.counters["us_per_item"] = double(ns) / 1000.0 / items / double(state.iterations());
+    state.counters["us_per_item_in_pass"] = double(passNs) / 1000.0 / items / double(state.iterations());
+    delete tree;
+}
+
+// What a pass does at the least: the access mode and one typed read of
+// every node the tree shows.
+void bareReads(benchmark::State& state, long id)
+{
+    cameras();
+    VeskFeatureTree* tree = readTree(id);
+    struct Node {
+        QString name, tag;
+    };
+    QVector<Node> nodes;
+    for (auto it = tree->AllTreeItemsMap()->cbegin(); it != tree->AllTreeItemsMap()->cend(); ++it)
+        nodes.append({ it.key(), it.value()->tagName() });
+    delete tree;
+    QCameraTask* camera = Cameras::camera(id);
+    QElapsedTimer wall;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        wall.start();
+        for (const Node& n : nodes) {
+            benchmark::DoNotOptimize(camera->GetBaseNodeAccessMode(n.name));
+            if (n.tag == QLatin1String("Integer") || n.tag == QLatin1String("IntReg")) {
+                _VESKCC_INTVALUE_EX_T v {};
+                camera->GetIntegerNodePropertyValue(n.name, &v, nullptr, false);
+            } else if (n.tag == QLatin1String("Float") || n.tag == QLatin1String("Converter")) {
+                _VESKCC_FLOATVALUE_T v {};
+                camera->GetFloatNodePropertyValue(n.name, &v, nullptr, false);
+            } else if (n.tag == QLatin1String("Enumeration")) {
+                _VESKCC_ENUMVALUE_T v {};
+                camera->GetEnumerationNodePropertyValue(n.name, &v, nullptr, false);
+            } else if (n.tag == QLatin1String("Boolean")) {
+                bool v = false;
+                camera->GetBooleanNodePropertyValue(n.name, &v, nullptr, false);
+            } else if (n.tag == QLatin1String("StringReg") || n.tag == QLatin1String("String")) {
+                QString v;
+                camera->GetStringRegNodePropertyValue(n.name, v, nullptr, nullptr, false);
+            }
+        }
+        ns += wall.nsecsElapsed();
+    }
+    state.counters["items"] = double(nodes.size());
+    state.counters["us_per_item"] = double(ns) / 1000.0 / double(nodes.size()) / double(state.iterations());
+}
+
+void BM_FullPass_VKGC0002(benchmark::State& state)
+{
+    fullPass(state, kColour, false);
+}
+void BM_FullPass_EditorsFilled_VKGC0002(benchmark::State& state)
+{
+    fullPass(state, kColour, true);
+}
+void BM_Bare_Reads_VKGC0002(benchmark::State& state)
+{
+    bareReads(state, kColour);
+}
+void BM_FullPass_Large(benchmark::State& state)
+{
+    fullPass(state, kLarge, false);
+}
+void BM_FullPass_EditorsFilled_Large(benchmark::State& state)
+{
+    fullPass(state, kLarge, true);
+}
+void BM_Bare_Reads_Large(benchmark::State& state)
+{
+    bareReads(state, kLarge);
+}
+
+// ---- polling -------------------------------------------------------------------
+
+// CPU time (the scheduler's nanosecond count) of this process's threads
+// whose name starts with the prefix.
+double threadCpuSeconds(const char* prefix)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
+            continue;
+        QFile stat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            total += double(stat.readAll().split(' ').value(0).toLongLong()) / 1e9;
+    }
+    return total;
+}
+
+void polling(benchmark::State& state, long id)
+{
+    cameras();
+    const int seconds = qEnvironmentVariableIsSet("FEATURE_BENCH_IDLE_S")
+        ? qEnvironmentVariableIntValue("FEATURE_BENCH_IDLE_S")
+        : 60;
+    for (auto _ : state) {
+        auto* tree = new VeskFeatureTree(id);
+        tree->OnCameraOpen(0);
+        waitUntil([&] { return tree->HadUpdatedOnce(); });
+        // The no-cache timer runs at its 2 s; the first poll starts the pass.
+        waitUntil([&] { return tree->fullReader()->isRunning() && !tree->changeReader()->isRunning(); });
+        const double cpuBefore = threadCpuSeconds("FeatureFullRead") + threadCpuSeconds("FeatureChangeRe");
+        const uint64_t readsBefore = VeskSim_CallCount("VESK_XML_GetNodeAccessMode");
+        QElapsedTimer wall;
+        wall.start();
+        waitUntil([&] { return wall.elapsed() >= seconds * 1000; });
+        const double cpu
+            = threadCpuSeconds("FeatureFullRead") + threadCpuSeconds("FeatureChangeRe") - cpuBefore;
+        state.counters["cpu_pct_of_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
+        state.counters["reads_per_s"] = double(VeskSim_CallCount("VESK_XML_GetNodeAccessMode") - readsBefore)
+            / (double(wall.elapsed()) / 1000.0);
+        state.counters["polled"] = double(tree->index().pollingTimes().size());
+        delete tree;
+    }
+}
+
+void BM_PollingCpu_VKGC0002(benchmark::State& state)
+{
+    polling(state, kColour);
+}
+void BM_PollingCpu_Large(benchmark::State& state)
+{
+    polling(state, kLarge);
+}
+
+} // namespace
+
+BENCHMARK(BM_Build_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_StreamPass_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_StreamPass_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPass_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPass_EditorsFilled_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_Reads_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPass_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullPass_EditorsFilled_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Bare_Reads_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PollingCpu_VKGC0002)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PollingCpu_Large)->Unit(benchmark::kSecond)->Iterations(1);
