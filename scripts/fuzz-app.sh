@@ -7,11 +7,15 @@ build="${FUZZ_BUILD_DIR:-$root/build-app-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-8}"
 
+# clang links no sanitizer runtime into shared libraries: a library built to
+# allow no undefined symbol (the render engine) gets its sanitizer symbols
+# from the program, hence the last option.
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON
+  -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON \
+  -DCMAKE_CXX_STANDARD_LIBRARIES="-Wl,-z,undefs"
 # The skin build tools are sanitized too; their exit-time leaks do not matter.
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree
 

@@ -156,6 +156,7 @@ const Device kDevices[] = {
     { "VKCL0004", LUMO_INTERFACE_CAMERALINK, "cl_linescan", 54 },
     { "VKTH0005", LUMO_INTERFACE_GIGE, "thermal", 55 },
     { "VKGJ0006", LUMO_INTERFACE_GIGE, "compressed", 56 },
+    { "VKCX0007", LUMO_INTERFACE_GENTL, "cxp_camera", 58 }, // a camera behind the GenTL producer
     { nullptr, LUMO_INTERFACE_GENTL, "gentl_interface", 57 },
 };
 
