@@ -60,6 +60,7 @@ public:
     ~VeskFeatureTree() override;
 
     // ---- IVeskFeatureTree ----
+    bool GetOstSettingData() override;
     QObject* qobject() override { return this; }
     void OnCameraOpen(unsigned int connectMode) override;
     VeskPropertyTreeItem* propertyItemByName(const QString& name) override;

@@ -4,6 +4,7 @@
 
 #include "VeskFeatureTree.h"
 
+#include "CTreeEnumationItemValue.h"
 #include "CTreeItemValue.h"
 #include "VeskFeatureTreeView.h"
 #include "VeskPropertyTreeModel.h"
@@ -241,6 +242,26 @@ void VeskFeatureTree::OnChangeReaderFinished()
     m_pChangeReader->SetThreadInfo(
         FEATURES_UPDATE_INVALIDATED, QList<QString>(), m_pChangeReader->updateStatus());
     m_pChangeReader->start();
+}
+
+// ---- the region display of the on-screen display -------------------------------
+
+bool VeskFeatureTree::GetOstSettingData()
+{
+    const Connection camera = connectionOf(m_lCameraID);
+    VeskPropertyTreeItem* item = propertyItemByName(QStringLiteral("RegionDisplaySelector"));
+    auto* value = item ? dynamic_cast<CTreeEnumationItemValue*>(item->value()) : nullptr;
+    if (!camera || !value || !m_pChangeReader)
+        return false;
+    qint64 entry = 0;
+    {
+        VeskItemDataLocker lock(item);
+        entry = value->m_nValue;
+    }
+    // No read of the selector may overtake the write.
+    m_pChangeReader->SetDisableUpdateList({ QStringLiteral("RegionDisplaySelector") });
+    m_pChangeReader->SetDisableUpdateList({});
+    return camera->SetEnumerationNodePropertyValue(QStringLiteral("RegionDisplaySelector"), unsigned(entry));
 }
 
 // ---- loading dialog ------------------------------------------------------------

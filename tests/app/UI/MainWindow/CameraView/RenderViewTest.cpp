@@ -9,8 +9,10 @@
 #include "TempDataRoot.h"
 #include "ZQRecorder.h"
 
+#include "FeatureSeamStubs.h"
 #include <COMMONINTERFACE.h>
 #include <IVeskCameraViews.h>
+
 #include <IVeskFeaturePanel.h>
 #include <IVeskFeatureTree.h>
 #include <QCameraBasicTask.h>
@@ -1108,7 +1110,7 @@ TEST_F(RenderView, DrawingNoticesOfThisCameraCloseTheNavigatorOnly)
 
 // ---- the feature panel's on-screen display setting ----
 
-struct Tree : IVeskFeatureTree {
+struct Tree : FeatureTreeStub {
     bool result = true;
     int calls = 0;
     bool GetOstSettingData() override
@@ -1118,7 +1120,7 @@ struct Tree : IVeskFeatureTree {
     }
 };
 
-struct Panel : IVeskFeaturePanel {
+struct Panel : FeaturePanelStub {
     Tree tree;
     std::vector<std::pair<long, bool>> asked;
     IVeskFeatureTree* featureTree(long id, bool noTaskCheck) override
