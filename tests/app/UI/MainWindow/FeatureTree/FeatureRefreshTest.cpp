@@ -432,3 +432,30 @@ TEST_F(FeatureRefresh, TheGuiReadsEveryRowWhileAFullPassWritesThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeatureRefresh, TheRegionDisplaySelectorIsWrittenBackAsTheTreeHoldsIt)
+{
+    VeskFeatureTree* mono = connect(kMono, LUMO_INTERFACE_GIGE, "VKGM0001");
+    ASSERT_NE(mono, nullptr);
+    ASSERT_TRUE(waitFirstRead(mono));
+    // A camera without the selector.
+    EXPECT_FALSE(mono->GetOstSettingData());
+
+    VeskFeatureTree* thermal = connect(kColour, LUMO_INTERFACE_GIGE, "VKTH0005");
+    ASSERT_NE(thermal, nullptr);
+    ASSERT_TRUE(waitFirstRead(thermal));
+    ASSERT_TRUE(waitIdle(thermal));
+    thermal->noCacheTimer()->stop();
+    ASSERT_TRUE(camera(kColour)->SetEnumerationNodePropertyValue(QStringLiteral("RegionDisplaySelector"), 2));
+    ASSERT_TRUE(thermal->GetOstSettingData());
+    _VESKCC_ENUMVALUE_T now {};
+    ASSERT_TRUE(
+        camera(kColour)->GetEnumerationNodePropertyValue(QStringLiteral("RegionDisplaySelector"), &now));
+    EXPECT_EQ(now.nCurValue, 0u);
+    // Reading the selector goes on afterwards.
+    EXPECT_FALSE(thermal->changeReader()->hasPendingNames());
+}
+
+} // namespace
