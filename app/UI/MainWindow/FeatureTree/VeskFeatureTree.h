@@ -23,7 +23,6 @@ class QAction;
 class QCameraTask;
 class QModelIndex;
 class QPoint;
-class QShowEvent;
 class QSplitter;
 class QTextEdit;
 class QTimer;
@@ -169,7 +168,6 @@ public slots:
     void OnPollingFeatureChanged(const QString& name);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

@@ -327,7 +327,7 @@ void VeskFeatureTree::OnChangeItem(const QModelIndex& index)
     m_pDescEdit->moveCursor(QTextCursor::Start);
 }
 
-// ---- language and showing --------------------------------------------------------
+// ---- language ----------------------------------------------------------------------
 
 void VeskFeatureTree::changeEvent(QEvent* event)
 {
@@ -344,11 +344,6 @@ void VeskFeatureTree::RefreshWidgetInfo()
     m_pActionAdd->setText(tr("Add to Favorites"));
     m_pActionRemove->setText(tr("Remove"));
     m_pActionRemoveAll->setText(tr("Remove All"));
-}
-
-void VeskFeatureTree::showEvent(QShowEvent* event)
-{
-    IVeskFeatureWidget::showEvent(event);
 }
 
 // ---- stopping and the end of the page ----------------------------------------------
