@@ -264,6 +264,15 @@ void BM_Bare_StreamPass_Large(benchmark::State& state)
 
 double threadCpuSeconds(const char* prefix);
 
+// The calling thread's CPU time: the pass's start and end run on the reader
+// itself, and a walk of /proc there would be counted as the pass's own work.
+double ownThreadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 // editorsFilled: as once the row editors show the values, each item holds
 // the state its editor was last filled with, and a read that changes
 // nothing tells no view.
@@ -285,15 +294,15 @@ void fullPass(benchmark::State& state, long id, bool editorsFilled)
     QObject::connect(
         tree->fullReader(), &QThread::started, tree->fullReader(),
         [&] {
+            cpuAtStart = ownThreadCpuSeconds();
             inPass.start();
-            cpuAtStart = threadCpuSeconds("FeatureFullRead");
         },
         Qt::DirectConnection);
     QObject::connect(
         tree->fullReader(), &QGetFeaturesThread::sigThreadEnd, tree->fullReader(),
         [&] {
             passNs += inPass.nsecsElapsed();
-            cpu += threadCpuSeconds("FeatureFullRead") - cpuAtStart;
+            cpu += ownThreadCpuSeconds() - cpuAtStart;
         },
         Qt::DirectConnection);
     QElapsedTimer wall;

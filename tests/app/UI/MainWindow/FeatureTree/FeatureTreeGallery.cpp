@@ -87,13 +87,13 @@ int main(int argc, char** argv)
             tree.noCacheTimer()->stop();
             VeskFeatureTreeView* view = tree.treeView();
             VeskPropertyTreeModel* model = view->propertyModel();
-            // The acquisition and analog groups open, the exposure pressed.
+            // The acquisition and analog groups open, the frame rate chosen.
             for (const char* name : { "AcquisitionControl", "AnalogControl" })
                 view->expand(model->indexFromItem(tree.propertyItemByName(QString::fromLatin1(name)), 0));
-            const QModelIndex exposure
+            const QModelIndex frameRate
                 = model->indexFromItem(tree.propertyItemByName(QStringLiteral("AcquisitionFrameRate")), 0);
-            view->setCurrentIndex(exposure);
-            tree.OnChangeItem(exposure);
+            view->setCurrentIndex(frameRate);
+            tree.OnChangeItem(frameRate);
             tree.show();
             spinUntil([] { return false; }, 300);
             const QString png = QStringLiteral("%1/FeatureTree_VKGC0002_%2.png").arg(outDir, skin);
