@@ -7,6 +7,19 @@
 #include <QSet>
 #include <QString>
 
+// Qt's mutexes lock inside the uninstrumented Qt library, so ThreadSanitizer
+// sees no ordering through them; the item lock tells it itself.
+#if defined(__SANITIZE_THREAD__)
+#define VESK_ITEM_LOCK_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VESK_ITEM_LOCK_TSAN 1
+#endif
+#endif
+#ifdef VESK_ITEM_LOCK_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 class CTreeItemValue;
 class IVeskFeatureNotify;
 
@@ -175,13 +188,21 @@ public:
     explicit VeskItemDataLocker(const VeskPropertyTreeItem* item)
         : m_pLock(item ? item->dataLock() : nullptr)
     {
-        if (m_pLock)
-            m_pLock->lock();
+        if (!m_pLock)
+            return;
+        m_pLock->lock();
+#ifdef VESK_ITEM_LOCK_TSAN
+        __tsan_acquire(m_pLock);
+#endif
     }
     ~VeskItemDataLocker()
     {
-        if (m_pLock)
-            m_pLock->unlock();
+        if (!m_pLock)
+            return;
+#ifdef VESK_ITEM_LOCK_TSAN
+        __tsan_release(m_pLock);
+#endif
+        m_pLock->unlock();
     }
     VeskItemDataLocker(const VeskItemDataLocker&) = delete;
     VeskItemDataLocker& operator=(const VeskItemDataLocker&) = delete;
