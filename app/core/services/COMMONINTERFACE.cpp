@@ -23,6 +23,7 @@ QPointer<QWidget> g_pMultiWidget;
 IVeskMultiView* g_pMultiView = nullptr;
 IVeskCameraViews* g_pCameraViews = nullptr;
 IVeskFeaturePanel* g_pFeaturePanel = nullptr;
+IVeskDeviceTools* g_pDeviceTools = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
 COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
@@ -150,6 +151,16 @@ IVeskFeaturePanel* COMMONINTERFACE::featurePanel()
 void COMMONINTERFACE::setFeaturePanel(IVeskFeaturePanel* panel)
 {
     g_pFeaturePanel = panel;
+}
+
+IVeskDeviceTools* COMMONINTERFACE::deviceTools()
+{
+    return g_pDeviceTools;
+}
+
+void COMMONINTERFACE::setDeviceTools(IVeskDeviceTools* tools)
+{
+    g_pDeviceTools = tools;
 }
 
 QString& COMMONINTERFACE::projectFile()

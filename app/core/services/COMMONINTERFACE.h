@@ -14,6 +14,7 @@
 #include <functional>
 
 class IVeskCameraViews;
+class IVeskDeviceTools;
 class IVeskMultiView;
 class IVeskFeaturePanel;
 
@@ -70,6 +71,9 @@ public:
     // The feature panel's operations for other windows; null until registered.
     static IVeskFeaturePanel* featurePanel();
     static void setFeaturePanel(IVeskFeaturePanel* panel);
+    // The device and transport tools' dialogs; null until they register.
+    static IVeskDeviceTools* deviceTools();
+    static void setDeviceTools(IVeskDeviceTools* tools);
 
     static QString& projectFile();
     static void setProjectFile(const QString& file);

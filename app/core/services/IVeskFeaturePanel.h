@@ -21,6 +21,9 @@ public:
     virtual bool isFeatureTreeExist(long cameraId) = 0;
     // Refreshes the panel's toolbar when the camera is the current one.
     virtual void UpdateToolBarBtn(long cameraId) = 0;
+    // When the panel holds a tree for the camera: tells the listeners
+    // (event 3) and deletes the tree.
+    virtual void removeFeatureTree(long cameraId) = 0;
 
 protected:
     // The panel is a widget owned by its parent, never deleted through this

@@ -20,6 +20,10 @@ enum _FEATURES_UPDATE_TYPE_ {
 // GUI thread only.
 class IVeskFeatureTree {
 public:
+    // The status of a write the tree skipped (text in
+    // VeskInterface::GenerateErrorDesc).
+    static constexpr unsigned kStatusWriteSkipped = 0x70000021u;
+
     // Rewrites the current entry of "RegionDisplaySelector" so that the
     // on-screen display follows it; false when that failed.
     virtual bool GetOstSettingData() = 0;
@@ -50,8 +54,10 @@ public:
     // readers' UpdateStatus bits: 1 value, 2 value when visible, 4
     // visibility, 8 read-only flag and descriptions).
     virtual void UpdateFeatures(int type, const QString& name, int flags, bool clearCache, bool skipSelf) = 0;
-    // Writes a node on the camera (with updateItem also into the item); 0 on
-    // success and when the write was skipped, else the SDK status.
+    // Writes a node on the camera; with updateItem a written value goes into
+    // the item too (a refused one is read back from the camera). 0 on
+    // success; kStatusWriteSkipped when the tree is being deleted or a camera
+    // operation runs; else the camera's status.
     virtual unsigned setFeatureValue(VeskPropertyTreeItem* item, const QVariant& value, bool updateItem) = 0;
     // Feature files, asynchronous: end with SigEndImportFeature /
     // SigEndExportFeature; with false the user is asked for the file.

@@ -8,28 +8,12 @@
 #include "VeskEventLogWidget.h"
 #include "VeskPropertyTransXml.h"
 
+#include <scoutlist/VeskDeviceTree.h>
+
 #include <QStringList>
 #include <QtDebug>
 
 namespace {
-
-// The device tree's item type of a transport: GigE, USB, Camera Link and
-// GenTL cameras each have their own, anything else falls under the group.
-int deviceTreeItemType(unsigned transport)
-{
-    switch (transport) {
-    case 1:
-        return 11;
-    case 4:
-        return 12;
-    case 8:
-        return 13;
-    case 16:
-        return 14;
-    default:
-        return 3;
-    }
-}
 
 // The widget registry learns from the task registry which cameras are
 // open; it sits below the sessions and cannot ask them itself.
@@ -40,7 +24,7 @@ bool probeTask(long cameraId, int* itemType)
     if (!task)
         return false;
     if (itemType)
-        *itemType = deviceTreeItemType(task->_GetDevType());
+        *itemType = VeskDeviceTree::deviceType2ItemType(static_cast<int>(task->_GetDevType()));
     return true;
 }
 

@@ -1118,6 +1118,10 @@ struct Tree : FeatureTreeStub {
         ++calls;
         return result;
     }
+    VeskPropertyTreeItem* propertyItemByName(const QString&) override { return nullptr; }
+    void readyForDelete() override { }
+    void UpdateFeatures(int, const QString&, int, bool, bool) override { }
+    unsigned setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool) override { return 0; }
 };
 
 struct Panel : FeaturePanelStub {
@@ -1128,6 +1132,8 @@ struct Panel : FeaturePanelStub {
         asked.emplace_back(id, noTaskCheck);
         return &tree;
     }
+    bool isFeatureTreeExist(long) override { return true; }
+    void removeFeatureTree(long) override { }
 };
 
 QStringList g_critical;
