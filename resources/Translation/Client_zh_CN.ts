@@ -387,4 +387,126 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>QDevListToolBar</name>
+    <message>
+        <source>DevList Toolbar</source>
+        <translation>设备列表工具栏</translation>
+    </message>
+    <message>
+        <source>Connect Camera</source>
+        <translation>连接相机</translation>
+    </message>
+    <message>
+        <source>Disconnect Camera</source>
+        <translation>断开相机</translation>
+    </message>
+    <message>
+        <source>Start Acquisition</source>
+        <translation>开始采集</translation>
+    </message>
+    <message>
+        <source>Stop Acquisition</source>
+        <translation>停止采集</translation>
+    </message>
+    <message>
+        <source>Start Batch Acquisition</source>
+        <translation>开始批量采集</translation>
+    </message>
+    <message>
+        <source>Stop Batch Acquisition</source>
+        <translation>停止批量采集</translation>
+    </message>
+</context>
+<context>
+    <name>QDevListWidget</name>
+    <message>
+        <source>No device information</source>
+        <translation>无设备信息</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>Interface Information</source>
+        <translation>接口信息</translation>
+    </message>
+    <message>
+        <source>Device user ID</source>
+        <translation>设备用户ID</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Occupy User IP</source>
+        <translation>占用者IP</translation>
+    </message>
+    <message>
+        <source>GUID</source>
+        <translation>GUID</translation>
+    </message>
+    <message>
+        <source>Port ID</source>
+        <translation>端口ID</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>显示名称</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Vendor ID</source>
+        <translation>厂商ID</translation>
+    </message>
+    <message>
+        <source>SubSystem ID</source>
+        <translation>子系统ID</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>修订版本</translation>
+    </message>
+    <message>
+        <source>Failed to set multicast.</source>
+        <translation>设置组播失败。</translation>
+    </message>
+</context>
 </TS>
