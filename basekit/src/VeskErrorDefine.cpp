@@ -207,6 +207,7 @@ const CodeText kClientTexts[] = {
     { 0x7000001Du, QT_TRANSLATE_NOOP("QObject", "Failed to remove file.") },
     { 0x7000001Eu, QT_TRANSLATE_NOOP("QObject", "The current PC system user has no permission to write to files in the directory. Get the permission or visit client as the root user.") },
     { 0x7000001Fu, QT_TRANSLATE_NOOP("QObject", "The file path is too long.") },
+    { 0x70000021u, QT_TRANSLATE_NOOP("QObject", "The camera is busy; the feature was not written.") },
 };
 // clang-format on
 

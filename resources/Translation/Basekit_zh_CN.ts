@@ -744,6 +744,10 @@
         <translation>文件路径过长。</translation>
     </message>
     <message>
+        <source>The camera is busy; the feature was not written.</source>
+        <translation>相机正忙，属性未写入。</translation>
+    </message>
+    <message>
         <source>Error Code : 0x</source>
         <translation>错误码 : 0x</translation>
     </message>

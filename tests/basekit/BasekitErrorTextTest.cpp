@@ -32,6 +32,8 @@ TEST(ErrorText, MessagesTable)
         { 0x7000001Cu, "Operation failed." },
         { 0x7000001Du, "Failed to remove file." },
         { 0x7000001Fu, "The file path is too long." },
+        // A write a camera's feature tree skipped.
+        { 0x70000021u, "The camera is busy; the feature was not written." },
         { 0x80000004u, "Operation failed." },
         { 0x90006008u, "Operation failed." },
         { 0u, "Operation failed." },

@@ -24,6 +24,7 @@ IVeskMultiView* g_pMultiView = nullptr;
 IVeskCameraViews* g_pCameraViews = nullptr;
 IVeskFeaturePanel* g_pFeaturePanel = nullptr;
 IVeskDeviceTools* g_pDeviceTools = nullptr;
+IVeskAnalysisTools* g_pAnalysisTools = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
 COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
@@ -161,6 +162,16 @@ IVeskDeviceTools* COMMONINTERFACE::deviceTools()
 void COMMONINTERFACE::setDeviceTools(IVeskDeviceTools* tools)
 {
     g_pDeviceTools = tools;
+}
+
+IVeskAnalysisTools* COMMONINTERFACE::analysisTools()
+{
+    return g_pAnalysisTools;
+}
+
+void COMMONINTERFACE::setAnalysisTools(IVeskAnalysisTools* tools)
+{
+    g_pAnalysisTools = tools;
 }
 
 QString& COMMONINTERFACE::projectFile()

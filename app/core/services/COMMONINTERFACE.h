@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class IVeskAnalysisTools;
 class IVeskCameraViews;
 class IVeskDeviceTools;
 class IVeskMultiView;
@@ -74,6 +75,9 @@ public:
     // The device and transport tools' dialogs; null until they register.
     static IVeskDeviceTools* deviceTools();
     static void setDeviceTools(IVeskDeviceTools* tools);
+    // The analysis and correction tools' dialogs; null until they register.
+    static IVeskAnalysisTools* analysisTools();
+    static void setAnalysisTools(IVeskAnalysisTools* tools);
 
     static QString& projectFile();
     static void setProjectFile(const QString& file);

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// What other windows need of the image analysis and correction tools. The
+// tools register an implementation with COMMONINTERFACE::setAnalysisTools;
+// while nothing is registered the callers skip the steps that need it. GUI
+// thread only.
+class IVeskAnalysisTools {
+public:
+    // Runs the dead-pixel correction dialog of the camera modally over parent.
+    virtual void execDeadPixelDialog(long cameraId, QWidget* parent) = 0;
+
+protected:
+    // Registered for the program's life, never deleted through this
+    // interface.
+    ~IVeskAnalysisTools() = default;
+};
