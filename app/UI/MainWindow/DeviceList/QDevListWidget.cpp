@@ -22,6 +22,7 @@
 #include <scoutlist/VeskDeviceTree.h>
 #include <skinkit/Custom.h>
 #include <skinkit/CustomLabel.h>
+#include <skinkit/CustomMenu.h>
 
 #include <QDockWidget>
 #include <QEvent>
@@ -109,6 +110,8 @@ void QDevListWidget::Release()
     }
     delete m_pTreePageLayout;
     m_pTreePageLayout = nullptr;
+    delete m_pContextMenu;
+    m_pContextMenu = nullptr;
 }
 
 bool QDevListWidget::InitWidget()
@@ -151,7 +154,7 @@ bool QDevListWidget::InitCtrl()
     m_pSplitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:%1;}QSplitter::handle:horizontal{"
                                               "width: 1px;}QSplitter::handle:vertical{height: 1px;}")
                                    .arg(splitter));
-    if (!InitDeviceInfoTree())
+    if (!InitDeviceInfoTree() || !InitContextMenu())
         return false;
 
     m_pDeviceTree->setDragEnabled(true);
@@ -239,7 +242,10 @@ bool QDevListWidget::InitSignals()
             tree, &VeskDeviceTree::sigDeleteGenTLInterfaceItem, this, &QDevListWidget::OnDeleteInterface)
         && connect(
             tree, &VeskDeviceTree::sigUpdateGenTLInterfaceItem, this, &QDevListWidget::OnUpdateInterface)
-        && connect(tree, &VeskDeviceTree::sigBeforeDeleteCti, this, &QDevListWidget::OnBeforeDeleteCtiFile);
+        && connect(tree, &VeskDeviceTree::sigBeforeDeleteCti, this, &QDevListWidget::OnBeforeDeleteCtiFile)
+        && connect(m_pContextMenu, &QMenu::triggered, this, &QDevListWidget::OnRBtnClicked)
+        && connect(tree, &QWidget::customContextMenuRequested, this,
+            &QDevListWidget::OnDevListCunstomContextMenuRequested);
     if (!ok)
         qCritical("QDevListWidget: a signal of the device tree could not be connected");
     return ok;
@@ -691,9 +697,4 @@ void QDevListWidget::RefreshWidgetInfo()
         m_pDeviceInfoTree->setColumnWidth(0, VeskInterface::language() == QLatin1String("ENG") ? 150 : 130);
     if (QTreeWidgetItem* current = m_pDeviceTree->currentItem())
         showItemInfo(itemType(current), itemId(current));
-}
-
-bool QDevListWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    return CustomWidget::eventFilter(watched, event);
 }

@@ -43,6 +43,26 @@ class VeskDeviceTree;
 class QDevListWidget : public CustomWidget, public IVeskListen, public IVeskDeviceList {
     Q_OBJECT
 public:
+    // The context menu's entries, in menu order.
+    enum MenuEntry {
+        MenuConnect,
+        MenuGrabbing,
+        MenuModifyIP,
+        MenuMulticast,
+        MenuRename,
+        MenuStayTop,
+        MenuU3VTransfer,
+        MenuGVCP,
+        MenuGVSP,
+        MenuDeleteCti,
+        MenuEventMonitor,
+        MenuSaveXml,
+        MenuAddRemote,
+        MenuBaudRate,
+        MenuFirmware,
+        MenuDeadPixel,
+        MenuEntryCount
+    };
     // The key of findCamera.
     enum FindCameraType { FindCamera_IP = 0, FindCamera_MAC = 1, FindCamera_SN = 2 };
 
@@ -126,6 +146,21 @@ public:
     // The "Multicast Settings" command for the tree's current item.
     void OnEditMulticast();
 
+    // ---- device commands ----
+    void OnStayTopClicked(QTreeWidgetItem* item);
+    // The firmware dialog of the current item, shown without blocking.
+    void OnFirmwareUpdate();
+    void OnDeadPixelCorrection();
+    void OnModifiedIP();
+    // The modify-IP dialog of a camera this program has not opened.
+    void ForceDeviceIP(long id);
+    void OnRenameUserID();
+    // Adds a GigE camera by the address the user types.
+    void OnAddRemoteCamera();
+    CustomMenu* contextMenu() const { return m_pContextMenu; }
+    QAction* menuAction(MenuEntry entry) const { return m_pMenuActions[entry]; }
+    QWidget* firmwareDialog() const { return m_pFirmwareDlg.data(); }
+
     // Listener bus: event 1 makes the tree follow a current camera chosen
     // elsewhere.
     void notify(int event, void* data) override;
@@ -139,6 +174,8 @@ signals:
     void SigUpdatePreTitle(long lCamID);
 
 public slots:
+    void OnDevListCunstomContextMenuRequested(const QPoint& pos);
+    void OnRBtnClicked(QAction* pAction);
     void OnTreeItemDoubleClicked(QTreeWidgetItem* item, int column);
     void OnTreeSelectesChanged();
     void OnUpdateCamera(QTreeWidgetItem* pDevItem);
@@ -174,6 +211,13 @@ private:
     void doTreeItemClicked(int type, long id);
     bool guiThreadOnly(const char* operation) const;
 
+    bool InitContextMenu();
+    void SetMenuTexts();
+    // Shows the entries that belong to the item; false when none does.
+    bool prepareContextMenu(QTreeWidgetItem* item);
+    void setEntry(MenuEntry entry, bool visible, bool enabled);
+    void setConnectEntries(int state);
+
     // The rows of the information pane: label and value per detail.
     using InfoRowList = QVector<QPair<QString, QString>>;
     void showInfoRows(const QString& group, const InfoRowList& rows);
@@ -185,6 +229,11 @@ private:
     void setItemBold(QTreeWidgetItem* item, bool bold);
     void applyCameraState(long id, int operation);
     void followInterfaceGrabbing(QTreeWidgetItem* item);
+    // Every GenTL interface item of the producer that provides iface.
+    QList<QTreeWidgetItem*> interfacesOfProducer(QTreeWidgetItem* iface) const;
+    // Stops and closes the devices open behind the interfaces, then the
+    // interfaces, waiting for the worker.
+    void closeBehindInterfaces(const QList<QTreeWidgetItem*>& interfaces);
 
     bool m_bInBroadcast = false;
     bool m_bExpanded = true;
@@ -206,6 +255,10 @@ private:
     CustomLabel* m_pNoDeviceImage = nullptr;
     CustomLabel* m_pNoDeviceText = nullptr;
     VeskDeviceInfoTree* m_pDeviceInfoTree = nullptr;
+    CustomMenu* m_pContextMenu = nullptr;
+    QAction* m_pMenuActions[MenuEntryCount] = {};
+    // The open firmware dialog, or null; it deletes itself on close.
+    QPointer<QWidget> m_pFirmwareDlg;
     QWidget* m_pTreePage = nullptr;
     QWidget* m_pInfoPage = nullptr;
     // What the information pane shows, so that a round showing the same

@@ -20,6 +20,7 @@
 #include <scoutlist/VeskDeviceTree.h>
 
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -344,14 +345,37 @@ void QDevListWidget::OnBeforeDeleteCtiFile(const QString& strCtiFile)
 {
     if (!m_pDeviceTree)
         return;
+    QList<QTreeWidgetItem*> interfaces;
+    m_pDeviceTree->GetInterfaceItemList(strCtiFile, interfaces);
+    closeBehindInterfaces(interfaces);
+}
+
+QList<QTreeWidgetItem*> QDevListWidget::interfacesOfProducer(QTreeWidgetItem* iface) const
+{
+    QList<QTreeWidgetItem*> out;
+    _LUMO_GENTL_IF_INFO_ record;
+    if (!m_pDeviceTree || !iface || !readItemRecord(iface->data(0, VeskDeviceTree::ItemInfoRole), record))
+        return out;
+    const uint32_t producer = LumoFields::gentlProducerIndex(record);
+    QTreeWidgetItemIterator it(m_pDeviceTree);
+    for (; *it; ++it) {
+        _LUMO_GENTL_IF_INFO_ other;
+        if ((*it)->data(0, VeskDeviceTree::ItemTypeRole).toInt() == VeskDeviceTree::ItemGenTLInterface
+            && readItemRecord((*it)->data(0, VeskDeviceTree::ItemInfoRole), other)
+            && LumoFields::gentlProducerIndex(other) == producer)
+            out.append(*it);
+    }
+    return out;
+}
+
+void QDevListWidget::closeBehindInterfaces(const QList<QTreeWidgetItem*>& interfaces)
+{
     QTaskManager* manager = QTaskManager::Instance();
     if (!manager)
         return;
-    QList<QTreeWidgetItem*> interfaces;
-    m_pDeviceTree->GetInterfaceItemList(strCtiFile, interfaces);
     QList<long> devices;
     QList<long> openInterfaces;
-    for (QTreeWidgetItem* iface : qAsConst(interfaces)) {
+    for (QTreeWidgetItem* iface : interfaces) {
         for (int i = 0; i < iface->childCount(); ++i) {
             const long id = iface->child(i)->data(0, VeskDeviceTree::ItemIdRole).toInt();
             if (manager->GetTaskByID(id, false, false))

@@ -166,6 +166,7 @@ void DevListTest::TearDown()
     VeskOperateCameraThread::releaseInstance();
     COMMONINTERFACE::setFeaturePanel(nullptr);
     COMMONINTERFACE::setDeviceTools(nullptr);
+    COMMONINTERFACE::setAnalysisTools(nullptr);
     COMMONINTERFACE::setTaskProbe(nullptr);
     COMMONINTERFACE::clearRenderWidget();
     COMMONINTERFACE::setCurrentCameraID(-1);

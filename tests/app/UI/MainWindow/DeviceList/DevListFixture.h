@@ -10,12 +10,14 @@
 #include "TreeSupport.h"
 #include "VeskDeviceTreePrivate.h"
 
+#include <IVeskAnalysisTools.h>
 #include <IVeskDeviceTools.h>
 #include <IVeskFeaturePanel.h>
 #include <IVeskFeatureTree.h>
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
 #include <QDevListWidget.h>
+#include <QTaskManager.h>
 #include <VeskOperateCameraThread.h>
 
 #include <scoutlist/VeskDeviceTree.h>
@@ -24,6 +26,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -111,6 +114,59 @@ public:
         return multicastResult;
     }
 
+    int execForceIPDialog(long id, bool deviceFree, const _FORCEIP_SETTING_INFO& info, QWidget*) override
+    {
+        if (duringDialog)
+            duringDialog();
+        forceIP.push_back({ id, deviceFree, info, QTaskManager::Instance()->GetTaskByID(id, false, false) });
+        return forceIPResult;
+    }
+    unsigned execGVCPDialog(long id, QWidget*) override
+    {
+        gvcp.append(id);
+        return gvcpResult;
+    }
+    unsigned execGVSPDialog(long id, QWidget*) override
+    {
+        gvsp.append(id);
+        return gvspResult;
+    }
+    void execUSBTransferDialog(long id, QWidget*) override { usbTransfer.append(id); }
+    QWidget* createFirmwareUpdateWidget(QWidget* parent) override
+    {
+        if (!firmwareBuildable)
+            return nullptr;
+        auto* dialog = new QWidget(parent, Qt::Window);
+        firmwareDialogs.append(dialog);
+        return dialog;
+    }
+    void setFirmwareDeviceInfo(QWidget*, const _LUMO_STRUCT_DEVICE_INFO_& device) override
+    {
+        firmwareDevices.append(device.nDeviceID);
+    }
+    void setFirmwareInterfaceInfo(QWidget*, const _LUMO_GENTL_IF_INFO_& iface) override
+    {
+        firmwareInterfaces.append(QString::fromLatin1(iface.chInterfaceID));
+    }
+
+    struct ForceIPCall {
+        long id;
+        bool deviceFree;
+        _FORCEIP_SETTING_INFO info;
+        QCameraBasicTask* taskDuringDialog;
+    };
+    std::vector<ForceIPCall> forceIP;
+    // Runs while a modal dialog would be open.
+    std::function<void()> duringDialog;
+    int forceIPResult = 1;
+    QList<long> gvcp, gvsp, usbTransfer;
+    unsigned gvcpResult = 0;
+    unsigned gvspResult = 0;
+    bool firmwareBuildable = true;
+    QList<QPointer<QWidget>> firmwareDialogs;
+    QList<long> firmwareDevices;
+    QStringList firmwareInterfaces;
+
     struct MulticastCall {
         QWidget* parent;
         bool cameraOpen;
@@ -119,6 +175,18 @@ public:
     std::vector<MulticastCall> multicastCalls;
     int multicastResult = 0;
     _STRUCT_MULTICAST_ multicastAnswer;
+};
+
+// The dead-pixel dialog, answered at once.
+class FakeAnalysisTools : public IVeskAnalysisTools {
+public:
+    void execDeadPixelDialog(long id, QWidget* parent) override
+    {
+        deadPixel.append(id);
+        parents.append(parent);
+    }
+    QList<long> deadPixel;
+    QList<QWidget*> parents;
 };
 
 // Stands in for the central window: opens and closes devices through the
@@ -190,6 +258,7 @@ protected:
     std::unique_ptr<QDevListWidget> m_panel;
     FakeFeaturePanel m_featurePanel;
     FakeDeviceTools m_deviceTools;
+    FakeAnalysisTools m_analysisTools;
 };
 
 // The records of the recorded start script (tests/scoutlist/data/scripts).
