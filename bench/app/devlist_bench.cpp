@@ -4,7 +4,12 @@
 //    the device list's tree with a camera selected and its details shown,
 //    against the same round into a bare VeskDeviceTree, same run. The time
 //    is the GUI thread's CPU time per round (the engines' own work runs on
-//    their threads and is the same for both); wall time beside it.
+//    their threads and is the same for both); wall time beside it;
+//  - the GUI thread's block while the device list adds a GigE camera by its
+//    address (the GigE engine asks it, the tree lists it, the device list
+//    takes it in and selects it), against the bare Init + GetDeviceInfo of
+//    the same address-only record, each over cameras that do not answer
+//    discovery.
 
 #include "DevicesEnum.h"
 #include "NetworkSource.h"
@@ -28,6 +33,9 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <grabwire/Grabwire.h>
+
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -35,6 +43,8 @@ namespace {
 
 constexpr int kGigeCameras = 48;
 constexpr int kUsbCameras = 16;
+// Cameras that answer only a record holding their address.
+constexpr int kRemoteCameras = 400;
 
 // Two cards the GigE cameras answer through; no route table.
 class BenchNetwork : public CNetworkSource {
@@ -75,6 +85,17 @@ QString configText()
                     .arg(20 + i)
                     .arg(QStringLiteral(TARVO_SIM_DIR));
     }
+    for (int i = 0; i < kRemoteCameras; ++i)
+        text += QStringLiteral(
+            "[Device.BR%1]\nTransport=GigE\nCategory=0\nModel=VK-GM2448\nManufacturer=Vesk\n"
+            "MAC=00:1c:2d:30:%2:%3\nIP=192.168.%4.%5\nMask=255.255.0.0\nHostIP=192.168.10.2\n"
+            "Discoverable=0\nXML=%6/models/gige_mono.xml\nWidth=640\nHeight=480\nPixelFormat=Mono8\n")
+                    .arg(i, 4, 10, QLatin1Char('0'))
+                    .arg(i / 100, 2, 10, QLatin1Char('0'))
+                    .arg(i % 100, 2, 10, QLatin1Char('0'))
+                    .arg(100 + i / 200)
+                    .arg(1 + i % 200)
+                    .arg(QStringLiteral(TARVO_SIM_DIR));
     for (int i = 0; i < kUsbCameras; ++i)
         text += QStringLiteral(
             "[Device.BU%1]\nTransport=USB3\nCategory=0\nModel=VK-UC1280\nManufacturer=Vesk\n"
@@ -199,5 +220,49 @@ void BM_BareTreeRound(benchmark::State& state)
     runRounds(state, tree);
 }
 BENCHMARK(BM_BareTreeRound)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+_LUMO_STRUCT_DEVICE_INFO_ remoteRecord(int i)
+{
+    _LUMO_STRUCT_DEVICE_INFO_ device;
+    std::memset(&device, 0, sizeof device);
+    device.nDevState = LUMO_GIGE_FREE;
+    device.stDevInfo.nTLayerType = LUMO_INTERFACE_GIGE;
+    device.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp
+        = (192u << 24) | (168u << 16) | (unsigned(100 + i / 200) << 8) | unsigned(1 + i % 200);
+    return device;
+}
+
+// Half of the cameras each, so that every add meets a camera not listed yet.
+void BM_DevListRemoteAdd(benchmark::State& state)
+{
+    app();
+    QDevListWidget list;
+    list.resize(320, 760);
+    list.show();
+    VeskDeviceTree& tree = *list.DragTreeWidget();
+    int i = 0;
+    for (auto _ : state) {
+        _LUMO_STRUCT_DEVICE_INFO_ device = remoteRecord(i++);
+        const long id = tree.addRemoteDevice(device);
+        if (QTreeWidgetItem* item = id >= 0 ? tree.findCameraItem(id) : nullptr)
+            tree.setCurrentItem(item);
+        else
+            state.SkipWithError("a camera was not added");
+    }
+}
+BENCHMARK(BM_DevListRemoteAdd)->Iterations(kRemoteCameras / 2)->Unit(benchmark::kMicrosecond);
+
+void BM_BareInitGetDeviceInfo(benchmark::State& state)
+{
+    app();
+    int i = kRemoteCameras / 2;
+    for (auto _ : state) {
+        _LUMO_STRUCT_DEVICE_INFO_ device = remoteRecord(i++);
+        Grabwire camera;
+        if (camera.Init(&device.stDevInfo) != 0 || camera.GetDeviceInfo(&device.stDevInfo) != 0)
+            state.SkipWithError("the camera did not answer");
+    }
+}
+BENCHMARK(BM_BareInitGetDeviceInfo)->Iterations(kRemoteCameras / 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,18 +5,31 @@
 
 #include "DevListFixture.h"
 
+#include "ShellFixture.h"
+
+#include <QAddCameraWidget.h>
 #include <QDevListToolBar.h>
+#include <VeskBuildInControlWidget.h>
+#if TARVO_HAVE_FEATURE_EDITORS
+#include <VeskRenameUserId.h>
+#endif
+
 #include <QLocalCfg.h>
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomListWidget.h>
+#include <skinkit/CustomMenu.h>
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QCursor>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QResource>
+#include <QTimer>
 
 namespace {
 
@@ -138,6 +151,82 @@ TEST_P(DevListScreens, ExpandedWithACameraAndCollapsed)
     panel().OnSigExpand(true);
     dock->setWidget(nullptr);
     m_panel.reset();
+}
+
+// The menus of a connected GigE camera, a GenTL interface and a network card,
+// each grabbed while it is open.
+TEST_P(DevListScreens, ContextMenus)
+{
+    QLocalCfg::Instance()->SetAutoScanNewDev(false);
+    m_panel = std::make_unique<QDevListWidget>();
+    panel().resize(320, 760);
+    panel().show();
+    playFile(QStringLiteral("scripts/recorded_start.events"));
+    VeskOperateCameraThread::waitForEnding(true);
+    ASSERT_NE(ShellFixture::openCamera(Recorded::kGigeMono, LUMO_INTERFACE_GIGE, SimCamera::kGigeSerial,
+                  QStringLiteral("LineA-Top")),
+        nullptr);
+    panel().OnCameraOpen(Recorded::kGigeMono);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel()));
+    const struct {
+        QTreeWidgetItem* item;
+        const char* name;
+    } menus[] = {
+        { camera(Recorded::kGigeMono), "MenuGigE" },
+        { item(VeskDeviceTree::ItemGenTLInterface, Recorded::kInterface0), "MenuInterface" },
+        { item(VeskDeviceTree::ItemNetWork, Recorded::kCard0), "MenuCard" },
+    };
+    for (const auto& m : menus) {
+        ASSERT_NE(m.item, nullptr);
+        CustomMenu* menu = panel().contextMenu();
+        bool grabbed = false;
+        auto connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
+            QTimer::singleShot(100, menu, [&] {
+                save(menu, QString::fromLatin1(m.name));
+                grabbed = true;
+                menu->close();
+            });
+        });
+        tree().setCurrentItem(m.item);
+        QCursor::setPos(tree().viewport()->mapToGlobal(tree().visualItemRect(m.item).center()));
+        emit tree().customContextMenuRequested(tree().visualItemRect(m.item).center());
+        QObject::disconnect(connection);
+        EXPECT_TRUE(grabbed) << m.name;
+    }
+    ShellFixture::closeTask(Recorded::kGigeMono);
+}
+
+// The add-camera, rename and Build-In dialogs.
+TEST_P(DevListScreens, Dialogs)
+{
+    QAddCameraWidget add;
+    ASSERT_TRUE(add.InitWidget());
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    save(&add, QStringLiteral("AddCamera"));
+    add.close();
+
+    VeskBuildInControlWidget buildIn;
+    QFile config(VeskInterface::programDataPath() + QStringLiteral("/CustomConfig.ini"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.close();
+    VeskInterface::setVendorFilterState(1);
+    VeskInterface::setVendorFilterInclude(QStringLiteral("Vesk/Other"));
+    buildIn.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&buildIn));
+    save(&buildIn, QStringLiteral("BuildIn"));
+    buildIn.pageList()->setCurrentRow(1);
+    save(&buildIn, QStringLiteral("BuildInLostPacket"));
+    buildIn.close();
+
+#if TARVO_HAVE_FEATURE_EDITORS
+    VeskRenameUserId rename;
+    ASSERT_TRUE(rename.InitWidget(QStringLiteral("LineA-Top"), 16));
+    rename.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+    save(&rename, QStringLiteral("Rename"));
+    rename.close();
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DevListScreens, ::testing::ValuesIn(kSkins));
