@@ -197,7 +197,7 @@ void BM_DevListRound(benchmark::State& state)
     QDevListWidget list;
     list.resize(320, 760);
     list.show();
-    VeskDeviceTree& tree = *list.DragTreeWidget();
+    VeskDeviceTree& tree = *list.deviceTree();
     double wall = 0;
     round(tree, &wall);
     // A camera selected: every round shows its details again.
@@ -239,7 +239,7 @@ void BM_DevListRemoteAdd(benchmark::State& state)
     QDevListWidget list;
     list.resize(320, 760);
     list.show();
-    VeskDeviceTree& tree = *list.DragTreeWidget();
+    VeskDeviceTree& tree = *list.deviceTree();
     int i = 0;
     for (auto _ : state) {
         _LUMO_STRUCT_DEVICE_INFO_ device = remoteRecord(i++);

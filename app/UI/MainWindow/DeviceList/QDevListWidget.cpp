@@ -639,15 +639,15 @@ long QDevListWidget::findCamera(FindCameraType type, const QString& value)
         const _LUMO_DEVICE_INFO_EX_& info = record.stDevInfo;
         QString key;
         switch (type) {
-        case FindCamera_MAC:
+        case FindByMac:
             key = VeskInterface::int2StringMacAddress(
                 info.SpecialInfo.stGigEInfo.nMacAddrHigh, info.SpecialInfo.stGigEInfo.nMacAddrLow);
             break;
-        case FindCamera_IP:
+        case FindByIP:
             if (info.nTLayerType == LUMO_INTERFACE_GIGE)
                 key = VeskInterface::numIP2StrIP(static_cast<int>(info.SpecialInfo.stGigEInfo.nCurrentIp));
             break;
-        case FindCamera_SN:
+        case FindBySerialNumber:
             key = VeskInterface::uchar2QStringLocale(
                 reinterpret_cast<const unsigned char*>(info.chSerialNumber), sizeof info.chSerialNumber);
             break;
@@ -697,4 +697,9 @@ void QDevListWidget::RefreshWidgetInfo()
         m_pDeviceInfoTree->setColumnWidth(0, VeskInterface::language() == QLatin1String("ENG") ? 150 : 130);
     if (QTreeWidgetItem* current = m_pDeviceTree->currentItem())
         showItemInfo(itemType(current), itemId(current));
+}
+
+QWidget* QDevListWidget::DragTreeWidget()
+{
+    return m_pDeviceTree;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IVeskDevListWidget.h"
 #include "IVeskDeviceList.h"
 #include "IVeskListen.h"
 
@@ -40,7 +41,10 @@ class VeskDeviceTree;
 // run on another thread: it logs, touches no item and answers "not found";
 // the camera operation worker gathers what it needs on the GUI thread and
 // hands its writes back there queued.
-class QDevListWidget : public CustomWidget, public IVeskListen, public IVeskDeviceList {
+class QDevListWidget : public CustomWidget,
+                       public IVeskListen,
+                       public IVeskDeviceList,
+                       public IVeskDevListWidget {
     Q_OBJECT
 public:
     // The context menu's entries, in menu order.
@@ -63,8 +67,6 @@ public:
         MenuDeadPixel,
         MenuEntryCount
     };
-    // The key of findCamera.
-    enum FindCameraType { FindCamera_IP = 0, FindCamera_MAC = 1, FindCamera_SN = 2 };
 
     // Throws std::bad_alloc when a part cannot be built or the settings are
     // missing.
@@ -74,15 +76,15 @@ public:
 
     // ---- enumeration ----
     // On: one GigE and USB pass now, then every refresh interval.
-    void SetDetectAutoScan(bool on);
+    void SetDetectAutoScan(bool on) override;
     // The start-up enumeration: GigE, USB and GenTL.
-    void InitEnumDevice();
+    void InitEnumDevice() override;
     // Whether GigE and USB (and with cameraLink Camera Link) have ended a
     // pass; asks for a pass of each of them that was never asked for.
-    bool IsEnumDeviceOnce(bool cameraLink);
+    bool IsEnumDeviceOnce(bool cameraLink) override;
     // Hands an opened (or, null, closed) interface's handle to the tree and
     // asks for a GenTL pass.
-    void EnumInterfaceCamera(int interfaceId, void* handle);
+    void EnumInterfaceCamera(int interfaceId, void* handle) override;
     void setEnableEnumDevices(bool enable);
     // The automatic pass runs only while this is true.
     bool refreshGate() const { return m_bRefreshGate; }
@@ -101,16 +103,18 @@ public:
     bool GetGenTLInterfaceInfo(long ifId, _LUMO_GENTL_IF_INFO_& out) override;
     QString GetCameraName(long camId) override;
     QString GetInterfaceName(long ifId) override;
-    bool IsGenTlInterface(int id);
+    bool IsGenTlInterface(int id) override;
     bool IsOpenByVirtualPort(long ifId) override;
-    void GetAllInterfaceOpenDevice(int interfaceId, QList<long>& out);
-    long findCamera(FindCameraType type, const QString& value);
-    VeskDeviceTree* DragTreeWidget() const { return m_pDeviceTree; }
+    void GetAllInterfaceOpenDevice(int interfaceId, QList<long>& out) override;
+    long findCamera(FindCameraType type, const QString& value) override;
+    // The device tree, whose drags end on the multi-view.
+    QWidget* DragTreeWidget() override;
+    VeskDeviceTree* deviceTree() const { return m_pDeviceTree; }
 
     // ---- forwarders ----
-    void refreshEncodeType(int encoding);
-    void UpdateToolBarBtn(int id);
-    void UpdateShortCutTips();
+    void refreshEncodeType(int encoding) override;
+    void UpdateToolBarBtn(int id) override;
+    void UpdateShortCutTips() override;
     QDevListToolBar* toolBar() const { return m_pToolBar; }
     VeskDeviceInfoTree* deviceInfoTree() const { return m_pDeviceInfoTree; }
     QWidget* placeholder() const { return m_pNoDeviceWidget; }
@@ -129,13 +133,13 @@ public:
     void ShowGenTLInterface(long id);
 
     // ---- states of opened devices (after each finished operation) ----
-    void OnCameraOpen(long id);
-    void OnCameraClose(long id);
-    void OnStartGrabbing(long id);
-    void OnStopGrabbing(long id);
-    void OnGenTLInterfaceOpen(long id);
-    void OnGenTLInterfaceClose(long id);
-    void OnCameraDisconnect(long id);
+    void OnCameraOpen(long id) override;
+    void OnCameraClose(long id) override;
+    void OnStartGrabbing(long id) override;
+    void OnStopGrabbing(long id) override;
+    void OnGenTLInterfaceOpen(long id) override;
+    void OnGenTLInterfaceClose(long id) override;
+    void OnCameraDisconnect(long id) override;
 
     // ---- multicast settings ----
     _STRUCT_MULTICAST_ GetMulticastInfo(long id);
@@ -144,19 +148,19 @@ public:
     _VESK_TRANSMISSION_TYPE_T GetTransmissionType(const _STRUCT_MULTICAST_& m) override;
     bool IsCameraReceiveMode(long camId) override;
     // The "Multicast Settings" command for the tree's current item.
-    void OnEditMulticast();
+    void OnEditMulticast() override;
 
     // ---- device commands ----
     void OnStayTopClicked(QTreeWidgetItem* item);
     // The firmware dialog of the current item, shown without blocking.
     void OnFirmwareUpdate();
     void OnDeadPixelCorrection();
-    void OnModifiedIP();
+    void OnModifiedIP() override;
     // The modify-IP dialog of a camera this program has not opened.
-    void ForceDeviceIP(long id);
-    void OnRenameUserID();
+    void ForceDeviceIP(long id) override;
+    void OnRenameUserID() override;
     // Adds a GigE camera by the address the user types.
-    void OnAddRemoteCamera();
+    void OnAddRemoteCamera() override;
     CustomMenu* contextMenu() const { return m_pContextMenu; }
     QAction* menuAction(MenuEntry entry) const { return m_pMenuActions[entry]; }
     QWidget* firmwareDialog() const { return m_pFirmwareDlg.data(); }

@@ -101,7 +101,7 @@ void CentralStandIn::notify(int event, void* data)
         }
     }
     Ended e { info.eType, id, info.bFailed, 0, false };
-    if (VeskDeviceTree* tree = m_panel.DragTreeWidget()) {
+    if (VeskDeviceTree* tree = m_panel.deviceTree()) {
         if (QTreeWidgetItem* item = tree->findCameraItem(id)) {
             e.stateAfter = recordFrom<_LUMO_STRUCT_DEVICE_INFO_>(item->data(0, VeskDeviceTree::ItemInfoRole))
                                .nDevState;

@@ -220,7 +220,7 @@ protected:
 
     // Built on first use; autoScan is the stored AutoScanNewDev setting.
     QDevListWidget& panel(bool autoScan = false);
-    VeskDeviceTree& tree() { return *panel().DragTreeWidget(); }
+    VeskDeviceTree& tree() { return *panel().deviceTree(); }
     void play(const char* script);
     void playFile(const QString& name);
     // One round of the real engines of the types, acknowledged.

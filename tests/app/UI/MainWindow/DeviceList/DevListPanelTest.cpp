@@ -55,6 +55,8 @@ TEST_F(DevListTest, RegistersAsTheDeviceListAndListener)
 {
     EXPECT_EQ(COMMONINTERFACE::devListWidget(), &panel());
     EXPECT_EQ(dynamic_cast<IVeskDeviceList*>(COMMONINTERFACE::devListWidget()), &panel());
+    // The central window finds the list's operations on the widget it made.
+    EXPECT_EQ(dynamic_cast<IVeskDevListWidget*>(COMMONINTERFACE::devListWidget()), &panel());
     EXPECT_TRUE(panel().placeholder()->isVisibleTo(&panel()));
     EXPECT_FALSE(panel().deviceInfoTree()->isVisibleTo(&panel()));
     // Every item type but the All item is shown.
@@ -243,16 +245,19 @@ TEST_F(DevListTest, FindCameraByAddressMacAndSerial)
         long id;
     };
     const Case cases[] = {
-        { QDevListWidget::FindCamera_IP, QStringLiteral("192.168.10.12"), Recorded::kGigeColour },
-        { QDevListWidget::FindCamera_IP, usbBytesAsAddress, -1 },
-        { QDevListWidget::FindCamera_MAC, QStringLiteral("00:1C:2D:10:00:01"), Recorded::kGigeMono },
-        { QDevListWidget::FindCamera_MAC, QStringLiteral("00:1c:2d:10:00:01"), -1 },
-        { QDevListWidget::FindCamera_SN, QStringLiteral("VKUC0003"), Recorded::kUsb },
-        { QDevListWidget::FindCamera_SN, QStringLiteral("vkuc0003"), -1 },
-        { QDevListWidget::FindCamera_SN, QString(), -1 },
+        { QDevListWidget::FindByIP, QStringLiteral("192.168.10.12"), Recorded::kGigeColour },
+        { QDevListWidget::FindByIP, usbBytesAsAddress, -1 },
+        { QDevListWidget::FindByMac, QStringLiteral("00:1C:2D:10:00:01"), Recorded::kGigeMono },
+        { QDevListWidget::FindByMac, QStringLiteral("00:1c:2d:10:00:01"), -1 },
+        { QDevListWidget::FindBySerialNumber, QStringLiteral("VKUC0003"), Recorded::kUsb },
+        { QDevListWidget::FindBySerialNumber, QStringLiteral("vkuc0003"), -1 },
+        { QDevListWidget::FindBySerialNumber, QString(), -1 },
     };
+    // Looked up as the central window does, through the list's operations.
+    IVeskDevListWidget* list = dynamic_cast<IVeskDevListWidget*>(COMMONINTERFACE::devListWidget());
+    ASSERT_NE(list, nullptr);
     for (const Case& c : cases)
-        EXPECT_EQ(panel().findCamera(c.type, c.value), c.id) << c.type << " " << c.value.toStdString();
+        EXPECT_EQ(list->findCamera(c.type, c.value), c.id) << c.type << " " << c.value.toStdString();
 }
 
 // Camera Link is asked for only once a caller includes it: a flag for the
