@@ -508,5 +508,175 @@
         <source>Failed to set multicast.</source>
         <translation>设置组播失败。</translation>
     </message>
+    <message>
+        <source>Operation failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+    <message>
+        <source>The device user ID was not changed.</source>
+        <translation>设备用户ID未修改。</translation>
+    </message>
+    <message>
+        <source>Failed to add the camera. Make sure the
+ camera has been connected to the network..</source>
+        <translation>添加相机失败，请确认
+相机已连接到网络。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskDevListWidget</name>
+    <message>
+        <source>Connect Camera</source>
+        <translation>连接相机</translation>
+    </message>
+    <message>
+        <source>Disconnect Camera</source>
+        <translation>断开相机</translation>
+    </message>
+    <message>
+        <source>Start Acquisition</source>
+        <translation>开始采集</translation>
+    </message>
+    <message>
+        <source>Stop Acquisition</source>
+        <translation>停止采集</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Multicast Settings</source>
+        <translation>组播设置</translation>
+    </message>
+    <message>
+        <source>Rename User ID</source>
+        <translation>修改用户ID</translation>
+    </message>
+    <message>
+        <source>Stick to Top </source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>Cancel Sticking to Top</source>
+        <translation>取消置顶</translation>
+    </message>
+    <message>
+        <source>U3V Transfer Setting</source>
+        <translation>U3V传输设置</translation>
+    </message>
+    <message>
+        <source>GVCP Settings</source>
+        <translation>GVCP设置</translation>
+    </message>
+    <message>
+        <source>GVSP Settings</source>
+        <translation>GVSP设置</translation>
+    </message>
+    <message>
+        <source>Delete cti. File</source>
+        <translation>删除cti文件</translation>
+    </message>
+    <message>
+        <source>Event Monitor</source>
+        <translation>事件监视</translation>
+    </message>
+    <message>
+        <source>Save GenICam XML</source>
+        <translation>保存GenICam XML</translation>
+    </message>
+    <message>
+        <source>Add Remote Camera</source>
+        <translation>添加远程相机</translation>
+    </message>
+    <message>
+        <source>Baud Rate Settings</source>
+        <translation>波特率设置</translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Dead Pixel Correction</source>
+        <translation>坏点校正</translation>
+    </message>
+</context>
+<context>
+    <name>QAddCameraWidget</name>
+    <message>
+        <source>Camera IP Address:</source>
+        <translation>相机IP地址：</translation>
+    </message>
+    <message>
+        <source>Add Remote Camera</source>
+        <translation>添加远程相机</translation>
+    </message>
+    <message>
+        <source>Check the validity of the IP address.</source>
+        <translation>请检查IP地址的有效性。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskRenameUserId</name>
+    <message>
+        <source>Rename Device User&apos;s ID</source>
+        <translation>修改设备用户ID</translation>
+    </message>
+    <message>
+        <source>Device User&apos;s ID:</source>
+        <translation>设备用户ID：</translation>
+    </message>
+</context>
+<context>
+    <name>VeskBuildInControlWidget</name>
+    <message>
+        <source>Build-In Control</source>
+        <translation>内置控制</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Camera Filter</source>
+        <translation>相机过滤</translation>
+    </message>
+    <message>
+        <source>Lostpacket Ignore Number</source>
+        <translation>丢包忽略数</translation>
+    </message>
+    <message>
+        <source>Filter changes apply from the next start of the program.</source>
+        <translation>过滤设置在程序下次启动后生效。</translation>
+    </message>
+    <message>
+        <source>Vendor Exclude</source>
+        <translation>厂商排除</translation>
+    </message>
+    <message>
+        <source>Model  Exclude</source>
+        <translation>型号排除</translation>
+    </message>
+    <message>
+        <source>Vendor Include</source>
+        <translation>厂商包含</translation>
+    </message>
+    <message>
+        <source>Model  Include</source>
+        <translation>型号包含</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>厂商</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
 </context>
 </TS>

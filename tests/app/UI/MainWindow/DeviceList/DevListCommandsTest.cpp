@@ -18,10 +18,17 @@
 #include <scoutlist/LumoRecordFields.h>
 #include <skinkit/CustomMenu.h>
 
+#include <QAddCameraWidget.h>
+#include <VeskBuildInControlWidget.h>
+
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomListWidget.h>
+
 #include <QAction>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 
 #if TARVO_HAVE_FEATURE_EDITORS
 #include <CTreeStringItemValue.h>
@@ -425,3 +432,36 @@ TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
     }
 }
 #endif
+
+// The menu and the dialogs of the commands take the program's Chinese texts
+// on a language change; menu entries are set again at every popup.
+TEST_F(DevListCommands, ChineseTextsOfTheMenuAndDialogs)
+{
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    VeskInterface::setLanguage(QStringLiteral("CH"));
+    const QStringList entries = menuOf(camera(71));
+    EXPECT_TRUE(entries.value(0).startsWith(QStringLiteral("开始采集\t"))) << entries.value(0).toStdString();
+    EXPECT_EQ(entries.value(1), QStringLiteral("修改IP"));
+    EXPECT_EQ(entries.value(4), QStringLiteral("置顶"));
+    EXPECT_EQ(menuOf(item(5, 80071)), QStringList({ QStringLiteral("添加远程相机") }));
+
+    QAddCameraWidget add(&panel());
+    ASSERT_TRUE(add.InitWidget());
+    QStringList labels;
+    for (CustomLabel* label : add.findChildren<CustomLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("相机IP地址："))) << labels.join(' ').toStdString();
+
+    VeskBuildInControlWidget buildIn(&panel());
+    EXPECT_EQ(buildIn.windowTitle(), QStringLiteral("内置控制"));
+    EXPECT_EQ(buildIn.pageList()->item(0)->text(), QStringLiteral("     相机过滤"));
+    EXPECT_EQ(buildIn.pageList()->width(), 160);
+
+    QCoreApplication::removeTranslator(&chinese);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&buildIn, &change);
+    EXPECT_EQ(buildIn.windowTitle(), QStringLiteral("Build-In Control"));
+}
