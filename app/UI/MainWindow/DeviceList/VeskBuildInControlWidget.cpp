@@ -435,8 +435,11 @@ bool VeskBuildInControlWidget::initUI()
     m_pStacked->setCurrentIndex(0);
 
     bar->setFixedHeight(34);
+    // Scoped to the bar itself, so that the note inside it draws no border
+    // of its own.
+    bar->setObjectName(QStringLiteral("BuildInBottomBar"));
     bar->setStyleSheet(
-        QStringLiteral("background-color: %1;border-top:1px solid %2")
+        QStringLiteral("QFrame#BuildInBottomBar{background-color: %1;border-top:1px solid %2}")
             .arg(Custom::getDataBaseColor(QStringLiteral("CommonColor_Widget_Bottom_Background"), QRect())
                      .color()
                      .name(),
