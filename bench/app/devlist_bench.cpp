@@ -7,9 +7,10 @@
 //    their threads and is the same for both); wall time beside it;
 //  - the GUI thread's block while the device list adds a GigE camera by its
 //    address (the GigE engine asks it, the tree lists it, the device list
-//    takes it in and selects it), against the bare Init + GetDeviceInfo of
-//    the same address-only record, each over cameras that do not answer
-//    discovery.
+//    takes it in and selects it), against the same add into a bare tree
+//    and the bare Init + GetDeviceInfo of the same address-only record, each
+//    over cameras that do not answer discovery. Each add meets a new camera,
+//    so the add benchmarks are not repeated within one run.
 
 #include "DevicesEnum.h"
 #include "NetworkSource.h"
@@ -43,8 +44,9 @@ namespace {
 
 constexpr int kGigeCameras = 48;
 constexpr int kUsbCameras = 16;
-// Cameras that answer only a record holding their address.
-constexpr int kRemoteCameras = 400;
+// Cameras that answer only a record holding their address: a third for each
+// of the three add benchmarks.
+constexpr int kRemoteCameras = 600;
 
 // Two cards the GigE cameras answer through; no route table.
 class BenchNetwork : public CNetworkSource {
@@ -232,7 +234,8 @@ _LUMO_STRUCT_DEVICE_INFO_ remoteRecord(int i)
     return device;
 }
 
-// Half of the cameras each, so that every add meets a camera not listed yet.
+// A third of the cameras each, so that every add meets a camera not listed
+// yet.
 void BM_DevListRemoteAdd(benchmark::State& state)
 {
     app();
@@ -250,12 +253,30 @@ void BM_DevListRemoteAdd(benchmark::State& state)
             state.SkipWithError("a camera was not added");
     }
 }
-BENCHMARK(BM_DevListRemoteAdd)->Iterations(kRemoteCameras / 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DevListRemoteAdd)->Iterations(kRemoteCameras / 3)->Unit(benchmark::kMicrosecond);
+
+// The same adds into a bare tree: the engine's share of the block (its
+// query of the address and of the camera's access state) apart from the
+// device list's.
+void BM_BareTreeRemoteAdd(benchmark::State& state)
+{
+    app();
+    VeskDeviceTree tree;
+    tree.resize(320, 460);
+    tree.show();
+    int i = kRemoteCameras / 3;
+    for (auto _ : state) {
+        _LUMO_STRUCT_DEVICE_INFO_ device = remoteRecord(i++);
+        if (tree.addRemoteDevice(device) < 0)
+            state.SkipWithError("a camera was not added");
+    }
+}
+BENCHMARK(BM_BareTreeRemoteAdd)->Iterations(kRemoteCameras / 3)->Unit(benchmark::kMicrosecond);
 
 void BM_BareInitGetDeviceInfo(benchmark::State& state)
 {
     app();
-    int i = kRemoteCameras / 2;
+    int i = kRemoteCameras * 2 / 3;
     for (auto _ : state) {
         _LUMO_STRUCT_DEVICE_INFO_ device = remoteRecord(i++);
         Grabwire camera;
@@ -263,6 +284,6 @@ void BM_BareInitGetDeviceInfo(benchmark::State& state)
             state.SkipWithError("the camera did not answer");
     }
 }
-BENCHMARK(BM_BareInitGetDeviceInfo)->Iterations(kRemoteCameras / 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareInitGetDeviceInfo)->Iterations(kRemoteCameras / 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
