@@ -423,12 +423,14 @@ TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
         EXPECT_EQ(tree71->writes[0].value.toString(), QStringLiteral("ABCDEF"));
         EXPECT_TRUE(tree71->writes[0].updateItem);
         EXPECT_EQ(boxes.size(), c.told ? 1u : 0u);
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(boxes[0].heading, QStringLiteral("The device user ID was not changed."));
-        if (c.pass)
+        }
+        if (c.pass) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return rounds.size() >= 2; }, 15000));
-        else
+        } else {
             EXPECT_FALSE(QTest::qWaitFor([&] { return rounds.size() > 0; }, 300));
+        }
     }
 }
 #endif

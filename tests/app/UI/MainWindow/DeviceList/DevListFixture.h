@@ -60,6 +60,20 @@ public:
         return writeResult;
     }
     bool GetOstSettingData() override { return true; }
+    // The tree's other operations, which the device list does not call; the
+    // double answers them as an idle tree so that it stays complete
+    // whichever of them the seam holds.
+    QObject* qobject() { return nullptr; }
+    void OnCameraOpen(unsigned int) { }
+    bool isInitialized(long) { return true; }
+    void ClearTreeViewInfo() { }
+    void UpdateCameraItemName() { }
+    void OnCameraStartShot() { }
+    void OnCameraStopShot() { }
+    void StopThread(bool) { }
+    void Release() { }
+    void LoadCamFeatures(bool, const QString&) { }
+    void SaveCamFeatures(bool, const QString&) { }
 
     struct Update {
         int type;
@@ -97,6 +111,22 @@ public:
         }
     }
     FakeFeatureTree* tree(long id) { return trees.count(id) ? trees[id].get() : nullptr; }
+    // The panel's other operations, which the device list does not call
+    // (see FakeFeatureTree).
+    VeskPropertyTreeItem* getItemByName(const QString&, int) { return nullptr; }
+    void UpdateToolBarBtn(long) { }
+    QWidget* createCCMWidget(VeskPropertyTreeItem*, QWidget*) { return nullptr; }
+    void updateCCMWidget(QWidget*) { }
+    QWidget* instance(QWidget*) { return nullptr; }
+    QObject* qobject() { return nullptr; }
+    void clearFeatureTrees() { }
+    void setCurrentCameraID(long) { }
+    QWidget* titleBar() { return nullptr; }
+    QWidget* GetTempWindowWidget() { return nullptr; }
+    void onFileAccess() { }
+    void onSaveFeatures() { }
+    void onRefreshFeature() { }
+    void OnUserLeverChanged() { }
 
     std::map<long, std::unique_ptr<FakeFeatureTree>> trees;
     std::vector<std::unique_ptr<FakeFeatureTree>> removedTrees;
@@ -185,6 +215,9 @@ public:
         deadPixel.append(id);
         parents.append(parent);
     }
+    // The tools' other operations, which the device list does not call.
+    QWidget* createFlatFieldDialog(long, QWidget*) { return nullptr; }
+    void flatFieldBeforeDelete(QWidget*) { }
     QList<long> deadPixel;
     QList<QWidget*> parents;
 };
