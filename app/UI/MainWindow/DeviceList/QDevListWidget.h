@@ -41,6 +41,18 @@ class VeskDeviceTree;
 // run on another thread: it logs, touches no item and answers "not found";
 // the camera operation worker gathers what it needs on the GUI thread and
 // hands its writes back there queued.
+//
+// What the central window does with it: it hosts the panel in its Device
+// dock; connects SigOnOpenCamera, SigCloseCamera, SigOnOpenGenTLInterface
+// and SigCloseGenTLInterface to its camera operations and OnSigExpand to the
+// dock's expand button; dispatches SigToolBarBtnClicked(command, id of the
+// current item), calling back OnModifiedIP (51), OnEditMulticast (52),
+// OnRenameUserID (53) and OnAddRemoteCamera (57); after every finished
+// operation of the worker it calls OnCameraOpen, OnCameraClose,
+// OnStartGrabbing, OnStopGrabbing, OnGenTLInterfaceOpen,
+// OnGenTLInterfaceClose or OnCameraDisconnect for the device; ForceDeviceIP
+// for an unreachable GigE camera the user opens; IsEnumDeviceOnce while it
+// waits for the first passes.
 class QDevListWidget : public CustomWidget,
                        public IVeskListen,
                        public IVeskDeviceList,
