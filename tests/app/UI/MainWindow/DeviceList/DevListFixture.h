@@ -178,6 +178,11 @@ public:
     {
         firmwareInterfaces.append(QString::fromLatin1(iface.chInterfaceID));
     }
+    // The tools' other operations, which the device list does not call
+    // (see FakeFeatureTree).
+    QWidget* createActionCommandWidget(QWidget*) { return nullptr; }
+    void SetDeviceListWidget(QWidget*, QWidget*) { }
+    int execBauderatesDlg(long, const _LUMO_DEVICE_INFO_EX_&, QWidget*) { return 0; }
 
     struct ForceIPCall {
         long id;
