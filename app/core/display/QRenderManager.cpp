@@ -2,6 +2,8 @@
 
 #include "QLocalCfg.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <VeskCameraControl.h>
 
 #include <QThread>
@@ -16,11 +18,6 @@ namespace {
 
 constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
 constexpr unsigned kRecordW = sizeof(_LUMO_WATERMARK_INFO_);
-constexpr unsigned kMissingObject = 0x70000004;
-// The engine refused the rectangles: its own answer for that is 0, which to
-// the callers would read as success.
-constexpr unsigned kDisplayRegionFailed = 0x7000000D;
-constexpr unsigned kAllocFailure = 0x70000002;
 
 QString Hex(unsigned code)
 {
@@ -247,7 +244,7 @@ int QRenderManager::StartRender(bool ownBuffer)
                 unsigned char* raw
                     = new (std::nothrow) unsigned char[static_cast<size_t>(length) + kRecordD + kRecordW];
                 if (!raw)
-                    return static_cast<int>(kMissingObject);
+                    return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
                 std::memset(raw, 0, static_cast<size_t>(length) + kRecordD + kRecordW);
                 m_ownedBuffer.reset(raw);
                 m_pFrameBuffer = raw;
@@ -589,7 +586,7 @@ unsigned QRenderManager::ParserJPG()
 {
     GenerateZQFrameSize(VeskPixel::Jpeg, m_nWidth, m_nHeight);
     if (!EnsureConversionBuffer(m_nRenderSize))
-        return kAllocFailure;
+        return VESK_CLIENT_NO_MEMORY;
     _VESK_DECODE_PARAM_ param;
     std::memset(&param, 0, sizeof(param));
     param.nSrcDataLen = m_frameInfo.nFrameLen;
@@ -618,7 +615,7 @@ unsigned QRenderManager::ParserJPG()
 int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!src || !dst)
-        return static_cast<int>(kMissingObject);
+        return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
     {
         QMutexLocker lock(&m_overlayMutex);
         m_mainSrcRect = *src;
@@ -643,12 +640,14 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
     void* handle = m_hGlowmill.load();
     if (!handle) {
         qWarning("m_hGlowmill is null");
-        return static_cast<int>(kMissingObject);
+        return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
     }
     Api().WndResolutionChange(handle, 0);
     const int r = Api().SetDisplayRect(handle, 0, &clamped, dst);
+    // The engine refused the rectangles: its own answer for that is 0, which to
+    // the callers would read as success.
     if (r != 1)
-        return r == 0 ? static_cast<int>(kDisplayRegionFailed) : r;
+        return r == 0 ? static_cast<int>(VESK_CLIENT_DISPLAY_REGION_FAILED) : r;
     m_bDisplayRectSet = true;
     return 0;
 }
@@ -656,18 +655,18 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 int QRenderManager::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!src || !dst)
-        return static_cast<int>(kMissingObject);
+        return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
     if (!m_bEngineReady)
         return 0;
     void* handle = m_hGlowmill.load();
     if (!handle) {
         qWarning("m_hGlowmill is null");
-        return static_cast<int>(kMissingObject);
+        return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
     }
     const int r = Api().SetDisplayRect(handle, 1, src, dst);
     if (r == 1)
         return 0;
-    return r == 0 ? static_cast<int>(kDisplayRegionFailed) : r;
+    return r == 0 ? static_cast<int>(VESK_CLIENT_DISPLAY_REGION_FAILED) : r;
 }
 
 tagZQRectF QRenderManager::MainSourceRect() const

@@ -1,5 +1,7 @@
 #include "QDataProcessManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <QFile>
 #include <QMutexLocker>
 #include <QtDebug>
@@ -9,8 +11,6 @@
 #include <set>
 
 namespace {
-
-constexpr unsigned kWriteFailure = 0x70000019;
 
 // Adapters come and go on worker threads (render managers and local tasks
 // are made and freed there), so the registry has its own lock. A broadcast
@@ -201,7 +201,7 @@ unsigned QDataProcessManager::StartRecord(_VESK_RECORD_PARAM_& param, int type, 
         return 0;
     delete m_pRawFile;
     m_pRawFile = nullptr;
-    return kWriteFailure;
+    return VESK_CLIENT_WRITE_FAILED;
 }
 
 unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
@@ -215,7 +215,7 @@ unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
             m_pRawFile->close();
             delete m_pRawFile;
             m_pRawFile = nullptr;
-            return kWriteFailure;
+            return VESK_CLIENT_WRITE_FAILED;
         }
         return 0;
     }
@@ -224,7 +224,7 @@ unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
     const unsigned code = VESK_MP_InputData(m_pHandle, data, len);
     if (code != 0) {
         qDebug().noquote() << QStringLiteral("VESK_MP_InputData : ") + QString::number(code, 16);
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
     return 0;
 }

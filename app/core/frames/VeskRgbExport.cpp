@@ -2,6 +2,8 @@
 
 #include "QDataProcessManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QtDebug>
@@ -99,7 +101,7 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0x70000019;
+        return VESK_CLIENT_WRITE_FAILED;
     const unsigned w = frame.width;
     const unsigned h = frame.height;
     const uint64_t pixels = uint64_t(w) * h;
@@ -121,7 +123,7 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
     if (kind == Kind::None) {
         file.flush();
         file.close();
-        return 0x70000014;
+        return VESK_CLIENT_JPEG_ONLY;
     }
 
     const unsigned char* source = frame.data;
@@ -147,11 +149,11 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
     if (kind == Kind::Convert) {
         const unsigned size = QDataProcessManager::GetPixelSize(VESK_PIXEL_TYPE_RGB8, w, h);
         if (size == 0)
-            return fail(0x70000001);
+            return fail(VESK_CLIENT_OPERATION_FAILED);
         converted.reset(new (std::nothrow) unsigned char[size]);
         if (!converted)
-            return fail(0x70000002);
-        unsigned code = 0x70000004;
+            return fail(VESK_CLIENT_NO_MEMORY);
+        unsigned code = VESK_CLIENT_MISSING_OBJECT;
         if (adapter) {
             _VESK_CONVERT_PIXEL_PARAM_EX_ param {};
             param.nWidth = w;
@@ -163,16 +165,16 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
             param.pDstBuffer = converted.get();
             param.nDstBufferSize = size;
             param.nBayerInterpolation = frame.bayerInterpolation;
-            code = frame.data ? adapter->CoverPixelType(param) : 0x70000018;
+            code = frame.data ? adapter->CoverPixelType(param) : VESK_CLIENT_NO_FRAME_DATA;
         }
         if (code != 0) {
             qCritical("CoverPixelType failed.Error code:%u", code);
-            return fail(0x70000001);
+            return fail(VESK_CLIENT_OPERATION_FAILED);
         }
         source = converted.get();
     } else if (!frame.data || frame.length < need) {
         // A copy shorter than its geometry says: nothing sound to write.
-        return fail(0x70000001);
+        return fail(VESK_CLIENT_OPERATION_FAILED);
     }
 
     for (unsigned y = 0; y < h; ++y) {
@@ -206,16 +208,16 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
         }
         line.append('\n');
         if (file.write(line) != line.size())
-            return fail(0x70000019);
+            return fail(VESK_CLIENT_WRITE_FAILED);
     }
     converted.reset();
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(0x70000019);
+        return fail(VESK_CLIENT_WRITE_FAILED);
     file.close();
     if (isDiskFull && isDiskFull(path, diskNeed)) {
         qCritical("Storage disk is full.");
         QFile::remove(path);
-        return 0x70000019;
+        return VESK_CLIENT_WRITE_FAILED;
     }
     return 0;
 }

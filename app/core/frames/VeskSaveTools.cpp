@@ -2,6 +2,7 @@
 
 #include "QLocalCfg.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskSystemInfo_linux.h>
 
 #include <QDir>
@@ -13,9 +14,6 @@
 #include <sys/statfs.h>
 
 namespace {
-
-constexpr int kWriteFailure = 0x70000019;
-constexpr int kRemoveFailure = 0x7000001d;
 
 // The seams are set by tests before any task runs; the mutex keeps a seam
 // swapped at the end of a test from racing a saver that is still running.
@@ -307,8 +305,8 @@ int VeskSaveTools::CheckWrittenFile(const QString& path, int result)
     }
     // Whatever a failed writer left behind is no image anybody should find.
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        return kRemoveFailure;
-    return kWriteFailure;
+        return VESK_CLIENT_REMOVE_FAILED;
+    return VESK_CLIENT_WRITE_FAILED;
 }
 
 int VeskSaveTools::WriteBlock(const QString& path, const void* data, qint64 len, const BlockTexts& texts)
@@ -316,7 +314,7 @@ int VeskSaveTools::WriteBlock(const QString& path, const void* data, qint64 len,
     QFile file(path);
     if (!data || len < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCritical("%s", texts.openFailed);
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
     const bool ok = file.write(static_cast<const char*>(data), len) == len && file.flush();
     file.close();
@@ -324,10 +322,10 @@ int VeskSaveTools::WriteBlock(const QString& path, const void* data, qint64 len,
         return 0;
     if (!file.remove()) {
         qCritical("%s", texts.removeFailed);
-        return kRemoveFailure;
+        return VESK_CLIENT_REMOVE_FAILED;
     }
     qCritical("%s", texts.writeFailed);
-    return kWriteFailure;
+    return VESK_CLIENT_WRITE_FAILED;
 }
 
 int VeskSaveTools::SaveFileToLocal(const QString& path, const void* data, qint64 len)

@@ -7,6 +7,8 @@
 #include "VeskListenTools.h"
 #include "VeskSaveTools.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
 
@@ -149,7 +151,7 @@ int QLocalTask::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!m_pRenderManager) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return 0x70000004;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     return m_pRenderManager->SetMainDisplayRect(src, dst);
 }
@@ -312,7 +314,7 @@ bool QLocalTask::GetImageData()
         param.pDstBuffer = out.get();
         param.nDstBufferSize = size;
         param.nBayerInterpolation = m_nBayerInterpolation;
-        const unsigned cc = (out && size) ? m_pProcess->CoverPixelType(param) : 0x70000002;
+        const unsigned cc = (out && size) ? m_pProcess->CoverPixelType(param) : VESK_CLIENT_NO_MEMORY;
         if (cc != 0) {
             qCritical("VESK_MP_ConvertPixelType Failed.[Error code:%u]\n", cc);
             emit SigErrorInfo(tr("Convert PixelType Failed."), static_cast<int>(cc));
@@ -573,7 +575,7 @@ void QLocalTask::SaveImageThreadFunc()
         if (m_bRecording)
             need *= 2;
         if (VeskSaveTools::IsDiskFull(m_strSavePath, need)) {
-            notifyWidgetStopRecord(false, m_bRecording, 0x70000019);
+            notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_WRITE_FAILED);
             m_bRecording = false;
             m_bCapturing = false;
             continue;

@@ -7,6 +7,7 @@
 #include "VeskRgbExport.h"
 #include "VeskSaveTools.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskSystemInfo_linux.h>
 
@@ -18,13 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
-namespace {
-
-constexpr int kNoObject = 0x70000004;
-constexpr int kWriteFailure = 0x70000019;
-
-} // namespace
 
 // ---- Save queue -------------------------------------------------------------
 
@@ -39,7 +33,7 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
     if (VeskSaveTools::QueueFitsMemory(qint64(count) * frameLength))
         queue = QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength);
     if (!queue) {
-        notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);
+        notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
         return;
     }
     QMutexLocker lock(&m_frameMutex);
@@ -69,7 +63,7 @@ int QLocalTask::SaveOneImage()
 {
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg)
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     const QString prefix = cfg->GetImgSavePreFileName();
     const int indexType = cfg->GetImgSaveFileNameIndexType();
     const int format = cfg->GetImgSaveFormat();
@@ -83,7 +77,7 @@ int QLocalTask::SaveOneImage()
         {
             QMutexLocker lock(&m_saveMutex);
             if (!m_pSaveBuf || m_nSaveBufCapacity < RecordLength())
-                return kNoObject;
+                return VESK_CLIENT_MISSING_OBJECT;
             std::memcpy(&number, m_pSaveBuf + m_nFrameLength, kFrameNumberBytes);
         }
         index = QString::number(number);
@@ -91,7 +85,7 @@ int QLocalTask::SaveOneImage()
         index
             = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000, 16, 10, QLatin1Char('0'));
     } else {
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
 
     const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, GetSaveCameFileName());
@@ -99,11 +93,11 @@ int QLocalTask::SaveOneImage()
     const QString name = VeskSaveTools::ImageFileName(
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (VeskSaveTools::PathTooLong(name))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     QDir().mkpath(folder);
     if (VeskSaveTools::IsDiskFull(folder, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
     QMutexLocker lock(&m_saveMutex);
     int result = 0;
@@ -166,12 +160,12 @@ template <typename Write> int QLocalTask::SnapWith(const QString& path, Write wr
 {
     if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     QMutexLocker save(&m_saveMutex);
     if (m_bCapturing || m_bRecording) {
         if (!m_pSaveBuf)
-            return kNoObject;
+            return VESK_CLIENT_MISSING_OBJECT;
         return write(m_pSaveBuf);
     }
     QMutexLocker frame(&m_frameMutex);
@@ -193,15 +187,15 @@ int QLocalTask::SnapCurrentRawData(const QString& path)
 int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
 {
     if (!m_bHaveFrame)
-        return 0x70000018;
+        return VESK_CLIENT_NO_FRAME_DATA;
     if (!VeskInterface::testDirPermission(path, true))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     if (VeskSaveTools::IsDiskFull(path, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
     if (VeskSaveTools::PathTooLong(path))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     const int imageType = VeskSaveTools::ImageTypeOfFormat(type);
     if (imageType >= 0)
         return SnapCurrentPicture(path, imageType);
@@ -211,21 +205,21 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
 int QLocalTask::RGBExport(const QString& path)
 {
     if (!m_bHaveFrame)
-        return 0x70000018;
+        return VESK_CLIENT_NO_FRAME_DATA;
     if (!VeskInterface::testDirPermission(path, true))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     if (VeskSaveTools::PathTooLong(path))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     VeskRgbExport::Frame frame;
     std::unique_ptr<unsigned char[]> copy;
     {
         QMutexLocker lock(&m_frameMutex);
         if (!m_pFrameBuf || m_nFrameLength == 0)
-            return 0x70000018;
+            return VESK_CLIENT_NO_FRAME_DATA;
         const unsigned size = m_nFrameLength + static_cast<unsigned>(sizeof(_LUMO_FRAME_INFO_));
         copy.reset(new (std::nothrow) unsigned char[size]);
         if (!copy)
-            return 0x70000002;
+            return VESK_CLIENT_NO_MEMORY;
         std::memset(copy.get(), 0, size);
         std::memcpy(copy.get(), m_pFrameBuf, m_nFrameLength);
         frame.data = copy.get();
@@ -265,7 +259,7 @@ int QLocalTask::SetImgSave(bool on)
     QLocalCfg* cfg = QLocalCfg::Instance();
     const QString folder = cfg ? cfg->GetDataOutputFolder() : QString();
     if (!VeskInterface::testDirPermission(folder, false))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     m_bSaveBufRequested = false;
     QString path = QDir::fromNativeSeparators(folder);
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
@@ -280,30 +274,30 @@ int QLocalTask::StartRecord(QString path, int type)
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (path.isEmpty() || !cfg) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (m_nLocalState != 4)
-        return 0x70000011;
+        return VESK_CLIENT_NOT_GRABBING;
     if (!m_pProcess) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (!VeskInterface::testDirPermission(path, true))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     _VESK_RECORD_PARAM_ param {};
     param.enPixelType = GetConvertPixelFormat(m_nPixelType);
     if ((type == 0 || type == 1) && (m_nWidth < 32 || m_nWidth > 8000 || m_nHeight < 32 || m_nHeight > 8000))
-        return 0x70000020;
+        return VESK_CLIENT_BAD_RESOLUTION;
     param.nWidth = static_cast<unsigned short>(m_nWidth);
     param.nHeight = static_cast<unsigned short>(m_nHeight);
     const float rate = cfg->GetIsEnableFixedPlaybackSpeed() ? cfg->GetFixedPlaybackSpeed() : m_fFrameRate;
     if (!(rate > 0.0001f))
-        return 0x7000001a;
+        return VESK_CLIENT_BAD_FRAME_RATE;
     param.fFrameRate = rate;
     param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
     param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
     if (VeskSaveTools::PathTooLong(path, VESK_MP_PATH_SIZE - 1))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     const QByteArray utf8 = path.toUtf8();
     std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
     if (type >= 0 && type <= 2)
@@ -312,7 +306,7 @@ int QLocalTask::StartRecord(QString path, int type)
     if (code != 0) {
         qCritical("StartRecord failed.Error Code:0x%x", code);
         emit SigErrorInfo(tr("Start Record failed."), static_cast<int>(code));
-        return 0x70000001;
+        return VESK_CLIENT_OPERATION_FAILED;
     }
     m_bSaveBufRequested = false;
     m_strSavePath = path;
@@ -329,18 +323,18 @@ int QLocalTask::StopRecord()
     m_bRecording = false;
     if (!m_pProcess) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     const unsigned code = m_pProcess->StopRecord();
     if (code != 0) {
         qCritical("Stop Record failed.Error Code:0x%x", code);
         emit SigErrorInfo(tr("Stop Record failed."), static_cast<int>(code));
-        return 0x70000001;
+        return VESK_CLIENT_OPERATION_FAILED;
     }
     int result = 0;
     if (IsNoDataSaved()) {
         QFile::remove(m_strSavePath);
-        result = 0x70000018;
+        result = VESK_CLIENT_NO_FRAME_DATA;
     }
     m_strSavePath.clear();
     m_nRecordType = 3;

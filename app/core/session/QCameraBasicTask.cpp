@@ -3,6 +3,7 @@
 #include "QCameraTask.h"
 #include "QLocalCfg.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskStringUtil.h>
 
 #include <QDebug>
@@ -10,9 +11,6 @@
 #include <new>
 
 namespace {
-constexpr unsigned kOperationFailed = 0x70000001;
-constexpr unsigned kNoMemory = 0x70000002;
-constexpr unsigned kMissingObject = 0x70000004;
 
 QString hex(unsigned code)
 {
@@ -140,7 +138,7 @@ unsigned QCameraBasicTask::createCameraTask(bool isInterface)
         m_pCameraTask = std::make_shared<QCameraTask>(m_lTaskId, isInterface, m_stDevInfo);
     } catch (const std::bad_alloc&) {
         m_pCameraTask.reset();
-        return kNoMemory;
+        return VESK_CLIENT_NO_MEMORY;
     }
     return 0;
 }
@@ -161,7 +159,7 @@ unsigned QCameraBasicTask::_ConnectCamera(int role)
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (unsigned code = task->SetImageNodeNum(unsigned(cfg->GetSDKBufferSize())))
         qCritical().noquote() << QStringLiteral("SetImageNodeNum failed.Error code:[%1]").arg(hex(code));
@@ -216,7 +214,7 @@ unsigned QCameraBasicTask::_DisConnectCamera()
     CameraTaskRef task = m_pCameraTask;
     if (!task) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (unsigned code = task->DisConnectCamera())
         return code;
@@ -229,11 +227,11 @@ unsigned QCameraBasicTask::_DisConnectCamera()
 unsigned QCameraBasicTask::_ForceIp(unsigned ip, unsigned mask, unsigned gateway)
 {
     if (m_bInterface)
-        return kOperationFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     // An open camera's task is in use by its views and tools: changing its
     // address is for devices that are not opened.
     if (m_pCameraTask && m_pCameraTask->IsConnect())
-        return kOperationFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     if (unsigned code = createCameraTask(false))
         return code;
     const unsigned code = m_pCameraTask->ForceIP(ip, mask, gateway);
@@ -244,9 +242,9 @@ unsigned QCameraBasicTask::_ForceIp(unsigned ip, unsigned mask, unsigned gateway
 unsigned QCameraBasicTask::_ForceIpType(unsigned type)
 {
     if (m_bInterface)
-        return kOperationFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     if (m_pCameraTask && m_pCameraTask->IsConnect())
-        return kOperationFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     if (unsigned code = createCameraTask(false))
         return code;
     const unsigned code = m_pCameraTask->ForceIPType(type);

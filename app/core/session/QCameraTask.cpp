@@ -8,6 +8,8 @@
 #include "QFunction.h"
 #include "QRenderManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <grabwire/Grabwire.h>
 
 #include <QDebug>
@@ -18,8 +20,6 @@
 #include <new>
 
 namespace {
-constexpr unsigned kNoMemory = 0x70000002;
-constexpr unsigned kMissingObject = 0x70000004;
 constexpr unsigned kXmlBufferSize = 0x300000;
 constexpr unsigned kExceptionDisconnect = 0x8001;
 } // namespace
@@ -142,7 +142,7 @@ unsigned QCameraTask::readXml(bool translation, QByteArray& out)
     // ends inside it.
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kXmlBufferSize + 1]());
     if (!buffer)
-        return kNoMemory;
+        return VESK_CLIENT_NO_MEMORY;
     unsigned length = 0;
     auto read = [&](unsigned char* buf, unsigned size) {
         return translation ? m_pCamera->GetGenICamTranslateXml(buf, size, &length)
@@ -154,7 +154,7 @@ unsigned QCameraTask::readXml(bool translation, QByteArray& out)
         const unsigned needed = length;
         buffer.reset(new (std::nothrow) unsigned char[size_t(needed) + 1]());
         if (!buffer)
-            return kMissingObject;
+            return VESK_CLIENT_MISSING_OBJECT;
         size = needed;
         length = 0;
         code = read(buffer.get(), size);
@@ -175,7 +175,7 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
         return 0;
     if (!m_pCamera) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     unsigned code = m_bInterface ? m_pCamera->OpenGenTLInterface(&m_hInterface, &m_stIfInfo)
                                  : m_pCamera->Connect(accessMode);
@@ -184,7 +184,7 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
 
     QByteArray xml;
     code = readXml(false, xml);
-    if (code == kNoMemory || code == kMissingObject)
+    if (code == VESK_CLIENT_NO_MEMORY || code == VESK_CLIENT_MISSING_OBJECT)
         return code;
     m_domXml = QDomDocument();
     if (!xml.isEmpty() || code == 0) {
@@ -196,7 +196,7 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
 
     QByteArray translation;
     const unsigned translated = readXml(true, translation);
-    if (translated == kNoMemory || translated == kMissingObject)
+    if (translated == VESK_CLIENT_NO_MEMORY || translated == VESK_CLIENT_MISSING_OBJECT)
         return translated;
     if (translated == 0) {
         QDomDocument doc;
@@ -264,7 +264,7 @@ unsigned QCameraTask::DisConnectCamera()
         return 0;
     if (m_bInterface) {
         if (!m_pCamera)
-            return kMissingObject;
+            return VESK_CLIENT_MISSING_OBJECT;
         const unsigned code = m_pCamera->CloseGenTLInterface(m_hInterface);
         if (code == 0) {
             m_nState = 0;
@@ -274,7 +274,7 @@ unsigned QCameraTask::DisConnectCamera()
     }
     if (!m_pCamera || !m_pRenderManager) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     m_pCamera->RegisterExceptionCallBack(nullptr, nullptr);
     m_pRenderManager->StopRender();
@@ -393,7 +393,7 @@ unsigned QCameraTask::GetMatchInfoDetect(_VESK_ALL_MATCH_INFO_& info)
 {
     if (!m_pCamera) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     return m_pCamera->GetMatchInfoDetect(&info);
 }

@@ -7,6 +7,8 @@
 #include "VeskSaveTools.h"
 #include "VeskThermalRecords.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <Pixmill.h>
 #include <grabwire/GrabwireTypes.h>
 #include <pixora/Pixora.h>
@@ -476,7 +478,7 @@ private:
     std::atomic<float> m_fBandwidth { 0.0f };
     RunMode m_eRunMode = RunMode_Continuous; // guarded by m_runModeMutex for writes
     bool m_bOneFrameDone = false;
-    unsigned m_nOneFrameStopResult = 0x70000001;
+    unsigned m_nOneFrameStopResult = VESK_CLIENT_OPERATION_FAILED;
     std::atomic<unsigned> m_nShortFrames { 0 };
     std::atomic<unsigned> m_nLostFrames { 0 };
     unsigned m_nLastPulledFrameNum = 0; // the pull loop's

@@ -9,6 +9,8 @@
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <grabwire/Grabwire.h>
 
 #include <QDebug>
@@ -254,7 +256,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     if (!FillFrameCopyLocked()) {
         // Tell the side that runs, once: a capture alone is not a recording.
         const bool recording = m_bRecording;
-        notifyWidgetStopRecord(false, recording, 0x70000002);
+        notifyWidgetStopRecord(false, recording, VESK_CLIENT_NO_MEMORY);
         if (recording)
             m_bRecording = false;
         else

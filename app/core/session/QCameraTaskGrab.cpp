@@ -8,6 +8,8 @@
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <grabwire/Grabwire.h>
 
 #include <QDebug>
@@ -19,8 +21,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kMissingObject = 0x70000004;
-constexpr unsigned kNotGrabbing = 0x70000011;
 constexpr unsigned kNoData = 0x9000610c;
 
 // Runs one loop of the task in the pool. The hand-over to the pool thread
@@ -59,7 +59,7 @@ unsigned QCameraTask::SetImageNodeNum(unsigned n)
 {
     if (!m_pCamera) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (unsigned code = m_pCamera->SetImageNodeNum(n))
         return code;
@@ -239,7 +239,7 @@ unsigned QCameraTask::StartGrabbing()
         SetBayerInterpolation(cfg->GetBayerInterpolationType());
     if (!m_pCamera) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (unsigned code = m_pCamera->StartGrabbing())
         return code;
@@ -261,10 +261,10 @@ unsigned QCameraTask::StartGrabbing()
 unsigned QCameraTask::StopGrabbing()
 {
     if (m_nState != 2)
-        return kNotGrabbing;
+        return VESK_CLIENT_NOT_GRABBING;
     if (!m_pCamera) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     unsigned code = 0;
     bool stoppedOnce;
@@ -309,7 +309,7 @@ void QCameraTask::ResetRunOneData()
     QMutexLocker lock(&m_runModeMutex);
     m_eRunMode = RunMode_Continuous;
     m_bOneFrameDone = false;
-    m_nOneFrameStopResult = 0x70000001;
+    m_nOneFrameStopResult = VESK_CLIENT_OPERATION_FAILED;
 }
 
 bool QCameraTask::IsGetOneFrameDone()
@@ -322,7 +322,7 @@ float QCameraTask::GetActualRenderRate()
 {
     if (!m_pRenderManager) {
         qCritical() << "POINT_NULL_RETURN";
-        return float(kMissingObject);
+        return float(VESK_CLIENT_MISSING_OBJECT);
     }
     return m_pRenderManager->GetActualRenderRate();
 }

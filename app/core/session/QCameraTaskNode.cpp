@@ -5,6 +5,7 @@
 
 #include "QRenderManager.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
 #include <grabwire/Grabwire.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kMissingObject = 0x70000004;
 
 void logFailure(const char* operation, unsigned code, int base)
 {
@@ -162,7 +162,7 @@ bool QCameraTask::SetValueFromReg(const long long& address, void* buffer, long l
 unsigned QCameraTask::ClearGenIcamBuffers()
 {
     if (!m_pCamera)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     const unsigned code = m_pCamera->InvalidateNodes();
     if (code)
         logFailure("ClearGenIcamBuffers", code, 16);
@@ -260,7 +260,7 @@ bool QCameraTask::GetChunkDataEnabled(bool& enabled)
 
 unsigned QCameraTask::XML_TLParamsLock(bool lock)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     SetIntegerNodePropertyValue(QStringLiteral("TLParamsLocked"), lock ? 1 : 0);
     return 0;
 }
@@ -333,19 +333,19 @@ bool QCameraTask::IsOtherCamera()
 
 unsigned QCameraTask::OnSetThrowAbnormalImage(bool drop)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     return m_pCamera->SetThrowAbnormalImage(drop);
 }
 
 unsigned QCameraTask::GetOptimalPacketSize(unsigned* size)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     return m_pCamera->GetOptimalPacketSize(size);
 }
 
 unsigned QCameraTask::setResendInfo(bool enable, unsigned maxPercent, unsigned timeoutMs)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     const unsigned code = m_pCamera->SetResendInfo(enable ? 1 : 0, maxPercent, timeoutMs);
     if (code)
         logFailure("Set Resend Info", code, 16);
@@ -353,7 +353,7 @@ unsigned QCameraTask::setResendInfo(bool enable, unsigned maxPercent, unsigned t
 }
 
 #define TASK_SETTING(expr, name, base)                                                                       \
-    TASK_NEED_CAMERA(kMissingObject);                                                                        \
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);                                                            \
     const unsigned code = (expr);                                                                            \
     if (code)                                                                                                \
         logFailure(name, code, base);                                                                        \
@@ -414,7 +414,7 @@ unsigned QCameraTask::GetUsbTransferWays(unsigned& ways)
 
 #define TASK_QUIET_SETTING(expr, name)                                                                       \
     if (!m_pCamera)                                                                                          \
-        return kMissingObject;                                                                               \
+        return VESK_CLIENT_MISSING_OBJECT;                                                                   \
     const unsigned code = (expr);                                                                            \
     if (code)                                                                                                \
         logFailure(name, code, 16);                                                                          \
@@ -436,7 +436,7 @@ unsigned QCameraTask::SaveFeatures(const QString& path)
 unsigned QCameraTask::FileAccessRead(char* localFile, char* deviceFile)
 {
     if (!m_pCamera)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     _VESK_CC_FILE_ACCESS_T request {};
     request.pUserFileName = localFile;
     request.pDevFileName = deviceFile;
@@ -446,7 +446,7 @@ unsigned QCameraTask::FileAccessRead(char* localFile, char* deviceFile)
 unsigned QCameraTask::FileAccessWrite(char* localFile, char* deviceFile)
 {
     if (!m_pCamera)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     _VESK_CC_FILE_ACCESS_T request {};
     request.pUserFileName = localFile;
     request.pDevFileName = deviceFile;
@@ -456,20 +456,20 @@ unsigned QCameraTask::FileAccessWrite(char* localFile, char* deviceFile)
 unsigned QCameraTask::FileAccessProgress(long long& done, long long& total)
 {
     if (!m_pCamera)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     // The wrapper reports (total, completed).
     return m_pCamera->FileAccessProgress(&total, &done);
 }
 
 unsigned QCameraTask::ForceIP(unsigned ip, unsigned mask, unsigned gateway)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     return m_pCamera->ForceIP(ip, mask, gateway);
 }
 
 unsigned QCameraTask::ForceIPType(unsigned type)
 {
-    TASK_NEED_CAMERA(kMissingObject);
+    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
     return m_pCamera->ForceIPType(type);
 }
 
@@ -528,7 +528,7 @@ unsigned QCameraTask::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!m_pRenderManager) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     return unsigned(m_pRenderManager->SetMainDisplayRect(src, dst));
 }
@@ -537,7 +537,7 @@ unsigned QCameraTask::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!m_pRenderManager) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     return unsigned(m_pRenderManager->SetSubDisplayRect(src, dst));
 }

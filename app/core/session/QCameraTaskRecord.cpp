@@ -5,6 +5,7 @@
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskFunction.h>
 
 #include <QDebug>
@@ -16,16 +17,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kRecordFailed = 0x70000001;
-constexpr int kNoObject = 0x70000004;
-constexpr int kJpegOnlyAvi = 0x70000014;
-constexpr int kNoFrameData = 0x70000018;
-constexpr int kBadFrameRate = 0x7000001a;
-constexpr int kRemoveFailed = 0x7000001d;
-constexpr int kNotWritable = 0x7000001e;
-constexpr int kPathTooLong = 0x7000001f;
-constexpr int kBadResolution = 0x70000020;
 
 constexpr int kRgb8 = 27; // the image library's number of RGB8
 
@@ -52,21 +43,21 @@ int QCameraTask::StartRecord(QString path, int type)
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (path.isEmpty() || !cfg) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     if (m_nState == 0)
-        return kRecordFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     if (!m_pProcessManager) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     // The library takes the path in a buffer of 256 bytes with its
     // terminating zero; a longer one would be cut and the video written
     // somewhere else.
     if (VeskSaveTools::PathTooLong(path, VESK_MP_PATH_SIZE - 1))
-        return kPathTooLong;
+        return VESK_CLIENT_PATH_TOO_LONG;
     if (!VeskInterface::testDirPermission(path, true))
-        return kNotWritable;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
 
     {
         QMutexLocker lock(&m_recordMutex);
@@ -132,7 +123,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
         if (jpegPixelType == -1)
             return 0;
         if (type != 0)
-            return kJpegOnlyAvi;
+            return VESK_CLIENT_JPEG_ONLY;
     }
     qInfo() << "InitRecord";
     m_bRecordInited = true;
@@ -140,12 +131,12 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     const unsigned width = m_nWidth;
     const unsigned height = m_nHeight;
     if (videoType(type) && (width < 32 || width > 8000 || height < 32 || height > 8000))
-        return kBadResolution;
+        return VESK_CLIENT_BAD_RESOLUTION;
 
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     _VESK_RECORD_PARAM_ param {};
     param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
@@ -163,18 +154,18 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     else
         rate = m_fFrameRateCap;
     if (!(rate > 0.0001f))
-        return kBadFrameRate;
+        return VESK_CLIENT_BAD_FRAME_RATE;
     param.fFrameRate = rate;
     param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
     if (VeskSaveTools::PathTooLong(m_strRecordPath, VESK_MP_PATH_SIZE - 1))
-        return kPathTooLong;
+        return VESK_CLIENT_PATH_TOO_LONG;
     const QByteArray utf8 = m_strRecordPath.toUtf8();
     std::memcpy(param.strFilePath, utf8.constData(), static_cast<size_t>(utf8.size()));
     m_stLastRecordParam = param;
 
     if (!m_pProcessManager) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     // A start that fails must not leave a file of its own behind; a file
     // the user already had is only removed when the attempt emptied it.
@@ -184,7 +175,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
         qCritical().noquote() << QStringLiteral("StartRecord failed.Error Code:0x%1").arg(code, 0, 16);
         if (!existed || QFileInfo(m_strRecordPath).size() == 0)
             removeWritten(m_strRecordPath);
-        return kRecordFailed;
+        return VESK_CLIENT_OPERATION_FAILED;
     }
     m_bRecordFileOpened = true;
     return 0;
@@ -294,7 +285,7 @@ int QCameraTask::StopRecord()
         if (code != 0) {
             qCritical().noquote() << QStringLiteral("StopRecord failed.Error Code:0x%1").arg(code, 0, 16);
             if (!nothingWritten)
-                return kRecordFailed;
+                return VESK_CLIENT_OPERATION_FAILED;
         }
     }
     int result = 0;
@@ -302,9 +293,9 @@ int QCameraTask::StopRecord()
         // Only a file this recording opened is removed: one armed before
         // grabbing that never saw a frame has not touched the path.
         if (m_bRecordFileOpened && !removeWritten(m_strRecordPath))
-            result = kRemoveFailed;
+            result = VESK_CLIENT_REMOVE_FAILED;
         else
-            result = kNoFrameData;
+            result = VESK_CLIENT_NO_FRAME_DATA;
     }
     const QString recorded = m_strRecordPath;
     m_strRecordPath.clear();

@@ -10,6 +10,7 @@
 #include "VeskListenTools.h"
 #include "VeskSaveTools.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskFunction.h>
 
 #include <QDir>
@@ -22,8 +23,6 @@
 
 namespace {
 constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
-constexpr int kNoObject = 0x70000004;
-constexpr int kWriteFailure = 0x70000019;
 } // namespace
 
 int QCameraTask::SetImgSave(bool on)
@@ -46,11 +45,11 @@ int QCameraTask::SetImgSave(bool on)
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     const QString folder = cfg->GetDataOutputFolder();
     if (!VeskInterface::testDirPermission(folder, false))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     QString path = QDir::fromNativeSeparators(folder);
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
@@ -118,7 +117,7 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize, memory))
         queue = QFrameBufManager::newInstance(unsigned(count), recordSize);
     if (!queue) {
-        notifyWidgetStopRecord(false, m_bRecording, 0x7000001c);
+        notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
         return;
     }
     QMutexLocker save(&m_saveBufMutex);
@@ -169,7 +168,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
         else if (IsTestTempDevice())
             need *= 3;
         if (IsDiskFull(m_pPathBuffer, need)) {
-            notifyWidgetStopRecord(false, m_bRecording, kWriteFailure);
+            notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_WRITE_FAILED);
             m_bRecording = false;
             m_bCapturing = false;
             continue;
@@ -231,7 +230,7 @@ int QCameraTask::SaveOneImage()
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
     const QString prefix = cfg->GetImgSavePreFileName();
     const int indexType = cfg->GetImgSaveFileNameIndexType();
@@ -244,7 +243,7 @@ int QCameraTask::SaveOneImage()
     }
     VeskGvspPixelType type = haveRecord ? VeskGvspPixelType(info.nPixelType) : m_nCurPixelType.load();
     if (IsJPGFormat(type) && format != 1)
-        return 0x70000014;
+        return VESK_CLIENT_JPEG_ONLY;
     ++m_nCapturedImages;
 
     QString index;
@@ -265,7 +264,7 @@ int QCameraTask::SaveOneImage()
     }
     if (!named || !haveRecord) {
         qCritical("CAMERA_POINT_NULL_RETURN");
-        return kNoObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     }
 
     const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, SaveFolderName());
@@ -273,7 +272,7 @@ int QCameraTask::SaveOneImage()
     const QString name = VeskSaveTools::ImageFileName(
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (VeskSaveTools::PathTooLong(name))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
 
@@ -284,7 +283,7 @@ int QCameraTask::SaveOneImage()
         need *= 3;
     if (VeskSaveTools::IsDiskFull(folder, need)) {
         qCritical("Storage disk is full.");
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
 
     if (IsTestTempDevice()) {

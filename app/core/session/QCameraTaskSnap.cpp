@@ -7,6 +7,7 @@
 #include "VeskRgbExport.h"
 #include "VeskSaveTools.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskFunction.h>
 
 #include <QFile>
@@ -20,8 +21,6 @@
 
 namespace {
 constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
-constexpr int kNoObject = 0x70000004;
-constexpr int kWriteFailure = 0x70000019;
 
 const VeskSaveTools::BlockTexts kJpegTexts { "CAMEAR_OPERATE_FILE_FAILED", "ferror error.",
     "SnapPicture remove file failed." };
@@ -31,7 +30,7 @@ const VeskSaveTools::BlockTexts kRawTexts { "File point is null.", "ferror error
 int NoObject()
 {
     qCritical("CAMERA_POINT_NULL_RETURN");
-    return kNoObject;
+    return VESK_CLIENT_MISSING_OBJECT;
 }
 } // namespace
 
@@ -123,22 +122,22 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
         _LUMO_FRAME_INFO_ info {};
         _LUMO_WATERMARK_INFO_ watermark {};
         if (!LatestFrameLocked(info, watermark))
-            return 0x70000018;
+            return VESK_CLIENT_NO_FRAME_DATA;
     }
     if (checkWritable && !VeskInterface::testDirPermission(path, true))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     if (VeskSaveTools::PathTooLong(path))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     VeskGvspPixelType pixelType = m_nCurPixelType;
     if (IsJPGFormat(pixelType) && type != 1)
-        return 0x70000014;
+        return VESK_CLIENT_JPEG_ONLY;
     qint64 need = qint64(m_nWidth) * m_nHeight * 4;
     if (IsTestTempDevice())
         need *= 3;
     // The snapshot's own folder: the capture folder may lie on another disk.
     if (VeskSaveTools::IsDiskFull(path, need)) {
         qCritical("Storage disk is full.");
-        return kWriteFailure;
+        return VESK_CLIENT_WRITE_FAILED;
     }
 
     unsigned frameLen = 0;
@@ -148,10 +147,10 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
         _LUMO_FRAME_INFO_ info {};
         _LUMO_WATERMARK_INFO_ watermark {};
         if (!LatestFrameLocked(info, watermark))
-            return 0x70000018;
+            return VESK_CLIENT_NO_FRAME_DATA;
         QMutexLocker copy(&m_copyMutex);
         if (!FillFrameCopyLocked(info, watermark))
-            return 0x70000002;
+            return VESK_CLIENT_NO_MEMORY;
         frameLen = info.nFrameLen;
         width = info.nWidth;
         height = info.nHeight;
@@ -163,7 +162,7 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
         }
     }
     if (VeskSaveTools::PathTooLong(path))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
 
     int result = 0;
     if (IsTestTempDevice()) {
@@ -195,11 +194,11 @@ bool QCameraTask::SaveGenICamXml(const QString& path)
 int QCameraTask::RGBExport(const QString& path)
 {
     if (!m_bHaveFrameData)
-        return 0x70000018;
+        return VESK_CLIENT_NO_FRAME_DATA;
     if (!VeskInterface::testDirPermission(path, true))
-        return 0x7000001e;
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     if (VeskSaveTools::PathTooLong(path))
-        return 0x7000001f;
+        return VESK_CLIENT_PATH_TOO_LONG;
     // The rows are written from a private copy: the task's own copy may be
     // refilled or replaced by the frame processing meanwhile.
     VeskRgbExport::Frame frame;
@@ -209,14 +208,14 @@ int QCameraTask::RGBExport(const QString& path)
         _LUMO_FRAME_INFO_ info {};
         _LUMO_WATERMARK_INFO_ watermark {};
         if (!LatestFrameLocked(info, watermark))
-            return 0x70000018;
+            return VESK_CLIENT_NO_FRAME_DATA;
         QMutexLocker copy(&m_copyMutex);
         if (!FillFrameCopyLocked(info, watermark))
-            return 0x70000002;
+            return VESK_CLIENT_NO_MEMORY;
         const unsigned length = m_nFrameBufLen;
         bytes.reset(new (std::nothrow) unsigned char[length]);
         if (!bytes)
-            return 0x70000002;
+            return VESK_CLIENT_NO_MEMORY;
         std::memcpy(bytes.get(), m_pFrameCopy, length);
         frame.data = bytes.get();
         frame.length = length;

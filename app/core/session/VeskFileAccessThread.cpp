@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr unsigned kMissingObject = 0x70000004;
 // The text form could not be turned back into a container: nothing sound
 // exists to write into the camera.
-constexpr unsigned kConversionFailed = 0x70000001;
 
 } // namespace
 
@@ -43,15 +41,15 @@ unsigned VeskFileAccessThread::Transfer(bool write)
 {
     QTaskManager* registry = QTaskManager::Instance();
     if (!registry)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     // A reference of our own: the camera may be closed (and its task
     // removed) while the transfer runs.
     QTaskManager::TaskRef task = registry->GetTaskRefByID(m_lCameraId, false, false);
     if (!task)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     const auto camera = task->_CameraTaskRef();
     if (!camera)
-        return kMissingObject;
+        return VESK_CLIENT_MISSING_OBJECT;
     QByteArray local = m_strLocalFile.toLocal8Bit();
     QByteArray device = m_strDeviceFile.toLocal8Bit();
     return write ? camera->FileAccessWrite(local.data(), device.data())
@@ -83,7 +81,7 @@ void VeskFileAccessThread::run()
             // Writing the old (or half-rebuilt) container would put into the
             // camera something other than what the user edited.
             qCritical("It's a failure that Change txt to ubq.");
-            status = kConversionFailed;
+            status = VESK_CLIENT_OPERATION_FAILED;
         }
     } else {
         return;

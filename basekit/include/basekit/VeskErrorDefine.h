@@ -1,6 +1,7 @@
 #pragma once
 
 #include <basekit/BasekitExport.h>
+#include <basekit/VeskClientStatus.h>
 
 #include <QString>
 
