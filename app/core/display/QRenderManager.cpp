@@ -43,7 +43,7 @@ QRenderManager::QRenderManager(long cameraId)
     , m_pThermalPending(new VeskThermalChunks)
 {
     m_wbParam.nRatioR = m_wbParam.nRatioG = m_wbParam.nRatioB = VESK_WB_UNITY;
-    m_pProcess = new (std::nothrow) QDataProcessManager(cameraId);
+    m_pProcess.reset(new (std::nothrow) QDataProcessManager(cameraId));
     if (m_pProcess)
         m_pProcess->CreateHandle();
 }
@@ -55,12 +55,9 @@ QRenderManager::~QRenderManager()
     StopRender();
     {
         QMutexLocker lock(&m_convertMutex);
-        delete[] m_pConvertBuffer;
-        m_pConvertBuffer = nullptr;
-        m_nConvertCapacity = 0;
+        m_pConvertBuffer.Free();
     }
-    delete m_pProcess;
-    m_pProcess = nullptr;
+    m_pProcess.reset();
     m_bStopSub = true;
     m_subJob.waitForFinished();
 }
@@ -284,9 +281,7 @@ void QRenderManager::StopRender()
     }
     {
         QMutexLocker lock(&m_convertMutex);
-        delete[] m_pConvertBuffer;
-        m_pConvertBuffer = nullptr;
-        m_nConvertCapacity = 0;
+        m_pConvertBuffer.Free();
     }
     m_nRenderPixelType = VeskPixel::Undefined;
     m_nWidth = 0;
@@ -502,7 +497,7 @@ void QRenderManager::DisplayZQRender()
         const int angle = static_cast<int>(-m_fRotateAngle);
         const unsigned rotation = static_cast<unsigned>(((angle % 360) + 360) % 360);
         QMutexLocker lock(fromConversion ? &m_convertMutex : &m_frameMutex);
-        unsigned char* upload = fromConversion ? m_pConvertBuffer : m_pFrameBuffer;
+        unsigned char* upload = fromConversion ? m_pConvertBuffer.data() : m_pFrameBuffer;
         const int r = upload ? Api().UpdateFrameData(handle, upload, m_nWidth, m_nHeight, nullptr) : 0;
         if (r != 1) {
             qWarning().noquote()
@@ -527,15 +522,10 @@ void QRenderManager::DisplayZQRender()
 bool QRenderManager::EnsureConversionBuffer(unsigned size)
 {
     QMutexLocker lock(&m_convertMutex);
-    if (m_pConvertBuffer && m_nConvertCapacity >= size)
+    if (m_pConvertBuffer.Reserve(size))
         return true;
-    delete[] m_pConvertBuffer;
-    m_nConvertCapacity = 0;
-    m_pConvertBuffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
-    if (!m_pConvertBuffer)
-        return false;
-    m_nConvertCapacity = size;
-    return true;
+    m_pConvertBuffer.Free();
+    return false;
 }
 
 bool QRenderManager::ChangeZQToDisplayFrame()
@@ -559,7 +549,7 @@ bool QRenderManager::ChangeZQToDisplayFrame()
         QMutexLocker frameLock(&m_frameMutex);
         QMutexLocker convertLock(&m_convertMutex);
         param.pSrcData = m_pFrameBuffer;
-        param.pDstBuffer = m_pConvertBuffer;
+        param.pDstBuffer = m_pConvertBuffer.data();
         code = m_pProcess && m_pFrameBuffer ? m_pProcess->CoverPixelType(param) : VESK_MP_E_HANDLE;
     }
     if (code != 0) {
@@ -598,7 +588,7 @@ unsigned QRenderManager::ParserJPG()
         QMutexLocker frameLock(&m_frameMutex);
         QMutexLocker convertLock(&m_convertMutex);
         param.pSrcData = m_pFrameBuffer;
-        param.pDstBuffer = m_pConvertBuffer;
+        param.pDstBuffer = m_pConvertBuffer.data();
         code = m_pProcess && m_pFrameBuffer ? m_pProcess->ParseJpg(param) : VESK_MP_E_HANDLE;
     }
     m_nDecodedType = param.enDstPixelType;

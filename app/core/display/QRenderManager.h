@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QDataProcessManager.h"
+#include "VeskByteBuffer.h"
 #include "VeskDisplayPacer.h"
 #include "VeskPixelType.h"
 #include "VeskThermalRecords.h"
@@ -220,8 +221,7 @@ private:
     // callback fills it, so a reallocation never frees memory being written.
     std::shared_ptr<unsigned char[]> m_ownedBuffer;
     unsigned char* m_pFrameBuffer = nullptr;
-    unsigned char* m_pConvertBuffer = nullptr;
-    unsigned m_nConvertCapacity = 0;
+    VeskByteBuffer m_pConvertBuffer; // m_convertMutex
 
     std::atomic<void*> m_hWnd { nullptr };
     std::atomic<int> m_nWndWidth { 1 };
@@ -255,7 +255,7 @@ private:
     std::unique_ptr<VeskThermalChunks> m_pThermal;
     std::unique_ptr<VeskThermalChunks> m_pThermalPending;
 
-    QDataProcessManager* m_pProcess = nullptr;
+    std::unique_ptr<QDataProcessManager> m_pProcess;
     QFuture<void> m_renderJob;
     QFuture<void> m_subJob;
 

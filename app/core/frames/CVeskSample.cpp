@@ -12,8 +12,8 @@ bool CVeskSample::InitList(unsigned count, unsigned size)
     ReleaseList();
     m_nCount = count;
     m_nSize = size;
-    m_pDataList = new (std::nothrow) CBufList;
-    m_pSpareList = new (std::nothrow) CBufList;
+    m_pDataList.reset(new (std::nothrow) CBufList);
+    m_pSpareList.reset(new (std::nothrow) CBufList);
     if (!m_pDataList || !m_pSpareList) {
         ReleaseList();
         return false;
@@ -88,10 +88,8 @@ int CVeskSample::GetDataListCount() const
 
 void CVeskSample::ReleaseList()
 {
-    delete m_pDataList;
-    delete m_pSpareList;
-    m_pDataList = nullptr;
-    m_pSpareList = nullptr;
+    m_pDataList.reset();
+    m_pSpareList.reset();
 }
 
 bool CVeskSample::RemoveAllBufList()

@@ -2,6 +2,8 @@
 
 #include "CBufList.h"
 
+#include <memory>
+
 // The two lists of a frame-buffer queue: spare records waiting to be
 // filled and data records waiting to be consumed. Every record is made by
 // InitList, so moving frames costs no allocation.
@@ -28,8 +30,8 @@ public:
     unsigned RecordSize() const { return m_nSize; }
 
 private:
-    CBufList* m_pDataList = nullptr;
-    CBufList* m_pSpareList = nullptr;
+    std::unique_ptr<CBufList> m_pDataList;
+    std::unique_ptr<CBufList> m_pSpareList;
     unsigned m_nCount = 0;
     unsigned m_nSize = 0;
 };

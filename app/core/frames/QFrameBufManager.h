@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 class CVeskSample;
 class QMutex;
@@ -19,7 +20,7 @@ class QFrameBufManager {
 public:
     static QFrameBufManager* newInstance(unsigned count, unsigned size);
 
-    QFrameBufManager() = default;
+    QFrameBufManager();
     virtual ~QFrameBufManager();
     QFrameBufManager(const QFrameBufManager&) = delete;
     QFrameBufManager& operator=(const QFrameBufManager&) = delete;
@@ -35,8 +36,8 @@ public:
     unsigned Capacity() const { return m_nCapacity; }
 
 private:
-    CVeskSample* m_pSample = nullptr;
-    QMutex* m_pMutex = nullptr;
+    std::unique_ptr<CVeskSample> m_pSample;
+    std::unique_ptr<QMutex> m_pMutex; // guards both lists of m_pSample
     unsigned m_nCapacity = 0;
     // Each counter has one writer; the status display reads them unlocked.
     std::atomic<unsigned> m_nTaken { 0 };

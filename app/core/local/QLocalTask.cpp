@@ -68,14 +68,14 @@ bool QLocalTask::Initialize()
     // view draws from it) nor doubles the error boxes; what a failed call
     // left out is made now.
     if (!m_pRenderManager) {
-        m_pRenderManager = new (std::nothrow) QRenderManager(m_lCameraId);
+        m_pRenderManager.reset(new (std::nothrow) QRenderManager(m_lCameraId));
         if (!m_pRenderManager)
             return false;
         m_pRenderManager->SetGetFrameDataCallBack(
             &QLocalTask::GetLocalFrameRateFunc, &QLocalTask::GetLocalFrameDataFunc, this);
     }
     if (!m_pProcess) {
-        m_pProcess = new (std::nothrow) QDataProcessManager(m_lCameraId);
+        m_pProcess.reset(new (std::nothrow) QDataProcessManager(m_lCameraId));
         if (!m_pProcess)
             return false;
     }
@@ -102,40 +102,17 @@ void QLocalTask::Release()
     // goes.
     if (m_pRenderManager)
         m_pRenderManager->StopRender();
-    delete m_pRenderManager;
-    m_pRenderManager = nullptr;
-    delete m_pProcess;
-    m_pProcess = nullptr;
+    m_pRenderManager.reset();
+    m_pProcess.reset();
     DeleteSaveQueue();
-    delete[] m_pFrameBuf;
-    m_pFrameBuf = nullptr;
-    m_nFrameBufCapacity = 0;
-    delete[] m_pSaveBuf;
-    m_pSaveBuf = nullptr;
-    m_nSaveBufCapacity = 0;
+    m_pFrameBuf.Free();
+    m_pSaveBuf.Free();
 }
 
 void QLocalTask::DeleteSaveQueue()
 {
     QMutexLocker lock(&m_frameMutex);
-    delete m_pFrameBufManager;
-    m_pFrameBufManager = nullptr;
-}
-
-bool QLocalTask::EnsureBuffer(unsigned char*& buffer, unsigned& capacity, unsigned size)
-{
-    if (size == 0)
-        return false;
-    if (buffer && capacity >= size)
-        return true;
-    auto* fresh = new (std::nothrow) unsigned char[size];
-    if (!fresh)
-        return false;
-    std::memset(fresh, 0, size);
-    delete[] buffer;
-    buffer = fresh;
-    capacity = size;
-    return true;
+    m_pFrameBufManager.reset();
 }
 
 // ---- View wiring -----------------------------------------------------------
@@ -191,9 +168,7 @@ void QLocalTask::StopRender()
     if (m_pRenderManager)
         m_pRenderManager->StopRender();
     QMutexLocker lock(&m_frameMutex);
-    delete[] m_pFrameBuf;
-    m_pFrameBuf = nullptr;
-    m_nFrameBufCapacity = 0;
+    m_pFrameBuf.Free();
 }
 
 // Formats outside the table (the JPEG stream included) have no number.
@@ -326,11 +301,11 @@ bool QLocalTask::GetImageData()
     }
     {
         QMutexLocker lock(&m_frameMutex);
-        if (!EnsureBuffer(m_pFrameBuf, m_nFrameBufCapacity, length + kFrameNumberBytes)) {
+        if (!m_pFrameBuf.Reserve(length + kFrameNumberBytes)) {
             qCritical("CAMERA_CREAT_BUF_FAILED");
             return false;
         }
-        std::memcpy(m_pFrameBuf, image.get(), length);
+        std::memcpy(m_pFrameBuf.data(), image.get(), length);
         m_nWidth = w;
         m_nHeight = h;
         m_nFrameLength = length;
@@ -357,9 +332,9 @@ bool QLocalTask::GetFrameData(unsigned char* dst, unsigned length)
     if (m_nFramesRead == 0 && !m_bFramePending)
         return false;
     QMutexLocker lock(&m_frameMutex);
-    if (length < m_nFrameLength || !m_pFrameBuf || m_nFrameBufCapacity < m_nFrameLength)
+    if (length < m_nFrameLength || m_pFrameBuf.empty() || m_pFrameBuf.size() < m_nFrameLength)
         return false;
-    std::memcpy(dst, m_pFrameBuf, m_nFrameLength);
+    std::memcpy(dst, m_pFrameBuf.data(), m_nFrameLength);
     if (m_pRenderManager)
         m_pRenderManager->SetNeedGetLastFrame(true);
     m_bFramePending = false;
@@ -484,9 +459,9 @@ void QLocalTask::GetRawThreadFunc()
         qint64 got = 0;
         {
             QMutexLocker lock(&m_frameMutex);
-            if (m_pFrameBuf && m_nFrameBufCapacity >= m_nFrameLength) {
+            if (!m_pFrameBuf.empty() && m_pFrameBuf.size() >= m_nFrameLength) {
                 file.seek(qint64(m_nCurrentFrame) * m_nFrameLength);
-                got = file.read(reinterpret_cast<char*>(m_pFrameBuf), m_nFrameLength);
+                got = file.read(reinterpret_cast<char*>(m_pFrameBuf.data()), m_nFrameLength);
             }
         }
         if (got != static_cast<qint64>(m_nFrameLength))
@@ -501,7 +476,7 @@ void QLocalTask::GetRawThreadFunc()
             bool ok = false;
             {
                 QMutexLocker lock(&m_saveMutex);
-                ok = EnsureBuffer(m_pSaveBuf, m_nSaveBufCapacity, RecordLength());
+                ok = m_pSaveBuf.Reserve(RecordLength());
             }
             if (!ok) {
                 qCritical("Failed to create the buffer.\n");
@@ -512,10 +487,10 @@ void QLocalTask::GetRawThreadFunc()
             if (!m_pFrameBufManager && !m_bSaveBufRequested)
                 CreateBufFrameManager(RecordLength());
             QMutexLocker lock(&m_frameMutex);
-            if (m_pFrameBufManager && m_nFrameBufCapacity >= RecordLength()) {
+            if (m_pFrameBufManager && m_pFrameBuf.size() >= RecordLength()) {
                 const quint32 number = static_cast<quint32>(m_nCurrentFrame);
-                std::memcpy(m_pFrameBuf + m_nFrameLength, &number, kFrameNumberBytes);
-                m_pFrameBufManager->AddOneFrameToList(m_pFrameBuf, RecordLength());
+                std::memcpy(m_pFrameBuf.data() + m_nFrameLength, &number, kFrameNumberBytes);
+                m_pFrameBufManager->AddOneFrameToList(m_pFrameBuf.data(), RecordLength());
             }
         }
         if (m_nLocalState == 2)
@@ -560,8 +535,8 @@ void QLocalTask::SaveImageThreadFunc()
         bool taken = false;
         {
             QMutexLocker lock(&m_saveMutex);
-            if (m_pFrameBufManager && m_pSaveBuf && m_nSaveBufCapacity >= RecordLength())
-                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf, RecordLength());
+            if (m_pFrameBufManager && !m_pSaveBuf.empty() && m_pSaveBuf.size() >= RecordLength())
+                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), RecordLength());
         }
         // A frame taken out of the queue is saved even when the reader has
         // not yet flagged it: dropping it would lose a frame of the capture.

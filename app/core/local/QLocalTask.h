@@ -2,6 +2,7 @@
 
 #include "QFrameBufManager.h"
 #include "RecordInterface.h"
+#include "VeskByteBuffer.h"
 #include "VeskPixelType.h"
 #include "ZQRenderApi.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QDataProcessManager;
 class QRenderManager;
@@ -78,7 +80,7 @@ public:
     bool IsDisplay() const;
     void SetBayerInterpolation(int method);
     void StopRender();
-    QRenderManager* RenderManager() const { return m_pRenderManager; }
+    QRenderManager* RenderManager() const { return m_pRenderManager.get(); }
 
     // Queries.
     long GetCameraID() const { return m_lCameraId; }
@@ -173,7 +175,6 @@ private:
     void SaveImages();
     int SaveOneImage();
     void SaveRecord();
-    bool EnsureBuffer(unsigned char*& buffer, unsigned& capacity, unsigned size);
     void DeleteSaveQueue();
     void AnnounceSize();
     int WriteImage(const QString& path, int imageType, const unsigned char* source);
@@ -181,9 +182,9 @@ private:
     template <typename Write> int SnapWith(const QString& path, Write write);
 
     const long m_lCameraId;
-    QRenderManager* m_pRenderManager = nullptr;
-    QDataProcessManager* m_pProcess = nullptr;
-    QFrameBufManager* m_pFrameBufManager = nullptr;
+    std::unique_ptr<QRenderManager> m_pRenderManager;
+    std::unique_ptr<QDataProcessManager> m_pProcess;
+    std::unique_ptr<QFrameBufManager> m_pFrameBufManager; // m_frameMutex
 
     QString m_strPath;
     QString m_strFileName;
@@ -206,10 +207,8 @@ private:
     int m_nRecordType = 3;
     int m_nRecordMode = 0;
 
-    unsigned char* m_pFrameBuf = nullptr;
-    unsigned m_nFrameBufCapacity = 0;
-    unsigned char* m_pSaveBuf = nullptr;
-    unsigned m_nSaveBufCapacity = 0;
+    VeskByteBuffer m_pFrameBuf; // the frame on show (m_frameMutex)
+    VeskByteBuffer m_pSaveBuf; // the record being saved (m_saveMutex)
 
     std::atomic<int> m_nLocalState { 0 };
     std::atomic<bool> m_bPlaying { false };

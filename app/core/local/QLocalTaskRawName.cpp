@@ -190,7 +190,7 @@ bool QLocalTask::GetRawDate()
         info.nPixelType, m_nWidth, m_nHeight, m_nFrameLength, cfg ? cfg->GetRenderEngine() : 1, true);
     {
         QMutexLocker lock(&m_frameMutex);
-        if (!EnsureBuffer(m_pFrameBuf, m_nFrameBufCapacity, RecordLength())) {
+        if (!m_pFrameBuf.Reserve(RecordLength())) {
             qCritical("CAMERA_CREAT_BUF_FAILED");
             return false;
         }

@@ -29,15 +29,15 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
     m_bSaveBufRequested = true;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? qMax(1, cfg->GetImgSaveBufferSize()) : 3;
-    QFrameBufManager* queue = nullptr;
+    std::unique_ptr<QFrameBufManager> queue;
     if (VeskSaveTools::QueueFitsMemory(qint64(count) * frameLength))
-        queue = QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength);
+        queue.reset(QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength));
     if (!queue) {
         notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
         return;
     }
     QMutexLocker lock(&m_frameMutex);
-    m_pFrameBufManager = queue;
+    m_pFrameBufManager = std::move(queue);
 }
 
 // ---- Captures ---------------------------------------------------------------
@@ -76,9 +76,9 @@ int QLocalTask::SaveOneImage()
         quint32 number = 0;
         {
             QMutexLocker lock(&m_saveMutex);
-            if (!m_pSaveBuf || m_nSaveBufCapacity < RecordLength())
+            if (m_pSaveBuf.empty() || m_pSaveBuf.size() < RecordLength())
                 return VESK_CLIENT_MISSING_OBJECT;
-            std::memcpy(&number, m_pSaveBuf + m_nFrameLength, kFrameNumberBytes);
+            std::memcpy(&number, m_pSaveBuf.data() + m_nFrameLength, kFrameNumberBytes);
         }
         index = QString::number(number);
     } else if (indexType == 2) {
@@ -102,9 +102,9 @@ int QLocalTask::SaveOneImage()
     QMutexLocker lock(&m_saveMutex);
     int result = 0;
     if (imageType >= 0)
-        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, imageType, m_pSaveBuf));
+        result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, imageType, m_pSaveBuf.data()));
     else
-        result = WriteRaw(name, m_pSaveBuf);
+        result = WriteRaw(name, m_pSaveBuf.data());
     return result;
 }
 
@@ -117,7 +117,7 @@ void QLocalTask::SaveRecord()
     unsigned code = 0;
     {
         QMutexLocker lock(&m_saveMutex);
-        code = m_pProcess->SaveRecord(m_pSaveBuf, m_nFrameLength);
+        code = m_pProcess->SaveRecord(m_pSaveBuf.data(), m_nFrameLength);
     }
     if (code != 0) {
         notifyWidgetStopRecord(false, true, static_cast<int>(code));
@@ -158,18 +158,18 @@ int QLocalTask::WriteRaw(const QString& path, const unsigned char* source)
 // saved, otherwise of the frame on show.
 template <typename Write> int QLocalTask::SnapWith(const QString& path, Write write)
 {
-    if (path.isEmpty() || !m_pFrameBuf || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
+    if (path.isEmpty() || m_pFrameBuf.empty() || !m_pProcess || m_nPixelType == VeskPixel::Undefined) {
         qCritical("CAMERA_POINT_NULL_RETURN");
         return VESK_CLIENT_MISSING_OBJECT;
     }
     QMutexLocker save(&m_saveMutex);
     if (m_bCapturing || m_bRecording) {
-        if (!m_pSaveBuf)
+        if (m_pSaveBuf.empty())
             return VESK_CLIENT_MISSING_OBJECT;
-        return write(m_pSaveBuf);
+        return write(m_pSaveBuf.data());
     }
     QMutexLocker frame(&m_frameMutex);
-    return write(m_pFrameBuf);
+    return write(m_pFrameBuf.data());
 }
 
 int QLocalTask::SnapCurrentPicture(const QString& path, int imageType)
@@ -214,14 +214,14 @@ int QLocalTask::RGBExport(const QString& path)
     std::unique_ptr<unsigned char[]> copy;
     {
         QMutexLocker lock(&m_frameMutex);
-        if (!m_pFrameBuf || m_nFrameLength == 0)
+        if (m_pFrameBuf.empty() || m_nFrameLength == 0)
             return VESK_CLIENT_NO_FRAME_DATA;
         const unsigned size = m_nFrameLength + static_cast<unsigned>(sizeof(_LUMO_FRAME_INFO_));
         copy.reset(new (std::nothrow) unsigned char[size]);
         if (!copy)
             return VESK_CLIENT_NO_MEMORY;
         std::memset(copy.get(), 0, size);
-        std::memcpy(copy.get(), m_pFrameBuf, m_nFrameLength);
+        std::memcpy(copy.get(), m_pFrameBuf.data(), m_nFrameLength);
         frame.data = copy.get();
         frame.length = m_nFrameLength;
         frame.width = m_nWidth;
@@ -230,7 +230,7 @@ int QLocalTask::RGBExport(const QString& path)
         frame.bayerInterpolation = m_nBayerInterpolation;
     }
     return VeskRgbExport::WriteCsv(
-        path, frame, m_pProcess, qint64(m_nWidth) * m_nHeight * 2, VeskSaveTools::IsDiskFull);
+        path, frame, m_pProcess.get(), qint64(m_nWidth) * m_nHeight * 2, VeskSaveTools::IsDiskFull);
 }
 
 // ---- RecordInterface --------------------------------------------------------

@@ -57,15 +57,15 @@ QCameraTask::~QCameraTask()
 
 bool QCameraTask::Initialize()
 {
-    m_pPathBuffer = new (std::nothrow) uint32_t[16]();
+    m_pPathBuffer.reset(new (std::nothrow) uint32_t[16]());
     if (!m_pPathBuffer)
         return false;
-    m_pCamera = new Grabwire();
+    m_pCamera = std::make_unique<Grabwire>();
     if (m_bInterface)
         return true;
     m_pCamera->Init(&m_stDevInfo, false);
-    m_pProcessManager = new QDataProcessManager(m_lCameraId);
-    m_pRenderManager = new QRenderManager(m_lCameraId);
+    m_pProcessManager = std::make_unique<QDataProcessManager>(m_lCameraId);
+    m_pRenderManager = std::make_unique<QRenderManager>(m_lCameraId);
     m_pRenderManager->SetGetFrameDataCallBack(GetFrameRateFunc, GetFrameDataFunc, this);
     m_pRenderManager->SetThermalTarget(this);
     std::memset(&m_stEmbedded, 0, sizeof m_stEmbedded);
@@ -76,8 +76,7 @@ void QCameraTask::UnInitialize()
 {
     qDeleteAll(m_mapTrans);
     m_mapTrans.clear();
-    delete[] m_pPathBuffer;
-    m_pPathBuffer = nullptr;
+    m_pPathBuffer.reset();
     m_bStop = true;
     m_bSaveStop = true;
     DisConnectCamera();
@@ -91,26 +90,18 @@ void QCameraTask::UnInitialize()
         m_pCamera->FreeFrameInfo(&m_stCurFrame);
         std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
     }
-    delete m_pRenderManager;
-    m_pRenderManager = nullptr;
-    delete m_pProcessManager;
-    m_pProcessManager = nullptr;
-    delete m_pCamera;
-    m_pCamera = nullptr;
+    m_pRenderManager.reset();
+    m_pProcessManager.reset();
+    m_pCamera.reset();
     {
         QMutexLocker lock(&m_copyMutex);
-        delete[] m_pFrameCopy;
-        m_pFrameCopy = nullptr;
-        m_nFrameCopySize = 0;
+        m_pFrameCopy.Free();
     }
     {
         QMutexLocker lock(&m_saveBufMutex);
-        delete[] m_pSaveBuf;
-        m_pSaveBuf = nullptr;
-        m_nSaveBufSize = 0;
+        m_pSaveBuf.Free();
     }
-    delete m_pFrameBufManager;
-    m_pFrameBufManager = nullptr;
+    m_pFrameBufManager.reset();
     QMutexLocker ring(&m_ringMutex);
     m_lstRing.clear();
 }
@@ -289,8 +280,7 @@ unsigned QCameraTask::DisConnectCamera()
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;
     m_pProcessManager->DestroyHandle();
-    delete m_pFrameBufManager;
-    m_pFrameBufManager = nullptr;
+    m_pFrameBufManager.reset();
     return 0;
 }
 
@@ -317,8 +307,7 @@ void QCameraTask::DisConnectCameraCallBack()
         m_pCamera->StopGrabbing();
         ReleaseSDKFrame();
         XML_TLParamsLock(false);
-        delete m_pFrameBufManager;
-        m_pFrameBufManager = nullptr;
+        m_pFrameBufManager.reset();
         if (!m_pRenderManager)
             return;
         m_pRenderManager->SetCanUpdateRender(false);
@@ -328,8 +317,7 @@ void QCameraTask::DisConnectCameraCallBack()
     }
     if (m_pProcessManager)
         m_pProcessManager->DestroyHandle();
-    delete m_pFrameBufManager;
-    m_pFrameBufManager = nullptr;
+    m_pFrameBufManager.reset();
     m_nState = 0;
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;

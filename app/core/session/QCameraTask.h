@@ -3,6 +3,7 @@
 #include "CVeskPropertyTransItem.h"
 #include "QFrameBufManager.h"
 #include "RecordInterface.h"
+#include "VeskByteBuffer.h"
 #include "VeskPixelType.h"
 #include "VeskSaveTools.h"
 #include "VeskThermalRecords.h"
@@ -151,8 +152,8 @@ public:
     void SetRunOnceGetOneFrameEndCallBack(DisconnectCallBack fn, void* user);
     void SetSaveImgFileName(const QString& name) { m_strSaveFileName = name; }
     QString GetSaveImgFileName() const { return m_strSaveFileName; }
-    QRenderManager* RenderManager() const { return m_pRenderManager; }
-    QDataProcessManager* DataProcessManager() const { return m_pProcessManager; }
+    QRenderManager* RenderManager() const { return m_pRenderManager.get(); }
+    QDataProcessManager* DataProcessManager() const { return m_pProcessManager.get(); }
 
     // ---- node access and transport settings ----
     int GetBaseNodeAccessMode(const QString& name, int* code = nullptr);
@@ -397,6 +398,24 @@ private:
     unsigned GetFrameThreadFunc();
     unsigned ProcessFrameThreadFunc();
     unsigned SaveImageThreadFunc();
+    // Frame processing in its steps: the records of the current frame (and
+    // its HB decoding), the display re-armed after a change of size or
+    // format, the buffers grown with the largest frame, the embedded
+    // information and the copy into the save queue.
+    struct ProcessedFrame {
+        bool changed = false; // size or format differ from the previous frame
+        unsigned size = 0; // frame bytes (decoded for an HB frame)
+        unsigned width = 0;
+        unsigned height = 0;
+        VeskGvspPixelType decoded = VeskPixel::Undefined;
+        const unsigned char* data = nullptr;
+    };
+    bool readFrameRecordsLocked(ProcessedFrame& frame);
+    bool decodeHBFrameLocked(unsigned bufferSize, VeskGvspPixelType& decoded);
+    unsigned applyFormatChange(const ProcessedFrame& frame, bool pullModeDisplay);
+    void growFrameBuffers(unsigned frameSize);
+    void takeEmbeddedInfo(unsigned width, unsigned height);
+    void queueFrameForSave();
     void DisplayCurrentFrameLocked();
     bool FillFrameCopyLocked();
     bool FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark);
@@ -426,10 +445,10 @@ private:
     QString m_strSaveFileName;
 
     // Owned objects.
-    Grabwire* m_pCamera = nullptr;
-    QDataProcessManager* m_pProcessManager = nullptr;
-    QRenderManager* m_pRenderManager = nullptr;
-    uint32_t* m_pPathBuffer = nullptr;
+    std::unique_ptr<Grabwire> m_pCamera;
+    std::unique_ptr<QDataProcessManager> m_pProcessManager;
+    std::unique_ptr<QRenderManager> m_pRenderManager;
+    std::unique_ptr<uint32_t[]> m_pPathBuffer;
 
     std::atomic<int> m_nState { 0 };
     QDomDocument m_domXml;
@@ -503,15 +522,13 @@ private:
     std::atomic<bool> m_bFormatChangePending { false };
     std::atomic<bool> m_bHaveFrameData { false };
     std::atomic<unsigned> m_nFrameBufLen { 0 };
-    unsigned char* m_pFrameCopy = nullptr; // guarded by m_copyMutex
-    unsigned m_nFrameCopySize = 0;
-    unsigned char* m_pSaveBuf = nullptr; // guarded by m_saveBufMutex
-    unsigned m_nSaveBufSize = 0;
+    VeskByteBuffer m_pFrameCopy; // guarded by m_copyMutex
+    VeskByteBuffer m_pSaveBuf; // guarded by m_saveBufMutex
     bool m_bFrameStale = false; // the current record changed, its description is not copied yet
     long m_lEmbeddedSelector = 1;
     _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
     VeskGvspPixelType m_nUnknownLogged = 0;
-    QFrameBufManager* m_pFrameBufManager = nullptr;
+    std::unique_ptr<QFrameBufManager> m_pFrameBufManager;
     bool m_bSaveBufRequested = false;
 
     // Capture (the save loop's thread and the GUI thread).
@@ -547,8 +564,7 @@ private:
     int m_nRecordMode = 0;
     std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
     std::atomic<bool> m_bRecordInited { false };
-    std::unique_ptr<unsigned char[]> m_pImgOutBuf; // decoded JPEG frame (save loop only)
-    unsigned m_nImgOutBufLen = 0;
+    VeskByteBuffer m_pImgOutBuf; // decoded JPEG frame (save loop only)
     QMutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording

@@ -52,6 +52,25 @@ unsigned thermalPlanes(unsigned width, unsigned height)
 {
     return width * height * 6;
 }
+
+// The frame description and the watermark of a frame record; only what the
+// record holds is written. False without a description.
+bool ReadChunkPair(const _LUMO_DATA_INFO_& frame, _LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INFO_& watermark)
+{
+    bool haveInfo = false;
+    for (uint32_t i = 0; frame.pChunkList && i < frame.nChunkCount; ++i) {
+        const _LUMO_CHUNK_DATA_CONTENT_& entry = frame.pChunkList[i];
+        if (!entry.pChunkData)
+            continue;
+        if (entry.nChunkType == LUMO_CHUNK_WATERMARK_INFO && entry.nChunkLen == kRecordW) {
+            std::memcpy(&watermark, entry.pChunkData, kRecordW);
+        } else if (entry.nChunkType == LUMO_CHUNK_FRAME_INFO && entry.nChunkLen == kRecordD) {
+            std::memcpy(&info, entry.pChunkData, kRecordD);
+            haveInfo = true;
+        }
+    }
+    return haveInfo;
+}
 } // namespace
 
 void QCameraTask::ParseHBFormat(
@@ -73,181 +92,180 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
 {
     if (!m_pCamera)
         return false;
-    bool changed = false;
-    unsigned size = 0;
-    unsigned width = 0, height = 0;
-    VeskGvspPixelType decoded = VeskPixel::Undefined;
-    const unsigned char* data = nullptr;
+    ProcessedFrame frame;
     {
-        QMutexLocker frame(&m_frameMutex);
-        if (!m_stCurFrame.pChunkList || m_stCurFrame.nChunkCount == 0)
+        QMutexLocker lock(&m_frameMutex);
+        if (!readFrameRecordsLocked(frame))
             return false;
-        bool haveInfo = false;
-        for (uint32_t i = 0; i < m_stCurFrame.nChunkCount; ++i) {
-            const _LUMO_CHUNK_DATA_CONTENT_& entry = m_stCurFrame.pChunkList[i];
-            if (!entry.pChunkData)
-                continue;
-            if (entry.nChunkType == LUMO_CHUNK_WATERMARK_INFO && entry.nChunkLen == kRecordW)
-                std::memcpy(&m_stWatermark, entry.pChunkData, kRecordW);
-            else if (entry.nChunkType == LUMO_CHUNK_FRAME_INFO && entry.nChunkLen == kRecordD) {
-                std::memcpy(&m_stFrameInfo, entry.pChunkData, kRecordD);
-                haveInfo = true;
-            }
-        }
-        if (!haveInfo || !m_stFrameInfo.pImageBuf)
-            return false;
-        m_bFrameStale = false;
-        unsigned bufferSize = 0;
-        ParseHBFormat(VeskGvspPixelType(m_stFrameInfo.nPixelType),
-            m_stFrameInfo.nWidth * m_stFrameInfo.nHeight, decoded, bufferSize);
-        if (m_bHBFrame) {
-            QMutexLocker copy(&m_copyMutex);
-            auto ensure = [&](unsigned bytes) {
-                if (m_pFrameCopy && m_nFrameCopySize >= bytes + kRecordD)
-                    return true;
-                delete[] m_pFrameCopy;
-                m_pFrameCopy = new (std::nothrow) unsigned char[size_t(bytes) + kRecordD]();
-                m_nFrameCopySize = m_pFrameCopy ? bytes + kRecordD : 0;
-                return m_pFrameCopy != nullptr;
-            };
-            if (!ensure(bufferSize))
-                return false;
-            _VESK_CC_HB_DECODE_PARAM_T_ param {};
-            param.pSrcBuf = m_stFrameInfo.pImageBuf;
-            param.nSrcLen = m_stFrameInfo.nFrameLen;
-            param.pDstBuf = m_pFrameCopy;
-            param.nDstBufSize = bufferSize;
-            unsigned code = m_pCamera->HB_Decode(&param);
-            if (code != 0 && param.nDstBufLen > bufferSize) {
-                const unsigned required = param.nDstBufLen;
-                if (!ensure(required))
-                    return false;
-                bufferSize = required;
-                param.pDstBuf = m_pFrameCopy;
-                param.nDstBufSize = bufferSize;
-                code = m_pCamera->HB_Decode(&param);
-            }
-            if (code != 0) {
-                qInfo().noquote() << QStringLiteral("hb failed : %1").arg(code);
-                return false;
-            }
-            ParseEmbeddedImageInfo(param.stFrameSpecInfo);
-            m_stFrameInfo.nWidth = param.nWidth;
-            m_stFrameInfo.nHeight = param.nHeight;
-            decoded = VeskGvspPixelType(param.enDstPixelType);
-            m_nCompressedLen = m_stFrameInfo.nFrameLen;
-            m_stFrameInfo.nFrameLen = bufferSize;
-            size = bufferSize;
-        } else {
-            size = m_stFrameInfo.nFrameLen;
-            // A frame shorter than its size and format need is never read.
-            const int library = QDataProcessManager::GetConvertPixelFormat(decoded);
-            if (library >= 0 && decoded != VeskPixel::Jpeg) {
-                const unsigned needed = QDataProcessManager::GetPixelSize(
-                    _VESK_PIXEL_TYPE_(library), m_stFrameInfo.nWidth, m_stFrameInfo.nHeight);
-                if (size < needed) {
-                    ++m_nShortFrames;
-                    return false;
-                }
-            }
-        }
-        width = m_stFrameInfo.nWidth;
-        height = m_stFrameInfo.nHeight;
-        data = m_stFrameInfo.pImageBuf;
-        m_nStatLength = m_bHBFrame ? m_nCompressedLen : m_stFrameInfo.nFrameLen;
-        if (height != m_nHeight || width != m_nWidth || decoded != m_nCurPixelType) {
-            m_bFormatChangePending = true;
-            changed = true;
-        }
     }
-
-    unsigned frameSize = size;
-    if (m_bFormatChangePending) {
-        m_nWidth = width;
-        m_nHeight = height;
-        m_nCurPixelType = decoded;
-        unsigned displaySize = size;
-        if (decoded == VeskPixel::Jpeg) {
-            _GET_INFO_PARAM_T info {};
-            info.pData = const_cast<unsigned char*>(data);
-            info.nDataLen = size;
-            info.nInfoType = 1;
-            displaySize = m_pProcessManager && m_pProcessManager->GetImageInfo(info) == 0
-                ? info.nInfo[0] * info.nInfo[1]
-                : 3 * width * height;
-            frameSize = displaySize;
-        }
-        // While grabbing this is IsRenderPixFormat(); a replayed frame is
-        // judged by its own type.
-        const bool renderable
-            = decoded == VeskPixel::Jpeg || QDataProcessManager::GetConvertPixelFormat(decoded) >= 0;
-        if (!renderable && m_nUnknownLogged != decoded) {
-            m_nUnknownLogged = decoded;
-            qWarning().noquote()
-                << QStringLiteral("Pixel format 0x%1 cannot be displayed.").arg(quint64(decoded), 0, 16);
-        }
-        QLocalCfg* cfg = QLocalCfg::Instance();
-        if (m_pRenderManager) {
-            m_pRenderManager->SetFrameDataInfo(
-                decoded, width, height, displaySize, unsigned(cfg ? cfg->GetRenderEngine() : 1), renderable);
-            if (!m_bBandwidthAnalyze)
-                StartRender(pullModeDisplay);
-        }
-        m_bFormatChangePending = false;
-    }
+    unsigned frameSize = frame.size;
+    if (m_bFormatChangePending)
+        frameSize = applyFormatChange(frame, pullModeDisplay);
 
     TestTempCamOperation();
-
     {
-        QMutexLocker frame(&m_frameMutex);
+        QMutexLocker lock(&m_frameMutex);
         m_bHaveFrameData = true;
-        m_stFrameInfo.nPixelType = uint64_t(decoded);
+        m_stFrameInfo.nPixelType = uint64_t(frame.decoded);
     }
-
-    if (m_nFrameBufLen < frameSize) {
-        if (!m_bHBFrame) {
-            QMutexLocker copy(&m_copyMutex);
-            delete[] m_pFrameCopy;
-            m_pFrameCopy = nullptr;
-            m_nFrameCopySize = 0;
-        }
-        // The queued records and the work buffer are laid out by the old
-        // length: they go together with it, under the mutex the save loop
-        // takes records with.
-        QMutexLocker save(&m_saveBufMutex);
-        m_nFrameBufLen = frameSize;
-        delete[] m_pSaveBuf;
-        m_pSaveBuf = nullptr;
-        m_nSaveBufSize = 0;
-        m_nSaveRecordLen = 0;
-        delete m_pFrameBufManager;
-        m_pFrameBufManager = nullptr;
-        m_bSaveBufRequested = false;
-    }
-
-    if (changed) {
+    growFrameBuffers(frameSize);
+    if (frame.changed) {
         if (FrameSizeChangedCallBack fn = m_pFrameSizeFn.load())
-            fn(int(width), int(height), m_pFrameSizeUser.load());
+            fn(int(frame.width), int(frame.height), m_pFrameSizeUser.load());
     }
+    if (!m_bHBFrame)
+        takeEmbeddedInfo(frame.width, frame.height);
 
-    if (!m_bHBFrame) {
-        QMutexLocker frame(&m_frameMutex);
-        ParseChunkData(m_stWatermark);
-        if (!m_bChunkEnabled) {
-            m_stEmbedded.nRoiWidth = width;
-            m_stEmbedded.nRoiHeight = height;
+    if (m_bCapturing || m_bRecording)
+        queueFrameForSave();
+    return true;
+}
+
+bool QCameraTask::readFrameRecordsLocked(ProcessedFrame& frame)
+{
+    if (!m_stCurFrame.pChunkList || m_stCurFrame.nChunkCount == 0)
+        return false;
+    if (!ReadChunkPair(m_stCurFrame, m_stFrameInfo, m_stWatermark) || !m_stFrameInfo.pImageBuf)
+        return false;
+    m_bFrameStale = false;
+    unsigned bufferSize = 0;
+    ParseHBFormat(VeskGvspPixelType(m_stFrameInfo.nPixelType), m_stFrameInfo.nWidth * m_stFrameInfo.nHeight,
+        frame.decoded, bufferSize);
+    if (m_bHBFrame) {
+        if (!decodeHBFrameLocked(bufferSize, frame.decoded))
+            return false;
+        frame.size = m_stFrameInfo.nFrameLen;
+    } else {
+        frame.size = m_stFrameInfo.nFrameLen;
+        // A frame shorter than its size and format need is never read.
+        const int library = QDataProcessManager::GetConvertPixelFormat(frame.decoded);
+        if (library >= 0 && frame.decoded != VeskPixel::Jpeg) {
+            const unsigned needed = QDataProcessManager::GetPixelSize(
+                _VESK_PIXEL_TYPE_(library), m_stFrameInfo.nWidth, m_stFrameInfo.nHeight);
+            if (frame.size < needed) {
+                ++m_nShortFrames;
+                return false;
+            }
         }
     }
+    frame.width = m_stFrameInfo.nWidth;
+    frame.height = m_stFrameInfo.nHeight;
+    frame.data = m_stFrameInfo.pImageBuf;
+    m_nStatLength = m_bHBFrame ? m_nCompressedLen : m_stFrameInfo.nFrameLen;
+    if (frame.height != m_nHeight || frame.width != m_nWidth || frame.decoded != m_nCurPixelType) {
+        m_bFormatChangePending = true;
+        frame.changed = true;
+    }
+    return true;
+}
 
-    if (!m_bCapturing && !m_bRecording)
-        return true;
+bool QCameraTask::decodeHBFrameLocked(unsigned bufferSize, VeskGvspPixelType& decoded)
+{
+    QMutexLocker copy(&m_copyMutex);
+    if (!m_pFrameCopy.Reserve(qulonglong(bufferSize) + kRecordD))
+        return false;
+    _VESK_CC_HB_DECODE_PARAM_T_ param {};
+    param.pSrcBuf = m_stFrameInfo.pImageBuf;
+    param.nSrcLen = m_stFrameInfo.nFrameLen;
+    param.pDstBuf = m_pFrameCopy.data();
+    param.nDstBufSize = bufferSize;
+    unsigned code = m_pCamera->HB_Decode(&param);
+    if (code != 0 && param.nDstBufLen > bufferSize) {
+        // The decoder says how much it needs: once more with that.
+        const unsigned required = param.nDstBufLen;
+        if (!m_pFrameCopy.Reserve(qulonglong(required) + kRecordD))
+            return false;
+        bufferSize = required;
+        param.pDstBuf = m_pFrameCopy.data();
+        param.nDstBufSize = bufferSize;
+        code = m_pCamera->HB_Decode(&param);
+    }
+    if (code != 0) {
+        qInfo().noquote() << QStringLiteral("hb failed : %1").arg(code);
+        return false;
+    }
+    ParseEmbeddedImageInfo(param.stFrameSpecInfo);
+    m_stFrameInfo.nWidth = param.nWidth;
+    m_stFrameInfo.nHeight = param.nHeight;
+    decoded = VeskGvspPixelType(param.enDstPixelType);
+    m_nCompressedLen = m_stFrameInfo.nFrameLen;
+    m_stFrameInfo.nFrameLen = bufferSize;
+    return true;
+}
 
+unsigned QCameraTask::applyFormatChange(const ProcessedFrame& frame, bool pullModeDisplay)
+{
+    m_nWidth = frame.width;
+    m_nHeight = frame.height;
+    m_nCurPixelType = frame.decoded;
+    unsigned displaySize = frame.size;
+    if (frame.decoded == VeskPixel::Jpeg) {
+        _GET_INFO_PARAM_T info {};
+        info.pData = const_cast<unsigned char*>(frame.data);
+        info.nDataLen = frame.size;
+        info.nInfoType = 1;
+        displaySize = m_pProcessManager && m_pProcessManager->GetImageInfo(info) == 0
+            ? info.nInfo[0] * info.nInfo[1]
+            : 3 * frame.width * frame.height;
+    }
+    // While grabbing this is IsRenderPixFormat(); a replayed frame is judged
+    // by its own type.
+    const bool renderable
+        = frame.decoded == VeskPixel::Jpeg || QDataProcessManager::GetConvertPixelFormat(frame.decoded) >= 0;
+    if (!renderable && m_nUnknownLogged != frame.decoded) {
+        m_nUnknownLogged = frame.decoded;
+        qWarning().noquote()
+            << QStringLiteral("Pixel format 0x%1 cannot be displayed.").arg(quint64(frame.decoded), 0, 16);
+    }
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    if (m_pRenderManager) {
+        m_pRenderManager->SetFrameDataInfo(frame.decoded, frame.width, frame.height, displaySize,
+            unsigned(cfg ? cfg->GetRenderEngine() : 1), renderable);
+        if (!m_bBandwidthAnalyze)
+            StartRender(pullModeDisplay);
+    }
+    m_bFormatChangePending = false;
+    // A JPEG frame's size is what it decodes to.
+    return displaySize;
+}
+
+void QCameraTask::growFrameBuffers(unsigned frameSize)
+{
+    if (m_nFrameBufLen >= frameSize)
+        return;
+    if (!m_bHBFrame) {
+        QMutexLocker copy(&m_copyMutex);
+        m_pFrameCopy.Free();
+    }
+    // The queued records and the work buffer are laid out by the old length:
+    // they go together with it, under the mutex the save loop takes records
+    // with.
+    QMutexLocker save(&m_saveBufMutex);
+    m_nFrameBufLen = frameSize;
+    m_pSaveBuf.Free();
+    m_nSaveRecordLen = 0;
+    m_pFrameBufManager.reset();
+    m_bSaveBufRequested = false;
+}
+
+void QCameraTask::takeEmbeddedInfo(unsigned width, unsigned height)
+{
+    QMutexLocker frame(&m_frameMutex);
+    ParseChunkData(m_stWatermark);
+    if (!m_bChunkEnabled) {
+        m_stEmbedded.nRoiWidth = width;
+        m_stEmbedded.nRoiHeight = height;
+    }
+}
+
+void QCameraTask::queueFrameForSave()
+{
     if (m_bRecording) {
         const int code = InitRecord(false, -1);
         if (code != 0) {
             notifyWidgetStopRecord(false, true, code);
             m_bRecording = false;
-            return true;
+            return;
         }
     }
 
@@ -261,21 +279,19 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
             m_bRecording = false;
         else
             m_bCapturing = false;
-        return true;
+        return;
     }
-    if (!m_pSaveBuf || m_nSaveBufSize < m_nFrameCopySize) {
+    if (m_pSaveBuf.size() < m_pFrameCopy.size()) {
         QMutexLocker save(&m_saveBufMutex);
-        delete[] m_pSaveBuf;
-        m_pSaveBuf = new (std::nothrow) unsigned char[m_nFrameCopySize]();
-        m_nSaveBufSize = m_pSaveBuf ? m_nFrameCopySize : 0;
+        if (!m_pSaveBuf.Reserve(m_pFrameCopy.size()))
+            m_pSaveBuf.Free();
         m_nSaveRecordLen = 0;
     }
     if (!m_pFrameBufManager && !m_bSaveBufRequested)
-        CreateBufFrameManager(m_nFrameCopySize);
+        CreateBufFrameManager(m_pFrameCopy.size());
     // The frame that creates the queue is the first one of the capture.
     if (m_pFrameBufManager)
-        m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy, m_nFrameCopySize);
-    return true;
+        m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy.data(), m_pFrameCopy.size());
 }
 
 bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)
@@ -298,18 +314,8 @@ bool QCameraTask::InitTmpFrameBuf()
 {
     const unsigned needed = m_nFrameBufLen + kRecordD
         + (m_bThermal ? thermalPlanes(m_stFrameInfo.nWidth, m_stFrameInfo.nHeight) : 0);
-    if (m_pFrameCopy && m_nFrameCopySize >= needed)
-        return true;
-    unsigned char* grown = new (std::nothrow) unsigned char[needed]();
-    if (!grown)
-        return false;
     // An HB frame was decoded into the copy already.
-    if (m_pFrameCopy && m_bHBFrame)
-        std::memcpy(grown, m_pFrameCopy, std::min(m_nFrameCopySize, needed));
-    delete[] m_pFrameCopy;
-    m_pFrameCopy = grown;
-    m_nFrameCopySize = needed;
-    return true;
+    return m_pFrameCopy.Reserve(needed, m_bHBFrame ? VeskByteBuffer::KeepContents : VeskByteBuffer::Fresh);
 }
 
 bool QCameraTask::FillFrameCopyLocked()
@@ -325,7 +331,7 @@ bool QCameraTask::FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO
     if (!InitTmpFrameBuf())
         return false;
     if (!m_bHBFrame)
-        std::memcpy(m_pFrameCopy, info.pImageBuf, std::min(info.nFrameLen, length));
+        std::memcpy(m_pFrameCopy.data(), info.pImageBuf, std::min(info.nFrameLen, length));
     if (m_bThermal) {
         // One layout for writer and readers: the gray plane right after the
         // description, the temperature plane after it.
@@ -333,19 +339,19 @@ bool QCameraTask::FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO
         const unsigned grayBytes = width * height * 2;
         const unsigned tempAt = grayAt + grayBytes;
         const unsigned tempBytes = width * height * 4;
-        std::memset(m_pFrameCopy + grayAt, 0, grayBytes + tempBytes);
+        std::memset(m_pFrameCopy.data() + grayAt, 0, grayBytes + tempBytes);
         const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(watermark.pCarried);
         for (uint32_t i = 0; entries && i < watermark.nCarried; ++i) {
             const VESK_CC_CHUNK_CONTENT& e = entries[i];
             if (!e.pChunkData)
                 continue;
             if (e.nChunkID == kChunkGray)
-                std::memcpy(m_pFrameCopy + grayAt, e.pChunkData, std::min(e.nChunkLen, grayBytes));
+                std::memcpy(m_pFrameCopy.data() + grayAt, e.pChunkData, std::min(e.nChunkLen, grayBytes));
             else if (e.nChunkID == kChunkTemp)
-                std::memcpy(m_pFrameCopy + tempAt, e.pChunkData, std::min(e.nChunkLen, tempBytes));
+                std::memcpy(m_pFrameCopy.data() + tempAt, e.pChunkData, std::min(e.nChunkLen, tempBytes));
         }
     }
-    std::memcpy(m_pFrameCopy + length, &info, kRecordD);
+    std::memcpy(m_pFrameCopy.data() + length, &info, kRecordD);
     return true;
 }
 
@@ -370,21 +376,10 @@ bool QCameraTask::LatestFrameLocked(_LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INF
     // The display pacing skipped the held frame: it is the latest all the
     // same, and as long as it is what the processing last saw (size and
     // format), it is read from its own record.
-    bool haveInfo = false;
     watermark = _LUMO_WATERMARK_INFO_ {};
-    for (uint32_t i = 0; m_stCurFrame.pChunkList && i < m_stCurFrame.nChunkCount; ++i) {
-        const _LUMO_CHUNK_DATA_CONTENT_& entry = m_stCurFrame.pChunkList[i];
-        if (!entry.pChunkData)
-            continue;
-        if (entry.nChunkType == LUMO_CHUNK_WATERMARK_INFO && entry.nChunkLen == kRecordW)
-            std::memcpy(&watermark, entry.pChunkData, kRecordW);
-        else if (entry.nChunkType == LUMO_CHUNK_FRAME_INFO && entry.nChunkLen == kRecordD) {
-            std::memcpy(&info, entry.pChunkData, kRecordD);
-            haveInfo = true;
-        }
-    }
-    return haveInfo && info.pImageBuf && info.nWidth == m_nWidth && info.nHeight == m_nHeight
-        && VeskGvspPixelType(info.nPixelType) == m_nCurPixelType && info.nFrameLen <= m_nFrameBufLen;
+    return ReadChunkPair(m_stCurFrame, info, watermark) && info.pImageBuf && info.nWidth == m_nWidth
+        && info.nHeight == m_nHeight && VeskGvspPixelType(info.nPixelType) == m_nCurPixelType
+        && info.nFrameLen <= m_nFrameBufLen;
 }
 
 QByteArray QCameraTask::CopyCurrentFrame()
@@ -395,7 +390,7 @@ QByteArray QCameraTask::CopyCurrentFrame()
     QMutexLocker copy(&m_copyMutex);
     if (!FillFrameCopyLocked())
         return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(m_pFrameCopy), int(m_nFrameCopySize));
+    return QByteArray(reinterpret_cast<const char*>(m_pFrameCopy.data()), int(m_pFrameCopy.size()));
 }
 
 void QCameraTask::CopyFromHBData(unsigned char* dst)

@@ -284,8 +284,7 @@ unsigned QCameraTask::StopGrabbing()
         // The GUI may be ending the capture at the same time.
         QMutexLocker capture(&m_captureMutex);
         QMutexLocker save(&m_saveBufMutex);
-        delete m_pFrameBufManager;
-        m_pFrameBufManager = nullptr;
+        m_pFrameBufManager.reset();
         m_nCapturedImages = 0;
         m_nCaptureCounter = 0;
     }
@@ -414,7 +413,7 @@ void QCameraTask::DisplayCurrentFrameLocked()
     if (m_bHBFrame) {
         _LUMO_FRAME_INFO_ decoded = m_stFrameInfo;
         QMutexLocker copy(&m_copyMutex);
-        decoded.pImageBuf = m_pFrameCopy;
+        decoded.pImageBuf = m_pFrameCopy.data();
         m_pRenderManager->DisplayOneFrame(&decoded, &m_stWatermark);
     } else {
         m_pRenderManager->DisplayOneFrame(&m_stFrameInfo, &m_stWatermark);

@@ -183,17 +183,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
 
 bool QCameraTask::InitImgOutBuf()
 {
-    const unsigned long long need = static_cast<unsigned long long>(m_nWidth) * m_nHeight * 3ull + 1024ull;
-    if (need > 0xFFFFFFFFull)
-        return false;
-    if (m_pImgOutBuf && m_nImgOutBufLen >= need)
-        return true;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[need]);
-    if (!buffer)
-        return false;
-    m_pImgOutBuf = std::move(buffer);
-    m_nImgOutBufLen = static_cast<unsigned>(need);
-    return true;
+    return m_pImgOutBuf.Reserve(static_cast<unsigned long long>(m_nWidth) * m_nHeight * 3ull + 1024ull);
 }
 
 void QCameraTask::SaveRecord()
@@ -215,10 +205,10 @@ void QCameraTask::SaveRecord()
             qCritical() << "CAMERA_CREAT_BUF_FAILED";
             return;
         }
-        std::memset(m_pImgOutBuf.get(), 0, m_nImgOutBufLen);
+        std::memset(m_pImgOutBuf.data(), 0, m_pImgOutBuf.size());
         _VESK_DECODE_PARAM_ decode {};
-        decode.pDstBuffer = m_pImgOutBuf.get();
-        decode.nDstBufferSize = m_nImgOutBufLen;
+        decode.pDstBuffer = m_pImgOutBuf.data();
+        decode.nDstBufferSize = m_pImgOutBuf.size();
         decode.nFlag = 1;
         decode.enDstPixelType = kRgb8;
         unsigned code = 0;
@@ -229,7 +219,7 @@ void QCameraTask::SaveRecord()
             QMutexLocker save(&m_saveBufMutex);
             if (!SaveRecordInfoLocked(info))
                 return;
-            decode.pSrcData = m_pSaveBuf;
+            decode.pSrcData = m_pSaveBuf.data();
             decode.nSrcDataLen = std::min(info.nFrameLen, m_nSaveRecordLen);
             code = m_pProcessManager->ParseJpg(decode);
         }
@@ -246,7 +236,7 @@ void QCameraTask::SaveRecord()
         QMutexLocker lock(&m_recordMutex);
         if (!m_bRecordFileOpened)
             return;
-        result = m_pProcessManager->SaveRecord(m_pImgOutBuf.get(), decode.nDstLen);
+        result = m_pProcessManager->SaveRecord(m_pImgOutBuf.data(), decode.nDstLen);
         if (result == 0)
             ++m_nRecordedFrames;
     } else {
@@ -258,7 +248,7 @@ void QCameraTask::SaveRecord()
         QMutexLocker save(&m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
-        result = m_pProcessManager->SaveRecord(m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen));
+        result = m_pProcessManager->SaveRecord(m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen));
         if (result == 0)
             ++m_nRecordedFrames;
     }

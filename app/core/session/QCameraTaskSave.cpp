@@ -113,15 +113,15 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     }
     if (!fresh)
         memory = VeskSaveTools::ReadMemory();
-    QFrameBufManager* queue = nullptr;
+    std::unique_ptr<QFrameBufManager> queue;
     if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize, memory))
-        queue = QFrameBufManager::newInstance(unsigned(count), recordSize);
+        queue.reset(QFrameBufManager::newInstance(unsigned(count), recordSize));
     if (!queue) {
         notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
         return;
     }
     QMutexLocker save(&m_saveBufMutex);
-    m_pFrameBufManager = queue;
+    m_pFrameBufManager = std::move(queue);
 }
 
 bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
@@ -149,8 +149,8 @@ unsigned QCameraTask::SaveImageThreadFunc()
         bool taken = false;
         {
             QMutexLocker save(&m_saveBufMutex);
-            if (m_pFrameBufManager && m_pSaveBuf)
-                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf, m_nSaveBufSize);
+            if (m_pFrameBufManager && !m_pSaveBuf.empty())
+                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), m_pSaveBuf.size());
             m_nSaveRecordLen = taken ? m_nFrameBufLen.load() : 0;
         }
         if (!taken) {
@@ -167,7 +167,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
             need *= 2;
         else if (IsTestTempDevice())
             need *= 3;
-        if (IsDiskFull(m_pPathBuffer, need)) {
+        if (IsDiskFull(m_pPathBuffer.get(), need)) {
             notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_WRITE_FAILED);
             m_bRecording = false;
             m_bCapturing = false;
@@ -219,9 +219,9 @@ int QCameraTask::SaveImages()
 
 bool QCameraTask::SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const
 {
-    if (!m_pSaveBuf || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > m_nSaveBufSize)
+    if (m_pSaveBuf.empty() || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > m_pSaveBuf.size())
         return false;
-    std::memcpy(&info, m_pSaveBuf + m_nSaveRecordLen, kRecordD);
+    std::memcpy(&info, m_pSaveBuf.data() + m_nSaveRecordLen, kRecordD);
     return true;
 }
 
@@ -289,8 +289,9 @@ int QCameraTask::SaveOneImage()
     if (IsTestTempDevice()) {
         QMutexLocker save(&m_saveBufMutex);
         const qint64 planes = qint64(width) * height * 6;
-        if (m_pSaveBuf && m_nSaveRecordLen && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_nSaveBufSize)
-            WriteThermalSides(name, m_pSaveBuf + m_nSaveRecordLen + kRecordD, width, height);
+        if (!m_pSaveBuf.empty() && m_nSaveRecordLen
+            && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_pSaveBuf.size())
+            WriteThermalSides(name, m_pSaveBuf.data() + m_nSaveRecordLen + kRecordD, width, height);
     }
 
     const int result = imageType >= 0 ? SnapPicture(name, imageType) : SnapRawData(name);
@@ -323,7 +324,7 @@ QString QCameraTask::GetRawParam(bool withRate)
     {
         QMutexLocker save(&m_saveBufMutex);
         _LUMO_FRAME_INFO_ info {};
-        haveBuffer = m_pSaveBuf != nullptr;
+        haveBuffer = !m_pSaveBuf.empty();
         if (SaveRecordInfoLocked(info)) {
             width = info.nWidth;
             height = info.nHeight;

@@ -72,8 +72,8 @@ int QCameraTask::SnapPicture(QString path, int imageType)
     VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
     if (IsJPGFormat(type))
         return VeskSaveTools::WriteBlock(
-            path, m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
-    return WriteImageFile(path, imageType, info, m_pSaveBuf);
+            path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
+    return WriteImageFile(path, imageType, info, m_pSaveBuf.data());
 }
 
 int QCameraTask::SnapRawData(QString path)
@@ -83,7 +83,8 @@ int QCameraTask::SnapRawData(QString path)
     if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
         || !SaveRecordInfoLocked(info))
         return NoObject();
-    return VeskSaveTools::WriteBlock(path, m_pSaveBuf, std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
+    return VeskSaveTools::WriteBlock(
+        path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
 }
 
 int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameLen)
@@ -92,16 +93,16 @@ int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameL
     {
         QMutexLocker copy(&m_copyMutex);
         VeskGvspPixelType type = m_nCurPixelType;
-        if (path.isEmpty() || !m_pFrameCopy || !m_pProcessManager || type == VeskPixel::Undefined)
+        if (path.isEmpty() || m_pFrameCopy.empty() || !m_pProcessManager || type == VeskPixel::Undefined)
             return NoObject();
         if (IsJPGFormat(type))
-            return VeskSaveTools::WriteBlock(path, m_pFrameCopy,
-                std::min({ frameLen, m_nFrameBufLen.load(), m_nFrameCopySize }), kJpegTexts);
+            return VeskSaveTools::WriteBlock(path, m_pFrameCopy.data(),
+                std::min({ frameLen, m_nFrameBufLen.load(), m_pFrameCopy.size() }), kJpegTexts);
         _LUMO_FRAME_INFO_ info {};
         info.nWidth = m_nWidth;
         info.nHeight = m_nHeight;
         info.nPixelType = uint64_t(type);
-        result = WriteImageFile(path, imageType, info, m_pFrameCopy);
+        result = WriteImageFile(path, imageType, info, m_pFrameCopy.data());
     }
     return VeskSaveTools::CheckWrittenFile(path, result);
 }
@@ -109,10 +110,11 @@ int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameL
 int QCameraTask::SnapCurrentRawData(QString path, unsigned frameLen)
 {
     QMutexLocker copy(&m_copyMutex);
-    if (path.isEmpty() || !m_pFrameCopy || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined)
+    if (path.isEmpty() || m_pFrameCopy.empty() || !m_pProcessManager
+        || m_nCurPixelType == VeskPixel::Undefined)
         return NoObject();
-    return VeskSaveTools::WriteBlock(
-        path, m_pFrameCopy, std::min({ frameLen, m_nFrameBufLen.load(), m_nFrameCopySize }), kRawTexts);
+    return VeskSaveTools::WriteBlock(path, m_pFrameCopy.data(),
+        std::min({ frameLen, m_nFrameBufLen.load(), m_pFrameCopy.size() }), kRawTexts);
 }
 
 int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
@@ -168,8 +170,8 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
     if (IsTestTempDevice()) {
         QMutexLocker copy(&m_copyMutex);
         const qint64 at = qint64(m_nFrameBufLen) + kRecordD;
-        if (m_pFrameCopy && at + qint64(width) * height * 6 <= m_nFrameCopySize)
-            result = WriteThermalSides(path, m_pFrameCopy + at, width, height);
+        if (!m_pFrameCopy.empty() && at + qint64(width) * height * 6 <= m_pFrameCopy.size())
+            result = WriteThermalSides(path, m_pFrameCopy.data() + at, width, height);
     }
     const int imageType = VeskSaveTools::ImageTypeOfFormat(type);
     if (imageType >= 0)
@@ -216,7 +218,7 @@ int QCameraTask::RGBExport(const QString& path)
         bytes.reset(new (std::nothrow) unsigned char[length]);
         if (!bytes)
             return VESK_CLIENT_NO_MEMORY;
-        std::memcpy(bytes.get(), m_pFrameCopy, length);
+        std::memcpy(bytes.get(), m_pFrameCopy.data(), length);
         frame.data = bytes.get();
         frame.length = length;
         frame.width = m_nWidth;
@@ -225,5 +227,5 @@ int QCameraTask::RGBExport(const QString& path)
         frame.bayerInterpolation = m_nBayerInterpolation;
     }
     return VeskRgbExport::WriteCsv(
-        path, frame, m_pProcessManager, qint64(frame.width) * frame.height * 4, VeskSaveTools::IsDiskFull);
+        path, frame, m_pProcessManager.get(), qint64(frame.width) * frame.height * 4, VeskSaveTools::IsDiskFull);
 }

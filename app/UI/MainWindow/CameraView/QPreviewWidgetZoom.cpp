@@ -10,6 +10,8 @@
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <QtDebug>
 
 #include <algorithm>
@@ -21,7 +23,6 @@ namespace {
 constexpr float kSmallestRate = 0.0001f;
 constexpr float kRateTolerance = 0.0009f;
 constexpr unsigned kLastIndex = QPreviewWidget::kZoomSteps - 1;
-constexpr unsigned kMissingRenderer = 0x70000004;
 
 // Moves a range by d without leaving 0..1, keeping its length.
 void shiftClamped(float& a, float& b, float d)
@@ -540,7 +541,7 @@ void QPreviewWidget::ReportDisplayRectFailure(unsigned code, const QString& sour
     QFunction* messages = QFunction::Instance();
     if (!messages)
         return;
-    if (code == kMissingRenderer)
+    if (code == VESK_CLIENT_MISSING_OBJECT)
         messages->InsertMessageLog(MESSAGE_LOG_WARNING, source,
             tr("Please initialize the rendering library before setting the display region."));
     else
