@@ -7,7 +7,6 @@
 #include <VeskCameraControl.h>
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 #include <cmath>
@@ -250,7 +249,7 @@ int QRenderManager::StartRender(bool ownBuffer)
         }
         m_bStopRender = false;
         if (!m_renderJob.isRunning())
-            m_renderJob = QtConcurrent::run([this] { RenderThreadFunc(); });
+            m_renderJob.start([this] { RenderThreadFunc(); });
     } else {
         QMutexLocker lock(&m_frameMutex);
         if (wasOwning) {
@@ -734,7 +733,7 @@ bool QRenderManager::AddSubPort(void* window, bool withCallback)
     m_hSubWnd = window;
     m_bStopSub = false;
     if (!m_subJob.isRunning())
-        m_subJob = QtConcurrent::run([this] { SubRenderThreadFunc(); });
+        m_subJob.start([this] { SubRenderThreadFunc(); });
     void* handle = m_hGlowmill.load();
     int r = Api().AddSubPort(handle, window, 1, ZQ_EFFECT_NORMAL);
     if (r == 1) {

@@ -4,12 +4,12 @@
 #include "VeskByteBuffer.h"
 #include "VeskDisplayPacer.h"
 #include "VeskPixelType.h"
+#include "VeskPoolJob.h"
 #include "VeskThermalRecords.h"
 #include "ZQRenderApi.h"
 
 #include <grabwire/GrabwireTypes.h>
 
-#include <QFuture>
 #include <QMutex>
 #include <QString>
 
@@ -256,8 +256,8 @@ private:
     std::unique_ptr<VeskThermalChunks> m_pThermalPending;
 
     std::unique_ptr<QDataProcessManager> m_pProcess;
-    QFuture<void> m_renderJob;
-    QFuture<void> m_subJob;
+    VeskPoolJob<void> m_renderJob;
+    VeskPoolJob<void> m_subJob;
 
     // One display pass at a time: the render job and a pushing loop meet
     // while the mode switches. Taken after any caller lock, before the rest.

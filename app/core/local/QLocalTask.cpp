@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QtConcurrent>
 #include <QtDebug>
 
 #include <cstring>
@@ -367,11 +366,11 @@ void QLocalTask::ActionLocalPlaying()
     }
     if (!m_readerJob.isRunning()) {
         m_bStopReader = false;
-        m_readerJob = QtConcurrent::run([this] { GetRawThreadFunc(); });
+        m_readerJob.start([this] { GetRawThreadFunc(); });
     }
     if (!m_saverJob.isRunning()) {
         m_bStopSaver = false;
-        m_saverJob = QtConcurrent::run([this] { SaveImageThreadFunc(); });
+        m_saverJob.start([this] { SaveImageThreadFunc(); });
     }
     m_nLocalState = 4;
 }

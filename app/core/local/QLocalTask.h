@@ -4,11 +4,11 @@
 #include "RecordInterface.h"
 #include "VeskByteBuffer.h"
 #include "VeskPixelType.h"
+#include "VeskPoolJob.h"
 #include "ZQRenderApi.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -235,8 +235,8 @@ private:
     QDateTime m_nextCaptureTime;
     _FRAME_BUF_INFO_ m_bufUsedInfo;
 
-    QFuture<void> m_readerJob;
-    QFuture<void> m_saverJob;
+    VeskPoolJob<void> m_readerJob;
+    VeskPoolJob<void> m_saverJob;
     QMutex m_frameMutex;
     mutable QMutex m_saveMutex;
 };

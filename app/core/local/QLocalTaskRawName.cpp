@@ -6,7 +6,6 @@
 #include "QRenderManager.h"
 
 #include <QFileInfo>
-#include <QtConcurrent>
 #include <QtDebug>
 
 #include <cstdint>
@@ -199,7 +198,7 @@ bool QLocalTask::GetRawDate()
         m_bPlaying = true;
         if (!m_readerJob.isRunning()) {
             m_bStopReader = false;
-            m_readerJob = QtConcurrent::run([this] { GetRawThreadFunc(); });
+            m_readerJob.start([this] { GetRawThreadFunc(); });
         }
         m_bFramePending = true;
     }

@@ -102,8 +102,7 @@ void QCameraTask::UnInitialize()
         m_pSaveBuf.Free();
     }
     m_pFrameBufManager.reset();
-    QMutexLocker ring(&m_ringMutex);
-    m_lstRing.clear();
+    m_lstRing.Clear();
 }
 
 QString QCameraTask::GenTLType() const

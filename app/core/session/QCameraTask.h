@@ -4,7 +4,9 @@
 #include "QFrameBufManager.h"
 #include "RecordInterface.h"
 #include "VeskByteBuffer.h"
+#include "VeskFrameRing.h"
 #include "VeskPixelType.h"
+#include "VeskPoolJob.h"
 #include "VeskSaveTools.h"
 #include "VeskThermalRecords.h"
 
@@ -20,7 +22,6 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QMap>
 #include <QMutex>
 #include <QRecursiveMutex>
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <list>
 #include <memory>
 
 class Grabwire;
@@ -38,15 +38,6 @@ class QDataProcessManager;
 class QFrameBufManager;
 class QRenderManager;
 class QDomElement;
-
-// One slot of the frame ring: a frame held from the camera wrapper.
-struct SDK_FrameBuf_State {
-    bool bPending = false; // holds a frame not yet processed
-    int nOrder = 0; // arrival number of its frame, 0 for none
-    _LUMO_DATA_INFO_ stFrame {};
-    // Taken by the processing loop; the pull loop never pulls into it then.
-    bool bBusy = false;
-};
 
 enum RunMode { RunMode_GetOneFrame = 0, RunMode_Continuous = 1 };
 
@@ -77,8 +68,9 @@ static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
 // the grab pipeline (pull, processing and save loops on the global thread
 // pool) and gives node access. Created and deleted only by its basic task.
 //
-// Lock order: frame -> ring, frame -> copy -> save-buffer. The run-mode
-// mutex is never held with another. No task lock is held across a wrapper
+// Lock order: frame -> ring, frame -> copy -> save-buffer; the ring mutex is
+// the frame ring's own (VeskFrameRing). The run-mode mutex is never held
+// with another. No task lock is held across a wrapper
 // call that can block (pulls, stops, node access).
 class QCameraTask : public RecordInterface, public IThermalOverlayTarget {
 public:
@@ -259,7 +251,7 @@ public:
 
     // ---- grab pipeline ----
     unsigned SetImageNodeNum(unsigned n);
-    static int RingSlotCount(unsigned n) { return n <= 4 ? 1 : int(std::min(n - 2, 5u)); }
+    static int RingSlotCount(unsigned n) { return VeskFrameRing::SlotCount(n); }
     int RingSize();
     unsigned StartGrabbing();
     unsigned StopGrabbing();
@@ -388,12 +380,28 @@ private:
     void releaseCurrentFrame();
 
     // Ring.
-    SDK_FrameBuf_State* GetFreeSDKFrame();
-    SDK_FrameBuf_State* GetPendingSDKFrame();
+    void releaseRecord(_LUMO_DATA_INFO_& record);
+    SDK_FrameBuf_State* GetFreeSDKFrame() { return m_lstRing.TakeFree(); }
+    SDK_FrameBuf_State* GetPendingSDKFrame() { return m_lstRing.TakeOldestPending(); }
     void ChangedSucceedFrame(SDK_FrameBuf_State* slot);
     void ReleaseSDKFrame();
     void ResetSDKPendingFrame();
-    void ResizeRingLocked(int slots);
+
+    // The pull loop in its steps: with one slot, or while a capture or
+    // recording runs, every frame is pulled and processed here; otherwise a
+    // frame goes to a free slot, or, with all slots pending, to the overflow
+    // slot.
+    struct PullStep {
+        bool counted = false; // a frame was pulled
+        bool again = false; // nothing pulled, the next pull at once
+        unsigned code = 0; // the wrapper's code of a failed pull
+        static PullStep Counted() { return { true, false, 0 }; }
+        static PullStep Again() { return { false, true, 0 }; }
+        static PullStep Failed(unsigned code) { return { false, false, code }; }
+    };
+    PullStep pullAndProcess(bool single, int timeout);
+    PullStep pullIntoFreeSlot(SDK_FrameBuf_State* slot, int timeout);
+    PullStep pullIntoOverflow(int timeout);
 
     unsigned GetFrameThreadFunc();
     unsigned ProcessFrameThreadFunc();
@@ -472,17 +480,12 @@ private:
     std::atomic<bool> m_bHaveRenderWindow { false };
 
     // Grab pipeline.
-    std::list<SDK_FrameBuf_State> m_lstRing; // guarded by m_ringMutex
+    VeskFrameRing m_lstRing { [this](_LUMO_DATA_INFO_& record) { releaseRecord(record); } };
     _LUMO_DATA_INFO_ m_stCurFrame {}; // guarded by m_frameMutex
-    _LUMO_DATA_INFO_ m_stSpareFrame {}; // the pull loop's own
-    QFuture<unsigned> m_pullJob;
-    QFuture<unsigned> m_processJob;
-    QFuture<unsigned> m_saveJob;
+    VeskPoolJob<unsigned> m_pullJob;
+    VeskPoolJob<unsigned> m_processJob;
+    VeskPoolJob<unsigned> m_saveJob;
     QMutex m_jobMutex; // starting, stopping and resizing the loops
-    // Touched when a loop is handed to the pool, when it begins and when it
-    // ends, and read after each join: the futures hand over and join inside
-    // Qt's own library, where the race checker cannot see the ordering.
-    std::atomic<unsigned> m_nLoopHandovers { 0 };
     std::atomic<bool> m_bStop { false };
     std::atomic<bool> m_bSaveStop { false };
     QMutex m_saveWaitMutex;
@@ -507,7 +510,6 @@ private:
     QMutex m_frameMutex;
     QMutex m_copyMutex;
     QMutex m_saveBufMutex;
-    QMutex m_ringMutex;
     QMutex m_runModeMutex;
 
     // Frame processing (under the frame mutex unless noted).

@@ -15,45 +15,18 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <cstring>
 
 namespace {
 constexpr unsigned kNoData = 0x9000610c;
-
-// Runs one loop of the task in the pool. The hand-over to the pool thread
-// and the join in waitLoop() are ordered by Qt's future and pool, whose
-// locks the race checker cannot see (Qt is not built for it); the atomic
-// gives it the same ordering in code it can see: what the starter did comes
-// before the loop, and what the loop did comes before the code after the
-// join.
-template <typename Loop> QFuture<unsigned> runLoop(std::atomic<unsigned>& handovers, Loop loop)
-{
-    handovers.fetch_add(1, std::memory_order_release);
-    return QtConcurrent::run(QThreadPool::globalInstance(), [&handovers, loop] {
-        handovers.load(std::memory_order_acquire);
-        const unsigned result = loop();
-        handovers.fetch_add(1, std::memory_order_release);
-        return result;
-    });
-}
-
-void waitLoop(QFuture<unsigned>& job, const std::atomic<unsigned>& handovers)
-{
-    job.waitForFinished();
-    handovers.load(std::memory_order_acquire);
-}
 } // namespace
 
-// A released record is zeroed at once: the wrapper reuses its pool records,
-// so a stale copy could later give back somebody else's frame.
-#define RELEASE_RECORD(record)                                                                               \
-    do {                                                                                                     \
-        m_pCamera->FreeFrameInfo(&(record));                                                                 \
-        std::memset(&(record), 0, sizeof(record));                                                           \
-    } while (0)
+void QCameraTask::releaseRecord(_LUMO_DATA_INFO_& record)
+{
+    if (m_pCamera)
+        m_pCamera->FreeFrameInfo(&record);
+}
 
 unsigned QCameraTask::SetImageNodeNum(unsigned n)
 {
@@ -70,71 +43,28 @@ unsigned QCameraTask::SetImageNodeNum(unsigned n)
         // No slot may go away while a loop holds it: pause both loops,
         // give every frame back, resize, and go on.
         m_bStop = true;
-        waitLoop(m_pullJob, m_nLoopHandovers);
-        waitLoop(m_processJob, m_nLoopHandovers);
+        m_pullJob.waitForFinished();
+        m_processJob.waitForFinished();
         ReleaseSDKFrame();
     }
-    {
-        QMutexLocker ring(&m_ringMutex);
-        ResizeRingLocked(slotCount);
-    }
+    m_lstRing.Resize(slotCount);
     if (running && m_nState == 2) {
         m_bStop = false;
-        m_pullJob = runLoop(m_nLoopHandovers, [this] { return GetFrameThreadFunc(); });
-        m_processJob = runLoop(m_nLoopHandovers, [this] { return ProcessFrameThreadFunc(); });
+        m_pullJob.start([this] { return GetFrameThreadFunc(); });
+        m_processJob.start([this] { return ProcessFrameThreadFunc(); });
     }
     return 0;
 }
 
-void QCameraTask::ResizeRingLocked(int slotCount)
-{
-    while (int(m_lstRing.size()) > slotCount) {
-        if (m_pCamera)
-            RELEASE_RECORD(m_lstRing.front().stFrame);
-        m_lstRing.pop_front();
-    }
-    while (int(m_lstRing.size()) < slotCount)
-        m_lstRing.emplace_back();
-}
-
 int QCameraTask::RingSize()
 {
-    QMutexLocker ring(&m_ringMutex);
-    return int(m_lstRing.size());
-}
-
-SDK_FrameBuf_State* QCameraTask::GetFreeSDKFrame()
-{
-    QMutexLocker ring(&m_ringMutex);
-    if (m_lstRing.size() < 2)
-        return nullptr;
-    auto last = std::prev(m_lstRing.end());
-    for (auto it = m_lstRing.begin(); it != last; ++it) {
-        if (!it->bPending && !it->bBusy)
-            return &*it;
-    }
-    return nullptr;
-}
-
-SDK_FrameBuf_State* QCameraTask::GetPendingSDKFrame()
-{
-    QMutexLocker ring(&m_ringMutex);
-    SDK_FrameBuf_State* best = nullptr;
-    for (SDK_FrameBuf_State& slot : m_lstRing) {
-        if (slot.bPending && !slot.bBusy && (!best || slot.nOrder < best->nOrder))
-            best = &slot;
-    }
-    if (best)
-        best->bBusy = true;
-    return best;
+    return m_lstRing.Size();
 }
 
 void QCameraTask::ChangedSucceedFrame(SDK_FrameBuf_State* slot)
 {
     QMutexLocker frame(&m_frameMutex);
-    QMutexLocker ring(&m_ringMutex);
-    RELEASE_RECORD(m_stCurFrame);
-    std::swap(m_stCurFrame, slot->stFrame);
+    m_lstRing.Exchange(slot, m_stCurFrame);
     // The copied description still names the released frame until the
     // new one is processed.
     m_bFrameStale = true;
@@ -145,44 +75,31 @@ void QCameraTask::ReleaseSDKFrame()
     if (!m_pCamera)
         return;
     QMutexLocker frame(&m_frameMutex);
-    QMutexLocker ring(&m_ringMutex);
-    for (SDK_FrameBuf_State& slot : m_lstRing) {
-        if (slot.bBusy)
-            continue; // the processing loop's; it moves it out itself
-        slot.bPending = false;
-        RELEASE_RECORD(slot.stFrame);
-    }
-    RELEASE_RECORD(m_stSpareFrame);
+    m_lstRing.ReleaseAll();
 }
 
 void QCameraTask::ResetSDKPendingFrame()
 {
-    QMutexLocker ring(&m_ringMutex);
-    for (SDK_FrameBuf_State& slot : m_lstRing) {
-        slot.bPending = false;
-        slot.bBusy = false;
-        slot.nOrder = 0;
-        std::memset(&slot.stFrame, 0, sizeof slot.stFrame);
-    }
+    m_lstRing.ResetPending();
 }
 
 void QCameraTask::startLoops()
 {
     QMutexLocker jobs(&m_jobMutex);
     if (!m_pullJob.isRunning())
-        m_pullJob = runLoop(m_nLoopHandovers, [this] { return GetFrameThreadFunc(); });
+        m_pullJob.start([this] { return GetFrameThreadFunc(); });
     if (!m_processJob.isRunning())
-        m_processJob = runLoop(m_nLoopHandovers, [this] { return ProcessFrameThreadFunc(); });
+        m_processJob.start([this] { return ProcessFrameThreadFunc(); });
     if (!m_saveJob.isRunning())
-        m_saveJob = runLoop(m_nLoopHandovers, [this] { return SaveImageThreadFunc(); });
+        m_saveJob.start([this] { return SaveImageThreadFunc(); });
 }
 
 void QCameraTask::stopPipelineLoops()
 {
     QMutexLocker jobs(&m_jobMutex);
     m_bStop = true;
-    waitLoop(m_pullJob, m_nLoopHandovers);
-    waitLoop(m_processJob, m_nLoopHandovers);
+    m_pullJob.waitForFinished();
+    m_processJob.waitForFinished();
 }
 
 void QCameraTask::stopSaveLoop()
@@ -193,7 +110,7 @@ void QCameraTask::stopSaveLoop()
         m_bSaveStop = true;
         m_saveWake.wakeAll();
     }
-    waitLoop(m_saveJob, m_nLoopHandovers);
+    m_saveJob.waitForFinished();
 }
 
 unsigned QCameraTask::StartGrabbing()
@@ -228,13 +145,13 @@ unsigned QCameraTask::StartGrabbing()
     m_nHeight = 0;
     if (m_pCamera) {
         QMutexLocker frame(&m_frameMutex);
-        QMutexLocker ring(&m_ringMutex);
-        RELEASE_RECORD(m_stCurFrame);
+        releaseRecord(m_stCurFrame);
+        std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
         std::memset(&m_stFrameInfo, 0, sizeof m_stFrameInfo);
         m_nCompressedLen = 0;
         m_nStatLength = 0;
     }
-    std::memset(&m_stSpareFrame, 0, sizeof m_stSpareFrame);
+    std::memset(&m_lstRing.Spare(), 0, sizeof(_LUMO_DATA_INFO_));
     if (QLocalCfg* cfg = QLocalCfg::Instance())
         SetBayerInterpolation(cfg->GetBayerInterpolationType());
     if (!m_pCamera) {
@@ -442,116 +359,98 @@ unsigned QCameraTask::GetFrameThreadFunc()
         StatActualBandWidth();
         const int timeout = m_fFrameRate < 10.0f ? 100 : 1000;
         const int slotCount = RingSize();
-        unsigned code = 0;
-        bool counted = false;
-        if (slotCount == 1 || m_bCapturing || m_bRecording) {
-            // Frames are handled here from now on. Those still pending came
-            // while the capture or recording was starting (a pull already
-            // waiting when it started puts its frame into the ring): they are
-            // processed here, oldest first, and so saved like every later
-            // frame, not given back unseen. A slot the processing loop holds
-            // is waited for.
-            SDK_FrameBuf_State* slot = nullptr;
-            SDK_FrameBuf_State* pending = nullptr;
-            bool busy = false;
-            {
-                QMutexLocker ring(&m_ringMutex);
-                for (SDK_FrameBuf_State& s : m_lstRing) {
-                    busy = busy || s.bBusy;
-                    if (s.bPending && (!pending || s.nOrder < pending->nOrder))
-                        pending = &s;
-                }
-                if (busy)
-                    pending = nullptr;
-                else if (pending)
-                    pending->bBusy = true;
-                else
-                    slot = &m_lstRing.front();
-            }
-            if (pending) {
-                ChangedSucceedFrame(pending);
-                const bool ok = InterProcessFrame(false);
-                if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
-                    QMutexLocker frame(&m_frameMutex);
-                    DisplayCurrentFrameLocked();
-                }
-                QMutexLocker ring(&m_ringMutex);
-                if (pending == &m_lstRing.back())
-                    pending->nOrder = 0;
-                pending->bPending = false;
-                pending->bBusy = false;
-                continue;
-            }
-            if (!slot) {
-                QThread::msleep(1);
-                continue;
-            }
-            {
-                QMutexLocker ring(&m_ringMutex);
-                RELEASE_RECORD(slot->stFrame);
-            }
-            code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
-            if (code == 0) {
-                noteFrameNumber(slot->stFrame);
-                ChangedSucceedFrame(slot);
-                const bool single = slotCount == 1;
-                const bool ok = InterProcessFrame(single);
-                {
-                    QMutexLocker ring(&m_ringMutex);
-                    slot->bPending = false;
-                }
-                if (ok && (single || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
-                    QMutexLocker frame(&m_frameMutex);
-                    if (single) {
-                        m_nLastDisplayedFrameNum = m_stFrameInfo.nFrameNum;
-                        ++m_nProcessedFrames;
-                    } else {
-                        DisplayCurrentFrameLocked();
-                    }
-                }
-                counted = true;
-            }
-        } else if (SDK_FrameBuf_State* slot = GetFreeSDKFrame()) {
-            {
-                QMutexLocker ring(&m_ringMutex);
-                RELEASE_RECORD(slot->stFrame);
-            }
-            code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
-            if (code == 0)
-                noteFrameNumber(slot->stFrame);
-            QMutexLocker ring(&m_ringMutex);
-            if (code == 0) {
-                slot->bPending = true;
-                slot->nOrder = int(m_nRecvFrames + 1);
-                counted = true;
-            } else {
-                SDK_FrameBuf_State& overflow = m_lstRing.back();
-                if (!overflow.bPending && overflow.nOrder > 0 && unsigned(overflow.nOrder) == m_nRecvFrames)
-                    overflow.bPending = true;
-            }
-        } else {
-            RELEASE_RECORD(m_stSpareFrame);
-            code = m_pCamera->GetFrameInfo(&m_stSpareFrame, timeout);
-            if (code == 0) {
-                noteFrameNumber(m_stSpareFrame);
-                QMutexLocker ring(&m_ringMutex);
-                SDK_FrameBuf_State& overflow = m_lstRing.back();
-                overflow.nOrder = int(m_nRecvFrames + 1);
-                std::swap(overflow.stFrame, m_stSpareFrame);
-                counted = true;
-            }
-        }
-        if (counted) {
+        PullStep step;
+        if (slotCount == 1 || m_bCapturing || m_bRecording)
+            step = pullAndProcess(slotCount == 1, timeout);
+        else if (SDK_FrameBuf_State* slot = GetFreeSDKFrame())
+            step = pullIntoFreeSlot(slot, timeout);
+        else
+            step = pullIntoOverflow(timeout);
+        if (step.counted) {
             countFrame();
             continue;
         }
-        if (code == kNoData) {
+        if (step.again)
+            continue;
+        if (step.code == kNoData) {
             ReleaseSDKFrame();
             continue;
         }
         QThread::msleep(m_fFrameRateCap > 100.0f ? 1 : 5);
     }
     return 0;
+}
+
+QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, int timeout)
+{
+    // Frames are handled here from now on. Those still pending came while
+    // the capture or recording was starting (a pull already waiting when it
+    // started puts its frame into the ring): they are processed here, oldest
+    // first, and so saved like every later frame, not given back unseen. A
+    // slot the processing loop holds is waited for.
+    bool held = false;
+    if (SDK_FrameBuf_State* pending = m_lstRing.TakeOldestPending(true, &held)) {
+        ChangedSucceedFrame(pending);
+        const bool ok = InterProcessFrame(false);
+        if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
+            QMutexLocker frame(&m_frameMutex);
+            DisplayCurrentFrameLocked();
+        }
+        m_lstRing.Finish(pending);
+        return PullStep::Again();
+    }
+    if (held) {
+        QThread::msleep(1);
+        return PullStep::Again();
+    }
+    // Nothing is pending and nobody holds a slot, and only this loop makes
+    // slots pending: the first slot is this loop's until it pulls again.
+    SDK_FrameBuf_State* slot = m_lstRing.First();
+    m_lstRing.ReleaseRecord(slot);
+    const unsigned code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
+    if (code != 0)
+        return PullStep::Failed(code);
+    noteFrameNumber(slot->stFrame);
+    ChangedSucceedFrame(slot);
+    // One slot: the render manager pulls the frame itself (pull mode).
+    const bool ok = InterProcessFrame(single);
+    if (ok && (single || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
+        QMutexLocker frame(&m_frameMutex);
+        if (single) {
+            m_nLastDisplayedFrameNum = m_stFrameInfo.nFrameNum;
+            ++m_nProcessedFrames;
+        } else {
+            DisplayCurrentFrameLocked();
+        }
+    }
+    return PullStep::Counted();
+}
+
+QCameraTask::PullStep QCameraTask::pullIntoFreeSlot(SDK_FrameBuf_State* slot, int timeout)
+{
+    m_lstRing.ReleaseRecord(slot);
+    const unsigned code = m_pCamera->GetFrameInfo(&slot->stFrame, timeout);
+    if (code != 0) {
+        m_lstRing.MarkOverflowIfNewest(m_nRecvFrames);
+        return PullStep::Failed(code);
+    }
+    noteFrameNumber(slot->stFrame);
+    m_lstRing.MarkPulled(slot, int(m_nRecvFrames + 1));
+    return PullStep::Counted();
+}
+
+QCameraTask::PullStep QCameraTask::pullIntoOverflow(int timeout)
+{
+    // Every slot but the overflow slot is pending: the newest frame goes to
+    // the overflow slot, the frame it replaces back to the camera.
+    m_lstRing.ReleaseSpare();
+    _LUMO_DATA_INFO_& spare = m_lstRing.Spare();
+    const unsigned code = m_pCamera->GetFrameInfo(&spare, timeout);
+    if (code != 0)
+        return PullStep::Failed(code);
+    noteFrameNumber(spare);
+    m_lstRing.PutSpareIntoOverflow(int(m_nRecvFrames + 1));
+    return PullStep::Counted();
 }
 
 unsigned QCameraTask::ProcessFrameThreadFunc()
@@ -580,26 +479,16 @@ unsigned QCameraTask::ProcessFrameThreadFunc()
             continue;
         }
         ChangedSucceedFrame(slot);
-        int order;
-        {
-            QMutexLocker ring(&m_ringMutex);
-            order = slot->nOrder;
-        }
+        const int order = m_lstRing.Order(slot);
         if (!m_pRenderManager || !m_pRenderManager->IsNeedDisplay(displayRate())) {
-            QMutexLocker ring(&m_ringMutex);
-            slot->bPending = false;
-            slot->bBusy = false;
+            m_lstRing.Skip(slot);
             marker = order;
             continue;
         }
         processAndDisplay();
         if (marker && order >= marker)
             marker = 0;
-        QMutexLocker ring(&m_ringMutex);
-        if (slot == &m_lstRing.back())
-            slot->nOrder = 0;
-        slot->bPending = false;
-        slot->bBusy = false;
+        m_lstRing.Finish(slot);
     }
     return 0;
 }

@@ -1,0 +1,177 @@
+#include "VeskFrameRing.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+VeskFrameRing::VeskFrameRing(ReleaseFunc release)
+    : m_release(std::move(release))
+{
+}
+
+int VeskFrameRing::SlotCount(unsigned sdkBuffers)
+{
+    return sdkBuffers <= 4 ? 1 : int(std::min(sdkBuffers - 2, 5u));
+}
+
+void VeskFrameRing::release(_LUMO_DATA_INFO_& record)
+{
+    if (m_release)
+        m_release(record);
+    std::memset(&record, 0, sizeof record);
+}
+
+int VeskFrameRing::Size() const
+{
+    QMutexLocker lock(&m_ringMutex);
+    return int(m_lstSlots.size());
+}
+
+void VeskFrameRing::Resize(int count)
+{
+    QMutexLocker lock(&m_ringMutex);
+    while (int(m_lstSlots.size()) > count) {
+        release(m_lstSlots.front().stFrame);
+        m_lstSlots.pop_front();
+    }
+    while (int(m_lstSlots.size()) < count)
+        m_lstSlots.emplace_back();
+}
+
+void VeskFrameRing::Clear()
+{
+    QMutexLocker lock(&m_ringMutex);
+    m_lstSlots.clear();
+}
+
+SDK_FrameBuf_State* VeskFrameRing::TakeFree()
+{
+    QMutexLocker lock(&m_ringMutex);
+    if (m_lstSlots.size() < 2)
+        return nullptr;
+    const auto overflow = std::prev(m_lstSlots.end());
+    for (auto it = m_lstSlots.begin(); it != overflow; ++it) {
+        if (!it->bPending && !it->bBusy)
+            return &*it;
+    }
+    return nullptr;
+}
+
+SDK_FrameBuf_State* VeskFrameRing::First()
+{
+    QMutexLocker lock(&m_ringMutex);
+    return m_lstSlots.empty() ? nullptr : &m_lstSlots.front();
+}
+
+void VeskFrameRing::ReleaseRecord(SDK_FrameBuf_State* slot)
+{
+    QMutexLocker lock(&m_ringMutex);
+    release(slot->stFrame);
+}
+
+void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order)
+{
+    QMutexLocker lock(&m_ringMutex);
+    slot->bPending = true;
+    slot->nOrder = order;
+}
+
+void VeskFrameRing::MarkOverflowIfNewest(unsigned received)
+{
+    QMutexLocker lock(&m_ringMutex);
+    if (m_lstSlots.empty())
+        return;
+    SDK_FrameBuf_State& overflow = m_lstSlots.back();
+    if (!overflow.bPending && overflow.nOrder > 0 && unsigned(overflow.nOrder) == received)
+        overflow.bPending = true;
+}
+
+void VeskFrameRing::ReleaseSpare()
+{
+    QMutexLocker lock(&m_ringMutex);
+    release(m_stSpare);
+}
+
+void VeskFrameRing::PutSpareIntoOverflow(int order)
+{
+    QMutexLocker lock(&m_ringMutex);
+    if (m_lstSlots.empty())
+        return;
+    SDK_FrameBuf_State& overflow = m_lstSlots.back();
+    overflow.nOrder = order;
+    std::swap(overflow.stFrame, m_stSpare);
+}
+
+SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
+{
+    QMutexLocker lock(&m_ringMutex);
+    SDK_FrameBuf_State* oldest = nullptr;
+    bool busy = false;
+    for (SDK_FrameBuf_State& slot : m_lstSlots) {
+        busy = busy || slot.bBusy;
+        if (slot.bPending && !slot.bBusy && (!oldest || slot.nOrder < oldest->nOrder))
+            oldest = &slot;
+    }
+    if (held)
+        *held = busy;
+    if (exclusive && busy)
+        return nullptr;
+    if (oldest)
+        oldest->bBusy = true;
+    return oldest;
+}
+
+int VeskFrameRing::Order(const SDK_FrameBuf_State* slot) const
+{
+    QMutexLocker lock(&m_ringMutex);
+    return slot->nOrder;
+}
+
+void VeskFrameRing::Exchange(SDK_FrameBuf_State* slot, _LUMO_DATA_INFO_& current)
+{
+    QMutexLocker lock(&m_ringMutex);
+    release(current);
+    std::swap(current, slot->stFrame);
+}
+
+void VeskFrameRing::Finish(SDK_FrameBuf_State* slot)
+{
+    QMutexLocker lock(&m_ringMutex);
+    if (!m_lstSlots.empty() && slot == &m_lstSlots.back())
+        slot->nOrder = 0;
+    slot->bPending = false;
+    slot->bBusy = false;
+}
+
+void VeskFrameRing::Skip(SDK_FrameBuf_State* slot)
+{
+    QMutexLocker lock(&m_ringMutex);
+    slot->bPending = false;
+    slot->bBusy = false;
+}
+
+void VeskFrameRing::ReleaseAll()
+{
+    QMutexLocker lock(&m_ringMutex);
+    for (SDK_FrameBuf_State& slot : m_lstSlots) {
+        if (slot.bBusy)
+            continue;
+        slot.bPending = false;
+        release(slot.stFrame);
+    }
+    release(m_stSpare);
+}
+
+void VeskFrameRing::ResetPending()
+{
+    QMutexLocker lock(&m_ringMutex);
+    for (SDK_FrameBuf_State& slot : m_lstSlots) {
+        slot.bPending = false;
+        slot.bBusy = false;
+        slot.nOrder = 0;
+        std::memset(&slot.stFrame, 0, sizeof slot.stFrame);
+    }
+}
