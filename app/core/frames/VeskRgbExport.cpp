@@ -1,14 +1,18 @@
 #include "VeskRgbExport.h"
 
 #include "QDataProcessManager.h"
+#include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
+#include <basekit/VeskFunction.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -219,5 +223,34 @@ int VeskRgbExport::WriteCsv(const QString& path, const Frame& frame, QDataProces
         QFile::remove(path);
         return VESK_CLIENT_WRITE_FAILED;
     }
+    return 0;
+}
+
+int VeskRgbExport::Export(const QString& path, bool haveFrame, const CopyFunc& copyFrame,
+    QDataProcessManager* adapter, int bytesPerPixel)
+{
+    if (!haveFrame)
+        return VESK_CLIENT_NO_FRAME_DATA;
+    if (!VeskInterface::testDirPermission(path, true))
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (VeskSaveTools::PathTooLong(path))
+        return VESK_CLIENT_PATH_TOO_LONG;
+    // The rows are written from a private copy: the task's own frame may be
+    // refilled or replaced meanwhile.
+    VeskByteBuffer bytes;
+    Frame frame;
+    if (const int code = copyFrame(bytes, frame))
+        return code;
+    return WriteCsv(
+        path, frame, adapter, qint64(frame.width) * frame.height * bytesPerPixel, VeskSaveTools::IsDiskFull);
+}
+
+int VeskRgbExport::TakeCopy(VeskByteBuffer& bytes, Frame& frame, const Frame& source, unsigned bufferBytes)
+{
+    if (!bytes.Reserve(std::max(bufferBytes, source.length)))
+        return VESK_CLIENT_NO_MEMORY;
+    std::memcpy(bytes.data(), source.data, source.length);
+    frame = source;
+    frame.data = bytes.data();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "VeskSaveTools.h"
 
-#include "QLocalCfg.h"
-
 #include <basekit/VeskClientStatus.h>
 #include <basekit/VeskSystemInfo_linux.h>
 
@@ -172,51 +170,6 @@ qint64 VeskSaveTools::UnitMs(int value, int unit)
     }
 }
 
-VeskSaveTools::StepResult VeskSaveTools::CaptureStep(
-    QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne)
-{
-    StepResult result;
-    if (!cfg)
-        return result;
-    const int mode = cfg->GetImgSaveMode();
-    if (mode == 0) {
-        // The options dialog allows 1..10000; an edited file may hold less.
-        const unsigned span = unsigned(qMax(1, cfg->GetImgSaveSpanFrames()));
-        ++state.counter;
-        if (state.counter % span == 0) {
-            result.error = saveOne();
-            if (result.error != 0)
-                return result;
-        }
-        if (cfg->GetCheckImgSaveFixedFrames()
-            && state.counter / span >= unsigned(qMax(0, cfg->GetImgSaveFixedFramesNum())))
-            result.finished = true;
-    } else if (mode == 1) {
-        const qint64 span = UnitMs(cfg->GetImgSaveSpanTime(), cfg->GetImgSaveSpanTimeUnit());
-        const qint64 fixed = UnitMs(cfg->GetImgSaveFixedTimeNum(), cfg->GetImgSaveFixedTimeUnit());
-        const QDateTime now = Now();
-        if (state.counter == 0) {
-            state.start = now;
-            state.next = now;
-            state.counter = 1;
-        }
-        if (state.next.msecsTo(now) >= span) {
-            result.error = saveOne();
-            if (result.error != 0)
-                return result;
-            ++state.counter;
-            // From the due time, not from now: images keep the grid start + k x span.
-            state.next = state.next.addMSecs(span);
-        }
-        if (span > 0 && cfg->GetCheckImgSaveFixedTimes()) {
-            const qint64 tolerance = span > 1000 ? 500 : span / 2;
-            if (state.start.msecsTo(now) > fixed + tolerance || state.counter >= unsigned(fixed / span + 1))
-                result.finished = true;
-        }
-    }
-    return result;
-}
-
 int VeskSaveTools::ImageTypeOfFormat(int format)
 {
     switch (format) {
@@ -250,18 +203,6 @@ QString VeskSaveTools::ImageFileName(
     default:
         return QStringLiteral("%1/%2%3%4.raw").arg(folder, prefix, index, rawSuffix);
     }
-}
-
-QString VeskSaveTools::TimeIndexName(QString& lastTime, int& sameTimeIndex)
-{
-    const QString time = Now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    QString index = time;
-    if (time == lastTime)
-        index += QStringLiteral("_%1").arg(++sameTimeIndex);
-    else
-        sameTimeIndex = 0;
-    lastTime = time;
-    return index;
 }
 
 QString VeskSaveTools::PathUpToDot(const QString& path)

@@ -5,11 +5,10 @@
 
 #include <functional>
 
-class QLocalCfg;
-
 // What the live camera task and the local-file task share when they write
 // captures and snapshots: the save-queue memory rule, free-space checks,
-// capture scheduling, file names and the checks of written files. The
+// the clock of the capture schedule, file names and the checks of written
+// files (the save side itself is VeskSaveSide). The
 // clock, the free-space query and the memory texts are replaceable so that
 // tests can reach every outcome without filling a disk or waiting.
 class VeskSaveTools {
@@ -61,19 +60,6 @@ public:
     // ---- capture schedule ----
     // Milliseconds of a time setting; units 1 s, 2 min, 3 h, others 0 ms.
     static qint64 UnitMs(int value, int unit);
-    struct CaptureState {
-        unsigned counter = 0; // frame mode: frames seen; time mode: images saved + 1
-        QDateTime start;
-        QDateTime next;
-    };
-    struct StepResult {
-        int error = 0; // a failed image: the capture ends with this code
-        bool finished = false; // the fixed count or time is reached
-    };
-    // One capture step for one frame to be saved, by the capture settings
-    // (frame span or time span, with fixed counts or times); saveOne writes
-    // the image and returns 0 or an error code.
-    static StepResult CaptureStep(QLocalCfg* cfg, CaptureState& state, const std::function<int()>& saveOne);
 
     // ---- paths ----
     // True, and logged, when a path takes more than maxBytes in UTF-8:
@@ -89,9 +75,6 @@ public:
     // unknown formats "<folder>/<prefix><index><rawSuffix>.raw".
     static QString ImageFileName(const QString& folder, const QString& prefix, const QString& index,
         int format, const QString& rawSuffix);
-    // The time index of an image name; a second name within the same
-    // millisecond gets "_1", a third "_2", ...
-    static QString TimeIndexName(QString& lastTime, int& sameTimeIndex);
     // The path up to its last "." (the whole path when there is none).
     static QString PathUpToDot(const QString& path);
     // A device-given name as one path component: separators, control

@@ -47,7 +47,8 @@ void QLocalTask::SetHooks(const Hooks& hooks)
 }
 
 QLocalTask::QLocalTask(long id)
-    : m_lCameraId(id)
+    : VeskSaveSide(id, nullptr)
+    , m_lCameraId(id)
 {
     if (!Initialize()) {
         Release();
@@ -545,15 +546,8 @@ void QLocalTask::SaveImageThreadFunc()
             QThread::msleep(1);
             continue;
         }
-        qint64 need = qint64(m_nWidth) * m_nHeight * 2;
-        if (m_bRecording)
-            need *= 2;
-        if (VeskSaveTools::IsDiskFull(m_strSavePath, need)) {
-            notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_WRITE_FAILED);
-            m_bRecording = false;
-            m_bCapturing = false;
+        if (!DiskCheckStep(qint64(m_nWidth) * m_nHeight * 2, 1))
             continue;
-        }
         if (m_bCapturing)
             SaveImages();
         if (m_bRecording)
@@ -565,15 +559,9 @@ void QLocalTask::SaveImageThreadFunc()
     }
 }
 
-void QLocalTask::notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode)
+bool QLocalTask::IsSaveDiskFull(qint64 need)
 {
-    _STOP_RECORD_INFO_ info;
-    info.lCameraID = m_lCameraId;
-    info.bShowImg = bShowImg;
-    info.bFromReading = bFromReading;
-    info.nErrorCode = nErrorCode;
-    if (VeskListenTools* bus = VeskListenTools::instance())
-        bus->notifyListeners(VESK_EVENT_STOP_RECORD, &info);
+    return VeskSaveTools::IsDiskFull(m_strSavePath, need);
 }
 
 // ---- Messages ---------------------------------------------------------------

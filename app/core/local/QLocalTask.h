@@ -1,10 +1,10 @@
 #pragma once
 
 #include "QFrameBufManager.h"
-#include "RecordInterface.h"
 #include "VeskByteBuffer.h"
 #include "VeskPixelType.h"
 #include "VeskPoolJob.h"
+#include "VeskSaveSide.h"
 #include "ZQRenderApi.h"
 
 #include <QDateTime>
@@ -35,7 +35,7 @@ struct VeskRawNameInfo {
 // (JPEG, BMP, PNG, TIFF) or a raw file of frames, played at the rate its
 // name gives. The shown frames can be saved, captured, recorded and
 // exported like a camera's.
-class QLocalTask : public QObject, public RecordInterface {
+class QLocalTask : public QObject, public VeskSaveSide {
     Q_OBJECT
 public:
     // Largest width or height a raw file's name may give: sizes are 32-bit
@@ -87,7 +87,6 @@ public:
     int GetLocalState() const { return m_nLocalState; }
     int GetCurrentFrames() const { return m_nCurrentFrame; }
     unsigned GetTotalFrames() const { return m_nTotalFrames; }
-    int GetCapturedImages() const { return m_nCapturedImages; }
     float GetActualFrameRate() const { return m_fActualFrameRate; }
     bool IsHaveFrameData() const { return m_bHaveFrame; }
     bool IsEnableSharpness() const { return m_bHaveFrame && m_nPixelType == VeskPixel::Mono8; }
@@ -139,11 +138,9 @@ public:
     int OnLocalFrameSaveAs(const QString& path, int type);
     int RGBExport(const QString& path);
 
-    // RecordInterface.
-    bool IsRecording() override { return m_bRecording; }
+    // RecordInterface (capture and recording flags: the save side).
     QString saveRecordPath() override;
     int StopRecord() override;
-    bool IsCapturing() override { return m_bCapturing; }
     int SetImgSave(bool on) override;
     QString GetSaveCameFileName() override;
     int GetRecordMode() override { return m_nRecordMode; }
@@ -170,7 +167,7 @@ private:
     void StopSaveImage();
     void StatActualFrameRate();
     void ClearRevFrameNum();
-    void notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode);
+    bool IsSaveDiskFull(qint64 need) override;
     void CreateBufFrameManager(unsigned frameLength);
     void SaveImages();
     int SaveOneImage();
@@ -189,9 +186,6 @@ private:
     QString m_strPath;
     QString m_strFileName;
     QString m_strCopyTarget;
-    QString m_strLastTimeName;
-    int m_nSameTimeIndex = 0;
-    QString m_strSavePath;
 
     std::atomic<VeskGvspPixelType> m_nPixelType { VeskPixel::Undefined };
     unsigned m_nWidth = 0;
@@ -214,12 +208,9 @@ private:
     std::atomic<bool> m_bPlaying { false };
     std::atomic<bool> m_bStopReader { false };
     std::atomic<bool> m_bStopSaver { false };
-    std::atomic<bool> m_bRecording { false };
-    std::atomic<bool> m_bCapturing { false };
     std::atomic<bool> m_bHaveFrame { false };
     std::atomic<bool> m_bFramePending { false };
     std::atomic<bool> m_bNewFrameForSaver { false };
-    std::atomic<bool> m_bSaveBufRequested { false };
     bool m_bHasWindow = false;
 
     std::atomic<unsigned> m_nFramesRead { 0 };
@@ -228,11 +219,7 @@ private:
     std::atomic<float> m_fActualFrameRate { 0.0f };
     std::atomic<int> m_nCurrentFrame { 0 };
     std::atomic<unsigned> m_nTotalFrames { 0 };
-    unsigned m_nCaptureCounter = 0;
-    std::atomic<int> m_nCapturedImages { 0 };
     int m_nOpenCount = 0;
-    QDateTime m_captureStart;
-    QDateTime m_nextCaptureTime;
     _FRAME_BUF_INFO_ m_bufUsedInfo;
 
     VeskPoolJob<void> m_readerJob;

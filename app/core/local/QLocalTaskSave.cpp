@@ -29,13 +29,9 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
     m_bSaveBufRequested = true;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? qMax(1, cfg->GetImgSaveBufferSize()) : 3;
-    std::unique_ptr<QFrameBufManager> queue;
-    if (VeskSaveTools::QueueFitsMemory(qint64(count) * frameLength))
-        queue.reset(QFrameBufManager::newInstance(static_cast<unsigned>(count), frameLength));
-    if (!queue) {
-        notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
+    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, frameLength, VeskSaveTools::ReadMemory());
+    if (!queue)
         return;
-    }
     QMutexLocker lock(&m_frameMutex);
     m_pFrameBufManager = std::move(queue);
 }
@@ -44,19 +40,7 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
 
 void QLocalTask::SaveImages()
 {
-    VeskSaveTools::CaptureState state { m_nCaptureCounter, m_captureStart, m_nextCaptureTime };
-    const VeskSaveTools::StepResult step
-        = VeskSaveTools::CaptureStep(QLocalCfg::Instance(), state, [this] { return SaveOneImage(); });
-    m_nCaptureCounter = state.counter;
-    m_captureStart = state.start;
-    m_nextCaptureTime = state.next;
-    if (step.error != 0) {
-        m_bCapturing = false;
-        notifyWidgetStopRecord(false, false, step.error);
-    } else if (step.finished) {
-        m_bCapturing = false;
-        notifyWidgetStopRecord(true, false, 0);
-    }
+    CaptureStep([this] { return SaveOneImage(); });
 }
 
 int QLocalTask::SaveOneImage()
@@ -69,24 +53,17 @@ int QLocalTask::SaveOneImage()
     const int format = cfg->GetImgSaveFormat();
     ++m_nCapturedImages;
 
-    QString index;
-    if (indexType == 0) {
-        index = VeskSaveTools::TimeIndexName(m_strLastTimeName, m_nSameTimeIndex);
-    } else if (indexType == 1) {
-        quint32 number = 0;
-        {
-            QMutexLocker lock(&m_saveMutex);
-            if (m_pSaveBuf.empty() || m_pSaveBuf.size() < RecordLength())
-                return VESK_CLIENT_MISSING_OBJECT;
-            std::memcpy(&number, m_pSaveBuf.data() + m_nFrameLength, kFrameNumberBytes);
-        }
-        index = QString::number(number);
-    } else if (indexType == 2) {
-        index
-            = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000, 16, 10, QLatin1Char('0'));
-    } else {
-        return VESK_CLIENT_MISSING_OBJECT;
+    quint32 number = 0;
+    if (indexType == 1) {
+        QMutexLocker lock(&m_saveMutex);
+        if (m_pSaveBuf.empty() || m_pSaveBuf.size() < RecordLength())
+            return VESK_CLIENT_MISSING_OBJECT;
+        std::memcpy(&number, m_pSaveBuf.data() + m_nFrameLength, kFrameNumberBytes);
     }
+    // A file has no host time stamp: the time of saving stands in for it.
+    QString index;
+    if (!ImageIndex(indexType, number, quint64(QDateTime::currentMSecsSinceEpoch()) * 1000, index))
+        return VESK_CLIENT_MISSING_OBJECT;
 
     const QString folder = QStringLiteral("%1/%2").arg(m_strSavePath, GetSaveCameFileName());
     const int imageType = VeskSaveTools::ImageTypeOfFormat(format);
@@ -204,33 +181,15 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
 
 int QLocalTask::RGBExport(const QString& path)
 {
-    if (!m_bHaveFrame)
-        return VESK_CLIENT_NO_FRAME_DATA;
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
-    if (VeskSaveTools::PathTooLong(path))
-        return VESK_CLIENT_PATH_TOO_LONG;
-    VeskRgbExport::Frame frame;
-    std::unique_ptr<unsigned char[]> copy;
-    {
+    auto copyFrame = [this](VeskByteBuffer& bytes, VeskRgbExport::Frame& frame) {
         QMutexLocker lock(&m_frameMutex);
         if (m_pFrameBuf.empty() || m_nFrameLength == 0)
-            return VESK_CLIENT_NO_FRAME_DATA;
-        const unsigned size = m_nFrameLength + static_cast<unsigned>(sizeof(_LUMO_FRAME_INFO_));
-        copy.reset(new (std::nothrow) unsigned char[size]);
-        if (!copy)
-            return VESK_CLIENT_NO_MEMORY;
-        std::memset(copy.get(), 0, size);
-        std::memcpy(copy.get(), m_pFrameBuf.data(), m_nFrameLength);
-        frame.data = copy.get();
-        frame.length = m_nFrameLength;
-        frame.width = m_nWidth;
-        frame.height = m_nHeight;
-        frame.type = m_nPixelType;
-        frame.bayerInterpolation = m_nBayerInterpolation;
-    }
-    return VeskRgbExport::WriteCsv(
-        path, frame, m_pProcess.get(), qint64(m_nWidth) * m_nHeight * 2, VeskSaveTools::IsDiskFull);
+            return int(VESK_CLIENT_NO_FRAME_DATA);
+        return VeskRgbExport::TakeCopy(bytes, frame,
+            { m_pFrameBuf.data(), m_nFrameLength, m_nWidth, m_nHeight, m_nPixelType, m_nBayerInterpolation },
+            m_nFrameLength + unsigned(sizeof(_LUMO_FRAME_INFO_)));
+    };
+    return VeskRgbExport::Export(path, m_bHaveFrame, copyFrame, m_pProcess.get(), 2);
 }
 
 // ---- RecordInterface --------------------------------------------------------
@@ -261,10 +220,7 @@ int QLocalTask::SetImgSave(bool on)
     if (!VeskInterface::testDirPermission(folder, false))
         return VESK_CLIENT_FOLDER_NOT_WRITABLE;
     m_bSaveBufRequested = false;
-    QString path = QDir::fromNativeSeparators(folder);
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    m_strSavePath = path;
+    m_strSavePath = CaptureFolder(folder);
     m_bCapturing = true;
     return 0;
 }

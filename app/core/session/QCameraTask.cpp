@@ -7,6 +7,7 @@
 #include "QFrameBufManager.h"
 #include "QFunction.h"
 #include "QRenderManager.h"
+#include "VeskListenTools.h"
 
 #include <basekit/VeskClientStatus.h>
 
@@ -36,7 +37,15 @@ void QCameraTask::SetHooks(const Hooks& hooks)
 }
 
 QCameraTask::QCameraTask(long cameraId, bool isInterface, const _LUMO_DEVICE_INFO_EX_& info)
-    : m_lCameraId(cameraId)
+    : VeskSaveSide(cameraId,
+        [](int event, void* data) {
+            const Hooks& hooks = HookTable();
+            if (hooks.notifyListeners)
+                hooks.notifyListeners(event, data);
+            else if (VeskListenTools* bus = VeskListenTools::instance())
+                bus->notifyListeners(event, data);
+        })
+    , m_lCameraId(cameraId)
     , m_stDevInfo(info)
     , m_bInterface(isInterface)
 {

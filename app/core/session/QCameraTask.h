@@ -2,11 +2,11 @@
 
 #include "CVeskPropertyTransItem.h"
 #include "QFrameBufManager.h"
-#include "RecordInterface.h"
 #include "VeskByteBuffer.h"
 #include "VeskFrameRing.h"
 #include "VeskPixelType.h"
 #include "VeskPoolJob.h"
+#include "VeskSaveSide.h"
 #include "VeskSaveTools.h"
 #include "VeskThermalRecords.h"
 
@@ -72,7 +72,7 @@ static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
 // the frame ring's own (VeskFrameRing). The run-mode mutex is never held
 // with another. No task lock is held across a wrapper
 // call that can block (pulls, stops, node access).
-class QCameraTask : public RecordInterface, public IThermalOverlayTarget {
+class QCameraTask : public VeskSaveSide, public IThermalOverlayTarget {
 public:
     // Where the task reaches subsystems that are not part of the camera
     // session: the feature browser's translation reader and program-wide
@@ -320,13 +320,11 @@ public:
     _FULL_SCREEN_TEMP_INFO_* GetFullScreenTempInfo() override { return &m_stFullScreen; }
 
     // ---- capture and save loop ----
-    // Capture start/end, accessors and the save loop's helpers. The flags are
-    // plain booleans shared by the GUI thread and the loops.
-    bool IsCapturing() override { return m_bCapturing; }
+    // Capture start/end, accessors and the save loop's helpers; the flags,
+    // counters and the stop notice are the save side's (VeskSaveSide).
     int SetImgSave(bool on) override;
     QString GetSaveCameFileName() override { return m_strSaveFileName; }
     QString saveRecordPath() override { return m_strSavePath; }
-    int GetCapturedImages() const { return m_nCapturedImages; }
     void GetBufferUsedInfo(_FRAME_BUF_INFO_& info);
     QString GetRawParam(bool withRate) override;
     static QString GetFileName(const QString& path);
@@ -334,7 +332,6 @@ public:
     bool IsDiskFull(uint32_t* pathBuffer, qint64 needBytes);
     int SaveImages();
     int SaveOneImage();
-    void notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode);
     // The camera's save name as a path component (the name comes from the
     // device and is never trusted as a path).
     QString SaveFolderName() const;
@@ -354,7 +351,6 @@ public:
     int RGBExport(const QString& path);
 
     // ---- recording ----
-    bool IsRecording() override { return m_bRecording; }
     int StartRecord(QString path, int type) override;
     int StopRecord() override;
     int GetRecordMode() override { return m_nRecordMode; }
@@ -372,6 +368,11 @@ private:
     friend void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
 
     static Hooks& HookTable();
+    bool IsSaveDiskFull(qint64 need) override { return IsDiskFull(m_pPathBuffer.get(), need); }
+    // The latest frame into the frame copy (also one the display pacing
+    // skipped); 0, 0x70000018 without one, 0x70000002 without memory. The
+    // caller holds the frame and copy mutexes.
+    int FillLatestFrameCopyLocked(_LUMO_FRAME_INFO_& info);
     void ReadMemoryForSaveQueue();
     unsigned readXml(bool translation, QByteArray& out);
     void startLoops();
@@ -531,18 +532,10 @@ private:
     _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
     VeskGvspPixelType m_nUnknownLogged = 0;
     std::unique_ptr<QFrameBufManager> m_pFrameBufManager;
-    bool m_bSaveBufRequested = false;
 
-    // Capture (the save loop's thread and the GUI thread).
-    std::atomic<bool> m_bCapturing { false };
-    QString m_strSavePath; // capture folder, or the recording file
+    // Capture (the save loop's thread and the GUI thread); the capture
+    // state itself is the save side's.
     _FRAME_BUF_INFO_ m_bufUsedInfo {};
-    std::atomic<int> m_nCapturedImages { 0 };
-    unsigned m_nCaptureCounter = 0;
-    QDateTime m_captureStart;
-    QDateTime m_nextCaptureTime;
-    QString m_strLastTimeName;
-    int m_nSameTimeIndex = 0;
     // Held by the save loop for one capture step and by SetImgSave while it
     // ends a capture, so that an ended capture writes nothing more and its
     // counters start again from 0. Recursive: a listener of the stop notice
@@ -562,7 +555,6 @@ private:
     // can run on three threads; m_recordMutex orders them (taken before the
     // adapter's own lock, never together with the frame, copy or
     // save-buffer mutexes).
-    std::atomic<bool> m_bRecording { false };
     int m_nRecordMode = 0;
     std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
     std::atomic<bool> m_bRecordInited { false };

@@ -6,8 +6,6 @@
 #include "QFrameBufManager.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
-#include "VeskCommonTypes.h"
-#include "VeskListenTools.h"
 #include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
@@ -50,9 +48,7 @@ int QCameraTask::SetImgSave(bool on)
     const QString folder = cfg->GetDataOutputFolder();
     if (!VeskInterface::testDirPermission(folder, false))
         return VESK_CLIENT_FOLDER_NOT_WRITABLE;
-    QString path = QDir::fromNativeSeparators(folder);
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    const QString path = CaptureFolder(folder);
     ReadMemoryForSaveQueue();
     {
         QMutexLocker capture(&m_captureMutex);
@@ -113,13 +109,9 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     }
     if (!fresh)
         memory = VeskSaveTools::ReadMemory();
-    std::unique_ptr<QFrameBufManager> queue;
-    if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize, memory))
-        queue.reset(QFrameBufManager::newInstance(unsigned(count), recordSize));
-    if (!queue) {
-        notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
+    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory);
+    if (!queue)
         return;
-    }
     QMutexLocker save(&m_saveBufMutex);
     m_pFrameBufManager = std::move(queue);
 }
@@ -162,17 +154,8 @@ unsigned QCameraTask::SaveImageThreadFunc()
         // write failure.
         if (!m_bCapturing && !m_bRecording)
             continue;
-        qint64 need = qint64(m_nWidth) * m_nHeight * 4;
-        if (m_bRecording)
-            need *= 2;
-        else if (IsTestTempDevice())
-            need *= 3;
-        if (IsDiskFull(m_pPathBuffer.get(), need)) {
-            notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_WRITE_FAILED);
-            m_bRecording = false;
-            m_bCapturing = false;
+        if (!DiskCheckStep(qint64(m_nWidth) * m_nHeight * 4, IsTestTempDevice() ? 3 : 1))
             continue;
-        }
         if (m_bCapturing)
             SaveImages();
         if (m_bRecording)
@@ -197,23 +180,8 @@ unsigned QCameraTask::SaveImageThreadFunc()
 int QCameraTask::SaveImages()
 {
     QMutexLocker capture(&m_captureMutex);
-    if (!m_bCapturing)
-        return 0;
-    VeskSaveTools::CaptureState state { m_nCaptureCounter, m_captureStart, m_nextCaptureTime };
-    const VeskSaveTools::StepResult step
-        = VeskSaveTools::CaptureStep(QLocalCfg::Instance(), state, [this] { return SaveOneImage(); });
-    m_nCaptureCounter = state.counter;
-    m_captureStart = state.start;
-    m_nextCaptureTime = state.next;
-    if (step.error != 0) {
-        m_bCapturing = false;
-        notifyWidgetStopRecord(false, false, step.error);
-        return 0;
-    }
-    if (step.finished) {
-        m_bCapturing = false;
-        notifyWidgetStopRecord(true, false, 0);
-    }
+    if (m_bCapturing)
+        CaptureStep([this] { return SaveOneImage(); });
     return 0;
 }
 
@@ -247,22 +215,7 @@ int QCameraTask::SaveOneImage()
     ++m_nCapturedImages;
 
     QString index;
-    bool named = true;
-    switch (indexType) {
-    case 0:
-        index = VeskSaveTools::TimeIndexName(m_strLastTimeName, m_nSameTimeIndex);
-        break;
-    case 1:
-        index = QString::number(info.nFrameNum);
-        break;
-    case 2:
-        index = QStringLiteral("%1").arg(quint64(info.nHostTimeStamp), 16, 10, QLatin1Char('0'));
-        break;
-    default:
-        named = false;
-        break;
-    }
-    if (!named || !haveRecord) {
+    if (!ImageIndex(indexType, info.nFrameNum, info.nHostTimeStamp, index) || !haveRecord) {
         qCritical("CAMERA_POINT_NULL_RETURN");
         return VESK_CLIENT_MISSING_OBJECT;
     }
@@ -348,18 +301,4 @@ QString QCameraTask::GetRawParam(bool withRate)
     if (withRate)
         text = QStringLiteral("%1_f%2").arg(text).arg(double(std::lround(m_fFrameRate.load())), 0, 'g');
     return text;
-}
-
-void QCameraTask::notifyWidgetStopRecord(bool bShowImg, bool bFromReading, int nErrorCode)
-{
-    _STOP_RECORD_INFO_ info;
-    info.lCameraID = m_lCameraId;
-    info.bShowImg = bShowImg;
-    info.bFromReading = bFromReading;
-    info.nErrorCode = nErrorCode;
-    const Hooks& hooks = HookTable();
-    if (hooks.notifyListeners)
-        hooks.notifyListeners(VESK_EVENT_STOP_RECORD, &info);
-    else if (VeskListenTools* bus = VeskListenTools::instance())
-        bus->notifyListeners(VESK_EVENT_STOP_RECORD, &info);
 }

@@ -146,13 +146,10 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
     unsigned width = 0, height = 0;
     {
         QMutexLocker frame(&m_frameMutex);
-        _LUMO_FRAME_INFO_ info {};
-        _LUMO_WATERMARK_INFO_ watermark {};
-        if (!LatestFrameLocked(info, watermark))
-            return VESK_CLIENT_NO_FRAME_DATA;
         QMutexLocker copy(&m_copyMutex);
-        if (!FillFrameCopyLocked(info, watermark))
-            return VESK_CLIENT_NO_MEMORY;
+        _LUMO_FRAME_INFO_ info {};
+        if (const int code = FillLatestFrameCopyLocked(info))
+            return code;
         frameLen = info.nFrameLen;
         width = info.nWidth;
         height = info.nHeight;
@@ -193,39 +190,26 @@ bool QCameraTask::SaveGenICamXml(const QString& path)
     return true;
 }
 
+int QCameraTask::FillLatestFrameCopyLocked(_LUMO_FRAME_INFO_& info)
+{
+    _LUMO_WATERMARK_INFO_ watermark {};
+    if (!LatestFrameLocked(info, watermark))
+        return VESK_CLIENT_NO_FRAME_DATA;
+    return FillFrameCopyLocked(info, watermark) ? 0 : int(VESK_CLIENT_NO_MEMORY);
+}
+
 int QCameraTask::RGBExport(const QString& path)
 {
-    if (!m_bHaveFrameData)
-        return VESK_CLIENT_NO_FRAME_DATA;
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
-    if (VeskSaveTools::PathTooLong(path))
-        return VESK_CLIENT_PATH_TOO_LONG;
-    // The rows are written from a private copy: the task's own copy may be
-    // refilled or replaced by the frame processing meanwhile.
-    VeskRgbExport::Frame frame;
-    std::unique_ptr<unsigned char[]> bytes;
-    {
+    auto copyFrame = [this](VeskByteBuffer& bytes, VeskRgbExport::Frame& frame) {
         QMutexLocker frameLock(&m_frameMutex);
-        _LUMO_FRAME_INFO_ info {};
-        _LUMO_WATERMARK_INFO_ watermark {};
-        if (!LatestFrameLocked(info, watermark))
-            return VESK_CLIENT_NO_FRAME_DATA;
         QMutexLocker copy(&m_copyMutex);
-        if (!FillFrameCopyLocked(info, watermark))
-            return VESK_CLIENT_NO_MEMORY;
+        _LUMO_FRAME_INFO_ info {};
+        if (const int code = FillLatestFrameCopyLocked(info))
+            return code;
         const unsigned length = m_nFrameBufLen;
-        bytes.reset(new (std::nothrow) unsigned char[length]);
-        if (!bytes)
-            return VESK_CLIENT_NO_MEMORY;
-        std::memcpy(bytes.get(), m_pFrameCopy.data(), length);
-        frame.data = bytes.get();
-        frame.length = length;
-        frame.width = m_nWidth;
-        frame.height = m_nHeight;
-        frame.type = m_nCurPixelType;
-        frame.bayerInterpolation = m_nBayerInterpolation;
-    }
-    return VeskRgbExport::WriteCsv(
-        path, frame, m_pProcessManager.get(), qint64(frame.width) * frame.height * 4, VeskSaveTools::IsDiskFull);
+        return VeskRgbExport::TakeCopy(bytes, frame,
+            { m_pFrameCopy.data(), length, m_nWidth, m_nHeight, m_nCurPixelType, m_nBayerInterpolation },
+            length);
+    };
+    return VeskRgbExport::Export(path, m_bHaveFrameData, copyFrame, m_pProcessManager.get(), 4);
 }
