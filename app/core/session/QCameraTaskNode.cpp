@@ -34,15 +34,35 @@ bool finish(unsigned status, int* code)
         *code = int(status);
     return status == 0;
 }
-} // namespace
+// True, and logged, when there is no camera wrapper to call.
+bool missingCamera(const Grabwire* camera)
+{
+    if (camera)
+        return false;
+    qCritical() << "CAMERA_POINT_NULL_RETURN";
+    return true;
+}
 
-#define TASK_NEED_CAMERA(result)                                                                             \
-    do {                                                                                                     \
-        if (!m_pCamera) {                                                                                    \
-            qCritical() << "CAMERA_POINT_NULL_RETURN";                                                       \
-            return result;                                                                                   \
-        }                                                                                                    \
-    } while (0)
+// Whether a missing wrapper is logged.
+enum class Missing { Logged, Quiet };
+
+// A call of the camera wrapper: 0x70000004 without one; a failure of a call
+// with a name is logged under that name, its code in the given base.
+template <typename Call>
+unsigned wrapperCall(
+    Grabwire* camera, Call call, const char* name = nullptr, int base = 16, Missing missing = Missing::Logged)
+{
+    if (!camera) {
+        if (missing == Missing::Logged)
+            qCritical() << "CAMERA_POINT_NULL_RETURN";
+        return VESK_CLIENT_MISSING_OBJECT;
+    }
+    const unsigned code = call(*camera);
+    if (code && name)
+        logFailure(name, code, base);
+    return code;
+}
+} // namespace
 
 int QCameraTask::GetBaseNodeAccessMode(const QString& name, int* code)
 {
@@ -260,7 +280,8 @@ bool QCameraTask::GetChunkDataEnabled(bool& enabled)
 
 unsigned QCameraTask::XML_TLParamsLock(bool lock)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
+    if (missingCamera(m_pCamera.get()))
+        return VESK_CLIENT_MISSING_OBJECT;
     SetIntegerNodePropertyValue(QStringLiteral("TLParamsLocked"), lock ? 1 : 0);
     return 0;
 }
@@ -333,104 +354,107 @@ bool QCameraTask::IsOtherCamera()
 
 unsigned QCameraTask::OnSetThrowAbnormalImage(bool drop)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
-    return m_pCamera->SetThrowAbnormalImage(drop);
+    return wrapperCall(m_pCamera.get(), [&](Grabwire& c) { return c.SetThrowAbnormalImage(drop); });
 }
 
 unsigned QCameraTask::GetOptimalPacketSize(unsigned* size)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
-    return m_pCamera->GetOptimalPacketSize(size);
+    return wrapperCall(m_pCamera.get(), [&](Grabwire& c) { return c.GetOptimalPacketSize(size); });
 }
 
 unsigned QCameraTask::setResendInfo(bool enable, unsigned maxPercent, unsigned timeoutMs)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
-    const unsigned code = m_pCamera->SetResendInfo(enable ? 1 : 0, maxPercent, timeoutMs);
-    if (code)
-        logFailure("Set Resend Info", code, 16);
-    return code;
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetResendInfo(enable ? 1 : 0, maxPercent, timeoutMs); },
+        "Set Resend Info");
 }
-
-#define TASK_SETTING(expr, name, base)                                                                       \
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);                                                            \
-    const unsigned code = (expr);                                                                            \
-    if (code)                                                                                                \
-        logFailure(name, code, base);                                                                        \
-    return code
 
 unsigned QCameraTask::GetDeviceBauderate(unsigned& rate)
 {
-    TASK_SETTING(m_pCamera->GetDeviceBaudrate(&rate), "GetDeviceBauderate", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetDeviceBaudrate(&rate); }, "GetDeviceBauderate", 10);
 }
 unsigned QCameraTask::SetDeviceBauderate(unsigned rate)
 {
-    TASK_SETTING(m_pCamera->SetDeviceBaudrate(rate), "SetDeviceBauderate", 16);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetDeviceBaudrate(rate); }, "SetDeviceBauderate", 16);
 }
 unsigned QCameraTask::GetSupportBauderates(unsigned& rates)
 {
-    TASK_SETTING(m_pCamera->GetSupportBaudrate(&rates), "GetSupportBauderates", 16);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetSupportBaudrate(&rates); }, "GetSupportBauderates",
+        16);
 }
 unsigned QCameraTask::SetGigeGvspTimeout(unsigned ms)
 {
-    TASK_SETTING(m_pCamera->SetGigeGvspTimeout(ms), "SetGigeGvspTimeout", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetGigeGvspTimeout(ms); }, "SetGigeGvspTimeout", 10);
 }
 unsigned QCameraTask::GetGigeGvspTimeout(unsigned& ms)
 {
-    TASK_SETTING(m_pCamera->GetGigeGvspTimeout(&ms), "GetGigeGvspTimeout", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetGigeGvspTimeout(&ms); }, "GetGigeGvspTimeout", 10);
 }
 unsigned QCameraTask::SetGigeGvcpTimeout(unsigned ms)
 {
-    TASK_SETTING(m_pCamera->SetGigeGvcpTimeout(ms), "SetGigeGvcpTimeout", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetGigeGvcpTimeout(ms); }, "SetGigeGvcpTimeout", 10);
 }
 unsigned QCameraTask::GetGigeGvcpTimeout(unsigned& ms)
 {
-    TASK_SETTING(m_pCamera->GetGigeGvcpTimeout(&ms), "GetGigeGvcpTimeout", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetGigeGvcpTimeout(&ms); }, "GetGigeGvcpTimeout", 10);
 }
 unsigned QCameraTask::SetGigeRetryGvcpTimes(unsigned times)
 {
-    TASK_SETTING(m_pCamera->SetGigeRetryGvcpTimes(times), "SetGigeRetryGvcpTimes", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetGigeRetryGvcpTimes(times); }, "SetGigeRetryGvcpTimes",
+        10);
 }
 unsigned QCameraTask::GetGigeRetryGvcpTimes(unsigned& times)
 {
-    TASK_SETTING(m_pCamera->GetGigeRetryGvcpTimes(&times), "GetGigeRetryGvcpTimes", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetGigeRetryGvcpTimes(&times); },
+        "GetGigeRetryGvcpTimes", 10);
 }
 unsigned QCameraTask::SetUsbTransferSize(unsigned size)
 {
-    TASK_SETTING(m_pCamera->SetUsbTransferSize(size), "SetUsbTransferSize", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetUsbTransferSize(size); }, "SetUsbTransferSize", 10);
 }
 unsigned QCameraTask::GetUsbTransferSize(unsigned& size)
 {
-    TASK_SETTING(m_pCamera->GetUsbTransferSize(&size), "GetUsbTransferSize", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetUsbTransferSize(&size); }, "GetUsbTransferSize", 10);
 }
 unsigned QCameraTask::SetUsbTransferWays(unsigned ways)
 {
-    TASK_SETTING(m_pCamera->SetUsbTransferWays(ways), "SetUsbTransferWays", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetUsbTransferWays(ways); }, "SetUsbTransferWays", 10);
 }
 unsigned QCameraTask::GetUsbTransferWays(unsigned& ways)
 {
-    TASK_SETTING(m_pCamera->GetUsbTransferWays(&ways), "GetUsbTransferWays", 10);
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.GetUsbTransferWays(&ways); }, "GetUsbTransferWays", 10);
 }
-
-#define TASK_QUIET_SETTING(expr, name)                                                                       \
-    if (!m_pCamera)                                                                                          \
-        return VESK_CLIENT_MISSING_OBJECT;                                                                   \
-    const unsigned code = (expr);                                                                            \
-    if (code)                                                                                                \
-        logFailure(name, code, 16);                                                                          \
-    return code
 
 unsigned QCameraTask::SetTransmissionType(_VESK_TRANSMISSION_TYPE_T* type)
 {
-    TASK_QUIET_SETTING(m_pCamera->SetTransmissionType(type), "SetTransmissionType");
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SetTransmissionType(type); }, "SetTransmissionType", 16,
+        Missing::Quiet);
 }
 unsigned QCameraTask::LoadFeatures(const QString& path)
 {
-    TASK_QUIET_SETTING(m_pCamera->LoadFeatures(path.toLocal8Bit().constData()), "LoadFeatures");
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.LoadFeatures(path.toLocal8Bit().constData()); },
+        "LoadFeatures", 16, Missing::Quiet);
 }
 unsigned QCameraTask::SaveFeatures(const QString& path)
 {
-    TASK_QUIET_SETTING(m_pCamera->SaveFeatures(path.toLocal8Bit().constData()), "SaveFeatures");
+    return wrapperCall(
+        m_pCamera.get(), [&](Grabwire& c) { return c.SaveFeatures(path.toLocal8Bit().constData()); },
+        "SaveFeatures", 16, Missing::Quiet);
 }
 
 unsigned QCameraTask::FileAccessRead(char* localFile, char* deviceFile)
@@ -463,14 +487,12 @@ unsigned QCameraTask::FileAccessProgress(long long& done, long long& total)
 
 unsigned QCameraTask::ForceIP(unsigned ip, unsigned mask, unsigned gateway)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
-    return m_pCamera->ForceIP(ip, mask, gateway);
+    return wrapperCall(m_pCamera.get(), [&](Grabwire& c) { return c.ForceIP(ip, mask, gateway); });
 }
 
 unsigned QCameraTask::ForceIPType(unsigned type)
 {
-    TASK_NEED_CAMERA(VESK_CLIENT_MISSING_OBJECT);
-    return m_pCamera->ForceIPType(type);
+    return wrapperCall(m_pCamera.get(), [&](Grabwire& c) { return c.ForceIPType(type); });
 }
 
 // ---- display pass-throughs ------------------------------------------------

@@ -424,72 +424,200 @@ void VeskOperateCameraThread::endOperation(const OperateResultInfo& info)
     emit sigOperateEnd(info);
 }
 
+namespace {
+
+// Holds a device locked for one operation: lookups that skip locked devices,
+// the worker's own included, do not find it meanwhile.
+class ScopedDeviceLock {
+public:
+    ScopedDeviceLock(QTaskManager* manager, long id)
+        : m_manager(manager)
+        , m_id(id)
+    {
+        m_manager->LockDevice(m_id);
+    }
+    ~ScopedDeviceLock() { m_manager->UnLockDevice(m_id); }
+    ScopedDeviceLock(const ScopedDeviceLock&) = delete;
+    ScopedDeviceLock& operator=(const ScopedDeviceLock&) = delete;
+
+private:
+    QTaskManager* const m_manager;
+    const long m_id;
+};
+
+} // namespace
+
+// What an operation tells about its outcome. Log texts are the program
+// log's (%1 the code in hexadecimal and %2 the id, or %1 the id); message
+// texts are translated, %1 the camera's name and %2 the error (or, without a
+// name, %1 the error). A failure with a heading is shown in a message box
+// after the batch, its detail the error description with the display code;
+// other failures name only the description.
+struct VeskOperateCameraThread::OperateReport {
+    const char* failedLog;
+    const char* succeededLog;
+    const char* failedHeading;
+    const char* failedMessage;
+    const char* succeededMessage;
+    bool named; // the messages and the result's source name the camera
+    bool messageIsDetail; // the failure's message is also its message box's text
+};
+
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_connectReport {
+    "ConnectCamera failed.0x%1 [CameraID:%2]",
+    "ConnectCamera succeed. [CameraID:%1]",
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to connect camera."),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to connect camera %1.(%2)"),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 is connected"),
+    true,
+    false,
+};
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_disconnectReport {
+    "DisConnectCamera failed.0x%1 [CameraID:%2]",
+    "DisConnectCamera succeed. [CameraID:%1]",
+    nullptr,
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to disconnect camera %1: %2"),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 is disconnected."),
+    true,
+    false,
+};
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_startReport {
+    "StartGrabbing failed. 0x%1 [CameraID:%2]",
+    "StartGrabbing Succeed. [CameraID:%1]",
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to start acquisition."),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 failed to start acquisition. (%2)"),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 started acquisition."),
+    true,
+    false,
+};
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_stopReport {
+    "StopGrabbing failed. 0x%1 [CameraID:%2]",
+    "StopGrabbing Succeed. [CameraID:%1]",
+    nullptr,
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 failed to stop acquisition. (%2)"),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "%1 stopped acquisition."),
+    true,
+    false,
+};
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_openInterfaceReport {
+    nullptr,
+    nullptr,
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to open interface."),
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to open interface : (%1)"),
+    nullptr,
+    false,
+    false,
+};
+const VeskOperateCameraThread::OperateReport VeskOperateCameraThread::s_closeInterfaceReport {
+    nullptr,
+    nullptr,
+    nullptr,
+    QT_TRANSLATE_NOOP("VeskOperateCameraThread", "Failed to close interface : %1"),
+    nullptr,
+    false,
+    true,
+};
+
+void VeskOperateCameraThread::report(
+    OperateResultInfo& info, unsigned code, const QString& name, const OperateReport& texts)
+{
+    const long id = info.lCameraID;
+    info.bFailed = code != 0;
+    if (texts.named)
+        info.strSource = name;
+    if (code == 0) {
+        if (texts.succeededLog)
+            qInfo().noquote() << QString::fromLatin1(texts.succeededLog).arg(id);
+        if (texts.succeededMessage)
+            info.strLogMessage = tr(texts.succeededMessage).arg(name);
+        return;
+    }
+    if (texts.failedLog)
+        qCritical().noquote() << QString::fromLatin1(texts.failedLog).arg(hex(code)).arg(id);
+    const bool box = texts.failedHeading != nullptr;
+    const QString error = box ? errorDetail(code) : VeskInterface::GenerateErrorDesc(int(code));
+    info.strLogMessage
+        = texts.named ? tr(texts.failedMessage).arg(name, error) : tr(texts.failedMessage).arg(error);
+    if (box) {
+        info.strErrorText = tr(texts.failedHeading);
+        info.strErrorDetail = error;
+    } else if (texts.messageIsDetail) {
+        info.strErrorDetail = info.strLogMessage;
+    }
+}
+
+QCameraBasicTask* VeskOperateCameraThread::taskToOpen(long id, bool isInterface, const DeviceSnapshot& device)
+{
+    if (!device.bHaveDeviceList || id < 0 || !device.bHaveRecord)
+        return nullptr;
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return nullptr;
+    QCameraBasicTask* task = manager->GetTaskByID(id, isInterface, true);
+    if (!task) {
+        task = manager->AddTask(id, isInterface);
+        if (!task)
+            return nullptr;
+        if (isInterface) {
+            task->_SetGenTLInfo(id, device.stInterface);
+            task->_SetCameraName(device.strName);
+        } else {
+            task->_SetTaskInfo(id, device.stDevice);
+            task->_SetCameraName(device.strName);
+            task->_SetCameramReceiveMode(device.bReceiveMode);
+        }
+    }
+    QCameraTask* camera = task->_CameraTak();
+    return camera && camera->IsConnect() ? nullptr : task;
+}
+
 void VeskOperateCameraThread::openCamera(OperateResultInfo info)
 {
     const long id = info.lCameraID;
     const DeviceSnapshot device = snapshot(id, false);
-    if (!device.bHaveDeviceList || id < 0 || !device.bHaveRecord)
+    QCameraBasicTask* task = taskToOpen(id, false, device);
+    if (!task)
         return;
     QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, false, true);
-    if (!task) {
-        task = manager->AddTask(id, false);
-        if (!task)
-            return;
-        task->_SetTaskInfo(id, device.stDevice);
-        task->_SetCameraName(device.strName);
-        task->_SetCameramReceiveMode(device.bReceiveMode);
+    {
+        ScopedDeviceLock lock(manager, id);
+        const QString name = task->_GetCameraName();
+        const unsigned code = task->_ConnectCamera(device.stMulticast.nRole);
+        report(info, code, name, s_connectReport);
+        if (code != 0)
+            manager->DelTaskByID(id, false);
+        else
+            applyTransmission(info, task, device);
     }
-    QCameraTask* camera = task->_CameraTak();
-    if (camera && camera->IsConnect())
-        return;
-
-    manager->LockDevice(id);
-    const QString name = task->_GetCameraName();
-    _STRUCT_MULTICAST_ multicast = device.stMulticast;
-    const unsigned code = task->_ConnectCamera(multicast.nRole);
-    info.bFailed = code != 0;
-    info.strSource = name;
-    if (code != 0) {
-        const QString detail = errorDetail(code);
-        manager->DelTaskByID(id, false);
-        task = nullptr;
-        info.strErrorText = tr("Failed to connect camera.");
-        info.strErrorDetail = detail;
-        info.strLogMessage = tr("Failed to connect camera %1.(%2)").arg(name, detail);
-        qCritical().noquote()
-            << QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
-    } else {
-        qInfo().noquote() << QStringLiteral("ConnectCamera succeed. [CameraID:%1]").arg(id);
-        info.strLogMessage = tr("%1 is connected").arg(name);
-        camera = task->_CameraTak();
-        if (task->_GetDevType() == LUMO_INTERFACE_GIGE && camera && !camera->IsTestTempDevice()) {
-            _VESK_TRANSMISSION_TYPE_T transmission = device.stTransmission;
-            const unsigned setCode = camera->SetTransmissionType(&transmission);
-            if (setCode != 0) {
-                qCritical().noquote() << QStringLiteral("SetTransmissionType failed.0x%1 [CameraID:%2]")
-                                             .arg(hex(setCode))
-                                             .arg(id);
-                info.strErrorText
-                    = tr("Failed to set multicast. The camera will be connected in non-multicast mode.");
-                info.strErrorDetail = errorDetail(setCode);
-                multicast.bEnable = false;
-                // The setting lives on the device-tree item: store it there,
-                // on the GUI thread, ahead of the end notice.
-                QMetaObject::invokeMethod(
-                    this,
-                    [id, multicast] {
-                        if (IVeskDeviceList* list = deviceList())
-                            list->UpdaterMulticast(id, multicast);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-    }
-    manager->UnLockDevice(id);
     endOperation(info);
+}
+
+void VeskOperateCameraThread::applyTransmission(
+    OperateResultInfo& info, QCameraBasicTask* task, const DeviceSnapshot& device)
+{
+    QCameraTask* camera = task->_CameraTak();
+    if (task->_GetDevType() != LUMO_INTERFACE_GIGE || !camera || camera->IsTestTempDevice())
+        return;
+    _VESK_TRANSMISSION_TYPE_T transmission = device.stTransmission;
+    const unsigned code = camera->SetTransmissionType(&transmission);
+    if (code == 0)
+        return;
+    const long id = info.lCameraID;
+    qCritical().noquote()
+        << QStringLiteral("SetTransmissionType failed.0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
+    info.strErrorText = tr("Failed to set multicast. The camera will be connected in non-multicast mode.");
+    info.strErrorDetail = errorDetail(code);
+    _STRUCT_MULTICAST_ multicast = device.stMulticast;
+    multicast.bEnable = false;
+    // The setting lives on the device-tree item: store it there, on the GUI
+    // thread, ahead of the end notice.
+    QMetaObject::invokeMethod(
+        this,
+        [id, multicast] {
+            if (IVeskDeviceList* list = deviceList())
+                list->UpdaterMulticast(id, multicast);
+        },
+        Qt::QueuedConnection);
 }
 
 QCameraTask* VeskOperateCameraThread::findCamera(long id, bool isInterface, QCameraBasicTask*& task)
@@ -499,153 +627,87 @@ QCameraTask* VeskOperateCameraThread::findCamera(long id, bool isInterface, QCam
     return task ? task->_CameraTak() : nullptr;
 }
 
-void VeskOperateCameraThread::closeCamera(OperateResultInfo info)
+void VeskOperateCameraThread::operate(OperateResultInfo& info, bool isInterface, bool needConnected,
+    const OperateReport& texts, const OperateBody& body)
 {
     const long id = info.lCameraID;
     QCameraBasicTask* task = nullptr;
-    QCameraTask* camera = findCamera(id, false, task);
-    if (!camera || !camera->IsConnect())
+    QCameraTask* camera = findCamera(id, isInterface, task);
+    if (!camera || (needConnected && !camera->IsConnect()))
         return;
-    QTaskManager* manager = QTaskManager::Instance();
-    manager->LockDevice(id);
-    camera->SetCameraDisconnectCallBackInfo(nullptr, nullptr);
-    const QString name = task->_GetCameraName();
-    const unsigned code = task->_DisConnectCamera();
-    info.bFailed = code != 0;
-    info.strSource = name;
-    if (code != 0) {
-        qCritical().noquote()
-            << QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
-        info.strLogMessage
-            = tr("Failed to disconnect camera %1: %2").arg(name, VeskInterface::GenerateErrorDesc(int(code)));
-    } else {
-        qInfo().noquote() << QStringLiteral("DisConnectCamera succeed. [CameraID:%1]").arg(id);
-        info.strLogMessage = tr("%1 is disconnected.").arg(name);
+    {
+        ScopedDeviceLock lock(QTaskManager::Instance(), id);
+        QString name;
+        const unsigned code = body(*task, *camera, name);
+        report(info, code, name, texts);
     }
-    manager->UnLockDevice(id);
     endOperation(info);
+}
+
+void VeskOperateCameraThread::closeCamera(OperateResultInfo info)
+{
+    operate(info, false, true, s_disconnectReport,
+        [](QCameraBasicTask& task, QCameraTask& camera, QString& name) {
+            camera.SetCameraDisconnectCallBackInfo(nullptr, nullptr);
+            name = task._GetCameraName();
+            return task._DisConnectCamera();
+        });
 }
 
 void VeskOperateCameraThread::startGrabbing(OperateResultInfo info)
 {
-    const long id = info.lCameraID;
-    QCameraBasicTask* task = nullptr;
-    QCameraTask* camera = findCamera(id, false, task);
-    if (!camera)
-        return;
-    QTaskManager* manager = QTaskManager::Instance();
-    manager->LockDevice(id);
-    camera->ResetRunOneData();
-    if (info.eType == OPERATE_START_GRAB_ONE_FRAME)
-        camera->SetRunMode(RunMode_GetOneFrame);
-    const unsigned code = camera->StartGrabbing();
-    const QString name = task->_GetCameraName();
-    info.bFailed = code != 0;
-    info.strSource = name;
-    if (code != 0) {
-        const QString detail = errorDetail(code);
-        qCritical().noquote()
-            << QStringLiteral("StartGrabbing failed. 0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
-        info.strErrorText = tr("Failed to start acquisition.");
-        info.strErrorDetail = detail;
-        info.strLogMessage = tr("%1 failed to start acquisition. (%2)").arg(name, detail);
-    } else {
-        qInfo().noquote() << QStringLiteral("StartGrabbing Succeed. [CameraID:%1]").arg(id);
-        info.strLogMessage = tr("%1 started acquisition.").arg(name);
-    }
-    manager->UnLockDevice(id);
-    endOperation(info);
+    const bool oneFrame = info.eType == OPERATE_START_GRAB_ONE_FRAME;
+    operate(info, false, false, s_startReport,
+        [oneFrame](QCameraBasicTask& task, QCameraTask& camera, QString& name) {
+            camera.ResetRunOneData();
+            if (oneFrame)
+                camera.SetRunMode(RunMode_GetOneFrame);
+            const unsigned code = camera.StartGrabbing();
+            name = task._GetCameraName();
+            return code;
+        });
 }
 
 void VeskOperateCameraThread::stopGrabbing(OperateResultInfo info)
 {
-    const long id = info.lCameraID;
-    QCameraBasicTask* task = nullptr;
-    QCameraTask* camera = findCamera(id, false, task);
-    if (!camera)
-        return;
-    QTaskManager* manager = QTaskManager::Instance();
-    manager->LockDevice(id);
-    const QString name = task->_GetCameraName();
-    const unsigned code = camera->StopGrabbing();
-    info.bFailed = code != 0;
-    info.strSource = name;
-    if (code != 0) {
-        qCritical().noquote()
-            << QStringLiteral("StopGrabbing failed. 0x%1 [CameraID:%2]").arg(hex(code)).arg(id);
-        info.strLogMessage = tr("%1 failed to stop acquisition. (%2)")
-                                 .arg(name, VeskInterface::GenerateErrorDesc(int(code)));
-    } else {
-        qInfo().noquote() << QStringLiteral("StopGrabbing Succeed. [CameraID:%1]").arg(id);
-        info.strLogMessage = tr("%1 stopped acquisition.").arg(name);
-    }
-    manager->UnLockDevice(id);
-    endOperation(info);
+    operate(info, false, false, s_stopReport, [](QCameraBasicTask& task, QCameraTask& camera, QString& name) {
+        name = task._GetCameraName();
+        return camera.StopGrabbing();
+    });
 }
 
 void VeskOperateCameraThread::openInterface(OperateResultInfo info)
 {
     const long id = info.lCameraID;
     const DeviceSnapshot iface = snapshot(id, true);
-    if (!iface.bHaveDeviceList || id < 0 || !iface.bHaveRecord)
+    QCameraBasicTask* task = taskToOpen(id, true, iface);
+    if (!task)
         return;
     QTaskManager* manager = QTaskManager::Instance();
-    if (!manager)
-        return;
-    QCameraBasicTask* task = manager->GetTaskByID(id, true, true);
-    if (!task) {
-        task = manager->AddTask(id, true);
-        if (!task)
-            return;
-        task->_SetGenTLInfo(id, iface.stInterface);
-        task->_SetCameraName(iface.strName);
+    {
+        ScopedDeviceLock lock(manager, id);
+        const unsigned code = task->_ConnectCamera(0);
+        report(info, code, QString(), s_openInterfaceReport);
+        if (code != 0) {
+            manager->DelTaskByID(id, true);
+        } else {
+            const bool virtualPort = iface.bVirtualPort;
+            qInfo().noquote() << QStringLiteral("succeed to open the interface, virtual port : %1")
+                                     .arg(virtualPort ? QStringLiteral("true") : QStringLiteral("false"));
+            if (QCameraTask* opened = task->_CameraTak())
+                opened->SetBooleanNodePropertyValue(QStringLiteral("CameraDeviceEnable"), virtualPort);
+        }
     }
-    QCameraTask* camera = task->_CameraTak();
-    if (camera && camera->IsConnect())
-        return;
-    manager->LockDevice(id);
-    const unsigned code = task->_ConnectCamera(0);
-    info.bFailed = code != 0;
-    if (code != 0) {
-        const QString detail = errorDetail(code);
-        manager->DelTaskByID(id, true);
-        task = nullptr;
-        info.strErrorText = tr("Failed to open interface.");
-        info.strErrorDetail = detail;
-        info.strLogMessage = tr("Failed to open interface : (%1)").arg(detail);
-    } else {
-        const bool virtualPort = iface.bVirtualPort;
-        qInfo().noquote() << QStringLiteral("succeed to open the interface, virtual port : %1")
-                                 .arg(virtualPort ? QStringLiteral("true") : QStringLiteral("false"));
-        if (QCameraTask* opened = task->_CameraTak())
-            opened->SetBooleanNodePropertyValue(QStringLiteral("CameraDeviceEnable"), virtualPort);
-    }
-    manager->UnLockDevice(id);
     endOperation(info);
 }
 
 void VeskOperateCameraThread::closeInterface(OperateResultInfo info)
 {
-    const long id = info.lCameraID;
-    const DeviceSnapshot iface = snapshot(id, true);
-    if (!iface.bHaveDeviceList || id < 0)
+    const DeviceSnapshot iface = snapshot(info.lCameraID, true);
+    if (!iface.bHaveDeviceList || info.lCameraID < 0)
         return;
-    QCameraBasicTask* task = nullptr;
-    QCameraTask* camera = findCamera(id, true, task);
-    if (!camera || !camera->IsConnect())
-        return;
-    QTaskManager* manager = QTaskManager::Instance();
-    manager->LockDevice(id);
-    const unsigned code = task->_DisConnectCamera();
-    info.bFailed = code != 0;
-    if (code != 0) {
-        const QString text
-            = tr("Failed to close interface : %1").arg(VeskInterface::GenerateErrorDesc(int(code)));
-        info.strLogMessage = text;
-        info.strErrorDetail = text;
-    }
-    manager->UnLockDevice(id);
-    endOperation(info);
+    operate(info, true, true, s_closeInterfaceReport,
+        [](QCameraBasicTask& task, QCameraTask&, QString&) { return task._DisConnectCamera(); });
 }
 
 // ---- GUI thread ------------------------------------------------------------

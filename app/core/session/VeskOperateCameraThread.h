@@ -133,6 +133,31 @@ private:
     void updateOperatingNum(bool add);
     DeviceSnapshot snapshot(long id, bool isInterface);
 
+    struct OperateReport;
+    static const OperateReport s_connectReport;
+    static const OperateReport s_disconnectReport;
+    static const OperateReport s_startReport;
+    static const OperateReport s_stopReport;
+    static const OperateReport s_openInterfaceReport;
+    static const OperateReport s_closeInterfaceReport;
+    // Fills the result of an operation that ended with code on the camera or
+    // interface called name, and logs it.
+    static void report(
+        OperateResultInfo& info, unsigned code, const QString& name, const OperateReport& texts);
+    // An operation on a registered camera (or interface) that is connected
+    // when needConnected says so: under its device lock, body does the work,
+    // names the camera and gives the code to report; the end notice follows.
+    using OperateBody = std::function<unsigned(QCameraBasicTask& task, QCameraTask& camera, QString& name)>;
+    void operate(OperateResultInfo& info, bool isInterface, bool needConnected, const OperateReport& texts,
+        const OperateBody& body);
+    // The task a connect or an interface open works on: the registered one,
+    // or a new one set up from the device list's record; null when there is
+    // nothing to open (no device list, record or registry, or it is
+    // connected already).
+    static QCameraBasicTask* taskToOpen(long id, bool isInterface, const DeviceSnapshot& device);
+    // After a connect: a GigE camera's transmission (multicast) setting.
+    void applyTransmission(OperateResultInfo& info, QCameraBasicTask* task, const DeviceSnapshot& device);
+
     void openCamera(OperateResultInfo info);
     void closeCamera(OperateResultInfo info);
     void startGrabbing(OperateResultInfo info);
