@@ -173,7 +173,7 @@ private:
 
     // Overlay pieces.
     struct OverlayPass;
-    void DrawRegion(OverlayPass& pass, const unsigned char* polygon, int count, int kind, bool alarm);
+    void DrawRegion(OverlayPass& pass, const VeskThermalOutline& shape, int kind, bool alarm);
     void DrawMarker(OverlayPass& pass, float x, float y, bool alarm);
     void DrawPointLabel(OverlayPass& pass, int px, int py, int value, const QString& prefix, bool alarm);
     void RotatePoint(float& x, float& y) const;

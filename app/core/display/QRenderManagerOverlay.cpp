@@ -15,28 +15,11 @@
 
 namespace {
 
-constexpr int kAlarmRecord = 248;
-constexpr int kRegionRecord = 300;
-constexpr int kOsdEntry = 24;
 constexpr int kMaxOutline = 20;
 constexpr float kMarkerArm = 0.01f;
 constexpr float kFontHeight = 21.0f;
 constexpr float kCharWidth = 15.55f;
 constexpr unsigned kLineWidth = 3;
-
-int32_t I32(const unsigned char* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-uint32_t U32(const unsigned char* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
 
 const QString& DegreeSign()
 {
@@ -121,15 +104,14 @@ void QRenderManager::DrawMarker(OverlayPass& pass, float x, float y, bool alarm)
     DrawNormalisedLines(pass, down, 2, false, alarm);
 }
 
-void QRenderManager::DrawRegion(OverlayPass& pass, const unsigned char* polygon, int, int kind, bool alarm)
+void QRenderManager::DrawRegion(OverlayPass& pass, const VeskThermalOutline& shape, int kind, bool alarm)
 {
-    const uint32_t count = U32(polygon);
-    const unsigned char* pts = polygon + 16;
+    const uint32_t count = shape.count;
     float xy[2 * kMaxOutline];
     const int n = static_cast<int>(std::min<uint32_t>(count, kMaxOutline));
     for (int i = 0; i < n; ++i) {
-        xy[2 * i] = static_cast<float>(I32(pts + 8 * i)) / pass.W;
-        xy[2 * i + 1] = static_cast<float>(I32(pts + 8 * i + 4)) / pass.H;
+        xy[2 * i] = static_cast<float>(shape.points[i].x) / pass.W;
+        xy[2 * i + 1] = static_cast<float>(shape.points[i].y) / pass.H;
     }
     switch (kind) {
     case 0:
@@ -231,9 +213,10 @@ void QRenderManager::DisplayDrawCallBack()
             fullScreen = true;
         }
         if (c.bOsd) {
+            const VeskThermalOsd settings = VeskThermalReader::Osd(c.osd);
             _OSD_SETTING_CHANGE_* osd = target->GetOsdSettingChange();
-            osd->nMode = I32(c.osd + 4);
-            osd->bEnable = U32(c.osd) != 0;
+            osd->nMode = settings.mode;
+            osd->bEnable = settings.enabled;
         }
     }
     if (fullScreen)
@@ -243,84 +226,68 @@ void QRenderManager::DisplayDrawCallBack()
 
     QMutexLocker lock(&m_overlayMutex);
     const VeskThermalChunks& c = *m_pThermal;
-    unsigned char osd[VeskThermal::OsdSize];
-    if (c.bOsd)
-        std::memcpy(osd, c.osd, sizeof(osd));
-    else
-        std::memset(osd, 0, sizeof(osd));
-    if (I32(osd + 4) != 2)
+    // A frame without settings draws nothing.
+    const VeskThermalOsd osd = c.bOsd ? VeskThermalReader::Osd(c.osd) : VeskThermalOsd();
+    if (osd.mode != 2)
         return;
 
     std::set<int> alarmed;
     if (c.bAlarm) {
         for (int i = 0; i < VeskThermal::RegionCount; ++i) {
-            const unsigned char* a = c.alarm + i * kAlarmRecord;
-            const unsigned char* e = osd + 8 + i * kOsdEntry;
-            if (!a[1] || I32(a + 12) != 1 || !U32(e + 4) || !U32(e + 20))
+            const VeskThermalAlarm a = VeskThermalReader::Alarm(c.alarm, i);
+            const VeskThermalOsd::Entry& e = osd.entries[i];
+            if (!a.enabled || a.level != 1 || !e.regionShown || !e.showAlarm)
                 continue;
-            const int type = I32(a + 8);
-            const int temperature = I32(a + 16);
-            const unsigned char* polygon = a + 24;
-            switch (type) {
+            const VeskThermalPoint& first = a.region.points[0];
+            switch (a.type) {
             case 0:
-                DrawPointLabel(pass, I32(a + 216), I32(a + 220), temperature, QStringLiteral("Max:"), true);
+                DrawPointLabel(pass, a.point0.x, a.point0.y, a.measured, QStringLiteral("Max:"), true);
                 break;
             case 1:
-                DrawPointLabel(pass, I32(a + 224), I32(a + 228), temperature, QStringLiteral("Min:"), true);
+                DrawPointLabel(pass, a.point1.x, a.point1.y, a.measured, QStringLiteral("Min:"), true);
                 break;
             case 2:
-                DrawPointLabel(
-                    pass, I32(polygon + 16), I32(polygon + 20), temperature, QStringLiteral("Avg:"), true);
+                DrawPointLabel(pass, first.x, first.y, a.measured, QStringLiteral("Avg:"), true);
                 break;
             default:
-                DrawPointLabel(
-                    pass, I32(polygon + 16), I32(polygon + 20), temperature, QStringLiteral("Differ:"), true);
+                DrawPointLabel(pass, first.x, first.y, a.measured, QStringLiteral("Differ:"), true);
                 break;
             }
-            alarmed.insert(a[0]);
-            DrawRegion(pass, polygon, 0, I32(a + 4), true);
+            alarmed.insert(a.id);
+            DrawRegion(pass, a.region, a.shapeKind, true);
         }
     }
 
     if (c.bOutcome) {
         bool reported = false;
         for (int i = 0; i < VeskThermal::RegionCount; ++i) {
-            const unsigned char* r = c.outcome + 16 + i * kRegionRecord;
-            const unsigned char* e = osd + 8 + i * kOsdEntry;
-            if (!r[0] || !U32(e + 4))
+            const VeskThermalRegion r = VeskThermalReader::Region(c.outcome, i);
+            const VeskThermalOsd::Entry& e = osd.entries[i];
+            if (!r.enabled || !e.regionShown)
                 continue;
-            const int minimum = I32(r + 76);
-            const int maximum = I32(r + 80);
-            const int average = I32(r + 84);
             if (!reported) {
-                target->SetTestTempInfo(minimum / 10.0f, maximum / 10.0f, average / 10.0f);
+                target->SetTestTempInfo(r.minimum / 10.0f, r.maximum / 10.0f, r.average / 10.0f);
                 reported = true;
             }
-            if (alarmed.count(r[1]))
+            if (alarmed.count(r.id))
                 continue;
-            const int kind = I32(r + 36);
-            const bool showMax = U32(e + 8) != 0;
-            const bool showMin = U32(e + 12) != 0;
-            const bool showAvg = U32(e + 16) != 0;
-            const int p0x = I32(r + 92), p0y = I32(r + 96);
-            const int p1x = I32(r + 100), p1y = I32(r + 104);
-            if (kind == 0) {
-                if (showAvg)
-                    DrawPointLabel(pass, p0x, p0y, average, QStringLiteral("Avg:"), false);
+            if (r.type == 0) {
+                if (e.showAvg)
+                    DrawPointLabel(pass, r.point0.x, r.point0.y, r.average, QStringLiteral("Avg:"), false);
             } else {
-                if (showAvg) {
+                if (e.showAvg) {
                     QString prefix = QStringLiteral("Avg:");
-                    if (showMax)
-                        prefix = QStringLiteral("Max:") + QString::number(maximum * 0.1, 'f', 1)
+                    if (e.showMax)
+                        prefix = QStringLiteral("Max:") + QString::number(r.maximum * 0.1, 'f', 1)
                             + DegreeSign() + prefix;
-                    DrawPointLabel(pass, p0x, p0y, average, prefix, false);
-                } else if (showMax) {
-                    DrawPointLabel(pass, p0x, p0y, maximum, QStringLiteral("Max:"), false);
+                    DrawPointLabel(pass, r.point0.x, r.point0.y, r.average, prefix, false);
+                } else if (e.showMax) {
+                    DrawPointLabel(pass, r.point0.x, r.point0.y, r.maximum, QStringLiteral("Max:"), false);
                 }
-                if (showMin)
-                    DrawPointLabel(pass, p1x, p1y, minimum, QStringLiteral("Min:"), false);
+                if (e.showMin)
+                    DrawPointLabel(pass, r.point1.x, r.point1.y, r.minimum, QStringLiteral("Min:"), false);
             }
-            DrawRegion(pass, r + 108, 0, kind, false);
+            DrawRegion(pass, r.outline, r.type, false);
         }
     }
 }

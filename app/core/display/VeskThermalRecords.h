@@ -13,7 +13,79 @@ constexpr unsigned AlarmSize = 5584;
 constexpr unsigned FullScreenSize = 12;
 constexpr unsigned OsdSize = 536;
 constexpr int RegionCount = 22;
+constexpr int OutlinePoints = 22; // room of an outline record
 } // namespace VeskThermal
+
+// A point of a measurement record (IFR_POINT), in frame pixels.
+struct VeskThermalPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The outline of a region (IFR_POLYGON). The count is the camera's; the
+// record has room for 22 points, all of them read.
+struct VeskThermalOutline {
+    uint32_t count = 0;
+    VeskThermalPoint points[VeskThermal::OutlinePoints];
+    // The points that hold something: the count, at most the room.
+    int PointCount() const
+    {
+        return count < unsigned(VeskThermal::OutlinePoints) ? int(count) : VeskThermal::OutlinePoints;
+    }
+};
+
+// One region of the measurement result list (IFR_OUTCOME_LIST);
+// temperatures in tenths of a degree Celsius.
+struct VeskThermalRegion {
+    bool enabled = false;
+    int id = 0;
+    int32_t type = 0; // 0 point, 1 line, 2 polygon, 3 circle
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t average = 0;
+    VeskThermalPoint point0;
+    VeskThermalPoint point1;
+    VeskThermalOutline outline;
+};
+
+// One alarm of the alarm list (IFR_ALARM_UPLOAD_INFO).
+struct VeskThermalAlarm {
+    int id = 0;
+    bool enabled = false;
+    int rule = 0;
+    int32_t shapeKind = 0; // as a region's type
+    int32_t type = 0; // 0 Max, 1 Min, 2 Average, 3 Difference
+    int32_t level = 0; // 0 Early Warning, 1 Warning, 2 Normal, 3 Cancel Warning
+    int32_t measured = 0; // tenths of a degree Celsius
+    int32_t ruleTemperature = 0;
+    VeskThermalOutline region;
+    VeskThermalPoint point0;
+    VeskThermalPoint point1;
+};
+
+// The camera's on-screen-display settings, with one entry per region.
+struct VeskThermalOsd {
+    struct Entry {
+        bool regionShown = false;
+        bool showMax = false;
+        bool showMin = false;
+        bool showAvg = false;
+        bool showAlarm = false;
+    };
+    bool enabled = false;
+    int32_t mode = 0; // 2 draws the overlay
+    Entry entries[VeskThermal::RegionCount];
+};
+
+// Reads the thermal records of a frame's chunks through their named fields:
+// the one place that knows their byte layouts. The chunk lengths are checked
+// by whoever copies the chunks; index is 0..21.
+class VeskThermalReader {
+public:
+    static VeskThermalRegion Region(const unsigned char* outcome, int index);
+    static VeskThermalAlarm Alarm(const unsigned char* alarms, int index);
+    static VeskThermalOsd Osd(const unsigned char* osd);
+};
 
 // On-screen-display settings of the camera as the overlay last saw them.
 struct _OSD_SETTING_CHANGE_ {

@@ -11,34 +11,18 @@
 #include <vector>
 
 namespace {
-constexpr int kMaxPoints = 22;
 
-int32_t readI32(const unsigned char* p)
+QString point(const VeskThermalPoint& p)
 {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-uint32_t readU32(const unsigned char* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-QString point(const unsigned char* p)
-{
-    return QStringLiteral("(%1,%2)").arg(readI32(p)).arg(readI32(p + 4));
+    return QStringLiteral("(%1,%2)").arg(p.x).arg(p.y);
 }
 
 // The camera gives the point count; the record has room for 22.
-QString outline(const unsigned char* polygon)
+QString outline(const VeskThermalOutline& shape)
 {
-    const uint32_t count = std::min<uint32_t>(readU32(polygon), kMaxPoints);
     QString text;
-    for (uint32_t i = 0; i < count; ++i)
-        text += point(polygon + 16 + i * 8) + QStringLiteral("; ");
+    for (int i = 0; i < shape.PointCount(); ++i)
+        text += point(shape.points[i]) + QStringLiteral("; ");
     return QStringLiteral("{%1}").arg(text);
 }
 
@@ -99,37 +83,35 @@ QStringList QCameraTask::FormatTestTempLog(
     lines << QStringLiteral("\r\n");
     lines << QStringLiteral("************Beginning Output Test Temperature Info, Frame Number:%1************")
                  .arg(frameNumber);
-    for (int r = 0; r < VeskThermal::RegionCount; ++r) {
-        const unsigned char* rec = outcome + 16 + r * 300;
-        if (!rec[0])
+    for (int i = 0; i < VeskThermal::RegionCount; ++i) {
+        const VeskThermalRegion r = VeskThermalReader::Region(outcome, i);
+        if (!r.enabled)
             continue;
-        const int id = rec[1];
         lines << QStringLiteral(
             "TestTemp-Info(ID:%1);   RegionType:%2;  Point0:%3;  Point1:%4;  MinTemp:%5;  "
             "MaxTemp:%6;  AvrTemp:%7")
-                     .arg(id)
-                     .arg(name(readU32(rec + 36), { "Point", "Line", "Polygon", "Circle" }))
-                     .arg(point(rec + 92), point(rec + 100))
-                     .arg(readI32(rec + 76))
-                     .arg(readI32(rec + 80))
-                     .arg(readI32(rec + 84));
-        lines << QStringLiteral("TestTemp-Region(ID:%1);  PointList:%2").arg(id).arg(outline(rec + 108));
+                     .arg(r.id)
+                     .arg(name(uint32_t(r.type), { "Point", "Line", "Polygon", "Circle" }))
+                     .arg(point(r.point0), point(r.point1))
+                     .arg(r.minimum)
+                     .arg(r.maximum)
+                     .arg(r.average);
+        lines << QStringLiteral("TestTemp-Region(ID:%1);  PointList:%2").arg(r.id).arg(outline(r.outline));
     }
-    for (int a = 0; a < VeskThermal::RegionCount; ++a) {
-        const unsigned char* rec = alarms + a * 248;
-        if (!rec[1])
+    for (int i = 0; i < VeskThermal::RegionCount; ++i) {
+        const VeskThermalAlarm a = VeskThermalReader::Alarm(alarms, i);
+        if (!a.enabled)
             continue;
-        const int id = rec[0];
         lines << QStringLiteral("Alram-Info(ID:%1);   AlramType:%2;  LeverType:%3;  Rule:%4;  Point0:%5;  "
                                 "Point1:%6;   MeasureTemp:%7;   RuleTemp:%8;")
-                     .arg(id)
-                     .arg(name(readU32(rec + 8), { "Max", "Min", "Average", "Difference" }))
-                     .arg(name(readU32(rec + 12), { "Early Warning", "Warning", "Normal", "Cancel Warning" }))
-                     .arg(int(rec[2]))
-                     .arg(point(rec + 216), point(rec + 224))
-                     .arg(readI32(rec + 16))
-                     .arg(readI32(rec + 20));
-        lines << QStringLiteral("Alram-Region(ID:%1);  PointList:%2").arg(id).arg(outline(rec + 24));
+                     .arg(a.id)
+                     .arg(name(uint32_t(a.type), { "Max", "Min", "Average", "Difference" }))
+                     .arg(name(uint32_t(a.level), { "Early Warning", "Warning", "Normal", "Cancel Warning" }))
+                     .arg(a.rule)
+                     .arg(point(a.point0), point(a.point1))
+                     .arg(a.measured)
+                     .arg(a.ruleTemperature);
+        lines << QStringLiteral("Alram-Region(ID:%1);  PointList:%2").arg(a.id).arg(outline(a.region));
     }
     lines << QStringLiteral("************Ending Output, Frame Number:%1************").arg(frameNumber);
     return lines;
