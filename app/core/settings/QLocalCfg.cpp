@@ -72,15 +72,196 @@ QString readString(QSettings& s, const QString& key, const QString& fallback)
 
 } // namespace
 
+namespace {
+template <class... Fns> struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+template <class... Fns> Overloaded(Fns...) -> Overloaded<Fns...>;
+} // namespace
+
+const std::vector<QLocalCfg::Setting>& QLocalCfg::Settings()
+{
+    static const std::vector<Setting> table = [] {
+        using S = QString;
+        const QVariant keep;
+        std::vector<Setting> t = {
+            { S("Feature/Langue"), &QLocalCfg::m_strFeatureLangue, S("ENG"), S("ENG"), EmptyIsMissing },
+            { S("AddCamera/IP"), &QLocalCfg::m_strRemoteCamIP, S("0.0.0.0"), S("0.0.0.0"), NoRule },
+            { S("General/UserLevel"), &QLocalCfg::m_nUserLevel, 1, 1, NoRule },
+            { S("General/AutoScanNewDev"), &QLocalCfg::m_bAutoScanNewDev, true, true, NoRule },
+            { S("General/EncodingType"), &QLocalCfg::m_nEncodingType, 1, 1, NoRule },
+            { S("General/BayerInterPolationType"), &QLocalCfg::m_nBayerInterpolationType, 3, 3, NoRule },
+            { S("General/EunmAckMode"), &QLocalCfg::m_nEnumAckMode, 1, 1, NoRule },
+            { S("General/DockState"), &QLocalCfg::m_DockState, QByteArray(), QByteArray(), NoRule },
+            { S("General/SupportOtherCameraFeature"), &QLocalCfg::m_bSupportOtherCameraFeature, true, 1,
+                PositiveIsTrue | ReadOnly },
+            { S("Recording/SaveMode"), &QLocalCfg::m_nSaveMode, 0, 0, NoRule },
+            // A new store's folder is made once it has loaded.
+            { S("Recording/OutputFolder"), &QLocalCfg::m_strDataOutputFolder, S(), S(), NoRule },
+            { S("Recording/AutoSave"), &QLocalCfg::m_bAutoRecordSave, true, false, NoRule },
+            { S("Recording/RecdingVedioFormat"), &QLocalCfg::m_nRecdingVideoFormat, 0, 0, NoRule },
+            { S("Recording/VideoQualityType"), &QLocalCfg::m_nVideoQualityType, 0, 0, NoRule },
+            { S("Recording/VideoQuality"), &QLocalCfg::m_nVideoQuality, 40, 40, NoRule },
+            { S("Recording/EnableSetFixedPlaybackSpeed"), &QLocalCfg::m_bFixedPlaybackSpeed, false, false,
+                NoRule },
+            { S("Recording/FixedPlaybackSpeed"), &QLocalCfg::m_fFixedPlaybackSpeed, 25.0f, 25.0f, NoRule },
+            { S("Recording/RecSavePreFileName"), &QLocalCfg::m_strVideoSavePreName, S("Video_"), S("Video_"),
+                NoRule },
+            { S("Recording/RecSaveFileNameIndex"), &QLocalCfg::m_nVideoSaveNameIndexType, 0, 0, NoRule },
+            { S("Recording/ImgFormat"), &QLocalCfg::m_nImgSaveFormat, 0, 0, NoRule },
+            { S("Recording/ImgQualityType"), &QLocalCfg::m_nImgQualityType, 0, 0, NoRule },
+            { S("Recording/ImgQuality"), &QLocalCfg::m_nImgQuality, 40, 40, NoRule },
+            { S("Recording/ImgSaveMode"), &QLocalCfg::m_nImgSaveMode, 0, 0, NoRule },
+            { S("Recording/ImgSaveSpanFrames"), &QLocalCfg::m_nImgSaveSpanFrames, 1, 1, NoRule },
+            { S("Recording/ImgSaveFixedFrames"), &QLocalCfg::m_bImgSaveFixedFrames, false, false, NoRule },
+            { S("Recording/ImgSaveFixedFramesNum"), &QLocalCfg::m_nImgSaveFixedFramesNum, 1000, 1000,
+                NoRule },
+            { S("Recording/ImgSaveSpanTime"), &QLocalCfg::m_nImgSaveSpanTime, 1, 1, NoRule },
+            { S("Recording/ImgSaveSpanTimeUnit"), &QLocalCfg::m_nImgSaveSpanTimeUnit, 1, 1, NoRule },
+            { S("Recording/ImgSaveFixedTime"), &QLocalCfg::m_bImgSaveFixedTime, false, false, NoRule },
+            { S("Recording/ImgSaveFixedTimeNum"), &QLocalCfg::m_nImgSaveFixedTimeNum, 5, 5, NoRule },
+            { S("Recording/ImgSaveFixedTimeUnit"), &QLocalCfg::m_nImgSaveFixedTimeUnit, 2, 2, NoRule },
+            { S("Recording/ImgSavePreFileName"), &QLocalCfg::m_strImgSavePreFileName, S("Image_"),
+                S("Image_"), NoRule },
+            { S("Recording/ImgSaveFileNameIndex"), &QLocalCfg::m_nImgSaveFileNameIndexType, 0, 0, NoRule },
+            { S("NetWorkCfg/AutoCheckNetwork"), &QLocalCfg::m_bAutoCheckNetwork, true, true, NoRule },
+            { S("NetWorkCfg/AutoLostPacketConfig"), &QLocalCfg::m_bAutoCheckThrowFrame, true, true, NoRule },
+            { S("Buffers/SDKBufferSize"), &QLocalCfg::m_nSDKBufferSize, 5, 5, AtLeastTwo },
+            { S("Buffers/ImgSaveBufferSize"), &QLocalCfg::m_nImgSaveBufferSize, 3, 3, NoRule },
+            { S("View/StatusShowFlage"), &QLocalCfg::m_nStatusShowFlage, 638, 638, NoRule },
+            { S("View/MultiStatusShowFlage"), &QLocalCfg::m_nMultiStatusShowFlage, 511, 511, NoRule },
+            { S("View/FrameShowFlage"), &QLocalCfg::m_nFrameShowFlage, 0, 0, NoRule },
+            { S("View/MultiEmbeddedShowFlage"), &QLocalCfg::m_nMultiEmbeddedShowFlage, 511, 511, NoRule },
+            { S("View/SelfDefineFrameShowFlage"), &QLocalCfg::m_strSelfDefineFrameShowFlage, S(), S(),
+                NoRule },
+            { S("View/LocalFileStatusShowFlage"), &QLocalCfg::m_nLocalFileStatusShowFlage, 32776, 32776,
+                NoRule },
+            { S("Common/FirstStartClient"), &QLocalCfg::m_bFirstStartClient, true, true, WrittenFalse },
+            { S("Common/RenderEngine"), &QLocalCfg::m_nRenderEngine, 1, 1, NoRule },
+            { S("Common/DisplayRate"), &QLocalCfg::m_nDisplayRate, 30, 30, NoRule },
+            { S("Common/ZQMode"), &QLocalCfg::m_nZQMode, 0, 0, NoRule },
+            { S("Common/ZQVMode"), &QLocalCfg::m_bZQVMode, false, false, NoRule },
+            { S("ResendPackage/IsChecked"), &QLocalCfg::m_bResendChecked, true, false, NoRule },
+            { S("ResendPackage/Percent"), &QLocalCfg::m_nResendPercent, 100, 0, NoRule },
+            { S("ResendPackage/Time"), &QLocalCfg::m_nResendTime, 50, 0, NoRule },
+            { S("Common/PreferentialAnswer"), &QLocalCfg::m_bPreferentialAnswer, false, false, NoRule },
+            { S("RenderGridEditor/Gap"), &QLocalCfg::m_nRenderGridGap, 30, keep, NoRule },
+            { S("RenderGridEditor/IsCustom"), &QLocalCfg::m_bCustomGridGap, false, false, NoRule },
+            // A new store takes the skin's colour.
+            { S("RenderGridEditor/Color"), &QLocalCfg::m_strRenderGridColor, keep, keep, EmptyIsMissing },
+            { S("InsideParameter/IgnoreNum"), &QLocalCfg::m_nIgnoreNumber, 100, 100, WrittenWhenPersisted },
+            { S("StayTop/Cameras"), &QLocalCfg::m_StayTopCameras, QStringList(), QStringList(),
+                SemicolonList },
+            { S("AWB/IgnoreNotice"), &QLocalCfg::m_bAWBIgnoreNotice, false, false, NoRule },
+            { S("TestTemperature/NormalColor"), &QLocalCfg::m_strTestTempNormalColor, S("#00FF00"),
+                S("#00FF00"), NoRule },
+            { S("TestTemperature/FontColor"), &QLocalCfg::m_strTestTempFontColor, S("#00FF00"), S("#00FF00"),
+                NoRule },
+            { S("TestTemperature/AlarmColor1"), &QLocalCfg::m_strTestTempAlarmColor1, S("#FF0000"),
+                S("#FF0000"), NoRule },
+            { S("TestTemperature/AlarmColor2"), &QLocalCfg::m_strTestTempAlarmColor2, S("#FFFF00"),
+                S("#FFFF00"), NoRule },
+            { S("TestTemperature/OutputLog"), &QLocalCfg::m_bTestTempOutputLog, false, false, NoRule },
+        };
+        // A loaded key 0 is repaired to the action's pair after loading.
+        for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
+            const QString name = QString::fromLatin1(a.iniName);
+            t.push_back(
+                { S("ModifierKey/") + name, ShortcutSlot { a.id, true }, a.defaultModifier, 0, NoRule });
+            t.push_back({ S("ShortcutKey/") + name, ShortcutSlot { a.id, false }, a.defaultKey, 0, NoRule });
+        }
+        return t;
+    }();
+    return table;
+}
+
+void QLocalCfg::setFresh(const Setting& e)
+{
+    if (!e.fresh.isValid())
+        return;
+    const QVariant& v = e.fresh;
+    std::visit(Overloaded {
+                   [&](int QLocalCfg::*m) { this->*m = v.toInt(); },
+                   [&](bool QLocalCfg::*m) { this->*m = v.toBool(); },
+                   [&](float QLocalCfg::*m) { this->*m = v.toFloat(); },
+                   [&](QString QLocalCfg::*m) { this->*m = v.toString(); },
+                   [&](QByteArray QLocalCfg::*m) { this->*m = v.toByteArray(); },
+                   [&](QStringList QLocalCfg::*m) { this->*m = v.toStringList(); },
+                   [&](ShortcutSlot slot) {
+                       (slot.modifier ? m_ShortcutModifier : m_ShortcutKey)[slot.action] = v.toInt();
+                   },
+               },
+        e.member);
+}
+
+void QLocalCfg::readSetting(QSettings& s, const Setting& e)
+{
+    const QString& key = e.key;
+    const bool keep = !e.missing.isValid();
+    std::visit(
+        Overloaded {
+            [&](int QLocalCfg::*m) {
+                this->*m = readInt(s, key, keep ? this->*m : e.missing.toInt());
+                if (e.rules & AtLeastTwo)
+                    this->*m = qMax(2, this->*m);
+            },
+            [&](bool QLocalCfg::*m) {
+                if (e.rules & PositiveIsTrue)
+                    this->*m = readInt(s, key, e.missing.toInt()) > 0;
+                else
+                    this->*m = readBool(s, key, keep ? this->*m : e.missing.toBool());
+            },
+            [&](float QLocalCfg::*m) { this->*m = readFloat(s, key, keep ? this->*m : e.missing.toFloat()); },
+            [&](QString QLocalCfg::*m) {
+                const QString fallback = keep ? this->*m : e.missing.toString();
+                const QString text = readString(s, key, fallback);
+                this->*m = (e.rules & EmptyIsMissing) && text.isEmpty() ? fallback : text;
+            },
+            [&](QByteArray QLocalCfg::*m) { this->*m = s.value(key).toByteArray(); },
+            [&](QStringList QLocalCfg::*m) {
+                this->*m = readString(s, key, QString())
+                               .split(QLatin1Char(';'), Qt::SkipEmptyParts, Qt::CaseSensitive);
+            },
+            [&](ShortcutSlot slot) {
+                (slot.modifier ? m_ShortcutModifier : m_ShortcutKey)[slot.action]
+                    = readInt(s, key, e.missing.toInt());
+            },
+        },
+        e.member);
+}
+
+void QLocalCfg::writeSetting(QSettings& s, const Setting& e) const
+{
+    if (e.rules & ReadOnly)
+        return;
+    if ((e.rules & WrittenWhenPersisted) && !m_bPersistIgnoreNumber)
+        return;
+    if (e.rules & WrittenFalse) {
+        s.setValue(e.key, false);
+        return;
+    }
+    std::visit(Overloaded {
+                   [&](QStringList QLocalCfg::*m) {
+                       QString list;
+                       for (const QString& entry : this->*m)
+                           list += entry + QLatin1Char(';');
+                       s.setValue(e.key, list);
+                   },
+                   [&](ShortcutSlot slot) {
+                       s.setValue(e.key, (slot.modifier ? m_ShortcutModifier : m_ShortcutKey)[slot.action]);
+                   },
+                   [&](auto m) { s.setValue(e.key, this->*m); },
+               },
+        e.member);
+}
+
 QLocalCfg::QLocalCfg()
 {
+    for (const Setting& setting : Settings())
+        setFresh(setting);
     // The grid colour follows the skin, which start-up loads before the store.
     m_strRenderGridColor
         = Custom::getDataBaseColor(QStringLiteral("CommonColor_RenderGrid"), QRect()).color().name();
-    for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
-        m_ShortcutModifier[a.id] = a.defaultModifier;
-        m_ShortcutKey[a.id] = a.defaultKey;
-    }
 }
 
 QLocalCfg::~QLocalCfg()
@@ -202,81 +383,8 @@ void QLocalCfg::useDefaultOutputFolder()
 
 void QLocalCfg::readAll(QSettings& s)
 {
-    m_strFeatureLangue = readString(s, QStringLiteral("Feature/Langue"), QStringLiteral("ENG"));
-    if (m_strFeatureLangue.isEmpty())
-        m_strFeatureLangue = QStringLiteral("ENG");
-    m_strRemoteCamIP = readString(s, QStringLiteral("AddCamera/IP"), QStringLiteral("0.0.0.0"));
-    m_nUserLevel = readInt(s, QStringLiteral("General/UserLevel"), 1);
-    m_bAutoScanNewDev = readBool(s, QStringLiteral("General/AutoScanNewDev"), true);
-    m_nEncodingType = readInt(s, QStringLiteral("General/EncodingType"), 1);
-    m_nBayerInterpolationType = readInt(s, QStringLiteral("General/BayerInterPolationType"), 3);
-    m_nEnumAckMode = readInt(s, QStringLiteral("General/EunmAckMode"), 1);
-    m_DockState = s.value(QStringLiteral("General/DockState")).toByteArray();
-    m_bSupportOtherCameraFeature = readInt(s, QStringLiteral("General/SupportOtherCameraFeature"), 1) > 0;
-
-    m_nSaveMode = readInt(s, QStringLiteral("Recording/SaveMode"), 0);
-    m_strDataOutputFolder = readString(s, QStringLiteral("Recording/OutputFolder"), QString());
-    m_bAutoRecordSave = readBool(s, QStringLiteral("Recording/AutoSave"), false);
-    m_nRecdingVideoFormat = readInt(s, QStringLiteral("Recording/RecdingVedioFormat"), 0);
-    m_nVideoQualityType = readInt(s, QStringLiteral("Recording/VideoQualityType"), 0);
-    m_nVideoQuality = readInt(s, QStringLiteral("Recording/VideoQuality"), 40);
-    m_bFixedPlaybackSpeed = readBool(s, QStringLiteral("Recording/EnableSetFixedPlaybackSpeed"), false);
-    m_fFixedPlaybackSpeed = readFloat(s, QStringLiteral("Recording/FixedPlaybackSpeed"), 25.0f);
-    m_strVideoSavePreName
-        = readString(s, QStringLiteral("Recording/RecSavePreFileName"), QStringLiteral("Video_"));
-    m_nVideoSaveNameIndexType = readInt(s, QStringLiteral("Recording/RecSaveFileNameIndex"), 0);
-    m_nImgSaveFormat = readInt(s, QStringLiteral("Recording/ImgFormat"), 0);
-    m_nImgQualityType = readInt(s, QStringLiteral("Recording/ImgQualityType"), 0);
-    m_nImgQuality = readInt(s, QStringLiteral("Recording/ImgQuality"), 40);
-    m_nImgSaveMode = readInt(s, QStringLiteral("Recording/ImgSaveMode"), 0);
-    m_nImgSaveSpanFrames = readInt(s, QStringLiteral("Recording/ImgSaveSpanFrames"), 1);
-    m_bImgSaveFixedFrames = readBool(s, QStringLiteral("Recording/ImgSaveFixedFrames"), false);
-    m_nImgSaveFixedFramesNum = readInt(s, QStringLiteral("Recording/ImgSaveFixedFramesNum"), 1000);
-    m_nImgSaveSpanTime = readInt(s, QStringLiteral("Recording/ImgSaveSpanTime"), 1);
-    m_nImgSaveSpanTimeUnit = readInt(s, QStringLiteral("Recording/ImgSaveSpanTimeUnit"), 1);
-    m_bImgSaveFixedTime = readBool(s, QStringLiteral("Recording/ImgSaveFixedTime"), false);
-    m_nImgSaveFixedTimeNum = readInt(s, QStringLiteral("Recording/ImgSaveFixedTimeNum"), 5);
-    m_nImgSaveFixedTimeUnit = readInt(s, QStringLiteral("Recording/ImgSaveFixedTimeUnit"), 2);
-    m_strImgSavePreFileName
-        = readString(s, QStringLiteral("Recording/ImgSavePreFileName"), QStringLiteral("Image_"));
-    m_nImgSaveFileNameIndexType = readInt(s, QStringLiteral("Recording/ImgSaveFileNameIndex"), 0);
-
-    m_bAutoCheckNetwork = readBool(s, QStringLiteral("NetWorkCfg/AutoCheckNetwork"), true);
-    m_bAutoCheckThrowFrame = readBool(s, QStringLiteral("NetWorkCfg/AutoLostPacketConfig"), true);
-    m_nSDKBufferSize = qMax(2, readInt(s, QStringLiteral("Buffers/SDKBufferSize"), 5));
-    m_nImgSaveBufferSize = readInt(s, QStringLiteral("Buffers/ImgSaveBufferSize"), 3);
-
-    m_nStatusShowFlage = readInt(s, QStringLiteral("View/StatusShowFlage"), 638);
-    m_nMultiStatusShowFlage = readInt(s, QStringLiteral("View/MultiStatusShowFlage"), 511);
-    m_nFrameShowFlage = readInt(s, QStringLiteral("View/FrameShowFlage"), 0);
-    m_nMultiEmbeddedShowFlage = readInt(s, QStringLiteral("View/MultiEmbeddedShowFlage"), 511);
-    m_strSelfDefineFrameShowFlage = readString(s, QStringLiteral("View/SelfDefineFrameShowFlage"), QString());
-    m_nLocalFileStatusShowFlage = readInt(s, QStringLiteral("View/LocalFileStatusShowFlage"), 32776);
-
-    m_bFirstStartClient = readBool(s, QStringLiteral("Common/FirstStartClient"), true);
-    m_nRenderEngine = readInt(s, QStringLiteral("Common/RenderEngine"), 1);
-    m_nDisplayRate = readInt(s, QStringLiteral("Common/DisplayRate"), 30);
-    m_nZQMode = readInt(s, QStringLiteral("Common/ZQMode"), 0);
-    m_bZQVMode = readBool(s, QStringLiteral("Common/ZQVMode"), false);
-
-    m_bResendChecked = readBool(s, QStringLiteral("ResendPackage/IsChecked"), false);
-    m_nResendPercent = readInt(s, QStringLiteral("ResendPackage/Percent"), 0);
-    m_nResendTime = readInt(s, QStringLiteral("ResendPackage/Time"), 0);
-
-    for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
-        const QString name = QString::fromLatin1(a.iniName);
-        m_ShortcutModifier[a.id] = readInt(s, QStringLiteral("ModifierKey/") + name, 0);
-        m_ShortcutKey[a.id] = readInt(s, QStringLiteral("ShortcutKey/") + name, 0);
-    }
-
-    m_bPreferentialAnswer = readBool(s, QStringLiteral("Common/PreferentialAnswer"), false);
-
-    if (!readString(s, QStringLiteral("RenderGridEditor/Gap"), QString()).isEmpty())
-        m_nRenderGridGap = readInt(s, QStringLiteral("RenderGridEditor/Gap"), m_nRenderGridGap);
-    m_bCustomGridGap = readBool(s, QStringLiteral("RenderGridEditor/IsCustom"), false);
-    const QString color = readString(s, QStringLiteral("RenderGridEditor/Color"), QString());
-    if (!color.isEmpty())
-        m_strRenderGridColor = color;
+    for (const Setting& setting : Settings())
+        readSetting(s, setting);
 
     m_CustomLayouts.clear();
     const int layouts = s.beginReadArray(QStringLiteral("CustomLayout"));
@@ -286,87 +394,14 @@ void QLocalCfg::readAll(QSettings& s)
             s.value(QStringLiteral("LayoutInfo")).toString()));
     }
     s.endArray();
-
-    m_nIgnoreNumber = readInt(s, QStringLiteral("InsideParameter/IgnoreNum"), 100);
-    m_StayTopCameras = readString(s, QStringLiteral("StayTop/Cameras"), QString())
-                           .split(QLatin1Char(';'), Qt::SkipEmptyParts, Qt::CaseSensitive);
-    m_bAWBIgnoreNotice = readBool(s, QStringLiteral("AWB/IgnoreNotice"), false);
-
-    m_strTestTempNormalColor
-        = readString(s, QStringLiteral("TestTemperature/NormalColor"), QStringLiteral("#00FF00"));
-    m_strTestTempFontColor
-        = readString(s, QStringLiteral("TestTemperature/FontColor"), QStringLiteral("#00FF00"));
-    m_strTestTempAlarmColor1
-        = readString(s, QStringLiteral("TestTemperature/AlarmColor1"), QStringLiteral("#FF0000"));
-    m_strTestTempAlarmColor2
-        = readString(s, QStringLiteral("TestTemperature/AlarmColor2"), QStringLiteral("#FFFF00"));
-    m_bTestTempOutputLog = readBool(s, QStringLiteral("TestTemperature/OutputLog"), false);
 }
 
 void QLocalCfg::SaveDataToIniFile()
 {
     QMutexLocker lock(&m_mutex);
     QSettings s(iniFilePath(), QSettings::IniFormat);
-
-    s.setValue(QStringLiteral("Feature/Langue"), m_strFeatureLangue);
-    s.setValue(QStringLiteral("AddCamera/IP"), m_strRemoteCamIP);
-    s.setValue(QStringLiteral("General/UserLevel"), m_nUserLevel);
-    s.setValue(QStringLiteral("General/AutoScanNewDev"), m_bAutoScanNewDev);
-    s.setValue(QStringLiteral("General/EncodingType"), m_nEncodingType);
-    s.setValue(QStringLiteral("General/BayerInterPolationType"), m_nBayerInterpolationType);
-    s.setValue(QStringLiteral("General/EunmAckMode"), m_nEnumAckMode);
-    s.setValue(QStringLiteral("General/DockState"), m_DockState);
-    s.setValue(QStringLiteral("Recording/SaveMode"), m_nSaveMode);
-    s.setValue(QStringLiteral("Recording/OutputFolder"), m_strDataOutputFolder);
-    s.setValue(QStringLiteral("Recording/AutoSave"), m_bAutoRecordSave);
-    s.setValue(QStringLiteral("Recording/RecdingVedioFormat"), m_nRecdingVideoFormat);
-    s.setValue(QStringLiteral("Recording/VideoQualityType"), m_nVideoQualityType);
-    s.setValue(QStringLiteral("Recording/VideoQuality"), m_nVideoQuality);
-    s.setValue(QStringLiteral("Recording/EnableSetFixedPlaybackSpeed"), m_bFixedPlaybackSpeed);
-    s.setValue(QStringLiteral("Recording/FixedPlaybackSpeed"), m_fFixedPlaybackSpeed);
-    s.setValue(QStringLiteral("Recording/RecSavePreFileName"), m_strVideoSavePreName);
-    s.setValue(QStringLiteral("Recording/RecSaveFileNameIndex"), m_nVideoSaveNameIndexType);
-    s.setValue(QStringLiteral("Recording/ImgFormat"), m_nImgSaveFormat);
-    s.setValue(QStringLiteral("Recording/ImgQualityType"), m_nImgQualityType);
-    s.setValue(QStringLiteral("Recording/ImgQuality"), m_nImgQuality);
-    s.setValue(QStringLiteral("Recording/ImgSaveMode"), m_nImgSaveMode);
-    s.setValue(QStringLiteral("Recording/ImgSaveSpanFrames"), m_nImgSaveSpanFrames);
-    s.setValue(QStringLiteral("Recording/ImgSaveFixedFrames"), m_bImgSaveFixedFrames);
-    s.setValue(QStringLiteral("Recording/ImgSaveFixedFramesNum"), m_nImgSaveFixedFramesNum);
-    s.setValue(QStringLiteral("Recording/ImgSaveSpanTime"), m_nImgSaveSpanTime);
-    s.setValue(QStringLiteral("Recording/ImgSaveSpanTimeUnit"), m_nImgSaveSpanTimeUnit);
-    s.setValue(QStringLiteral("Recording/ImgSaveFixedTime"), m_bImgSaveFixedTime);
-    s.setValue(QStringLiteral("Recording/ImgSaveFixedTimeNum"), m_nImgSaveFixedTimeNum);
-    s.setValue(QStringLiteral("Recording/ImgSaveFixedTimeUnit"), m_nImgSaveFixedTimeUnit);
-    s.setValue(QStringLiteral("Recording/ImgSavePreFileName"), m_strImgSavePreFileName);
-    s.setValue(QStringLiteral("Recording/ImgSaveFileNameIndex"), m_nImgSaveFileNameIndexType);
-    s.setValue(QStringLiteral("NetWorkCfg/AutoCheckNetwork"), m_bAutoCheckNetwork);
-    s.setValue(QStringLiteral("NetWorkCfg/AutoLostPacketConfig"), m_bAutoCheckThrowFrame);
-    s.setValue(QStringLiteral("Buffers/SDKBufferSize"), m_nSDKBufferSize);
-    s.setValue(QStringLiteral("Buffers/ImgSaveBufferSize"), m_nImgSaveBufferSize);
-    s.setValue(QStringLiteral("View/StatusShowFlage"), m_nStatusShowFlage);
-    s.setValue(QStringLiteral("View/MultiStatusShowFlage"), m_nMultiStatusShowFlage);
-    s.setValue(QStringLiteral("View/FrameShowFlage"), m_nFrameShowFlage);
-    s.setValue(QStringLiteral("View/MultiEmbeddedShowFlage"), m_nMultiEmbeddedShowFlage);
-    s.setValue(QStringLiteral("View/SelfDefineFrameShowFlage"), m_strSelfDefineFrameShowFlage);
-    s.setValue(QStringLiteral("View/LocalFileStatusShowFlage"), m_nLocalFileStatusShowFlage);
-    s.setValue(QStringLiteral("Common/FirstStartClient"), false);
-    s.setValue(QStringLiteral("Common/RenderEngine"), m_nRenderEngine);
-    s.setValue(QStringLiteral("Common/DisplayRate"), m_nDisplayRate);
-    s.setValue(QStringLiteral("Common/ZQMode"), m_nZQMode);
-    s.setValue(QStringLiteral("Common/ZQVMode"), m_bZQVMode);
-    s.setValue(QStringLiteral("ResendPackage/IsChecked"), m_bResendChecked);
-    s.setValue(QStringLiteral("ResendPackage/Percent"), m_nResendPercent);
-    s.setValue(QStringLiteral("ResendPackage/Time"), m_nResendTime);
-    for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
-        const QString name = QString::fromLatin1(a.iniName);
-        s.setValue(QStringLiteral("ModifierKey/") + name, m_ShortcutModifier[a.id]);
-        s.setValue(QStringLiteral("ShortcutKey/") + name, m_ShortcutKey[a.id]);
-    }
-    s.setValue(QStringLiteral("Common/PreferentialAnswer"), m_bPreferentialAnswer);
-    s.setValue(QStringLiteral("RenderGridEditor/Gap"), m_nRenderGridGap);
-    s.setValue(QStringLiteral("RenderGridEditor/IsCustom"), m_bCustomGridGap);
-    s.setValue(QStringLiteral("RenderGridEditor/Color"), m_strRenderGridColor);
+    for (const Setting& setting : Settings())
+        writeSetting(s, setting);
 
     // Entries of a longer earlier list must not linger beside the new count.
     s.remove(QStringLiteral("CustomLayout"));
@@ -377,19 +412,6 @@ void QLocalCfg::SaveDataToIniFile()
         s.setValue(QStringLiteral("LayoutInfo"), m_CustomLayouts.at(i).second);
     }
     s.endArray();
-
-    if (m_bPersistIgnoreNumber)
-        s.setValue(QStringLiteral("InsideParameter/IgnoreNum"), m_nIgnoreNumber);
-    QString pinned;
-    for (const QString& name : qAsConst(m_StayTopCameras))
-        pinned += name + QLatin1Char(';');
-    s.setValue(QStringLiteral("StayTop/Cameras"), pinned);
-    s.setValue(QStringLiteral("AWB/IgnoreNotice"), m_bAWBIgnoreNotice);
-    s.setValue(QStringLiteral("TestTemperature/NormalColor"), m_strTestTempNormalColor);
-    s.setValue(QStringLiteral("TestTemperature/FontColor"), m_strTestTempFontColor);
-    s.setValue(QStringLiteral("TestTemperature/AlarmColor1"), m_strTestTempAlarmColor1);
-    s.setValue(QStringLiteral("TestTemperature/AlarmColor2"), m_strTestTempAlarmColor2);
-    s.setValue(QStringLiteral("TestTemperature/OutputLog"), m_bTestTempOutputLog);
     s.sync();
 }
 

@@ -12,8 +12,11 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <atomic>
+#include <variant>
+#include <vector>
 
 class QSettings;
 
@@ -73,77 +76,94 @@ public:
     static QString iniFilePath();
 
     // Language of the GenICam feature names, "ENG" or "CH".
-    QString m_strFeatureLangue = QStringLiteral("ENG");
+    QString m_strFeatureLangue;
     // The white-balance tool's notice is not shown again once set.
-    bool m_bAWBIgnoreNotice = false;
+    bool m_bAWBIgnoreNotice;
 
-    QLOCALCFG_VALUE(QString, GetRemoteCamIP, SetRemoteCamIP, m_strRemoteCamIP) = QStringLiteral("0.0.0.0");
-    QLOCALCFG_VALUE(int, GetUserLevel, SetUserLevel, m_nUserLevel) = 1;
-    QLOCALCFG_VALUE(bool, GetAutoScanNewDev, SetAutoScanNewDev, m_bAutoScanNewDev) = true;
-    QLOCALCFG_VALUE(int, GetEncodingType, SetEncodingType, m_nEncodingType) = 1;
-    QLOCALCFG_VALUE(int, GetBayerInterpolationType, SetBayerInterpolationType, m_nBayerInterpolationType) = 3;
-    QLOCALCFG_VALUE(int, GetEnumAckMode, SetEnumAckMode, m_nEnumAckMode) = 1;
+    // The stored settings, one entry a key: reading, saving and a new
+    // store's values all go by this table (the custom layouts, an array, are
+    // read and written beside it).
+    struct ShortcutSlot {
+        int action;
+        bool modifier; // the modifier of the pair, else its key
+    };
+    using Member = std::variant<int QLocalCfg::*, bool QLocalCfg::*, float QLocalCfg::*, QString QLocalCfg::*,
+        QByteArray QLocalCfg::*, QStringList QLocalCfg::*, ShortcutSlot>;
+    enum Rule : unsigned {
+        NoRule = 0,
+        EmptyIsMissing = 1, // an empty text reads as a missing key
+        AtLeastTwo = 2, // a smaller number reads as 2
+        PositiveIsTrue = 4, // a number, true when above 0
+        ReadOnly = 8, // never written
+        WrittenFalse = 16, // always written as false
+        WrittenWhenPersisted = 32, // written only while the persist flag is set
+        SemicolonList = 64, // a list, each entry followed by ";"
+    };
+    struct Setting {
+        QString key;
+        Member member;
+        QVariant fresh; // a new store's value; invalid: what the constructor gives
+        QVariant missing; // read for a missing or unreadable value; invalid: the member is kept
+        unsigned rules;
+    };
+    static const std::vector<Setting>& Settings();
+
+    QLOCALCFG_VALUE(QString, GetRemoteCamIP, SetRemoteCamIP, m_strRemoteCamIP);
+    QLOCALCFG_VALUE(int, GetUserLevel, SetUserLevel, m_nUserLevel);
+    QLOCALCFG_VALUE(bool, GetAutoScanNewDev, SetAutoScanNewDev, m_bAutoScanNewDev);
+    QLOCALCFG_VALUE(int, GetEncodingType, SetEncodingType, m_nEncodingType);
+    QLOCALCFG_VALUE(int, GetBayerInterpolationType, SetBayerInterpolationType, m_nBayerInterpolationType);
+    QLOCALCFG_VALUE(int, GetEnumAckMode, SetEnumAckMode, m_nEnumAckMode);
     QLOCALCFG_VALUE(QByteArray, GetDockState, SetDockState, m_DockState);
-    QLOCALCFG_VALUE(int, GetSaveMode, SetSaveMode, m_nSaveMode) = 0;
+    QLOCALCFG_VALUE(int, GetSaveMode, SetSaveMode, m_nSaveMode);
     QLOCALCFG_VALUE(QString, GetDataOutputFolder, SetDataOutputFolder, m_strDataOutputFolder);
-    QLOCALCFG_VALUE(bool, GetAutoRecordSave, SetRecordAutoSave, m_bAutoRecordSave) = true;
-    QLOCALCFG_VALUE(int, GetRecdingVideoFormat, SetRecdingVideoFormat, m_nRecdingVideoFormat) = 0;
-    QLOCALCFG_VALUE(int, GetVideoQualityType, SetVideoQualityType, m_nVideoQualityType) = 0;
-    QLOCALCFG_VALUE(int, GetVideoQuality, SetVideoQuality, m_nVideoQuality) = 40;
-    QLOCALCFG_VALUE(bool, GetIsEnableFixedPlaybackSpeed, SetEnableFixedPlaybackSpeeed, m_bFixedPlaybackSpeed)
-        = false;
-    QLOCALCFG_VALUE(float, GetFixedPlaybackSpeed, SetFixedPlaybackSpeed, m_fFixedPlaybackSpeed) = 25.0f;
-    QLOCALCFG_VALUE(QString, GetVideoSavePreName, SetVideoSavePreName, m_strVideoSavePreName)
-        = QStringLiteral("Video_");
-    QLOCALCFG_VALUE(int, GetVideoSaveNameIndexType, SetVideoSaveNameIndexType, m_nVideoSaveNameIndexType) = 0;
-    QLOCALCFG_VALUE(int, GetImgSaveFormat, SetImgSaveFormat, m_nImgSaveFormat) = 0;
-    QLOCALCFG_VALUE(int, GetImgQualityType, SetImgQualityType, m_nImgQualityType) = 0;
-    QLOCALCFG_VALUE(int, GetImgQuality, SetImgQuality, m_nImgQuality) = 40;
-    QLOCALCFG_VALUE(int, GetImgSaveMode, SetImgSaveMode, m_nImgSaveMode) = 0;
-    QLOCALCFG_VALUE(int, GetImgSaveSpanFrames, SetImgSaveSpanFrames, m_nImgSaveSpanFrames) = 1;
-    QLOCALCFG_VALUE(bool, GetCheckImgSaveFixedFrames, SetCheckImgSaveFixedFrames, m_bImgSaveFixedFrames)
-        = false;
-    QLOCALCFG_VALUE(int, GetImgSaveFixedFramesNum, SetImgSaveFixedFramesNum, m_nImgSaveFixedFramesNum) = 1000;
-    QLOCALCFG_VALUE(int, GetImgSaveSpanTime, SetImgSaveSpanTime, m_nImgSaveSpanTime) = 1;
-    QLOCALCFG_VALUE(int, GetImgSaveSpanTimeUnit, SetImgSaveSpanTimeUnit, m_nImgSaveSpanTimeUnit) = 1;
-    QLOCALCFG_VALUE(bool, GetCheckImgSaveFixedTimes, SetCheckImgSaveFixedTimes, m_bImgSaveFixedTime) = false;
-    QLOCALCFG_VALUE(int, GetImgSaveFixedTimeNum, SetImgSaveFixedTimeNum, m_nImgSaveFixedTimeNum) = 5;
-    QLOCALCFG_VALUE(int, GetImgSaveFixedTimeUnit, SetImgSaveFixedTimeUnit, m_nImgSaveFixedTimeUnit) = 2;
-    QLOCALCFG_VALUE(QString, GetImgSavePreFileName, SetImgSavePreFileName, m_strImgSavePreFileName)
-        = QStringLiteral("Image_");
+    QLOCALCFG_VALUE(bool, GetAutoRecordSave, SetRecordAutoSave, m_bAutoRecordSave);
+    QLOCALCFG_VALUE(int, GetRecdingVideoFormat, SetRecdingVideoFormat, m_nRecdingVideoFormat);
+    QLOCALCFG_VALUE(int, GetVideoQualityType, SetVideoQualityType, m_nVideoQualityType);
+    QLOCALCFG_VALUE(int, GetVideoQuality, SetVideoQuality, m_nVideoQuality);
+    QLOCALCFG_VALUE(bool, GetIsEnableFixedPlaybackSpeed, SetEnableFixedPlaybackSpeeed, m_bFixedPlaybackSpeed);
+    QLOCALCFG_VALUE(float, GetFixedPlaybackSpeed, SetFixedPlaybackSpeed, m_fFixedPlaybackSpeed);
+    QLOCALCFG_VALUE(QString, GetVideoSavePreName, SetVideoSavePreName, m_strVideoSavePreName);
+    QLOCALCFG_VALUE(int, GetVideoSaveNameIndexType, SetVideoSaveNameIndexType, m_nVideoSaveNameIndexType);
+    QLOCALCFG_VALUE(int, GetImgSaveFormat, SetImgSaveFormat, m_nImgSaveFormat);
+    QLOCALCFG_VALUE(int, GetImgQualityType, SetImgQualityType, m_nImgQualityType);
+    QLOCALCFG_VALUE(int, GetImgQuality, SetImgQuality, m_nImgQuality);
+    QLOCALCFG_VALUE(int, GetImgSaveMode, SetImgSaveMode, m_nImgSaveMode);
+    QLOCALCFG_VALUE(int, GetImgSaveSpanFrames, SetImgSaveSpanFrames, m_nImgSaveSpanFrames);
+    QLOCALCFG_VALUE(bool, GetCheckImgSaveFixedFrames, SetCheckImgSaveFixedFrames, m_bImgSaveFixedFrames);
+    QLOCALCFG_VALUE(int, GetImgSaveFixedFramesNum, SetImgSaveFixedFramesNum, m_nImgSaveFixedFramesNum);
+    QLOCALCFG_VALUE(int, GetImgSaveSpanTime, SetImgSaveSpanTime, m_nImgSaveSpanTime);
+    QLOCALCFG_VALUE(int, GetImgSaveSpanTimeUnit, SetImgSaveSpanTimeUnit, m_nImgSaveSpanTimeUnit);
+    QLOCALCFG_VALUE(bool, GetCheckImgSaveFixedTimes, SetCheckImgSaveFixedTimes, m_bImgSaveFixedTime);
+    QLOCALCFG_VALUE(int, GetImgSaveFixedTimeNum, SetImgSaveFixedTimeNum, m_nImgSaveFixedTimeNum);
+    QLOCALCFG_VALUE(int, GetImgSaveFixedTimeUnit, SetImgSaveFixedTimeUnit, m_nImgSaveFixedTimeUnit);
+    QLOCALCFG_VALUE(QString, GetImgSavePreFileName, SetImgSavePreFileName, m_strImgSavePreFileName);
     QLOCALCFG_VALUE(
-        int, GetImgSaveFileNameIndexType, SetImgSaveFileNameIndexType, m_nImgSaveFileNameIndexType)
-        = 0;
-    QLOCALCFG_VALUE(bool, GetAutoCheckNetwork, SetAutoCheckNetwork, m_bAutoCheckNetwork) = true;
-    QLOCALCFG_VALUE(bool, GetAutoCheckThrowFrame, SetAutoCheckThrowFrame, m_bAutoCheckThrowFrame) = true;
-    QLOCALCFG_VALUE(int, GetImgSaveBufferSize, SetImgSaveBufferSize, m_nImgSaveBufferSize) = 3;
-    QLOCALCFG_VALUE(int, GetStatusShowFlage, SetStatusShowFlage, m_nStatusShowFlage) = 638;
-    QLOCALCFG_VALUE(int, GetMultiStatusShowFlage, SetMultiStatusShowFlage, m_nMultiStatusShowFlage) = 511;
-    QLOCALCFG_VALUE(int, GetMultiEmbeddedShowFlage, SetMultiEmbeddedShowFlage, m_nMultiEmbeddedShowFlage)
-        = 511;
+        int, GetImgSaveFileNameIndexType, SetImgSaveFileNameIndexType, m_nImgSaveFileNameIndexType);
+    QLOCALCFG_VALUE(bool, GetAutoCheckNetwork, SetAutoCheckNetwork, m_bAutoCheckNetwork);
+    QLOCALCFG_VALUE(bool, GetAutoCheckThrowFrame, SetAutoCheckThrowFrame, m_bAutoCheckThrowFrame);
+    QLOCALCFG_VALUE(int, GetImgSaveBufferSize, SetImgSaveBufferSize, m_nImgSaveBufferSize);
+    QLOCALCFG_VALUE(int, GetStatusShowFlage, SetStatusShowFlage, m_nStatusShowFlage);
+    QLOCALCFG_VALUE(int, GetMultiStatusShowFlage, SetMultiStatusShowFlage, m_nMultiStatusShowFlage);
+    QLOCALCFG_VALUE(int, GetMultiEmbeddedShowFlage, SetMultiEmbeddedShowFlage, m_nMultiEmbeddedShowFlage);
     QLOCALCFG_VALUE(
-        int, GetLocalFileStatusShowFlage, SetLocalFileStatusShowFlage, m_nLocalFileStatusShowFlage)
-        = 32776;
-    QLOCALCFG_VALUE(int, GetRenderEngine, SetRenderEngine, m_nRenderEngine) = 1;
-    QLOCALCFG_VALUE(int, GetDisplayRate, SetDisplayRate, m_nDisplayRate) = 30;
-    QLOCALCFG_VALUE(int, GetZQFilterMode, SetZQMode, m_nZQMode) = 0;
-    QLOCALCFG_VALUE(bool, GetZQVMode, SetZQVMode, m_bZQVMode) = false;
-    QLOCALCFG_VALUE(bool, IsResendChecked, setIsResendChecked, m_bResendChecked) = true;
-    QLOCALCFG_VALUE(int, GetResendPercent, SetResendPercent, m_nResendPercent) = 100;
-    QLOCALCFG_VALUE(int, GetResendTime, SetResendTime, m_nResendTime) = 50;
-    QLOCALCFG_VALUE(bool, GetPreferentialAnswer, SetPreferentialAnswer, m_bPreferentialAnswer) = false;
-    QLOCALCFG_VALUE(int, RenderGridGap, SetRenderGridGap, m_nRenderGridGap) = 30;
-    QLOCALCFG_VALUE(bool, IsCustomGridGap, SetIsCustomGridGap, m_bCustomGridGap) = false;
+        int, GetLocalFileStatusShowFlage, SetLocalFileStatusShowFlage, m_nLocalFileStatusShowFlage);
+    QLOCALCFG_VALUE(int, GetRenderEngine, SetRenderEngine, m_nRenderEngine);
+    QLOCALCFG_VALUE(int, GetDisplayRate, SetDisplayRate, m_nDisplayRate);
+    QLOCALCFG_VALUE(int, GetZQFilterMode, SetZQMode, m_nZQMode);
+    QLOCALCFG_VALUE(bool, GetZQVMode, SetZQVMode, m_bZQVMode);
+    QLOCALCFG_VALUE(bool, IsResendChecked, setIsResendChecked, m_bResendChecked);
+    QLOCALCFG_VALUE(int, GetResendPercent, SetResendPercent, m_nResendPercent);
+    QLOCALCFG_VALUE(int, GetResendTime, SetResendTime, m_nResendTime);
+    QLOCALCFG_VALUE(bool, GetPreferentialAnswer, SetPreferentialAnswer, m_bPreferentialAnswer);
+    QLOCALCFG_VALUE(int, RenderGridGap, SetRenderGridGap, m_nRenderGridGap);
+    QLOCALCFG_VALUE(bool, IsCustomGridGap, SetIsCustomGridGap, m_bCustomGridGap);
     QLOCALCFG_VALUE(QString, RenderGridColor, SetRenderGridColor, m_strRenderGridColor);
-    QLOCALCFG_VALUE(QString, GetTestTempNormalColor, SetTestTempNormalColor, m_strTestTempNormalColor)
-        = QStringLiteral("#00FF00");
-    QLOCALCFG_VALUE(QString, GetTestTempFontColor, SetTestTempFontColor, m_strTestTempFontColor)
-        = QStringLiteral("#00FF00");
-    QLOCALCFG_VALUE(QString, GetTestTempAlarmColor1, SetTestTempAlarmColor1, m_strTestTempAlarmColor1)
-        = QStringLiteral("#FF0000");
-    QLOCALCFG_VALUE(QString, GetTestTempAlarmColor2, SetTestTempAlarmColor2, m_strTestTempAlarmColor2)
-        = QStringLiteral("#FFFF00");
-    QLOCALCFG_VALUE(bool, GetTestTempOutputLog, SetTestTempOutputLog, m_bTestTempOutputLog) = false;
+    QLOCALCFG_VALUE(QString, GetTestTempNormalColor, SetTestTempNormalColor, m_strTestTempNormalColor);
+    QLOCALCFG_VALUE(QString, GetTestTempFontColor, SetTestTempFontColor, m_strTestTempFontColor);
+    QLOCALCFG_VALUE(QString, GetTestTempAlarmColor1, SetTestTempAlarmColor1, m_strTestTempAlarmColor1);
+    QLOCALCFG_VALUE(QString, GetTestTempAlarmColor2, SetTestTempAlarmColor2, m_strTestTempAlarmColor2);
+    QLOCALCFG_VALUE(bool, GetTestTempOutputLog, SetTestTempOutputLog, m_bTestTempOutputLog);
 
     QLOCALCFG_SHORTCUT(Connect, SHORTCUT_KEY_CONNECT)
     QLOCALCFG_SHORTCUT(Grabbing, SHORTCUT_KEY_GRABBING)
@@ -206,6 +226,9 @@ private:
     void setShortcutKey(int id, int value);
 
     void readAll(QSettings& settings);
+    void readSetting(QSettings& settings, const Setting& setting);
+    void writeSetting(QSettings& settings, const Setting& setting) const;
+    void setFresh(const Setting& setting);
     void useDefaultOutputFolder();
     static bool keepAsideUnreadableFile(const QString& path);
 
@@ -216,13 +239,13 @@ private:
     // a failed load must never replace the user's settings with defaults.
     bool m_bLoadSucceeded = false;
 
-    int m_nSDKBufferSize = 5;
-    int m_nFrameShowFlage = 0;
+    int m_nSDKBufferSize;
+    int m_nFrameShowFlage;
     QString m_strSelfDefineFrameShowFlage;
-    bool m_bFirstStartClient = true;
-    bool m_bSupportOtherCameraFeature = true;
+    bool m_bFirstStartClient;
+    bool m_bSupportOtherCameraFeature;
     QList<QPair<QString, QString>> m_CustomLayouts;
-    int m_nIgnoreNumber = 100;
+    int m_nIgnoreNumber;
     bool m_bPersistIgnoreNumber = false;
     QStringList m_StayTopCameras;
     QPoint m_CrossZoomPoint;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <linux/capability.h>
@@ -260,6 +261,46 @@ protected:
 
     TempDataRoot root;
 };
+
+bool unchanged(const QVariant& v)
+{
+    return v.userType() == QMetaType::QString && v.toString() == kUnchanged;
+}
+
+// The store reads, writes and starts from one table; it holds exactly the
+// keys these rows describe (and those the tests below check one by one),
+// with the values the rows expect.
+TEST_F(LocalCfgTest, TheStoresTableHoldsTheseRows)
+{
+    const QStringList checkedApart = { QStringLiteral("General/SupportOtherCameraFeature"),
+        QStringLiteral("Recording/OutputFolder"), QStringLiteral("Common/FirstStartClient"),
+        QStringLiteral("InsideParameter/IgnoreNum"), QStringLiteral("StayTop/Cameras") };
+    std::map<QString, const QLocalCfg::Setting*> table;
+    for (const QLocalCfg::Setting& setting : QLocalCfg::Settings()) {
+        EXPECT_TRUE(table.emplace(setting.key, &setting).second) << "twice: " << qPrintable(setting.key);
+    }
+    const std::vector<Row> rows = settingRows();
+    EXPECT_EQ(table.size(), rows.size() + checkedApart.size());
+    for (const QString& key : checkedApart)
+        EXPECT_EQ(table.count(key), 1u) << qPrintable(key);
+    for (const Row& row : rows) {
+        const auto it = table.find(row.key);
+        ASSERT_NE(it, table.end()) << qPrintable(row.key);
+        const QLocalCfg::Setting& setting = *it->second;
+        if (unchanged(row.fresh))
+            EXPECT_FALSE(setting.fresh.isValid()) << qPrintable(row.key);
+        else
+            EXPECT_TRUE(sameValue(setting.fresh, row.fresh)) << qPrintable(row.key);
+        // A missing shortcut reads as 0 and is repaired to the pair's default.
+        if (row.key.startsWith(QLatin1String("ModifierKey/"))
+            || row.key.startsWith(QLatin1String("ShortcutKey/")))
+            EXPECT_EQ(setting.missing, QVariant(0)) << qPrintable(row.key);
+        else if (unchanged(row.missing) || row.key == QLatin1String("RenderGridEditor/Gap"))
+            EXPECT_FALSE(setting.missing.isValid()) << qPrintable(row.key);
+        else
+            EXPECT_TRUE(sameValue(setting.missing, row.missing)) << qPrintable(row.key);
+    }
+}
 
 TEST_F(LocalCfgTest, NewStoreHoldsDefaultsAndWritesEveryKeyAtRelease)
 {
