@@ -22,12 +22,15 @@ struct ZQRenderApi {
     int (*DrawLines)(void*, tagZQPointF**, unsigned int, unsigned int, tagZQColor*, unsigned int);
     int (*DrawFont)(void*, tagZQRectF*, char*, unsigned int, unsigned int, tagZQColor*, unsigned long);
 
-    // The table in use: the installed one, else the default.
+    // The table in use.
     static const ZQRenderApi& current();
-    // Replaces the table for every render manager (null restores the
-    // default). Only while no manager draws.
-    static void install(const ZQRenderApi* api);
 };
 
-// The table of the linked engine; defined once per program.
+// The table of the linked engine, or of the recorder that stands in for it;
+// defined once per program.
 const ZQRenderApi& TarvoDefaultZQApi();
+
+inline const ZQRenderApi& ZQRenderApi::current()
+{
+    return TarvoDefaultZQApi();
+}

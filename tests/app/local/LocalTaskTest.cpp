@@ -1,4 +1,5 @@
 #include "TempDataRoot.h"
+#include "TestWait.h"
 #include "ZQRecorder.h"
 
 #include <IVeskListen.h>
@@ -40,15 +41,6 @@ struct BusListener : IVeskListen {
     std::vector<int> events;
     std::vector<_STOP_RECORD_INFO_> stops;
 };
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -195,7 +187,7 @@ TEST_F(LocalTask, RawVideoPlaysEveryFrameAtItsRate)
     clock.start();
     task->ActionLocalPlaying();
     EXPECT_EQ(4, task->GetLocalState());
-    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return finished.count() == 1; }, 5000));
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(20u, task->FramesRead());
     EXPECT_EQ(20u, task->GetTotalFrames());
@@ -220,7 +212,7 @@ TEST_F(LocalTask, PauseKeepsThePositionAndPlayingOnContinues)
     WriteFile(file, MonoFrames(60, 8, 4));
     ASSERT_TRUE(task->ReadLocalFile(file));
     task->ActionLocalPlaying();
-    ASSERT_TRUE(WaitFor([&] { return task->GetCurrentFrames() >= 5; }));
+    ASSERT_TRUE(TestWait::until([&] { return task->GetCurrentFrames() >= 5; }, 5000));
     task->ActionLocalPlaying();
     EXPECT_EQ(3, task->GetLocalState());
     QTest::qWait(40);
@@ -255,7 +247,7 @@ TEST_F(LocalTask, RawFileOfBrokenLengthIsReported)
     ASSERT_TRUE(task->ReadLocalFile(file));
     task->ActionLocalPlaying();
     task->WaitForReader();
-    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !errors.isEmpty(); }, 5000));
     EXPECT_EQ(QStringList { "Failed to open the file." }, errors);
     EXPECT_EQ(0u, task->FramesRead());
 }
@@ -389,7 +381,7 @@ TEST_F(LocalTask, FullDiskStopsTheCaptureWithItsCode)
     freeSpace = 100; // below twice 8 x 4 x 2
     task->ActionLocalPlaying();
     task->WaitForReader();
-    ASSERT_TRUE(WaitFor([&] { return !bus.stops.empty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !bus.stops.empty(); }, 5000));
     EXPECT_EQ(0x70000019, bus.stops.front().nErrorCode);
     EXPECT_EQ(-5, bus.stops.front().lCameraID);
     EXPECT_FALSE(task->IsCapturing());
@@ -465,9 +457,9 @@ TEST_F(LocalTask, InitializeAgainKeepsWhatTheFirstCallMade)
     WriteFile(file, MonoFrames(3, 8, 4));
     ASSERT_TRUE(task->ReadLocalFile(file));
     task->ActionLocalPlaying();
-    ASSERT_TRUE(WaitFor([&] { return task->FramesRead() == 3; }));
+    ASSERT_TRUE(TestWait::until([&] { return task->FramesRead() == 3; }, 5000));
     emit task->SigErrorInfo(QStringLiteral("Once."), 0);
-    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !errors.isEmpty(); }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(QStringList { "Once." }, errors);
     // After Release a new call sets the task up again.

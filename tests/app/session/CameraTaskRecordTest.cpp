@@ -3,6 +3,7 @@
 // the files left behind, and whole recordings read back with OpenCV.
 
 #include "CameraTaskFixture.h"
+#include "TestWait.h"
 
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
@@ -79,20 +80,6 @@ private:
     std::vector<bool> m_fromReading;
 };
 
-// Waits while letting queued notices reach the GUI thread.
-bool waitWithEvents(const std::function<bool()>& condition, int timeoutMs = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 int countVideoFrames(const QString& path, int* width = nullptr, int* height = nullptr)
 {
     cv::VideoCapture video(path.toStdString(), cv::CAP_FFMPEG);
@@ -168,8 +155,8 @@ protected:
         const unsigned before = m_camera->GetRecvFrameNum();
         if (!m_camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")))
             return false;
-        return waitWithEvents(
-            [&] { return m_camera->GetRecvFrameNum() > before && m_camera->IsHaveFrameData(); });
+        return TestWait::until(
+            [&] { return m_camera->GetRecvFrameNum() > before && m_camera->IsHaveFrameData(); }, 8000);
     }
     unsigned takenFrames()
     {
@@ -186,7 +173,7 @@ protected:
                           << " frames so far)";
             return false;
         }
-        if (!waitWithEvents([&] { return takenFrames() > before || !m_camera->IsRecording(); })) {
+        if (!TestWait::until([&] { return takenFrames() > before || !m_camera->IsRecording(); }, 8000)) {
             ADD_FAILURE() << "the save loop did not take the frame (" << takenFrames() << " taken, " << before
                           << " before)";
             return false;
@@ -510,7 +497,7 @@ TEST_F(CameraRecord, StartedBeforeATriggeredCamerasFirstFrameWaitsForIt)
     // started goes back unprocessed: trigger until one reaches the file.
     for (int i = 0; i < 20 && takenFrames() == 0; ++i) {
         ASSERT_TRUE(m_camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")));
-        waitWithEvents([&] { return takenFrames() > 0; }, 300);
+        TestWait::until([&] { return takenFrames() > 0; }, 300);
     }
     ASSERT_GT(takenFrames(), 0u);
     for (int i = 0; i < 2; ++i)
@@ -576,8 +563,8 @@ TEST_F(CameraRecord, ArmedVideoOfATooSmallRegionEndsAtTheFirstFrame)
     ASSERT_EQ(m_camera->StartRecord(path, kMp4), 0);
     ASSERT_EQ(m_camera->StartGrabbing(), 0u);
     ASSERT_TRUE(trigger());
-    ASSERT_TRUE(waitWithEvents([&] { return !m_camera->IsRecording(); }));
-    EXPECT_TRUE(waitWithEvents([&] { return m_notices.has(0x70000020); }));
+    ASSERT_TRUE(TestWait::until([&] { return !m_camera->IsRecording(); }, 8000));
+    EXPECT_TRUE(TestWait::until([&] { return m_notices.has(0x70000020); }, 8000));
     EXPECT_EQ(m_camera->StopRecord(), 0x70000018);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -610,8 +597,8 @@ TEST_F(CameraRecord, JpegCameraRecordsAviFromDecodedFramesOnly)
             EXPECT_EQ(height, 64);
         } else {
             ASSERT_TRUE(trigger());
-            ASSERT_TRUE(waitWithEvents([&] { return !m_camera->IsRecording(); }));
-            EXPECT_TRUE(waitWithEvents([&] { return m_notices.has(0x70000014); }));
+            ASSERT_TRUE(TestWait::until([&] { return !m_camera->IsRecording(); }, 8000));
+            EXPECT_TRUE(TestWait::until([&] { return m_notices.has(0x70000014); }, 8000));
             EXPECT_GT(m_notices.count(), noticesBefore);
             // The frame never reached a file: the library was not started.
             EXPECT_EQ(m_camera->StopRecord(), 0x70000018);
@@ -646,9 +633,9 @@ TEST_F(CameraRecord, ACaptureAndARecordingShareTheFramesEachIntoItsOwnPlace)
         ASSERT_TRUE(recordOne()) << "frame " << i;
     EXPECT_EQ(m_camera->StopRecord(), 0);
     // The capture goes on into its own folder after the recording ended.
-    ASSERT_TRUE(waitWithEvents([&] { return m_camera->GetCapturedImages() >= kFrames; }));
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetCapturedImages() >= kFrames; }, 8000));
     ASSERT_TRUE(trigger());
-    ASSERT_TRUE(waitWithEvents([&] { return m_camera->GetCapturedImages() >= kFrames + 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetCapturedImages() >= kFrames + 1; }, 8000));
     EXPECT_EQ(m_camera->SetImgSave(false), kFrames + 1);
     EXPECT_EQ(QFileInfo(path).size(), kFrames * 64 * 32);
     QStringList images;
@@ -675,7 +662,7 @@ TEST_F(CameraRecord, ACaptureEndingFirstLeavesTheRecordingItsFrames)
     for (int i = 0; i < kFrames; ++i)
         ASSERT_TRUE(recordOne()) << "frame " << i;
     // Ending the capture resets the queue's fill state; no frame follows.
-    ASSERT_TRUE(waitWithEvents([&] { return m_camera->GetCapturedImages() >= kFrames; }));
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetCapturedImages() >= kFrames; }, 8000));
     EXPECT_EQ(m_camera->SetImgSave(false), kFrames);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     EXPECT_EQ(QFileInfo(path).size(), kFrames * 64 * 32);

@@ -5,6 +5,7 @@
 
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
@@ -60,21 +61,6 @@ struct StopNotices : IVeskListen {
     }
     std::vector<_STOP_RECORD_INFO_> stops;
 };
-
-// Waits with the event loop running, so that notices from worker threads
-// arrive.
-bool waitEvents(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -138,29 +124,34 @@ protected:
     {
         const unsigned before = camera->GetRecvFrameNum();
         return camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware"))
-            && waitFor([&] { return camera->GetRecvFrameNum() > before; });
+            && TestWait::until(
+                [&] { return camera->GetRecvFrameNum() > before; }, 20000, TestWait::WithoutEvents);
     }
     // One frame of a capture; returns when the save loop has taken it.
     static bool captureFrame(QCameraTask* camera, unsigned taken)
     {
         if (!trigger(camera))
             return false;
-        return waitFor([&] {
-            _FRAME_BUF_INFO_ info;
-            camera->GetBufferUsedInfo(info);
-            return info.nTakenCount >= taken;
-        });
+        return TestWait::until(
+            [&] {
+                _FRAME_BUF_INFO_ info;
+                camera->GetBufferUsedInfo(info);
+                return info.nTakenCount >= taken;
+            },
+            20000, TestWait::WithoutEvents);
     }
     // A frame that the task holds as its latest, ready for a snapshot.
     static bool latestFrame(QCameraTask* camera, unsigned frameNumber)
     {
         if (!trigger(camera))
             return false;
-        return waitFor([&] {
-            _LUMO_FRAME_INFO_ info {};
-            return camera->GetFrameInfo(info) && info.nFrameNum == frameNumber
-                && !camera->CopyCurrentFrame().isEmpty();
-        });
+        return TestWait::until(
+            [&] {
+                _LUMO_FRAME_INFO_ info {};
+                return camera->GetFrameInfo(info) && info.nFrameNum == frameNumber
+                    && !camera->CopyCurrentFrame().isEmpty();
+            },
+            20000, TestWait::WithoutEvents);
     }
     QString folder() const { return m_out + QLatin1Char('/') + m_task->_CameraTak()->SaveFolderName(); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
@@ -189,7 +180,7 @@ TEST_F(CameraSave, FrameSpanWithFixedCountSavesEveryThirdFrameAndEndsAtTheThirti
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     for (unsigned n = 1; n <= 30; ++n)
         ASSERT_TRUE(captureFrame(camera, n)) << n;
-    ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
     EXPECT_FALSE(camera->IsCapturing());
     // Frames after the end are not saved.
     for (int n = 0; n < 3; ++n)
@@ -223,7 +214,8 @@ TEST_F(CameraSave, SpanBelowOneSavesEveryFrame)
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     for (unsigned n = 1; n <= 4; ++n)
         ASSERT_TRUE(captureFrame(camera, n));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 4; })) << files().join(",").toStdString();
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 4; }, 20000, TestWait::WithoutEvents))
+        << files().join(",").toStdString();
     EXPECT_TRUE(camera->IsCapturing());
     EXPECT_EQ(camera->SetImgSave(false), 4);
     EXPECT_EQ(camera->StopGrabbing(), 0u);
@@ -274,7 +266,7 @@ TEST_F(CameraSave, TimeSpanSavesOnTheGridAndEndsAtTheFixedTime)
             expected << QStringLiteral("Image_%1_w64_h48_pMono8.raw").arg(n);
         EXPECT_EQ(files(), expected);
         if (c.ends) {
-            ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+            ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
             EXPECT_TRUE(notices.stops[0].bShowImg);
             EXPECT_EQ(notices.stops[0].nErrorCode, 0);
             EXPECT_FALSE(camera->IsCapturing());
@@ -305,7 +297,7 @@ TEST_F(CameraSave, TimeNamesWithinOneMillisecondGetSuffixes)
         ASSERT_TRUE(captureFrame(camera, n));
     g_clockMs += 1;
     ASSERT_TRUE(captureFrame(camera, 4));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 4; }));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 4; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(files(),
         QStringList({ "Image_20260304050607089.bmp", "Image_20260304050607089_1.bmp",
             "Image_20260304050607089_2.bmp", "Image_20260304050607090.bmp" }));
@@ -323,7 +315,7 @@ TEST_F(CameraSave, HostTimeStampNamesHaveSixteenDigits)
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(captureFrame(camera, 1));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000, TestWait::WithoutEvents));
     _LUMO_FRAME_INFO_ info {};
     ASSERT_TRUE(camera->GetFrameInfo(info));
     const QString name = files().first();
@@ -340,7 +332,7 @@ TEST_F(CameraSave, DeviceNamesNeverLeaveTheOutputFolder)
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(captureFrame(camera, 1));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(
         QDir(m_out).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { camera->SaveFolderName() });
     EXPECT_EQ(QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("VK").size(), 0);
@@ -432,7 +424,7 @@ TEST_F(CameraSave, RefusedQueueStopsOnceAndQueuesNothingUntilTheNextStart)
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     for (int n = 0; n < 3; ++n)
         ASSERT_TRUE(trigger(camera));
-    ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
     QThread::msleep(20);
     QCoreApplication::processEvents();
     ASSERT_EQ(notices.stops.size(), 1u);
@@ -448,7 +440,7 @@ TEST_F(CameraSave, RefusedQueueStopsOnceAndQueuesNothingUntilTheNextStart)
     camera->SetImgSave(false);
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_TRUE(captureFrame(camera, 1));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000, TestWait::WithoutEvents));
     camera->SetImgSave(false);
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
@@ -469,7 +461,7 @@ TEST_F(CameraSave, FirstFrameOfACaptureDoesNotWaitForTheMemoryQuery)
     EXPECT_EQ(onGui.load(), 2);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(captureFrame(camera, 1));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(elsewhere.load(), 0);
     camera->SetImgSave(false);
     EXPECT_EQ(camera->StopGrabbing(), 0u);
@@ -490,7 +482,7 @@ TEST_F(CameraSave, FullDiskEndsTheCaptureAndTheFolderItselfIsMeasured)
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(trigger(camera));
-    ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
     EXPECT_EQ(notices.stops[0].nErrorCode, 0x70000019);
     EXPECT_FALSE(notices.stops[0].bShowImg);
     EXPECT_FALSE(camera->IsCapturing());
@@ -526,7 +518,7 @@ TEST_F(CameraSave, OverlongPathEndsTheCaptureAfterCountingTheImage)
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(trigger(camera));
-    ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
     EXPECT_EQ(notices.stops[0].nErrorCode, 0x7000001f);
     EXPECT_EQ(camera->GetCapturedImages(), 1);
     EXPECT_TRUE(files().isEmpty());
@@ -707,11 +699,11 @@ TEST_F(CameraSave, JpegCameraCapturesOnlyAsJpeg)
         ASSERT_EQ(camera->StartGrabbing(), 0u);
         ASSERT_TRUE(captureFrame(camera, 1));
         if (c.code) {
-            ASSERT_TRUE(waitEvents([&] { return !notices.stops.empty(); }));
+            ASSERT_TRUE(TestWait::until([&] { return !notices.stops.empty(); }, 10000));
             EXPECT_EQ(notices.stops[0].nErrorCode, c.code);
             EXPECT_TRUE(files().isEmpty());
         } else {
-            ASSERT_TRUE(waitFor([&] { return files().size() == 1; }));
+            ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000, TestWait::WithoutEvents));
             EXPECT_TRUE(readAll(folder() + "/" + files().first()).startsWith("\xff\xd8"));
         }
         camera->SetImgSave(false);
@@ -729,14 +721,16 @@ TEST_F(CameraSave, ThermalImagesComeWithGrayAndTemperatureFiles)
     ASSERT_EQ(camera->SetImgSave(true), 0);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(captureFrame(camera, 1));
-    ASSERT_TRUE(waitFor([&] { return files().size() == 3; })) << files().join(",").toStdString();
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 3; }, 20000, TestWait::WithoutEvents))
+        << files().join(",").toStdString();
     EXPECT_EQ(files(), QStringList({ "Image_1.bmp", "Image_1_Gray.raw", "Image_1_Temp.raw" }));
     EXPECT_EQ(QFileInfo(folder() + "/Image_1_Gray.raw").size(), 64 * 48 * 2);
     EXPECT_EQ(QFileInfo(folder() + "/Image_1_Temp.raw").size(), 64 * 48 * 4);
     camera->SetImgSave(false);
 
     // A raw snapshot: the frame and the two planes of the frame copy.
-    ASSERT_TRUE(waitFor([&] { return !camera->CopyCurrentFrame().isEmpty(); }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return !camera->CopyCurrentFrame().isEmpty(); }, 20000, TestWait::WithoutEvents));
     QString path = m_out + "/t.raw";
     ASSERT_EQ(camera->SaveCurrentFrame(path, kRaw, true), 0);
     const QByteArray copy = camera->CopyCurrentFrame();
@@ -852,7 +846,8 @@ TEST_F(CameraSave, SnapshotsOfAFastStreamSucceed)
     camera->SetBooleanNodePropertyValue(QStringLiteral("AcquisitionFrameRateEnable"), true);
     camera->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), 300);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() > 10; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() > 10; }, 20000, TestWait::WithoutEvents));
     int failed = 0;
     for (int i = 0; i < 50; ++i) {
         QString path = m_out + QStringLiteral("/fast_%1.raw").arg(i);

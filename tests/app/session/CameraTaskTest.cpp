@@ -3,6 +3,7 @@
 // and the grab pipeline with frame processing.
 
 #include "CameraTaskFixture.h"
+#include "TestWait.h"
 #include "ZQRecorder.h"
 
 #include <QCameraBasicTask.h>
@@ -407,8 +408,9 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     EXPECT_TRUE(camera->IsShotting());
     EXPECT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(
-        waitFor([&] { return camera->GetRecvFrameNum() >= 30 && camera->GetProcessedFrameCount() >= 3; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetRecvFrameNum() >= 30 && camera->GetProcessedFrameCount() >= 3; }, 20000,
+        TestWait::WithoutEvents));
     EXPECT_EQ(sizeChanges.load(), 1);
     int w = 0, h = 0;
     camera->GetImageSize(w, h);
@@ -420,7 +422,8 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     ASSERT_TRUE(camera->GetFrameInfo(info));
     EXPECT_EQ(info.nWidth, 64u);
     EXPECT_EQ(camera->GetHostTimeStamp().size(), 16);
-    ASSERT_TRUE(waitFor([&] { return camera->GetActualFrameRate() > 60.0f; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetActualFrameRate() > 60.0f; }, 20000, TestWait::WithoutEvents));
     EXPECT_GT(camera->GetActualBandWidth(), 0.0f);
     // Once the camera's rate is known, the display rate thins the frames.
     // Bounded by the display rate over the time the frames took to come,
@@ -431,7 +434,8 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     const unsigned pulled = camera->GetRecvFrameNum(), shown = camera->GetProcessedFrameCount();
     QElapsedTimer window;
     window.start();
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= pulled + 100; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetRecvFrameNum() >= pulled + 100; }, 20000, TestWait::WithoutEvents));
     const double seconds = window.elapsed() / 1000.0;
     const unsigned shownNow = camera->GetProcessedFrameCount() - shown;
     const unsigned pulledNow = camera->GetRecvFrameNum() - pulled;
@@ -445,7 +449,7 @@ TEST_F(CameraTask, PushModeGrabsThroughTheRingToTheDisplay)
     EXPECT_EQ(camera->StopGrabbing(), 0x70000011u);
     // The first frame after a new start re-arms the display.
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return sizeChanges.load() == 2; }));
+    ASSERT_TRUE(TestWait::until([&] { return sizeChanges.load() == 2; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
 
@@ -458,17 +462,21 @@ TEST_F(CameraTask, PullModeWithOneSlotHandsFramesToTheRenderManager)
     setFrameRate(camera, 200);
     showIn(camera);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 10; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() >= 10; }, 20000, TestWait::WithoutEvents));
     // The render job pulls copies through the data callback.
     std::vector<unsigned char> buffer(64 * 48 + sizeof(_LUMO_FRAME_INFO_) + sizeof(_LUMO_WATERMARK_INFO_));
-    ASSERT_TRUE(waitFor([&] { return camera->GetFrameData(buffer.data(), unsigned(buffer.size())); }));
+    ASSERT_TRUE(TestWait::until([&] { return camera->GetFrameData(buffer.data(), unsigned(buffer.size())); },
+        20000, TestWait::WithoutEvents));
     _LUMO_FRAME_INFO_ trailing {};
     std::memcpy(&trailing, buffer.data() + 64 * 48, sizeof trailing);
     EXPECT_EQ(trailing.nWidth, 64u);
     EXPECT_EQ(trailing.nHeight, 48u);
     // A buffer with room for the description only gets it at its end.
     std::vector<unsigned char> shorter(64 * 48 + sizeof(_LUMO_FRAME_INFO_) + 10);
-    ASSERT_TRUE(waitFor([&] { return camera->GetFrameData(shorter.data(), unsigned(shorter.size())); }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetFrameData(shorter.data(), unsigned(shorter.size())); }, 20000,
+            TestWait::WithoutEvents));
     std::memcpy(&trailing, shorter.data() + shorter.size() - sizeof trailing, sizeof trailing);
     EXPECT_EQ(trailing.nHeight, 48u);
     EXPECT_FALSE(camera->GetFrameData(shorter.data(), 100));
@@ -486,13 +494,16 @@ TEST_F(CameraTask, StalledProcessingShowsTheNewestFrame)
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     for (unsigned n = 1; n <= 6; ++n) {
         ASSERT_TRUE(camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")));
-        ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() == n; })) << n;
+        ASSERT_TRUE(
+            TestWait::until([&] { return camera->GetRecvFrameNum() == n; }, 20000, TestWait::WithoutEvents))
+            << n;
     }
     EXPECT_EQ(camera->GetProcessedFrameCount(), 0u);
     EXPECT_EQ(camera->GetLostFrameCount(), 0u);
     camera->SetProcessingPaused(false);
     // The camera has paused: the newest frame reaches the view.
-    ASSERT_TRUE(waitFor([&] { return camera->GetLastDisplayedFrameNum() == 6; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetLastDisplayedFrameNum() == 6; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
 
@@ -507,9 +518,10 @@ TEST_F(CameraTask, OneFrameModeCountsOneFrameAndStopsTheCameraOnce)
     camera->ResetRunOneData();
     camera->SetRunMode(RunMode_GetOneFrame);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return ended.load() == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return ended.load() == 1; }, 20000, TestWait::WithoutEvents));
     const uint64_t pulls = VeskSim_CallCount("VESK_CC_GetImageBuffer");
-    ASSERT_TRUE(waitFor([&] { return VeskSim_CallCount("VESK_CC_GetImageBuffer") >= pulls + 3; }));
+    ASSERT_TRUE(TestWait::until([&] { return VeskSim_CallCount("VESK_CC_GetImageBuffer") >= pulls + 3; },
+        20000, TestWait::WithoutEvents));
     EXPECT_EQ(camera->GetRecvFrameNum(), 1u);
     EXPECT_TRUE(camera->IsShotting());
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_StopGrabbing"), 1u);
@@ -524,14 +536,16 @@ TEST_F(CameraTask, AFailedCameraStopLeavesLoopsThatTheNextStartBringsBack)
     ASSERT_NE(camera, nullptr);
     setFrameRate(camera, 200);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() >= 5; }, 20000, TestWait::WithoutEvents));
     ASSERT_EQ(VeskSim_InjectFault("VESK_CC_StopGrabbing", VESK_ST_GIGE_COMMAND, VESKSIM_FAULT_ONCE, 1), 0);
     EXPECT_NE(camera->StopGrabbing(), 0u);
     EXPECT_EQ(camera->GetCameraState(), 2);
     // Nothing is pulled until a new start, which must really restart the loops.
     const unsigned before = camera->GetRecvFrameNum();
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() > before + 5; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetRecvFrameNum() > before + 5; }, 20000, TestWait::WithoutEvents));
     EXPECT_EQ(camera->StopGrabbing(), 0u);
     EXPECT_EQ(camera->GetCameraState(), 1);
 }
@@ -544,11 +558,14 @@ TEST_F(CameraTask, ResizingTheRingWhileGrabbingPausesTheLoops)
     showIn(camera);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     for (unsigned n : { 20u, 5u, 7u, 20u }) {
-        ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5; }));
+        ASSERT_TRUE(
+            TestWait::until([&] { return camera->GetRecvFrameNum() >= 5; }, 20000, TestWait::WithoutEvents));
         ASSERT_EQ(camera->SetImageNodeNum(n), 0u);
         EXPECT_EQ(camera->RingSize(), QCameraTask::RingSlotCount(n));
         const unsigned before = camera->GetRecvFrameNum();
-        ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() > before + 3; })) << n;
+        ASSERT_TRUE(TestWait::until(
+            [&] { return camera->GetRecvFrameNum() > before + 3; }, 20000, TestWait::WithoutEvents))
+            << n;
     }
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
@@ -559,11 +576,13 @@ TEST_F(CameraTask, PullFailuresKeepThePipelineRunning)
     ASSERT_NE(camera, nullptr);
     setFrameRate(camera, 300);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 3; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() >= 3; }, 20000, TestWait::WithoutEvents));
     VeskSim_InjectFault("VESK_CC_GetImageBuffer", VESK_ST_ABNORMAL_IMAGE, VESKSIM_FAULT_EVERY_NTH, 2);
     VeskSim_TimeoutImages("VKGM0001", 5);
     const unsigned before = camera->GetRecvFrameNum();
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() > before + 10; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetRecvFrameNum() > before + 10; }, 20000, TestWait::WithoutEvents));
     VeskSim_ClearFaults();
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
@@ -576,7 +595,8 @@ TEST_F(CameraTask, EmbeddedInformationComesFromTheWatermark)
     showIn(camera);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")));
-    ASSERT_TRUE(waitFor([&] { return camera->GetLastDisplayedFrameNum() == 1; }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return camera->GetLastDisplayedFrameNum() == 1; }, 20000, TestWait::WithoutEvents));
     long selector = 0;
     _EMBEDDED_IMAGE_INFO_ info {};
     camera->GetEmbeddedImageInfo(selector, info);
@@ -626,7 +646,8 @@ TEST_F(CameraTask, CompressedFramesAreDecodedToTheirSizes)
         setFrameRate(camera, 100);
         showIn(camera);
         ASSERT_EQ(camera->StartGrabbing(), 0u);
-        ASSERT_TRUE(waitFor([&] { return camera->GetProcessedFrameCount() >= 2; }));
+        ASSERT_TRUE(TestWait::until(
+            [&] { return camera->GetProcessedFrameCount() >= 2; }, 20000, TestWait::WithoutEvents));
         EXPECT_EQ(camera->GetCurrentPixelType(), c.shown);
         if (c.bytesPerPixel) {
             EXPECT_TRUE(camera->IsHBFrame());
@@ -650,9 +671,11 @@ TEST_F(CameraTask, UnplugEndsTheLoopsAndReportsTheLoss)
     camera->SetCameraDisconnectCallBackInfo(
         [](void* user, long id) { static_cast<std::atomic<long>*>(user)->store(id); }, &lost);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() >= 5; }, 20000, TestWait::WithoutEvents));
     ASSERT_EQ(VeskSim_Unplug("VKGM0001"), 0);
-    ASSERT_TRUE(waitFor([&] { return lost.load() == m_task->_GetCameraBasicTaskID(); }));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return lost.load() == m_task->_GetCameraBasicTaskID(); }, 20000, TestWait::WithoutEvents));
     // The rest of the disconnect runs on the GUI thread.
     camera->DisConnectCameraCallBack();
     EXPECT_EQ(camera->GetCameraState(), 0);
@@ -690,8 +713,9 @@ TEST_F(CameraTask, DestroyingAGrabbingTaskStopsEverything)
     camera->SetCameraDisconnectCallBackInfo(
         [](void* user, long) { ++static_cast<Counts*>(user)->disconnects; }, &counts);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(waitFor([&] { return camera->GetRecvFrameNum() >= 5 && counts.displayed.load() >= 2; }));
-
+    ASSERT_TRUE(
+        TestWait::until([&] { return camera->GetRecvFrameNum() >= 5 && counts.displayed.load() >= 2; }, 20000,
+            TestWait::WithoutEvents));
     m_task.reset();
     // The pull, processing, save and render loops ended before the task was
     // gone: from here nothing pulls frames, draws or calls back any more,
@@ -700,7 +724,8 @@ TEST_F(CameraTask, DestroyingAGrabbingTaskStopsEverything)
     const int uploads = ZQRecorder::instance().Count("UpdateFrameData");
     const int draws = ZQRecorder::instance().Count("Display");
     const int displayed = counts.displayed.load();
-    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000,
+        TestWait::WithoutEvents));
     // A device lost after the tear-down reaches no one.
     VeskSim_FireException("VKGM0001", 0x8001);
     VeskSim_FlushEvents();
@@ -733,7 +758,9 @@ TEST_F(CameraTask, ThermalCameraHandsMeasurementsToTheViewAndKeepsOnePlaneLayout
     showIn(camera);
     ASSERT_EQ(camera->StartGrabbing(), 0u);
     ASSERT_TRUE(camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware")));
-    ASSERT_TRUE(waitFor([&] { return results.load() >= 1 && camera->GetLastDisplayedFrameNum() == 1; }));
+    ASSERT_TRUE(
+        TestWait::until([&] { return results.load() >= 1 && camera->GetLastDisplayedFrameNum() == 1; }, 20000,
+            TestWait::WithoutEvents));
     EXPECT_EQ(badSize.load(), 0);
 
     const QByteArray copy = camera->CopyCurrentFrame();

@@ -2,6 +2,7 @@
 // of the SDK stand-in, with a device list and a listener of the test's own.
 
 #include "CameraTaskFixture.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <IVeskDeviceList.h>
@@ -51,20 +52,6 @@ constexpr long kInterface = 40;
 bool onGui()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-// Processes events until the condition holds; false after the time-out.
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 // A device list over fixed records, as the real one keeps them on its items.
@@ -402,7 +389,7 @@ TEST_F(OperateCameraThread, ConnectQueuedDuringABatchRunsBeforeQueuedStartsAndSt
 
     VeskSim_SetLatency("VESK_CC_StartGrabbing", 300);
     Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, kMono);
-    ASSERT_TRUE(runUntil([&] { return m_listener.count(10) == 1; }));
+    ASSERT_TRUE(TestWait::until([&] { return m_listener.count(10) == 1; }, 15000));
     Worker::addOperateCamera(Worker::OPERATE_STOP_GRABBING, kMono);
     Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, kColour);
     Worker::addOperateCamera(Worker::OPERATE_CONNECT_CAMERA, kColour);
@@ -616,9 +603,11 @@ TEST_F(OperateCameraThread, DeviceIsLockedWhileItsOperationRuns)
     VeskSim_SetLatency("VESK_CC_OpenDevice", 300);
     Worker::addOperateCamera(Worker::OPERATE_CONNECT_CAMERA, kMono);
     QTaskManager* manager = QTaskManager::Instance();
-    EXPECT_TRUE(runUntil([&] {
-        return manager->GetTaskByID(kMono, false, false) && !manager->GetTaskByID(kMono, false, true);
-    }));
+    EXPECT_TRUE(TestWait::until(
+        [&] {
+            return manager->GetTaskByID(kMono, false, false) && !manager->GetTaskByID(kMono, false, true);
+        },
+        15000));
     Worker::waitForEnding(true);
     EXPECT_NE(manager->GetTaskByID(kMono, false, true), nullptr);
     EXPECT_TRUE(connected(kMono));
@@ -650,7 +639,7 @@ TEST_F(OperateCameraThread, WaitForEndingReturnsAfterTheBatchEndWithTheConfigura
     Worker::waitForEnding(false);
     config.strLoadingText = QStringLiteral("Starting");
     Worker::setConfig(config);
-    runUntil([] { return false; }, 100);
+    TestWait::until([] { return false; }, 100);
     m_listener.events.clear();
     runBatch(Worker::OPERATE_START_GRABBING, { kColour });
     ASSERT_EQ(m_listener.count(10), 1);
@@ -716,7 +705,7 @@ TEST_F(OperateCameraThread, LateAndPendingIdsAreNotLost)
     Worker::waitForEnding(true);
 
     // The pending timer runs both in another batch.
-    ASSERT_TRUE(runUntil([&] { return m_listener.count(11) == 3; }, 5000));
+    ASSERT_TRUE(TestWait::until([&] { return m_listener.count(11) == 3; }, 5000));
     Worker::waitForEnding(true);
     EXPECT_EQ(endOrder(),
         (Order { { Worker::OPERATE_START_GRABBING, kMono }, { Worker::OPERATE_CONNECT_CAMERA, kColour },

@@ -5,6 +5,7 @@
 
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 #include "ZQRecorder.h"
 
 #include <IVeskListen.h>
@@ -66,28 +67,6 @@ public:
     std::vector<_STOP_RECORD_INFO_> received;
 };
 
-// Waits with the event loop running: notices from the save loop's thread
-// reach the listeners through it.
-bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-void pumpFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
-
 class SaveEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -146,30 +125,35 @@ protected:
         unsigned seen = m_camera->GetRecvFrameNum();
         QElapsedTimer still;
         still.start();
-        const bool quiet = pumpUntil([&] {
-            const unsigned now = m_camera->GetRecvFrameNum();
-            if (now != seen) {
-                seen = now;
-                still.restart();
-            }
-            return still.elapsed() > 300;
-        });
+        const bool quiet = TestWait::until(
+            [&] {
+                const unsigned now = m_camera->GetRecvFrameNum();
+                if (now != seen) {
+                    seen = now;
+                    still.restart();
+                }
+                return still.elapsed() > 300;
+            },
+            20000);
         // Every received frame accounted for, or (once a capture ended
         // beside the recording and emptied the queue) nothing left queued.
         unsigned taken = ~0u;
         QElapsedTimer steady;
         steady.start();
-        return quiet && pumpUntil([&] {
-            _FRAME_BUF_INFO_ info;
-            m_camera->GetBufferUsedInfo(info);
-            if (info.nTakenCount + info.nDroppedCount >= m_camera->GetRecvFrameNum())
-                return true;
-            if (info.nTakenCount != taken) {
-                taken = info.nTakenCount;
-                steady.restart();
-            }
-            return info.nUsedPercent == 0 && steady.elapsed() > 500;
-        });
+        return quiet
+            && TestWait::until(
+                [&] {
+                    _FRAME_BUF_INFO_ info;
+                    m_camera->GetBufferUsedInfo(info);
+                    if (info.nTakenCount + info.nDroppedCount >= m_camera->GetRecvFrameNum())
+                        return true;
+                    if (info.nTakenCount != taken) {
+                        taken = info.nTakenCount;
+                        steady.restart();
+                    }
+                    return info.nUsedPercent == 0 && steady.elapsed() > 500;
+                },
+                20000);
     }
     QString captureFolder() const
     {
@@ -257,7 +241,7 @@ TEST_F(SaveEndToEnd, FixedCountCaptureWritesReadableImagesAndEndsWithTheNotice)
         StopNotices notices;
         ASSERT_EQ(m_camera->SetImgSave(true), 0);
         ASSERT_EQ(m_camera->StartGrabbing(), 0u);
-        ASSERT_TRUE(pumpUntil([&] { return !notices.received.empty(); }))
+        ASSERT_TRUE(TestWait::until([&] { return !notices.received.empty(); }, 20000))
             << "no stop notice; capturing " << m_camera->IsCapturing() << ", images "
             << m_camera->GetCapturedImages() << ", frames " << m_camera->GetRecvFrameNum();
         const _STOP_RECORD_INFO_ notice = notices.received.front();
@@ -268,7 +252,7 @@ TEST_F(SaveEndToEnd, FixedCountCaptureWritesReadableImagesAndEndsWithTheNotice)
         EXPECT_FALSE(m_camera->IsCapturing());
         // Frames go on arriving; the ended capture writes none of them.
         const unsigned before = m_camera->GetRecvFrameNum();
-        ASSERT_TRUE(pumpUntil([&] { return m_camera->GetRecvFrameNum() >= before + 10; }));
+        ASSERT_TRUE(TestWait::until([&] { return m_camera->GetRecvFrameNum() >= before + 10; }, 20000));
         EXPECT_EQ(notices.received.size(), 1u);
         // As the central window does on the notice.
         EXPECT_EQ(m_camera->SetImgSave(false), 10);
@@ -302,7 +286,7 @@ TEST_F(SaveEndToEnd, RecordingHoldsEveryFrameTheTaskSaved)
         ASSERT_EQ(m_camera->StartRecord(path, c.type), 0);
         EXPECT_TRUE(m_camera->IsRecording());
         ASSERT_EQ(m_camera->StartGrabbing(), 0u);
-        pumpFor(5000);
+        TestWait::pumpFor(5000);
         ASSERT_TRUE(drainSaveQueue());
         _FRAME_BUF_INFO_ queue;
         m_camera->GetBufferUsedInfo(queue);
@@ -311,7 +295,7 @@ TEST_F(SaveEndToEnd, RecordingHoldsEveryFrameTheTaskSaved)
         EXPECT_EQ(m_camera->StopRecord(), 0);
         EXPECT_FALSE(m_camera->IsRecording());
         EXPECT_EQ(m_camera->StopGrabbing(), 0u);
-        pumpFor(20);
+        TestWait::pumpFor(20);
         EXPECT_TRUE(notices.received.empty())
             << "the recording stopped itself with 0x" << std::hex << notices.received.front().nErrorCode;
 
@@ -345,13 +329,13 @@ TEST_F(SaveEndToEnd, CaptureAndRecordingRunTogetherOnTheSameFrames)
     ASSERT_EQ(m_camera->SetImgSave(true), 0);
     ASSERT_EQ(m_camera->StartRecord(path, 0), 0);
     ASSERT_EQ(m_camera->StartGrabbing(), 0u);
-    ASSERT_TRUE(pumpUntil([&] { return !notices.received.empty(); })) << "no stop notice";
+    ASSERT_TRUE(TestWait::until([&] { return !notices.received.empty(); }, 20000)) << "no stop notice";
     EXPECT_EQ(notices.received.front().nErrorCode, 0);
     EXPECT_TRUE(notices.received.front().bShowImg);
     EXPECT_EQ(m_camera->SetImgSave(false), 10);
     // The recording goes on without the capture.
     EXPECT_TRUE(m_camera->IsRecording());
-    pumpFor(1000);
+    TestWait::pumpFor(1000);
     ASSERT_TRUE(drainSaveQueue());
     const unsigned received = m_camera->GetRecvFrameNum();
     EXPECT_EQ(m_camera->StopRecord(), 0);

@@ -5,6 +5,7 @@
 // replaces only the engine and the modal message box, which need a screen.
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 #include "ZQRecorder.h"
 
 #include <COMMONINTERFACE.h>
@@ -253,7 +254,8 @@ int runHangingShutdown()
     QCameraTask* camera = task->_CameraTak();
     camera->SetDisplayWnd(kWindow, 200, 100);
     camera->RenderManager()->SetDisplayRectWaitMs(0);
-    if (camera->StartGrabbing() != 0 || !waitFor([&] { return camera->GetRecvFrameNum() >= 3; }, 10000))
+    if (camera->StartGrabbing() != 0
+        || !TestWait::until([&] { return camera->GetRecvFrameNum() >= 3; }, 10000, TestWait::WithoutEvents))
         return 4;
     cfg->SetImgQuality(77);
     cfg->SetImgSavePreFileName(QStringLiteral("BeforeTheHang_"));

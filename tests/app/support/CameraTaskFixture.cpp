@@ -24,16 +24,4 @@ std::unique_ptr<QCameraBasicTask> makeTask(long id, unsigned type, const char* s
     return task;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 } // namespace CameraTaskFixture

@@ -34,9 +34,6 @@ bool findInterface(_LUMO_GENTL_IF_INFO_* out);
 // A basic task for the device (not connected yet).
 std::unique_ptr<QCameraBasicTask> makeTask(long id, unsigned type, const char* serial);
 
-// Waits for a condition, polling; false when it did not come in time.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
-
 // A window handle for the recording render engine.
 void* const kWindow = reinterpret_cast<void*>(0x5151);
 

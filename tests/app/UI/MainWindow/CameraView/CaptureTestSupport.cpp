@@ -1,6 +1,7 @@
 #include "CaptureTestSupport.h"
 
 #include "CameraTaskFixture.h"
+#include "TestWait.h"
 
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
@@ -77,15 +78,7 @@ void clearRegistry()
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::until(condition, timeoutMs);
 }
 
 } // namespace CaptureTestSupport

@@ -810,17 +810,6 @@ TEST_F(PreviewGeometry, PointerIsReportedWhileInside)
     EXPECT_EQ(positions.count(), count);
 }
 
-namespace {
-
-std::atomic<int> g_displayRectResult { 1 };
-int failingSetDisplayRect(void* h, unsigned sub, tagZQRectF* src, tagZQRectF* dst)
-{
-    const int result = g_displayRectResult;
-    return result == 1 ? TarvoDefaultZQApi().SetDisplayRect(h, sub, src, dst) : result;
-}
-
-} // namespace
-
 TEST_F(PreviewGeometry, LocalFileViewWorksThroughItsRenderManager)
 {
     TempDataRoot root;
@@ -845,15 +834,11 @@ TEST_F(PreviewGeometry, LocalFileViewWorksThroughItsRenderManager)
     expectRect(local.RenderManager()->MainSourceRect(), video.fY1, video.fY2, video.fX1, video.fX2);
 
     // A refusal of the engine other than a missing render side is critical.
-    static ZQRenderApi failing = TarvoDefaultZQApi();
-    failing.SetDisplayRect = &failingSetDisplayRect;
-    ZQRenderApi::install(&failing);
-    g_displayRectResult = 7;
+    ZQRecorder::instance().setDisplayRectResult = 7;
     QSignalSpy log(QFunction::Instance(), &QFunction::SigShowMessage);
     const unsigned index = Hook::index(*preview);
     preview->OnDisplayZoomIn();
-    g_displayRectResult = 1;
-    ZQRenderApi::install(nullptr);
+    ZQRecorder::instance().setDisplayRectResult = 1;
     ASSERT_EQ(log.count(), 1);
     EXPECT_EQ(log.last().at(0).toInt(), int(MESSAGE_LOG_CRITICAL));
     EXPECT_EQ(log.last().at(1).toString(), QStringLiteral("local file"));
