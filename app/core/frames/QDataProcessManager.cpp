@@ -84,8 +84,7 @@ QDataProcessManager::~QDataProcessManager()
     }
     if (m_pRawFile) {
         m_pRawFile->close();
-        delete m_pRawFile;
-        m_pRawFile = nullptr;
+        m_pRawFile.reset();
     }
 }
 
@@ -193,14 +192,12 @@ unsigned QDataProcessManager::StartRecord(_VESK_RECORD_PARAM_& param, int type, 
         return VESK_MP_SetRecordParam(m_pHandle, &param);
     if (m_pRawFile) {
         m_pRawFile->close();
-        delete m_pRawFile;
-        m_pRawFile = nullptr;
+        m_pRawFile.reset();
     }
-    m_pRawFile = new QFile(path);
+    m_pRawFile = std::make_unique<QFile>(path);
     if (m_pRawFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    delete m_pRawFile;
-    m_pRawFile = nullptr;
+    m_pRawFile.reset();
     return VESK_CLIENT_WRITE_FAILED;
 }
 
@@ -213,8 +210,7 @@ unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
         const qint64 written = m_pRawFile->write(reinterpret_cast<const char*>(data), len);
         if (written != static_cast<qint64>(len) || !m_pRawFile->flush()) {
             m_pRawFile->close();
-            delete m_pRawFile;
-            m_pRawFile = nullptr;
+            m_pRawFile.reset();
             return VESK_CLIENT_WRITE_FAILED;
         }
         return 0;
@@ -235,8 +231,7 @@ unsigned QDataProcessManager::StopRecord()
     if (m_nRecordType == 2) {
         if (m_pRawFile) {
             m_pRawFile->close();
-            delete m_pRawFile;
-            m_pRawFile = nullptr;
+            m_pRawFile.reset();
         }
         return 0;
     }

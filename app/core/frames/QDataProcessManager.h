@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
+
 class QFile;
 
 // One handle of the image library for one owner (camera task, render
@@ -54,7 +56,7 @@ private:
     bool m_bStopped = true;
     QMutex m_mutex; // the recording calls
     void* m_pHandle = nullptr;
-    QFile* m_pRawFile = nullptr;
+    std::unique_ptr<QFile> m_pRawFile;
     QString m_strRecordFileName;
     int m_nRecordType = 3;
 };
