@@ -104,6 +104,15 @@ bool VeskOperateCameraThread::onGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+bool VeskOperateCameraThread::handToGuiThread(const std::function<void()>& call)
+{
+    if (onGuiThread())
+        return false;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, call, Qt::QueuedConnection);
+    return true;
+}
+
 IVeskDeviceList* VeskOperateCameraThread::deviceList()
 {
     return dynamic_cast<IVeskDeviceList*>(COMMONINTERFACE::devListWidget());
@@ -213,12 +222,8 @@ void VeskOperateCameraThread::addOperateCamera(OperateType type, const QList<lon
 {
     if (ids.isEmpty())
         return;
-    if (!onGuiThread()) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [type, ids] { addOperateCamera(type, ids); }, Qt::QueuedConnection);
+    if (handToGuiThread([type, ids] { addOperateCamera(type, ids); }))
         return;
-    }
     if (!initInstance())
         return;
     VeskOperateCameraThread* self = s_Instance.get();
@@ -244,12 +249,8 @@ void VeskOperateCameraThread::addOperateCamera(OperateType type, long id)
 
 void VeskOperateCameraThread::addPendingCamera(OperateType type, const QList<long>& ids)
 {
-    if (!onGuiThread()) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [type, ids] { addPendingCamera(type, ids); }, Qt::QueuedConnection);
+    if (handToGuiThread([type, ids] { addPendingCamera(type, ids); }))
         return;
-    }
     if (!initInstance())
         return;
     qInfo().noquote() << QStringLiteral("addPendingCamera : %1").arg(ids.isEmpty() ? -1 : ids.first());
@@ -571,25 +572,46 @@ QCameraBasicTask* VeskOperateCameraThread::taskToOpen(long id, bool isInterface,
     return camera && camera->IsConnect() ? nullptr : task;
 }
 
-void VeskOperateCameraThread::openCamera(OperateResultInfo info)
+void VeskOperateCameraThread::openTask(OperateResultInfo& info, bool isInterface)
 {
     const long id = info.lCameraID;
-    const DeviceSnapshot device = snapshot(id, false);
-    QCameraBasicTask* task = taskToOpen(id, false, device);
+    const DeviceSnapshot device = snapshot(id, isInterface);
+    QCameraBasicTask* task = taskToOpen(id, isInterface, device);
     if (!task)
         return;
     QTaskManager* manager = QTaskManager::Instance();
     {
         ScopedDeviceLock lock(manager, id);
-        const QString name = task->_GetCameraName();
-        const unsigned code = task->_ConnectCamera(device.stMulticast.nRole);
-        report(info, code, name, s_connectReport);
+        const QString name = isInterface ? QString() : task->_GetCameraName();
+        const unsigned code = task->_ConnectCamera(isInterface ? 0 : device.stMulticast.nRole);
+        report(info, code, name, isInterface ? s_openInterfaceReport : s_connectReport);
         if (code != 0)
-            manager->DelTaskByID(id, false);
+            manager->DelTaskByID(id, isInterface);
+        else if (isInterface)
+            enableVirtualPort(task, device);
         else
             applyTransmission(info, task, device);
     }
     endOperation(info);
+}
+
+void VeskOperateCameraThread::openCamera(OperateResultInfo info)
+{
+    openTask(info, false);
+}
+
+void VeskOperateCameraThread::openInterface(OperateResultInfo info)
+{
+    openTask(info, true);
+}
+
+void VeskOperateCameraThread::enableVirtualPort(QCameraBasicTask* task, const DeviceSnapshot& device)
+{
+    const bool virtualPort = device.bVirtualPort;
+    qInfo().noquote() << QStringLiteral("succeed to open the interface, virtual port : %1")
+                             .arg(virtualPort ? QStringLiteral("true") : QStringLiteral("false"));
+    if (QCameraTask* opened = task->_CameraTak())
+        opened->SetBooleanNodePropertyValue(QStringLiteral("CameraDeviceEnable"), virtualPort);
 }
 
 void VeskOperateCameraThread::applyTransmission(
@@ -674,31 +696,6 @@ void VeskOperateCameraThread::stopGrabbing(OperateResultInfo info)
         name = task._GetCameraName();
         return camera.StopGrabbing();
     });
-}
-
-void VeskOperateCameraThread::openInterface(OperateResultInfo info)
-{
-    const long id = info.lCameraID;
-    const DeviceSnapshot iface = snapshot(id, true);
-    QCameraBasicTask* task = taskToOpen(id, true, iface);
-    if (!task)
-        return;
-    QTaskManager* manager = QTaskManager::Instance();
-    {
-        ScopedDeviceLock lock(manager, id);
-        const unsigned code = task->_ConnectCamera(0);
-        report(info, code, QString(), s_openInterfaceReport);
-        if (code != 0) {
-            manager->DelTaskByID(id, true);
-        } else {
-            const bool virtualPort = iface.bVirtualPort;
-            qInfo().noquote() << QStringLiteral("succeed to open the interface, virtual port : %1")
-                                     .arg(virtualPort ? QStringLiteral("true") : QStringLiteral("false"));
-            if (QCameraTask* opened = task->_CameraTak())
-                opened->SetBooleanNodePropertyValue(QStringLiteral("CameraDeviceEnable"), virtualPort);
-        }
-    }
-    endOperation(info);
 }
 
 void VeskOperateCameraThread::closeInterface(OperateResultInfo info)

@@ -127,6 +127,8 @@ private:
     // null without task registry, task or connection.
     static QCameraTask* findCamera(long id, bool isInterface, QCameraBasicTask*& task);
     static bool onGuiThread();
+    // Off the GUI thread a queuing call is handed to it: true then.
+    static bool handToGuiThread(const std::function<void()>& call);
     void gather(OperateType type, const QList<long>& ids);
     void startBatch();
     bool getOperateCamera(long& id, int& type);
@@ -155,6 +157,12 @@ private:
     // nothing to open (no device list, record or registry, or it is
     // connected already).
     static QCameraBasicTask* taskToOpen(long id, bool isInterface, const DeviceSnapshot& device);
+    // A connect or an interface open, under the device lock; a failed one
+    // takes its task out of the registry again.
+    void openTask(OperateResultInfo& info, bool isInterface);
+    // After an interface open: whether it was opened through a producer's
+    // virtual port, as the interface's node says.
+    static void enableVirtualPort(QCameraBasicTask* task, const DeviceSnapshot& device);
     // After a connect: a GigE camera's transmission (multicast) setting.
     void applyTransmission(OperateResultInfo& info, QCameraBasicTask* task, const DeviceSnapshot& device);
 
