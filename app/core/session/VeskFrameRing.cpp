@@ -1,7 +1,5 @@
 #include "VeskFrameRing.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -26,13 +24,13 @@ void VeskFrameRing::release(_LUMO_DATA_INFO_& record)
 
 int VeskFrameRing::Size() const
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     return int(m_lstSlots.size());
 }
 
 void VeskFrameRing::Resize(int count)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     while (int(m_lstSlots.size()) > count) {
         release(m_lstSlots.front().stFrame);
         m_lstSlots.pop_front();
@@ -43,13 +41,13 @@ void VeskFrameRing::Resize(int count)
 
 void VeskFrameRing::Clear()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     m_lstSlots.clear();
 }
 
 SDK_FrameBuf_State* VeskFrameRing::TakeFree()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     if (m_lstSlots.size() < 2)
         return nullptr;
     const auto overflow = std::prev(m_lstSlots.end());
@@ -62,26 +60,26 @@ SDK_FrameBuf_State* VeskFrameRing::TakeFree()
 
 SDK_FrameBuf_State* VeskFrameRing::First()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     return m_lstSlots.empty() ? nullptr : &m_lstSlots.front();
 }
 
 void VeskFrameRing::ReleaseRecord(SDK_FrameBuf_State* slot)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     release(slot->stFrame);
 }
 
 void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     slot->bPending = true;
     slot->nOrder = order;
 }
 
 void VeskFrameRing::MarkOverflowIfNewest(unsigned received)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     if (m_lstSlots.empty())
         return;
     SDK_FrameBuf_State& overflow = m_lstSlots.back();
@@ -91,13 +89,13 @@ void VeskFrameRing::MarkOverflowIfNewest(unsigned received)
 
 void VeskFrameRing::ReleaseSpare()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     release(m_stSpare);
 }
 
 void VeskFrameRing::PutSpareIntoOverflow(int order)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     if (m_lstSlots.empty())
         return;
     SDK_FrameBuf_State& overflow = m_lstSlots.back();
@@ -107,7 +105,7 @@ void VeskFrameRing::PutSpareIntoOverflow(int order)
 
 SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     SDK_FrameBuf_State* oldest = nullptr;
     bool busy = false;
     for (SDK_FrameBuf_State& slot : m_lstSlots) {
@@ -126,20 +124,20 @@ SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
 
 int VeskFrameRing::Order(const SDK_FrameBuf_State* slot) const
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     return slot->nOrder;
 }
 
 void VeskFrameRing::Exchange(SDK_FrameBuf_State* slot, _LUMO_DATA_INFO_& current)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     release(current);
     std::swap(current, slot->stFrame);
 }
 
 void VeskFrameRing::Finish(SDK_FrameBuf_State* slot)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     if (!m_lstSlots.empty() && slot == &m_lstSlots.back())
         slot->nOrder = 0;
     slot->bPending = false;
@@ -148,14 +146,14 @@ void VeskFrameRing::Finish(SDK_FrameBuf_State* slot)
 
 void VeskFrameRing::Skip(SDK_FrameBuf_State* slot)
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     slot->bPending = false;
     slot->bBusy = false;
 }
 
 void VeskFrameRing::ReleaseAll()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     for (SDK_FrameBuf_State& slot : m_lstSlots) {
         if (slot.bBusy)
             continue;
@@ -167,7 +165,7 @@ void VeskFrameRing::ReleaseAll()
 
 void VeskFrameRing::ResetPending()
 {
-    QMutexLocker lock(&m_ringMutex);
+    std::lock_guard<std::mutex> lock(m_ringMutex);
     for (SDK_FrameBuf_State& slot : m_lstSlots) {
         slot.bPending = false;
         slot.bBusy = false;

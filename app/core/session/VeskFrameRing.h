@@ -2,10 +2,9 @@
 
 #include <grabwire/GrabwireTypes.h>
 
-#include <QMutex>
-
 #include <functional>
 #include <list>
+#include <mutex>
 
 // One slot of the frame ring: a frame held from the camera wrapper.
 struct SDK_FrameBuf_State {
@@ -104,7 +103,9 @@ private:
     void release(_LUMO_DATA_INFO_& record);
 
     const ReleaseFunc m_release;
-    mutable QMutex m_ringMutex;
+    // A standard mutex: the race checker sees its hand-overs also when the
+    // two loops contend for it, which it cannot for Qt's.
+    mutable std::mutex m_ringMutex;
     std::list<SDK_FrameBuf_State> m_lstSlots; // m_ringMutex
     _LUMO_DATA_INFO_ m_stSpare {}; // the pull loop's; others only while the loops are stopped
 };
