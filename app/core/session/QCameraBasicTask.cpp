@@ -224,7 +224,7 @@ unsigned QCameraBasicTask::_DisConnectCamera()
     return 0;
 }
 
-unsigned QCameraBasicTask::_ForceIp(unsigned ip, unsigned mask, unsigned gateway)
+unsigned QCameraBasicTask::onUnopenedCamera(const std::function<unsigned(QCameraTask& camera)>& call)
 {
     if (m_bInterface)
         return VESK_CLIENT_OPERATION_FAILED;
@@ -234,20 +234,17 @@ unsigned QCameraBasicTask::_ForceIp(unsigned ip, unsigned mask, unsigned gateway
         return VESK_CLIENT_OPERATION_FAILED;
     if (unsigned code = createCameraTask(false))
         return code;
-    const unsigned code = m_pCameraTask->ForceIP(ip, mask, gateway);
+    const unsigned code = call(*m_pCameraTask);
     m_pCameraTask.reset();
     return code;
 }
 
+unsigned QCameraBasicTask::_ForceIp(unsigned ip, unsigned mask, unsigned gateway)
+{
+    return onUnopenedCamera([&](QCameraTask& camera) { return camera.ForceIP(ip, mask, gateway); });
+}
+
 unsigned QCameraBasicTask::_ForceIpType(unsigned type)
 {
-    if (m_bInterface)
-        return VESK_CLIENT_OPERATION_FAILED;
-    if (m_pCameraTask && m_pCameraTask->IsConnect())
-        return VESK_CLIENT_OPERATION_FAILED;
-    if (unsigned code = createCameraTask(false))
-        return code;
-    const unsigned code = m_pCameraTask->ForceIPType(type);
-    m_pCameraTask.reset();
-    return code;
+    return onUnopenedCamera([&](QCameraTask& camera) { return camera.ForceIPType(type); });
 }

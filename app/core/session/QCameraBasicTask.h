@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCameraTask;
@@ -71,6 +72,9 @@ public:
 private:
     explicit QCameraBasicTask(bool isInterface);
     unsigned createCameraTask(bool isInterface);
+    // A call on a camera task made for a device that is not opened, and
+    // released again; refused for interfaces and opened cameras.
+    unsigned onUnopenedCamera(const std::function<unsigned(QCameraTask& camera)>& call);
 
     long m_lTaskId = -1;
     QString m_strCameraName;

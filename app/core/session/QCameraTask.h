@@ -70,8 +70,8 @@ static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
 //
 // Lock order: frame -> ring, frame -> copy -> save-buffer; the ring mutex is
 // the frame ring's own (VeskFrameRing). The run-mode mutex is never held
-// with another. No task lock is held across a wrapper
-// call that can block (pulls, stops, node access).
+// with another. No task lock is held across a wrapper call that can block
+// (pulls, stops, node access).
 class QCameraTask : public VeskSaveSide, public IThermalOverlayTarget {
 public:
     // Where the task reaches subsystems that are not part of the camera
