@@ -1,4 +1,5 @@
 #include "FeatureTreeFixture.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
@@ -14,12 +15,9 @@
 
 #include <VeskCameraSim.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QResource>
-#include <QThread>
 
 namespace FeatureTreeTest {
 
@@ -45,25 +43,12 @@ void Environment::TearDown()
 
 bool runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return true;
+    return TestWait::until(condition, timeoutMs);
 }
 
 void spin(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    TestWait::pumpFor(milliseconds);
 }
 
 // ---- device list -------------------------------------------------------------

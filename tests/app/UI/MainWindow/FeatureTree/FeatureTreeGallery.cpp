@@ -4,6 +4,7 @@
 //   app_feature_tree_gallery [output folder] [rcc folder]
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 
 #include <QCameraBasicTask.h>
 #include <QLocalCfg.h>
@@ -18,9 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QResource>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,15 +30,7 @@ constexpr long kCamera = 2;
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::until(done, timeoutMs);
 }
 
 } // namespace
