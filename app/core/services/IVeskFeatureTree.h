@@ -1,5 +1,7 @@
 #pragma once
 
+#include <basekit/VeskClientStatus.h>
+
 #include <QString>
 #include <QVariant>
 
@@ -22,7 +24,7 @@ class IVeskFeatureTree {
 public:
     // The status of a write the tree skipped (text in
     // VeskInterface::GenerateErrorDesc).
-    static constexpr unsigned kStatusWriteSkipped = 0x70000021u;
+    static constexpr unsigned kStatusWriteSkipped = VESK_CLIENT_FEATURE_WRITE_SKIPPED;
 
     // Rewrites the current entry of "RegionDisplaySelector" so that the
     // on-screen display follows it; false when that failed.
