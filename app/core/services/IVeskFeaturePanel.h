@@ -3,6 +3,7 @@
 #include <QString>
 
 class IVeskFeatureTree;
+class QWidget;
 class VeskPropertyTreeItem;
 
 // What other windows need of the feature panel, the dock that holds every
@@ -24,6 +25,10 @@ public:
     // When the panel holds a tree for the camera: tells the listeners
     // (event 3) and deletes the tree.
     virtual void removeFeatureTree(long cameraId) = 0;
+    // A new colour-correction matrix editor for the item's row, owned by parent.
+    virtual QWidget* createCCMWidget(VeskPropertyTreeItem* item, QWidget* parent) = 0;
+    // Refreshes an editor made by createCCMWidget from its item.
+    virtual void updateCCMWidget(QWidget* editor) = 0;
 
 protected:
     // The panel is a widget owned by its parent, never deleted through this

@@ -30,4 +30,6 @@ struct FeaturePanelStub : IVeskFeaturePanel {
     VeskPropertyTreeItem* getItemByName(const QString&, int) override { return nullptr; }
     bool isFeatureTreeExist(long) override { return false; }
     void UpdateToolBarBtn(long) override { }
+    QWidget* createCCMWidget(VeskPropertyTreeItem*, QWidget*) override { return nullptr; }
+    void updateCCMWidget(QWidget*) override { }
 };

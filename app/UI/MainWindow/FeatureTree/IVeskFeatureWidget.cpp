@@ -2,6 +2,7 @@
 
 #include "CTreeItemValue.h"
 #include "VeskFeatureTreeView.h"
+#include "VeskPropertyTreeDelegate.h"
 
 #include <QEvent>
 
@@ -40,6 +41,8 @@ IVeskFeatureWidget::IVeskFeatureWidget(VeskPropertyTreeItem::ParentType kind, QW
     , m_eParentType(kind)
 {
     m_pTreeView = new VeskFeatureTreeView(kind, this);
+    // Every page edits its rows through the row delegate's persistent editors.
+    m_pTreeView->setRowDelegate(new VeskPropertyTreeDelegate(kind, m_pTreeView));
     cSetBackgroundColor(QStringLiteral("DB_COLOR_IVeskFeatureWidgetColor_Background"));
 }
 

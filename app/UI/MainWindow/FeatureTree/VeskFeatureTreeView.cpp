@@ -3,12 +3,14 @@
 #include "CTreeItemValue.h"
 #include "IVeskFeatureWidget.h"
 #include "VeskFeatureScrollBar.h"
+#include "VeskPropertyTreeDelegate.h"
 #include "VeskPropertyTreeModel.h"
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomComboBox.h>
 #include <skinkit/CustomDoubleSpinBox.h>
+#include <skinkit/CustomSpinBox64.h>
 
 #include <QAbstractItemDelegate>
 #include <QCursor>
@@ -88,7 +90,7 @@ void VeskFeatureTreeView::resetData(long cameraId, VeskPropertyTreeItem* root)
 {
     m_lCameraID = cameraId;
     m_pRootItem = root;
-    m_pCurMoveItem = nullptr;
+    setCurMoveItem(nullptr);
     m_pModel->resetCamearID(cameraId);
     m_pModel->updateData(root);
 }
@@ -98,7 +100,7 @@ void VeskFeatureTreeView::clearModelInfo()
     if (!m_pRootItem || !m_pModel)
         return;
     // The view lets go of the rows before they are deleted.
-    m_pCurMoveItem = nullptr;
+    setCurMoveItem(nullptr);
     m_pModel->updateData(nullptr);
     m_pRootItem->clear();
     m_pModel->updateData(m_pRootItem);
@@ -106,12 +108,15 @@ void VeskFeatureTreeView::clearModelInfo()
 
 void VeskFeatureTreeView::clearDelegateInfo()
 {
-    // The row delegate keeps no state of its own yet.
+    if (auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate))
+        delegate->clearInfo();
 }
 
 void VeskFeatureTreeView::setIsCanEdit(bool editable)
 {
     m_bCanEdit = editable;
+    if (auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate))
+        delegate->setIsCanEdit(editable);
 }
 
 void VeskFeatureTreeView::setDisableScroll()
@@ -125,6 +130,10 @@ void VeskFeatureTreeView::setRowDelegate(QAbstractItemDelegate* delegate)
 {
     m_pDelegate = delegate;
     setItemDelegate(delegate);
+    if (auto* row = qobject_cast<VeskPropertyTreeDelegate*>(delegate)) {
+        row->setIsCanEdit(m_bCanEdit);
+        row->setCurMoveItem(m_pCurMoveItem);
+    }
 }
 
 VeskPropertyTreeItem* VeskFeatureTreeView::itemAt(const QModelIndex& index) const
@@ -200,6 +209,8 @@ void VeskFeatureTreeView::clearSelectText(const QModelIndex& index)
         line->deselect();
     else if (auto* spin = qobject_cast<CustomDoubleSpinBox*>(editor))
         spin->cInterLineEdit()->deselect();
+    else if (auto* spin64 = qobject_cast<CustomSpinBox64*>(editor))
+        spin64->interLineEdit()->deselect();
 }
 
 void VeskFeatureTreeView::updateAllEditorData()
@@ -466,6 +477,9 @@ bool VeskFeatureTreeView::canIndexDrop(const QModelIndex& index, const QMimeData
 void VeskFeatureTreeView::setCurMoveItem(VeskPropertyTreeItem* item)
 {
     m_pCurMoveItem = item;
+    // The row delegate draws the marker.
+    if (auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate))
+        delegate->setCurMoveItem(item);
 }
 
 void VeskFeatureTreeView::dragEnterEvent(QDragEnterEvent* event)

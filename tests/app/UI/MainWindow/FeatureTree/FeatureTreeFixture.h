@@ -99,6 +99,9 @@ public:
     VeskPropertyTreeItem* getItemByName(const QString&, int) override { return nullptr; }
     bool isFeatureTreeExist(long cameraId) override { return m_trees.contains(cameraId); }
     void UpdateToolBarBtn(long) override { ++m_nToolBarUpdates; }
+    // The colour-matrix editor is the panel's own; none here.
+    QWidget* createCCMWidget(VeskPropertyTreeItem*, QWidget*) override { return nullptr; }
+    void updateCCMWidget(QWidget*) override { }
 
     VeskFeatureTree* tree(long cameraId) const { return m_trees.value(cameraId, nullptr); }
     // As the panel removes a tree: readyForDelete, then delete.

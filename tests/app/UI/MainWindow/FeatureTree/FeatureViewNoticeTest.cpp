@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStyledItemDelegate>
 
 #include <array>
 #include <atomic>
@@ -20,6 +21,17 @@ namespace {
 constexpr long kCamera = 31;
 constexpr int kStable = 6;
 constexpr int kSlots = 16;
+
+// The view's notice handling is what is tried here, not the editors: rows
+// get none.
+class NoEditorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return nullptr;
+    }
+};
 
 } // namespace
 
@@ -52,6 +64,7 @@ TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
         return root;
     };
     VeskFeatureTreeView* view = page.treeView();
+    view->setRowDelegate(new NoEditorDelegate(view));
     page.resetCamaraID(kCamera);
 
     std::atomic<bool> stop { false };

@@ -5,6 +5,7 @@
 
 #include <CTreeCustomWaterMarkItemValue.h>
 #include <VeskFeatureScrollBar.h>
+#include <VeskPropertyTreeDelegate.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -94,7 +95,8 @@ TEST_F(FeatureView, SetUpOfTheView)
     EXPECT_FALSE(m_view->styleSheet().isEmpty());
     EXPECT_EQ(m_view->cameraID(), -1);
     EXPECT_EQ(m_model->cameraID(), -1);
-    EXPECT_EQ(m_view->rowDelegate(), nullptr);
+    EXPECT_TRUE(qobject_cast<VeskPropertyTreeDelegate*>(m_view->rowDelegate()));
+    EXPECT_EQ(m_view->itemDelegate(), m_view->rowDelegate());
     EXPECT_EQ(m_page->currentCameraID(), -1);
     EXPECT_EQ(m_page->getRootItem(-1, false), nullptr);
     EXPECT_EQ(m_page->getRootItem(-1, true), nullptr);
@@ -360,9 +362,10 @@ TEST_F(FeatureView, ValueAndSpecialNoticesReachThePage)
 
 TEST_F(FeatureView, EditorsOfTheRowDelegate)
 {
-    // Without the row delegate no editor is opened.
+    // The page's own row delegate opens an editor per value cell.
     show();
-    EXPECT_FALSE(m_view->isPersistentEditorOpen(m_model->indexFromItem(find("Width"), 1)));
+    EXPECT_TRUE(m_view->isPersistentEditorOpen(m_model->indexFromItem(find("Width"), 1)));
+    EXPECT_FALSE(m_view->isPersistentEditorOpen(m_model->indexFromItem(find("Width"), 0)));
     EXPECT_EQ(m_view->editTriggers(), QAbstractItemView::NoEditTriggers);
     find("Width")->notifyViewUpdate(kCamera, -1, true);
     m_page->removeCameraID(kCamera);
