@@ -11,6 +11,7 @@
 #include "CTreeStringItemValue.h"
 #include "QPropertyLineEdit.h"
 #include "VeskFeatureDrawWidget.h"
+#include "VeskFeatureTreeView.h"
 #include "VeskPropertySpinBox.h"
 #include "VeskPropertyTreeModel.h"
 
@@ -784,7 +785,15 @@ QSize VeskPropertyTreeDelegate::sizeHint(const QStyleOptionViewItem& option, con
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (m_eParentType != VeskPropertyTreeItem::ParentType_Temperature
-        && (!index.model() || !index.parent().isValid()))
+        && (!index.model() || !index.parent().isValid())) {
         size.setHeight(1);
+        return size;
+    }
+    // Rows hold their 32 px editors, and are as high as a self-sizing page
+    // counts them.
+    VeskPropertyTreeItem* item = itemOf(index);
+    const bool matrix = item && item->tagName() == kTagCCM;
+    size.setHeight(qMax(size.height(),
+        matrix ? VeskFeatureTreeView::kColourMatrixRowHeight : VeskFeatureTreeView::kRowHeight));
     return size;
 }

@@ -583,7 +583,10 @@ TEST_F(FeatureDelegate, TopRowsAreNotShownOnFeaturePages)
     QStyleOptionViewItem option;
     option.widget = m_view;
     EXPECT_EQ(m_delegate->sizeHint(option, top).height(), 1);
-    EXPECT_GT(m_delegate->sizeHint(option, leafIndex).height(), 1);
+    // Rows are as high as a self-sizing page counts them.
+    EXPECT_EQ(m_delegate->sizeHint(option, leafIndex).height(), VeskFeatureTreeView::kRowHeight);
+    EXPECT_EQ(m_delegate->sizeHint(option, m_model->indexFromItem(find("ColorMatrix"), 0)).height(),
+        VeskFeatureTreeView::kColourMatrixRowHeight);
     EXPECT_EQ(paintCell(m_delegate, m_view, top), [] {
         QImage blank(300, 38, QImage::Format_ARGB32);
         blank.fill(Qt::white);
