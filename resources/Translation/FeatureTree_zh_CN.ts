@@ -1,4 +1,40 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>QIntegerParamSetCtrl</name>
+    <message>
+        <source>Range:%1 to %2</source>
+        <translation>范围：%1 到 %2</translation>
+    </message>
+</context>
+<context>
+    <name>QPropertyLineEdit</name>
+    <message>
+        <source>Length Limit: %1</source>
+        <translation>长度限制：%1</translation>
+    </message>
+    <message>
+        <source>Range: %1 to %2</source>
+        <translation>范围：%1 到 %2</translation>
+    </message>
+</context>
+<context>
+    <name>VeskFeatureDrawWidget</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>ReDraw</source>
+        <translation>重绘</translation>
+    </message>
+</context>
+<context>
+    <name>VeskPropertySpinBox</name>
+    <message>
+        <source>Min:%1; Max:%2; Step Value:%3</source>
+        <translation>最小值：%1；最大值：%2；步长：%3</translation>
+    </message>
+</context>
 </TS>

@@ -314,3 +314,14 @@ TEST(FeatureTreeCatalogue, TheBuildPutsALoadableCatalogueBesideTheProgram)
     EXPECT_TRUE(translator.load(
         QStringLiteral("FeatureTree_zh_CN.qm"), QStringLiteral(TARVO_OUTPUT_DIR "/Translation")));
 }
+
+TEST(FeatureTreeCatalogue, TheEditorsTextsAreInIt)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(
+        QStringLiteral("FeatureTree_zh_CN.qm"), QStringLiteral(TARVO_OUTPUT_DIR "/Translation")));
+    EXPECT_EQ(translator.translate("VeskFeatureDrawWidget", "ReDraw"), QStringLiteral("重绘"));
+    EXPECT_EQ(translator.translate("QPropertyLineEdit", "Range: %1 to %2"), QStringLiteral("范围：%1 到 %2"));
+    EXPECT_EQ(translator.translate("VeskPropertySpinBox", "Min:%1; Max:%2; Step Value:%3"),
+        QStringLiteral("最小值：%1；最大值：%2；步长：%3"));
+}
