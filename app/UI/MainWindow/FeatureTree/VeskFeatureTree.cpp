@@ -480,6 +480,7 @@ void VeskFeatureTree::detachItems()
 
 void VeskFeatureTree::removeCameraID(long)
 {
+    m_writer.releaseFlatFieldTool();
     detachItems();
     VeskPropertyTreeItem* root = m_pRootItem;
     m_pRootItem = nullptr;
@@ -499,18 +500,28 @@ void logOnce(bool& logged, const char* what)
 }
 } // namespace
 
-bool VeskFeatureTree::setFeatureValue(const QString&, const QString&, const QVariant&)
+bool VeskFeatureTree::setFeatureValue(const QString& tagName, const QString& nodeName, const QVariant& value)
 {
-    static bool s_logged = false;
-    logOnce(s_logged, "writing a feature");
-    return false;
+    return m_writer.setFeatureValue(tagName, nodeName, value);
 }
 
-unsigned VeskFeatureTree::setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool)
+unsigned VeskFeatureTree::setFeatureValue(VeskPropertyTreeItem* item, const QVariant& value, bool updateItem)
 {
-    static bool s_logged = false;
-    logOnce(s_logged, "writing a feature");
-    return 0;
+    return m_writer.setFeatureValue(item, value, updateItem);
+}
+
+void VeskFeatureTree::writerStopTimers()
+{
+    for (QTimer* timer : { m_pTimerInvalidator, m_pTimerNoCache, m_pTimerRefresh }) {
+        if (timer)
+            timer->stop();
+    }
+}
+
+void VeskFeatureTree::writerDisableUpdate(const QStringList& names)
+{
+    if (m_pChangeReader)
+        m_pChangeReader->SetDisableUpdateList(names);
 }
 
 void VeskFeatureTree::LoadCamFeatures(bool, const QString&)

@@ -3,6 +3,7 @@
 #include "IVeskFeatureWidget.h"
 #include "QGetFeaturesThread.h"
 #include "VeskFeatureIndex.h"
+#include "VeskFeatureTreeWriter.h"
 
 #include <IVeskFeatureTree.h>
 #include <IVeskListen.h>
@@ -52,7 +53,10 @@ struct _FEATURE_CHANGED_INFO_ {
 // tables are rebuilt only in OnCameraOpen, after the readers have been
 // stopped, and are read afterwards on the GUI thread only. Before any item
 // is deleted both readers are stopped and their copies of the items dropped.
-class VeskFeatureTree : public IVeskFeatureWidget, public IVeskListen, public IVeskFeatureTree {
+class VeskFeatureTree : public IVeskFeatureWidget,
+                        public IVeskListen,
+                        public IVeskFeatureTree,
+                        private VeskFeatureTreeWriter::Host {
     Q_OBJECT
 public:
     VeskFeatureTree(long cameraId, QWidget* parent = nullptr);
@@ -78,6 +82,11 @@ public:
 
     // ---- the page ----
     bool setFeatureValue(const QString& tagName, const QString& nodeName, const QVariant& value) override;
+    void itemValueChanged(VeskPropertyTreeItem* item) override { m_writer.itemValueChanged(item); }
+    void itemVisibleStateChanged(VeskPropertyTreeItem* item) override
+    {
+        m_writer.itemVisibleStateChanged(item);
+    }
     void removeCameraID(long cameraId) override;
     void notify(int event, void* data) override;
     VeskPropertyTreeItem* favoriteItemByName(const QString& nodeName) override;
@@ -139,6 +148,26 @@ public:
     // Reader threads: a polled feature of an interface changed.
     void EmitPollingFeatureChanged(const QString& name);
 
+    // ---- writing (VeskFeatureTreeWriter) ----
+    VeskFeatureTreeWriter& writer() { return m_writer; }
+    // The page's one non-modal message box (iconStyle:
+    // CustomMessageBox::HintIconStyle).
+    void ShowMessage(
+        QWidget* parent, const QString& text, const QString& detail, const QString& heading, int iconStyle)
+    {
+        m_writer.ShowMessage(parent, text, detail, heading, iconStyle);
+    }
+    // Executes "TriggerSoftware" every periodMs, or stops.
+    void SetAutoSoftwareTrig(bool enable, unsigned int periodMs)
+    {
+        m_writer.SetAutoSoftwareTrig(m_pTimerAutoTrigger, enable, periodMs);
+    }
+    void OnTriggerModeChanged(int mode) { m_writer.OnTriggerModeChanged(mode); }
+    bool rereadFeatureValue(VeskPropertyTreeItem* item, bool notify)
+    {
+        return m_writer.rereadFeatureValue(item, notify);
+    }
+
     // What the camera operation worker calls when it closes a camera or an
     // interface: stops that tree's readers and waits for them. The feature
     // panel installs it (VeskOperateCameraThread::setFeatureThreadStopper).
@@ -176,6 +205,28 @@ private slots:
     void OnChangeReaderFinished();
 
 private:
+    // ---- what the writer uses of the page ----
+    long writerCameraId() const override { return m_lCameraID; }
+    bool writerReadyForDelete() const override { return m_bReadyForDelete; }
+    int writerDevType() const override { return m_nDevType; }
+    bool& writerAcquisitionStopped() override { return m_bAcquisitionStopped; }
+    void writerSetChangedFeature(const QString& name) override { m_strChangedFeature = name; }
+    QTimer* writerInvalidatorTimer() override { return m_pTimerInvalidator; }
+    void writerStopTimers() override;
+    void writerShowLoading(bool show, bool setting) override { ShowLoadingFeatures(show, setting); }
+    void writerHideLoading() override { ShowLoadingDlg(false, QString()); }
+    void writerClearEditors() override { ClearTreeViewInfo(); }
+    VeskFeatureTreeView* writerView() override { return m_pTreeView; }
+    VeskPropertyTreeItem* writerItem(const QString& name) override { return propertyItemByName(name); }
+    void writerAddItem(const QString& name, VeskPropertyTreeItem* item) override
+    {
+        m_mapAllItems.insert(name, item);
+    }
+    void writerDisableUpdate(const QStringList& names) override;
+    void writerFeatureChangeOsd() override { emit SigFeatureChangeOsd(); }
+    CustomDockTitleBar* writerTitleBar() override { return m_pTitleBar; }
+    QWidget* writerPage() override { return this; }
+
     bool InitWidget();
     bool InitCtrl();
     bool InitLayout();
@@ -221,7 +272,6 @@ private:
     QString m_strChangedFeature;
     QGetFeaturesThread* m_pChangeReader = nullptr;
     QGetFeaturesThread* m_pFullReader = nullptr;
-    CustomMessageBox* m_pMessageBox = nullptr;
     VeskPropertyTreeItem* m_pRootItem = nullptr;
     QMap<QString, VeskPropertyTreeItem*> m_mapAllItems;
     QMap<QString, VeskPropertyTreeItem*> m_mapFavoriteItems;
@@ -229,4 +279,6 @@ private:
     CustomDockTitleBar* m_pTitleBar = nullptr;
     QMutex m_featureMutex; // serialises the item reads of the two readers
     QRecursiveMutex m_itemDataMutex; // what the readers write into the items
+    // Writes, command reactions, the message box and the flat-field tool.
+    VeskFeatureTreeWriter m_writer { this };
 };

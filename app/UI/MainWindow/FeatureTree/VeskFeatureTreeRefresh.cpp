@@ -181,6 +181,10 @@ void VeskFeatureTree::OnTimeInvalidaterFeaturesUpdate()
     if (m_pTimerInvalidator)
         m_pTimerInvalidator->stop();
     UpdateFeatures(FEATURES_UPDATE_INVALIDATED, m_strChangedFeature, kFlagsAll, false, false);
+    // A feature nothing depends on starts no pass, and only a pass's end
+    // closes the loading dialog of a write.
+    if (m_nDevType == int(kCameraLink) && m_pChangeReader && !m_pChangeReader->isRunning())
+        ShowLoadingDlg(false, QString());
 }
 
 void VeskFeatureTree::OnTimerRefreshFinished()
@@ -248,20 +252,7 @@ void VeskFeatureTree::OnChangeReaderFinished()
 
 bool VeskFeatureTree::GetOstSettingData()
 {
-    const Connection camera = connectionOf(m_lCameraID);
-    VeskPropertyTreeItem* item = propertyItemByName(QStringLiteral("RegionDisplaySelector"));
-    auto* value = item ? dynamic_cast<CTreeEnumationItemValue*>(item->value()) : nullptr;
-    if (!camera || !value || !m_pChangeReader)
-        return false;
-    qint64 entry = 0;
-    {
-        VeskItemDataLocker lock(item);
-        entry = value->m_nValue;
-    }
-    // No read of the selector may overtake the write.
-    m_pChangeReader->SetDisableUpdateList({ QStringLiteral("RegionDisplaySelector") });
-    m_pChangeReader->SetDisableUpdateList({});
-    return camera->SetEnumerationNodePropertyValue(QStringLiteral("RegionDisplaySelector"), unsigned(entry));
+    return m_writer.GetOstSettingData();
 }
 
 // ---- loading dialog ------------------------------------------------------------
@@ -413,8 +404,8 @@ void VeskFeatureTree::Release()
     m_pChangeReader = nullptr;
     delete m_pFullReader;
     m_pFullReader = nullptr;
-    delete m_pMessageBox;
-    m_pMessageBox = nullptr;
+    m_writer.releaseFlatFieldTool();
+    m_writer.releaseMessageBox();
     m_mapFeatureCategory.clear();
     m_listCategoryFeatures.clear();
     m_index.clear();

@@ -94,12 +94,6 @@ void skipOnce(bool& logged, const char* what)
     qWarning().noquote() << QStringLiteral("VeskFeatureTree: %1; skipped").arg(QLatin1String(what));
 }
 
-// What the readers write into an item is guarded by its tree's data lock.
-class ItemDataLock {
-public:
-    explicit ItemDataLock(const VeskPropertyTreeItem*) { }
-};
-
 void notify(int event, long cameraId)
 {
     VeskListenTools::instance()->notifyListeners(event, &cameraId);
@@ -185,7 +179,7 @@ unsigned VeskFeatureTreeWriter::setFeatureValue(VeskPropertyTreeItem* item, cons
         return kStatusFailed;
     QString tag, nodeName;
     {
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         tag = item->tagName();
         nodeName = item->value()->m_strNodeName;
     }
@@ -196,7 +190,7 @@ unsigned VeskFeatureTreeWriter::setFeatureValue(VeskPropertyTreeItem* item, cons
     const long cameraId = m_pHost->writerCameraId();
     if (status == 0) {
         {
-            ItemDataLock lock(item);
+            VeskItemDataLocker lock(item);
             item->value()->setValue(value);
         }
         item->notifyViewUpdate(cameraId, -1, false);
@@ -439,7 +433,7 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
         return false;
     QString tag, name;
     {
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         tag = item->tagName();
         name = item->value()->m_strNodeName;
     }
@@ -447,13 +441,13 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
     if (tag == QLatin1String("Boolean")) {
         bool v = false;
         read = camera->GetBooleanNodePropertyValue(name, &v, nullptr, true);
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         if (auto* b = dynamic_cast<CTreeBooleanItemValue*>(item->value()); b && read)
             b->m_bValue = v;
     } else if (tag == QLatin1String("Integer") || tag == QLatin1String("IntReg")) {
         _VESKCC_INTVALUE_EX_T v {};
         read = camera->GetIntegerNodePropertyValue(name, &v, nullptr, true);
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(item->value()); i && read) {
             i->m_nValue = v.nCurValue;
             i->m_nMaxValue = v.nMax;
@@ -463,13 +457,13 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
     } else if (tag == QLatin1String("Enumeration")) {
         _VESKCC_ENUMVALUE_T v {};
         read = camera->GetEnumerationNodePropertyValue(name, &v, nullptr, true);
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         if (auto* e = dynamic_cast<CTreeEnumationItemValue*>(item->value()); e && read)
             e->m_nValue = CTreeEnumationItemValue::entryValue(qint64(v.nCurValue));
     } else if (tag == QLatin1String("Float") || tag == QLatin1String("Converter")) {
         _VESKCC_FLOATVALUE_T v {};
         read = camera->GetFloatNodePropertyValue(name, &v, nullptr, true);
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         if (auto* f = dynamic_cast<CTreeFloatItemValue*>(item->value()); f && read) {
             f->m_fValue = v.fCurValue;
             f->m_fMaxValue = v.fMax;
@@ -479,7 +473,7 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
         QString v;
         int maxLength = 0;
         read = camera->GetStringRegNodePropertyValue(name, v, &maxLength, nullptr, true);
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         if (auto* s = dynamic_cast<CTreeStringItemValue*>(item->value()); s && read) {
             s->m_strValue = v;
             s->m_nMaxLength = maxLength;
@@ -525,7 +519,7 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
         return;
     QString name;
     {
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         name = item->value()->m_strNodeName;
     }
     if (name == QLatin1String("ResultingFrameRate") || name == QLatin1String("GevTimestampTickFrequency")
@@ -546,7 +540,7 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
     if (name == QLatin1String("BalanceWhiteAuto")) {
         qint64 mode = -1;
         {
-            ItemDataLock lock(item);
+            VeskItemDataLocker lock(item);
             if (auto* value = dynamic_cast<CTreeEnumationItemValue*>(item->value()))
                 mode = value->m_nValue;
         }
@@ -555,7 +549,7 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
         for (const char* node : { "BalanceRatioSelector", "BalanceRatio" }) {
             if (VeskPropertyTreeItem* ratio = m_pHost->writerItem(QLatin1String(node))) {
                 {
-                    ItemDataLock lock(ratio);
+                    VeskItemDataLocker lock(ratio);
                     ratio->setReadOnly(false);
                 }
                 ratio->notifyViewUpdate(m_pHost->writerCameraId(), -1, false);
@@ -576,7 +570,7 @@ void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
     const auto shown = [](VeskPropertyTreeItem* item) {
         if (!item || !item->value())
             return QString();
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         return item->value()->displayValue();
     };
     QString name = shown(userId);
@@ -611,6 +605,7 @@ void VeskFeatureTreeWriter::addFlatFieldTool()
     if (!shading)
         return;
     auto* item = new VeskPropertyTreeItem(shading, VeskPropertyTreeItem::ParentType_FeatureTree);
+    item->setDataLock(shading->dataLock());
     item->setItemType(VeskPropertyTreeItem::ItemType_Feature);
     item->setTagName(QStringLiteral("CustomTagNameFlatFieldCorrection"));
     item->value()->setNodeName(kFlatFieldTool);
@@ -644,7 +639,7 @@ void VeskFeatureTreeWriter::itemVisibleStateChanged(VeskPropertyTreeItem* item)
         return;
     QString name;
     {
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         name = item->value()->m_strNodeName;
     }
     if (name != QLatin1String("UserSetLoad"))
@@ -666,7 +661,7 @@ bool VeskFeatureTreeWriter::GetOstSettingData()
         return false;
     qint64 entry = 0;
     {
-        ItemDataLock lock(item);
+        VeskItemDataLocker lock(item);
         auto* value = dynamic_cast<CTreeEnumationItemValue*>(item->value());
         if (!value)
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <IVeskFeatureTree.h>
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -66,8 +68,8 @@ public:
     };
 
     // The status of a write the tree skipped because it is being deleted or
-    // a camera operation runs (its text is in VeskInterface::GenerateErrorDesc).
-    static constexpr unsigned kStatusWriteSkipped = 0x70000021u;
+    // a camera operation runs.
+    static constexpr unsigned kStatusWriteSkipped = IVeskFeatureTree::kStatusWriteSkipped;
 
     explicit VeskFeatureTreeWriter(Host* host);
     ~VeskFeatureTreeWriter();

@@ -239,6 +239,8 @@ QWidget* VeskPropertyTreeDelegate::createEditor(
     const Creator creator = creatorOf(item->tagName());
     if (!creator)
         return nullptr;
+    // The value readers may be filling the item meanwhile.
+    VeskItemDataLocker lock(item);
     QWidget* editor = (this->*creator)(parent, option, index);
     if (editor) {
         if (CTreeItemValue* value = item->value())
@@ -420,6 +422,7 @@ void VeskPropertyTreeDelegate::setEditorData(QWidget* editor, const QModelIndex&
     VeskPropertyTreeItem* item = itemOf(index);
     if (!item)
         return;
+    VeskItemDataLocker lock(item);
     if (const Loader loader = loaderOf(item->tagName()))
         (this->*loader)(editor, index);
     if (!m_bEditable)
@@ -631,20 +634,32 @@ void VeskPropertyTreeDelegate::setModelData(
     if (!item)
         return;
     const QString tag = item->tagName();
-    // The flat-field tool can be opened from a read-only row.
-    if (item->readOnly() && tag != kTagFlatField)
-        return;
     QVariant value;
+    {
+        // Not held while the model writes to the camera.
+        VeskItemDataLocker lock(item);
+        // The flat-field tool can be opened from a read-only row.
+        if (item->readOnly() && tag != kTagFlatField)
+            return;
+        if (!buildValue(editor, item, tag, value))
+            return;
+    }
+    model->setData(index, value, Qt::EditRole);
+}
+
+bool VeskPropertyTreeDelegate::buildValue(
+    QWidget* editor, VeskPropertyTreeItem* item, const QString& tag, QVariant& value) const
+{
     if (auto* line = qobject_cast<QPropertyLineEdit*>(editor)) {
         if (!line->SaveProperty(value)) {
             line->Rollback();
-            return;
+            return false;
         }
     } else if (auto* combo = qobject_cast<CustomComboBox*>(editor)) {
         if (tag == kTagEnumeration || tag == kTagPalettes) {
             auto* entries = dynamic_cast<CTreeEnumationItemValue*>(item->value());
             if (!entries)
-                return;
+                return false;
             QString text = combo->currentText();
             const QStringList english = entries->displayList();
             const int current = combo->currentIndex();
@@ -686,7 +701,7 @@ void VeskPropertyTreeDelegate::setModelData(
     } else if (auto* check = qobject_cast<CustomCheckBox*>(editor)) {
         value = QVariant(check->isChecked());
     }
-    model->setData(index, value, Qt::EditRole);
+    return true;
 }
 
 // ---- geometry and painting -------------------------------------------------------

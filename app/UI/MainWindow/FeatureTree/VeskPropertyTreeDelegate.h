@@ -83,6 +83,8 @@ private:
     void setCustomPalettesModeEditorData(QWidget* editor, const QModelIndex& index) const;
     void setCustomFFCorrectionEditorData(QWidget* editor, const QModelIndex& index) const;
 
+    // The value an editor hands to the model; false: nothing to write.
+    bool buildValue(QWidget* editor, VeskPropertyTreeItem* item, const QString& tag, QVariant& value) const;
     // The float and the string row have the same line edit.
     QWidget* createLineEdit(QWidget* parent, const QModelIndex& index) const;
     bool lightLooks() const { return m_eParentType == VeskPropertyTreeItem::ParentType_Temperature; }
