@@ -430,8 +430,9 @@ def transport(x, gige=True):
         x.boolean("TransportLayerControl", "GevDeviceModeIsBigEndian", 1, "RO")
         x.integer("ActionControl", "ActionDeviceKey", 0, 0, 0xFFFFFFFF, access="WO")
         x.enum("ActionControl", "ActionSelector", [("Action1", 1)])
-        x.integer("ActionControl", "ActionGroupKey", 0, 0, 0xFFFFFFFF)
-        x.integer("ActionControl", "ActionGroupMask", 0, 0, 0xFFFFFFFF)
+        # Keys are numbers to the user, masks bit patterns.
+        x.integer("ActionControl", "ActionGroupKey", 0, 0, 0xFFFFFFFF, rep="PureNumber")
+        x.integer("ActionControl", "ActionGroupMask", 0, 0, 0xFFFFFFFF, rep="HexNumber")
     else:
         x.integer("TransportLayerControl", "DeviceLinkSpeed", 500000000, access="RO")
 
