@@ -2,9 +2,12 @@
 // the same work: the build from the camera's XML against one stream-reader
 // pass over the same bytes, a full read per item against one access-mode and
 // one typed read per node, and the readers' share of a core while the tree
-// polls at its defaults. Two virtual cameras: VKGC0002, and a generated
-// description of about 2 MB (some 6,000 features in every category below
-// "Root").
+// polls at its defaults; and the row editors: every value cell of a read
+// tree gets its persistent editor again (the row delegate's typed editor,
+// filled from the item, in the program's skin), against Qt giving each of
+// the same cells of the same view a plain QLineEdit (per value cell). Two
+// virtual cameras: VKGC0002, and a generated description of about 2 MB (some
+// 6,000 features in every category below "Root").
 //
 // FEATURE_BENCH_IDLE_S sets the polling spell (default 60 s).
 
@@ -15,8 +18,12 @@
 #include <QCameraTask.h>
 #include <QTaskManager.h>
 #include <VeskFeatureTree.h>
+#include <VeskFeatureTreeView.h>
+#include <VeskPropertyTreeModel.h>
 
 #include <VeskCameraSim.h>
+
+#include <skinkit/Custom.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -25,6 +32,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QResource>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -38,6 +48,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -445,6 +459,126 @@ void BM_PollingCpu_Large(benchmark::State& state)
     polling(state, kLarge);
 }
 
+// ---- the row editors -------------------------------------------------------
+
+// The program's skin: the editors' looks are its style sheets.
+bool loadSkin()
+{
+    static const bool loaded = [] {
+        const QString dir = QStringLiteral(TARVO_OUTPUT_DIR "/rcc/");
+        const bool ok = QResource::registerResource(dir + QStringLiteral("Skinkit_Default.rcc"))
+            && QResource::registerResource(dir + QStringLiteral("Client_Default.rcc"));
+        Custom::addXmlPath(QStringLiteral(":/Skinkit/QSS/CustomStyleSheet.xml"));
+        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+        return ok;
+    }();
+    return loaded;
+}
+
+// A read tree, shown with every category open, and the value cell of each
+// of its rows.
+struct EditorTree {
+    VeskFeatureTree* tree = nullptr;
+    QAbstractItemDelegate* rowDelegate = nullptr;
+    QList<QModelIndex> cells;
+};
+
+EditorTree* editorTree(long id)
+{
+    static std::map<long, EditorTree> s_trees;
+    auto found = s_trees.find(id);
+    if (found != s_trees.end())
+        return &found->second;
+    EditorTree& e = s_trees[id];
+    e.tree = readTree(id);
+    e.tree->resize(600, 900);
+    e.tree->show();
+    VeskFeatureTreeView* view = e.tree->treeView();
+    view->expandAll();
+    e.rowDelegate = view->rowDelegate();
+    std::function<void(VeskPropertyTreeItem*)> walk = [&](VeskPropertyTreeItem* item) {
+        for (VeskPropertyTreeItem* child : item->children()) {
+            e.cells.append(view->propertyModel()->indexFromItem(child, 1));
+            walk(child);
+        }
+    };
+    walk(e.tree->rootItem());
+    QApplication::processEvents();
+    return &e;
+}
+
+// What Qt would do by itself: one plain line edit per cell.
+class PlainDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new QLineEdit(parent);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex&) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(QStringLiteral("1"));
+    }
+};
+
+void reopenEditors(EditorTree* e)
+{
+    VeskFeatureTreeView* view = e->tree->treeView();
+    for (const QModelIndex& cell : qAsConst(e->cells))
+        view->closePersistentEditor(cell);
+    for (const QModelIndex& cell : qAsConst(e->cells))
+        view->openPersistentEditor(cell);
+    // Laid out, polished and painted as the user sees them.
+    view->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+void rowEditors(benchmark::State& state, long id, bool plain)
+{
+    cameras();
+    if (!loadSkin()) {
+        state.SkipWithError("skin files missing (build tarvo_skins)");
+        return;
+    }
+    EditorTree* e = editorTree(id);
+    VeskFeatureTreeView* view = e->tree->treeView();
+    PlainDelegate plainDelegate;
+    if (plain)
+        view->setRowDelegate(&plainDelegate);
+    for (auto _ : state)
+        reopenEditors(e);
+    int editors = 0;
+    for (const QModelIndex& cell : qAsConst(e->cells))
+        editors += view->indexWidget(cell) != nullptr;
+    if (plain) {
+        for (const QModelIndex& cell : qAsConst(e->cells))
+            view->closePersistentEditor(cell);
+        view->setRowDelegate(e->rowDelegate);
+        reopenEditors(e);
+    }
+    const double rows = double(e->cells.size());
+    state.SetItemsProcessed(state.iterations() * e->cells.size());
+    state.counters["rows"] = rows;
+    state.counters["editors"] = editors;
+}
+
+void BM_RowEditors_VKGC0002(benchmark::State& state)
+{
+    rowEditors(state, kColour, false);
+}
+void BM_Bare_LineEditors_VKGC0002(benchmark::State& state)
+{
+    rowEditors(state, kColour, true);
+}
+void BM_RowEditors_Large(benchmark::State& state)
+{
+    rowEditors(state, kLarge, false);
+}
+void BM_Bare_LineEditors_Large(benchmark::State& state)
+{
+    rowEditors(state, kLarge, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_Build_VKGC0002)->Unit(benchmark::kMillisecond);
@@ -459,3 +593,7 @@ BENCHMARK(BM_FullPass_EditorsFilled_Large)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_Bare_Reads_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PollingCpu_VKGC0002)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_PollingCpu_Large)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RowEditors_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_LineEditors_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Bare_LineEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -29,8 +29,12 @@ public:
 
 // ---- list view and delegate ---------------------------------------------------
 
+// Made without a parent: setView moves the list into the popup container,
+// and a list that starts inside the combo box's window would make that move
+// walk the focus chain of the whole window (every row editor of a long
+// feature tree, once per combo box).
 CComboBoxListView::CComboBoxListView(CustomComboBox* comboBox)
-    : QListWidget(comboBox)
+    : QListWidget(nullptr)
     , m_pComboBox(comboBox)
 {
 }
@@ -87,9 +91,9 @@ CustomComboBox::CustomComboBox(QWidget* parent, StyleSelector selector, bool mul
     , d(new CustomComboBoxPrivate)
 {
     d->m_bMultiCheck = multiCheck;
-    cSetClassName(QLatin1String(metaObject()->className()));
-    cSetStyleSelector(styleSelectorText(selector));
-    cResetAllValue();
+    // The list first: a font or style change of a combo box without its own
+    // list makes QComboBox build a default popup with a view of its own,
+    // only for setView to throw both away.
     d->m_pList = new CComboBoxListView(this);
     d->m_pList->setStyleSheet(Custom::styleSheet(Custom::CustomListView));
     d->m_pList->setItemDelegate(new CComboBoxListDelegate(this));
@@ -99,6 +103,9 @@ CustomComboBox::CustomComboBox(QWidget* parent, StyleSelector selector, bool mul
     if (QWidget* frame = viewParent())
         frame->setStyleSheet(
             QStringLiteral("QFrame{outline: 0px;border : 0px; background:transparent;padding:0px;}"));
+    cSetClassName(QLatin1String(metaObject()->className()));
+    cSetStyleSelector(styleSelectorText(selector));
+    cResetAllValue();
 }
 
 CustomComboBox::~CustomComboBox()
