@@ -4,7 +4,8 @@
 
 #include "VeskFeatureTree.h"
 
-#include "CTreeEnumationItemValue.h"
+#include "VeskCameraConnection.h"
+
 #include "CTreeItemValue.h"
 #include "VeskFeatureTreeView.h"
 #include "VeskPropertyTreeModel.h"
@@ -50,23 +51,6 @@ int getLoadingIndex(int devType, long cameraId)
     return devType == int(kCameraLink) ? int(cameraId + 3) : 1;
 }
 
-// The camera's task and its connection, kept alive while they are used.
-struct Connection {
-    QTaskManager::TaskRef task;
-    QCameraBasicTask::CameraTaskRef camera;
-    explicit operator bool() const { return camera != nullptr; }
-    QCameraTask* operator->() const { return camera.get(); }
-};
-
-Connection connectionOf(long cameraId)
-{
-    Connection c;
-    QTaskManager* manager = QTaskManager::Instance();
-    c.task = manager ? manager->GetTaskRefByID(cameraId, false, false) : nullptr;
-    c.camera = c.task ? c.task->_CameraTaskRef() : nullptr;
-    return c;
-}
-
 } // namespace
 
 // ---- routing -----------------------------------------------------------------
@@ -79,7 +63,7 @@ void VeskFeatureTree::UpdateFeatures(int type, const QString& name, int flags, b
 void VeskFeatureTree::UpdateFeatures(
     _FEATURES_UPDATE_TYPE_ type, const QString& name, Flags flags, bool clearCache, bool skipSelf)
 {
-    const Connection camera = connectionOf(m_lCameraID);
+    const VeskCameraConnection camera = cameraConnectionOf(m_lCameraID);
     if (!camera)
         return;
     bool dropCache = clearCache;
@@ -123,7 +107,7 @@ void VeskFeatureTree::RefreshFeatures()
 
 void VeskFeatureTree::OnBtnRefresh()
 {
-    const Connection camera = connectionOf(m_lCameraID);
+    const VeskCameraConnection camera = cameraConnectionOf(m_lCameraID);
     if (!camera)
         return;
     ShowLoadingFeatures(true, false);
@@ -151,7 +135,7 @@ void VeskFeatureTree::OnCameraStartShot()
 {
     ClearTreeViewInfo();
     m_bAcquisitionStopped = false;
-    if (connectionOf(m_lCameraID))
+    if (cameraConnectionOf(m_lCameraID))
         UpdateFeatures(FEATURES_UPDATE_LOCK_DEPENDENT, QString(), kFlagsRefresh, false, false);
 }
 
@@ -159,7 +143,7 @@ void VeskFeatureTree::OnCameraStopShot()
 {
     ClearTreeViewInfo();
     m_bAcquisitionStopped = true;
-    if (connectionOf(m_lCameraID))
+    if (cameraConnectionOf(m_lCameraID))
         UpdateFeatures(FEATURES_UPDATE_LOCK_DEPENDENT, QString(), kFlagsRefresh, false, false);
 }
 
@@ -195,7 +179,7 @@ void VeskFeatureTree::OnTimerRefreshFinished()
 
 void VeskFeatureTree::OnTimerAutoTrigger()
 {
-    if (const Connection camera = connectionOf(m_lCameraID))
+    if (const VeskCameraConnection camera = cameraConnectionOf(m_lCameraID))
         camera->SetCommandNodePropertyValue(QStringLiteral("TriggerSoftware"));
 }
 

@@ -1,5 +1,7 @@
 #include "VeskFeatureTreeWriter.h"
 
+#include "VeskCameraConnection.h"
+
 #include "CTreeBooleanItemValue.h"
 #include "CTreeEnumationItemValue.h"
 #include "CTreeFloatItemValue.h"
@@ -48,26 +50,6 @@ const QString kFlatFieldTool = QStringLiteral("Flat Field Correction Tool");
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VeskFeatureTree", text);
-}
-
-// The camera's task and its connection, kept alive while they are used.
-struct Connection {
-    QTaskManager::TaskRef task;
-    QCameraBasicTask::CameraTaskRef camera;
-    explicit operator bool() const { return camera != nullptr; }
-    QCameraTask* operator->() const { return camera.get(); }
-};
-
-Connection connectionOf(long cameraId)
-{
-    Connection c;
-    QTaskManager* registry = QTaskManager::Instance();
-    if (!registry || cameraId < 0)
-        return c;
-    c.task = registry->GetTaskRefByID(cameraId, false, false);
-    if (c.task)
-        c.camera = c.task->_CameraTaskRef();
-    return c;
 }
 
 // A float as the log and the messages show it: the shortest text that
@@ -222,7 +204,7 @@ void VeskFeatureTreeWriter::writeFailed(
     const QString& name, const QString& shownValue, int code, bool showBox)
 {
     m_nStatus = code == 0 ? kStatusFailed : unsigned(code);
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     const QString remark = camera ? camera->GetLastErrorRemark() : QString();
     const QString detail = tr("Node '%1':failed to save value '%2'. %3").arg(name, shownValue, remark)
         + QStringLiteral("\r\n") + VeskInterface::IntCode2DisplayCode(unsigned(code));
@@ -234,7 +216,7 @@ void VeskFeatureTreeWriter::writeFailed(
 
 bool VeskFeatureTreeWriter::OnBooleanNodeValueChanged(const QString& name, int value)
 {
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -253,7 +235,7 @@ bool VeskFeatureTreeWriter::OnBooleanNodeValueChanged(const QString& name, int v
 bool VeskFeatureTreeWriter::OnIntegerNodeValueChanged(const QString& name, qint64 value)
 {
     const long cameraId = m_pHost->writerCameraId();
-    const Connection camera = connectionOf(cameraId);
+    const VeskCameraConnection camera = cameraConnectionOf(cameraId);
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -288,7 +270,7 @@ bool VeskFeatureTreeWriter::OnIntegerNodeValueChanged(const QString& name, qint6
 
 bool VeskFeatureTreeWriter::OnFloatNodeValueChanged(const QString& name, float value)
 {
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -306,7 +288,7 @@ bool VeskFeatureTreeWriter::OnFloatNodeValueChanged(const QString& name, float v
 bool VeskFeatureTreeWriter::OnEnumerationNodeValueChanged(const QString& name, qint64 value)
 {
     m_pHost->writerSetChangedFeature(name);
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -326,7 +308,7 @@ bool VeskFeatureTreeWriter::OnEnumerationNodeValueChanged(const QString& name, q
 
 bool VeskFeatureTreeWriter::OnStringRegNodeValueChanged(const QString& name, const QString& value)
 {
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -346,7 +328,7 @@ bool VeskFeatureTreeWriter::OnStringRegNodeValueChanged(const QString& name, con
 void VeskFeatureTreeWriter::notifyShading(bool executed)
 {
     const long cameraId = m_pHost->writerCameraId();
-    const Connection camera = connectionOf(cameraId);
+    const VeskCameraConnection camera = cameraConnectionOf(cameraId);
     _VESKCC_ENUMVALUE_T selector {};
     if (!camera || !camera->GetEnumerationNodePropertyValue(kShadingSelector, &selector, nullptr, true))
         return;
@@ -367,7 +349,7 @@ bool VeskFeatureTreeWriter::OnCommandNodeBtnClicked(const QString& name)
     }
     m_pHost->writerSetChangedFeature(name);
     const long cameraId = m_pHost->writerCameraId();
-    const Connection camera = connectionOf(cameraId);
+    const VeskCameraConnection camera = cameraConnectionOf(cameraId);
     if (!camera || name.isEmpty()) {
         m_nStatus = kStatusMissing;
         return false;
@@ -428,7 +410,7 @@ bool VeskFeatureTreeWriter::OnCommandNodeBtnClicked(const QString& name)
 bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool notify)
 {
     const long cameraId = m_pHost->writerCameraId();
-    const Connection camera = connectionOf(cameraId);
+    const VeskCameraConnection camera = cameraConnectionOf(cameraId);
     if (!camera || !item || !item->value())
         return false;
     QString tag, name;
@@ -514,7 +496,7 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
 {
     if (!item || !item->value() || !m_pHost->writerTitleBar())
         return;
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera)
         return;
     QString name;
@@ -564,7 +546,7 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
 void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
 {
     const long cameraId = m_pHost->writerCameraId();
-    const Connection camera = connectionOf(cameraId);
+    const VeskCameraConnection camera = cameraConnectionOf(cameraId);
     if (!camera)
         return;
     const auto shown = [](VeskPropertyTreeItem* item) {
@@ -597,7 +579,7 @@ void VeskFeatureTreeWriter::resetViewDisplayWindows()
 
 void VeskFeatureTreeWriter::addFlatFieldTool()
 {
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || m_pHost->writerDevType() == kCameraLink || camera.task->_GetCamSacnType() != 1
         || m_pHost->writerItem(kFlatFieldTool))
         return;
@@ -644,7 +626,7 @@ void VeskFeatureTreeWriter::itemVisibleStateChanged(VeskPropertyTreeItem* item)
     }
     if (name != QLatin1String("UserSetLoad"))
         return;
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     if (!camera || !camera.task->_IsGenTLInterface())
         return;
     if (IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel())
@@ -655,7 +637,7 @@ void VeskFeatureTreeWriter::itemVisibleStateChanged(VeskPropertyTreeItem* item)
 
 bool VeskFeatureTreeWriter::GetOstSettingData()
 {
-    const Connection camera = connectionOf(m_pHost->writerCameraId());
+    const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId());
     VeskPropertyTreeItem* item = camera ? m_pHost->writerItem(kRegionDisplaySelector) : nullptr;
     if (!item)
         return false;
@@ -684,6 +666,6 @@ void VeskFeatureTreeWriter::SetAutoSoftwareTrig(QTimer* timer, bool enable, unsi
 
 void VeskFeatureTreeWriter::OnTriggerModeChanged(int mode)
 {
-    if (const Connection camera = connectionOf(m_pHost->writerCameraId()))
+    if (const VeskCameraConnection camera = cameraConnectionOf(m_pHost->writerCameraId()))
         camera->SetTriggerMode(mode);
 }

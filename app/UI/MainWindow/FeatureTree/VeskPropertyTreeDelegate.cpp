@@ -170,16 +170,6 @@ void setClickGuard(CustomPushButton* button, bool on)
         button->cSetControlClickEvent(on);
 }
 
-// Makes an editor the delegate can hear, or none.
-QWidget* finish(QWidget* editor, VeskPropertyTreeDelegate* delegate)
-{
-    if (!connectUserSignal(editor, delegate)) {
-        delete editor;
-        return nullptr;
-    }
-    return editor;
-}
-
 } // namespace
 
 // ---- creation ----------------------------------------------------------------
@@ -249,19 +239,31 @@ QWidget* VeskPropertyTreeDelegate::createEditor(
     return editor;
 }
 
+QWidget* VeskPropertyTreeDelegate::finish(
+    QWidget* editor, const CTreeItemValue* value, bool disabled, bool globalFont) const
+{
+    editor->setObjectName(value->m_strNodeName);
+    // Disabled until setEditorData has filled it.
+    if (disabled)
+        editor->setEnabled(false);
+    if (globalFont)
+        setGlobalFont(editor);
+    if (!connectUserSignal(editor, const_cast<VeskPropertyTreeDelegate*>(this))) {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}
+
 QWidget* VeskPropertyTreeDelegate::createEnumationEditor(
     QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     CTreeItemValue* value = itemOf(index)->value();
     if (!value)
         return nullptr;
-    auto* combo
-        = new CustomComboBox(parent, lightLooks() ? CustomComboBox::GrayWhite : CustomComboBox::DarkBlack);
-    combo->setObjectName(value->m_strNodeName);
-    combo->setEnabled(false);
-    if (value->m_bGlobalFont)
-        setGlobalFont(combo);
-    return finish(combo, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(
+        new CustomComboBox(parent, lightLooks() ? CustomComboBox::GrayWhite : CustomComboBox::DarkBlack),
+        value, true, value->m_bGlobalFont);
 }
 
 QWidget* VeskPropertyTreeDelegate::createBoolEditor(
@@ -272,12 +274,10 @@ QWidget* VeskPropertyTreeDelegate::createBoolEditor(
         return nullptr;
     auto* check
         = new CustomCheckBox(parent, lightLooks() ? CustomCheckBox::GraySwitch : CustomCheckBox::DarkSwitch);
-    check->setObjectName(value->m_strNodeName);
-    check->setEnabled(false);
-    if (value->m_bGlobalFont)
-        setGlobalFont(check);
-    check->setFixedSize(check->sizeHint());
-    return finish(check, const_cast<VeskPropertyTreeDelegate*>(this));
+    QWidget* editor = finish(check, value, true, value->m_bGlobalFont);
+    if (editor)
+        editor->setFixedSize(editor->sizeHint());
+    return editor;
 }
 
 QWidget* VeskPropertyTreeDelegate::createIntegerEditor(
@@ -292,11 +292,7 @@ QWidget* VeskPropertyTreeDelegate::createIntegerEditor(
             parent, lightLooks() ? CustomLineEdit::GrayWhite : CustomLineEdit::DarkBlack);
     else
         editor = new VeskPropertySpinBox(parent, lightLooks() ? Custom::GrayWhite : Custom::DarkBlack);
-    editor->setObjectName(value->m_strNodeName);
-    editor->setEnabled(false);
-    if (value->m_bGlobalFont)
-        setGlobalFont(editor);
-    return finish(editor, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(editor, value, true, value->m_bGlobalFont);
 }
 
 QWidget* VeskPropertyTreeDelegate::createLineEdit(QWidget* parent, const QModelIndex& index) const
@@ -304,13 +300,9 @@ QWidget* VeskPropertyTreeDelegate::createLineEdit(QWidget* parent, const QModelI
     CTreeItemValue* value = itemOf(index)->value();
     if (!value)
         return nullptr;
-    auto* line
-        = new QPropertyLineEdit(parent, lightLooks() ? CustomLineEdit::GrayWhite : CustomLineEdit::DarkBlack);
-    line->setObjectName(value->m_strNodeName);
-    line->setEnabled(false);
-    if (value->m_bGlobalFont)
-        setGlobalFont(line);
-    return finish(line, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(
+        new QPropertyLineEdit(parent, lightLooks() ? CustomLineEdit::GrayWhite : CustomLineEdit::DarkBlack),
+        value, true, value->m_bGlobalFont);
 }
 
 QWidget* VeskPropertyTreeDelegate::createFloatEditor(
@@ -331,12 +323,8 @@ QWidget* VeskPropertyTreeDelegate::createCommandEditor(
     CTreeItemValue* value = itemOf(index)->value();
     if (!value)
         return nullptr;
-    auto* button = new CustomPushButton(parent, CustomPushButton::DarkBlack);
-    button->setObjectName(value->m_strNodeName);
-    button->setEnabled(false);
-    if (m_eParentType == VeskPropertyTreeItem::ParentType_FeatureTree)
-        setGlobalFont(button);
-    return finish(button, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(new CustomPushButton(parent, CustomPushButton::DarkBlack), value, true,
+        m_eParentType == VeskPropertyTreeItem::ParentType_FeatureTree);
 }
 
 QWidget* VeskPropertyTreeDelegate::createCustomDrawEditor(
@@ -345,9 +333,7 @@ QWidget* VeskPropertyTreeDelegate::createCustomDrawEditor(
     auto* value = dynamic_cast<CTreeCustomDrawItemValue*>(itemOf(index)->value());
     if (!value || value->m_nDrawKind < 0 || value->m_nDrawKind > 1)
         return nullptr;
-    auto* draw = new VeskFeatureDrawWidget(value->m_nDrawKind, parent);
-    draw->setObjectName(value->m_strNodeName);
-    return finish(draw, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(new VeskFeatureDrawWidget(value->m_nDrawKind, parent), value, false, false);
 }
 
 QWidget* VeskPropertyTreeDelegate::createCustomWaterMarkEditor(
@@ -361,10 +347,9 @@ QWidget* VeskPropertyTreeDelegate::createCustomWaterMarkEditor(
     if (text.isEmpty())
         return nullptr;
     auto* check = new CustomCheckBox(text, parent, CustomCheckBox::DarkBlack);
-    check->setObjectName(value->m_strNodeName);
     check->setCheckState(
         Qt::CheckState(nameColumn ? value->m_nColumn0CheckState : value->m_nColumn1CheckState));
-    return finish(check, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(check, value, false, false);
 }
 
 QWidget* VeskPropertyTreeDelegate::createCustomCCMEditor(
@@ -390,13 +375,10 @@ QWidget* VeskPropertyTreeDelegate::createCustomPalettesModeEditor(
     if (!value)
         return nullptr;
     auto* combo = new CustomComboBox(parent, CustomComboBox::GrayWhite);
-    combo->setObjectName(value->m_strNodeName);
     combo->setFixedHeight(32);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     combo->setIconSize(QSize(182, 22));
-    if (value->m_bGlobalFont)
-        setGlobalFont(combo);
-    return finish(combo, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(combo, value, false, value->m_bGlobalFont);
 }
 
 QWidget* VeskPropertyTreeDelegate::createCustomFFCorrectionEditor(
@@ -406,11 +388,10 @@ QWidget* VeskPropertyTreeDelegate::createCustomFFCorrectionEditor(
     if (!value)
         return nullptr;
     auto* button = new CustomPushButton(parent, CustomPushButton::DarkBlack);
-    button->setObjectName(value->m_strNodeName);
     button->setIconSize(QSize(24, 24));
     button->cSetIcon(QStringLiteral(":/Vesk/btn/FFC tool.png"), Custom::Normal);
     button->cSetIconAlign(Qt::AlignLeft);
-    return finish(button, const_cast<VeskPropertyTreeDelegate*>(this));
+    return finish(button, value, false, false);
 }
 
 // ---- loading -----------------------------------------------------------------

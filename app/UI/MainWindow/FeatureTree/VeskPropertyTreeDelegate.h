@@ -4,6 +4,7 @@
 
 #include <QStyledItemDelegate>
 
+class CTreeItemValue;
 class QStyleOptionViewItem;
 
 // The row delegate of a feature page's tree view. From the GenICam tag of
@@ -83,6 +84,10 @@ private:
     void setCustomPalettesModeEditorData(QWidget* editor, const QModelIndex& index) const;
     void setCustomFFCorrectionEditorData(QWidget* editor, const QModelIndex& index) const;
 
+    // Names a new editor after its node, disables it until it is filled and
+    // gives it the English font family as asked; then hears its user signal
+    // (no editor when that cannot be connected).
+    QWidget* finish(QWidget* editor, const CTreeItemValue* value, bool disabled, bool globalFont) const;
     // The value an editor hands to the model; false: nothing to write.
     bool buildValue(QWidget* editor, VeskPropertyTreeItem* item, const QString& tag, QVariant& value) const;
     // The float and the string row have the same line edit.
