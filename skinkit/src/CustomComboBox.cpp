@@ -25,6 +25,7 @@ public:
     QString m_strDisplayText;
     QWidget* m_pPopupWidget = nullptr;
     CComboBoxListView* m_pList = nullptr;
+    bool m_bListStyled = false;
 };
 
 // ---- list view and delegate ---------------------------------------------------
@@ -95,14 +96,10 @@ CustomComboBox::CustomComboBox(QWidget* parent, StyleSelector selector, bool mul
     // list makes QComboBox build a default popup with a view of its own,
     // only for setView to throw both away.
     d->m_pList = new CComboBoxListView(this);
-    d->m_pList->setStyleSheet(Custom::styleSheet(Custom::CustomListView));
     d->m_pList->setItemDelegate(new CComboBoxListDelegate(this));
     setModel(d->m_pList->model());
     connect(d->m_pList, &QListWidget::itemClicked, this, &CustomComboBox::onListItemClicked);
     setView(d->m_pList);
-    if (QWidget* frame = viewParent())
-        frame->setStyleSheet(
-            QStringLiteral("QFrame{outline: 0px;border : 0px; background:transparent;padding:0px;}"));
     cSetClassName(QLatin1String(metaObject()->className()));
     cSetStyleSelector(styleSelectorText(selector));
     cResetAllValue();
@@ -245,6 +242,20 @@ void CustomComboBox::initComboBoxOption(QStyleOptionComboBox* option) const
     option->currentText = text;
 }
 
+// The list and its frame are only seen in the popup: styled at its first
+// showing, since a style sheet is parsed again for every widget that sets
+// it and a feature page holds hundreds of combo boxes that are never opened.
+void CustomComboBox::styleList()
+{
+    if (d->m_bListStyled)
+        return;
+    d->m_bListStyled = true;
+    d->m_pList->setStyleSheet(Custom::styleSheet(Custom::CustomListView));
+    if (QWidget* frame = viewParent())
+        frame->setStyleSheet(
+            QStringLiteral("QFrame{outline: 0px;border : 0px; background:transparent;padding:0px;}"));
+}
+
 void CustomComboBox::showPopup()
 {
     if (d->m_pPopupWidget && d->m_pPopupWindow) {
@@ -259,6 +270,7 @@ void CustomComboBox::showPopup()
         setEnabled(true);
         return;
     }
+    styleList();
     QComboBox::showPopup();
     if (QWidget* frame = viewParent()) {
         frame->setFixedWidth(qMax(width() + 24, sizeHint().width()));

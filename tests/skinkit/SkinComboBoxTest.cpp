@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include "skinkit/Custom.h"
 #include "skinkit/CustomCheckBox.h"
 #include "skinkit/CustomComboBox.h"
 #include "skinkit/CustomMainWindow.h"
@@ -46,6 +47,21 @@ TEST(ComboBox, LooksAndSizeHint)
     combo.addItems({ "one", "three" });
     EXPECT_EQ(combo.sizeHint().width(), combo.QComboBox::sizeHint().width() + 7);
     EXPECT_NE(combo.viewParent(), nullptr);
+}
+
+TEST(ComboBox, TheListIsStyledWhenItFirstShows)
+{
+    CustomComboBox combo(nullptr, CustomComboBox::Default, false);
+    combo.addItems({ "one", "two" });
+    combo.show();
+    combo.showPopup();
+    ASSERT_NE(combo.viewParent(), nullptr);
+    EXPECT_EQ(combo.view()->styleSheet(), Custom::styleSheet(Custom::CustomListView));
+    EXPECT_TRUE(combo.viewParent()->styleSheet().contains(QStringLiteral("background:transparent")));
+    combo.hidePopup();
+    combo.showPopup();
+    EXPECT_EQ(combo.view()->styleSheet(), Custom::styleSheet(Custom::CustomListView));
+    combo.hidePopup();
 }
 
 TEST(ComboBox, MultiCheckTextFollowsTheBits)

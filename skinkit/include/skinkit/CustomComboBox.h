@@ -61,5 +61,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    void styleList();
+
     CustomComboBoxPrivate* d;
 };
