@@ -31,6 +31,35 @@
     </message>
 </context>
 <context>
+    <name>VeskFeatureTree</name>
+    <message>
+        <source>Failed to set the feature value.</source>
+        <translation>设置属性值失败。</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;:failed to save value &apos;%2&apos;. %3</source>
+        <translation>节点“%1”：保存值“%2”失败。%3</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;: Failed to execute Node. %2</source>
+        <translation>节点“%1”：执行节点失败。%2</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Recommended value: %1</source>
+        <translation>推荐值：%1</translation>
+    </message>
+    <message>
+        <source>The camera is about to reboot. Reconnect the
+camera later.</source>
+        <translation>相机即将重启，请稍后
+重新连接相机。</translation>
+    </message>
+</context>
+<context>
     <name>VeskPropertySpinBox</name>
     <message>
         <source>Min:%1; Max:%2; Step Value:%3</source>

@@ -325,3 +325,25 @@ TEST(FeatureTreeCatalogue, TheEditorsTextsAreInIt)
     EXPECT_EQ(translator.translate("VeskPropertySpinBox", "Min:%1; Max:%2; Step Value:%3"),
         QStringLiteral("最小值：%1；最大值：%2；步长：%3"));
 }
+
+TEST(FeatureTreeCatalogue, TheWritersMessagesAreInIt)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(
+        QStringLiteral("FeatureTree_zh_CN.qm"), QStringLiteral(TARVO_OUTPUT_DIR "/Translation")));
+    const struct {
+        const char* source;
+        const char* chinese;
+    } cases[] = {
+        { "Failed to set the feature value.", "设置属性值失败。" },
+        { "Node '%1':failed to save value '%2'. %3", "节点“%1”：保存值“%2”失败。%3" },
+        { "Node '%1': Failed to execute Node. %2", "节点“%1”：执行节点失败。%2" },
+        { "Recommended value: %1", "推荐值：%1" },
+        { "The camera is about to reboot. Reconnect the\ncamera later.",
+            "相机即将重启，请稍后\n重新连接相机。" },
+        { "Prompt", "提示" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(translator.translate("VeskFeatureTree", c.source), QString::fromUtf8(c.chinese))
+            << c.source;
+}
