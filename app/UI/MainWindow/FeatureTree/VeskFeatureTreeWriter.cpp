@@ -21,6 +21,7 @@
 #include <VeskListenTools.h>
 #include <VeskOperateCameraThread.h>
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskErrorDefine.h>
 
 #include <skinkit/CustomDockTitleBar.h>
@@ -38,9 +39,9 @@ namespace {
 
 constexpr int kCameraLink = 8;
 constexpr int kInvalidatorMs = 100;
-constexpr unsigned kStatusFailed = 0x70000001u;
+constexpr unsigned kStatusFailed = VESK_CLIENT_OPERATION_FAILED;
 // No task, no connection or no node name.
-constexpr unsigned kStatusMissing = 0x70000004u;
+constexpr unsigned kStatusMissing = VESK_CLIENT_MISSING_OBJECT;
 
 const QString kRegionDisplaySelector = QStringLiteral("RegionDisplaySelector");
 const QString kShadingSelector = QStringLiteral("ShadingSelector");
