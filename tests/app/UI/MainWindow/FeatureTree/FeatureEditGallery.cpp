@@ -4,6 +4,7 @@
 //   app_feature_edit_gallery [output folder]
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 
 #include <QCameraBasicTask.h>
 #include <QLocalCfg.h>
@@ -17,9 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QResource>
-#include <QThread>
 
 #include <cstdio>
 
@@ -29,15 +28,7 @@ constexpr long kCamera = 51;
 
 bool runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::until(condition, timeoutMs);
 }
 
 bool openCamera()
@@ -111,7 +102,7 @@ int main(int argc, char** argv)
                 if (VeskPropertyTreeItem* first = tree.propertyItemByName(QLatin1String(page.first)))
                     view->scrollTo(
                         view->propertyModel()->indexFromItem(first, 0), QAbstractItemView::PositionAtTop);
-                runUntil([] { return false; }, 300);
+                TestWait::pumpFor(300);
                 const QString png = QStringLiteral("%1/FeatureEdit_%2_%3.png").arg(outDir, skin, page.name);
                 if (!view->grab().save(png)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(png));

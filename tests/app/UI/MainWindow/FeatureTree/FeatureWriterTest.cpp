@@ -6,6 +6,7 @@
 
 #include "CameraTaskFixture.h"
 #include "FeatureTestSupport.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <CTreeBooleanItemValue.h>
@@ -418,7 +419,7 @@ TEST_F(FeatureWriter, NoBoxForNumbersWhileGrabbing)
     ASSERT_NE(m_writer.messageBox(), nullptr);
     EXPECT_TRUE(m_writer.messageBox()->isVisible());
     // The stream has settled before it is stopped.
-    EXPECT_TRUE(CameraTaskFixture::waitFor([this] { return m_camera->GetRecvFrameNum() >= 1; }));
+    EXPECT_TRUE(TestWait::until([this] { return m_camera->GetRecvFrameNum() >= 1; }, 20000));
     m_camera->StopGrabbing();
 }
 
