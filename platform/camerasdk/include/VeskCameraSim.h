@@ -67,6 +67,9 @@ VESKSIM_API int VeskSim_FireException(const char* serial, unsigned int msgType);
 /* Whether frames of the device report nExtendWidth/nExtendHeight (default
  * on; off leaves both 0 so that only the 16-bit sizes count). */
 VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on);
+/* Bytes written at the end of every feature file the device saves (such as
+ * a zero byte followed by more text); a length of 0 clears them. */
+VESKSIM_API int VeskSim_SetFeatureFileTrailer(const char* serial, const void* bytes, unsigned int length);
 /* Waits until the SDK event thread has delivered everything queued so far. */
 VESKSIM_API void VeskSim_FlushEvents(void);
 

@@ -136,6 +136,8 @@ public:
     std::atomic<uint64_t> fillIndex { 0 };
     unsigned packetSize() const { return m_packetSize; }
     std::atomic<unsigned> timeoutImages { 0 };
+    // Bytes written at the end of every feature file; under nodeMutex().
+    std::string featureFileTrailer;
     unsigned frameSpecSelector() const { return m_frameSpecSelector; }
 
     static uint32_t upgradeCrc(const uint8_t* data, size_t length);

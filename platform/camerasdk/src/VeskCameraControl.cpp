@@ -835,6 +835,7 @@ VESKCC_API int VESK_CC_FeatureSave(void* handle, const char* path)
         }
         out << name << "=" << value << "\n";
     }
+    out.write(d.featureFileTrailer.data(), std::streamsize(d.featureFileTrailer.size()));
     return out ? VESK_OK : VESK_ST_UNKNOWN;
 }
 

@@ -113,6 +113,16 @@ VESKSIM_API int VeskSim_FireException(const char* serial, unsigned int msgType)
     return VESK_OK;
 }
 
+VESKSIM_API int VeskSim_SetFeatureFileTrailer(const char* serial, const void* bytes, unsigned int length)
+{
+    auto d = device(serial);
+    if (!d || (length && !bytes))
+        return VESK_ST_BAD_PARAMETER;
+    std::lock_guard<std::recursive_mutex> lock(d->nodeMutex());
+    d->featureFileTrailer.assign(static_cast<const char*>(bytes), length);
+    return VESK_OK;
+}
+
 VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on)
 {
     auto d = device(serial);
