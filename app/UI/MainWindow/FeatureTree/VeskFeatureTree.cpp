@@ -70,6 +70,7 @@ bool VeskFeatureTree::InitWidget()
 bool VeskFeatureTree::InitCtrl()
 {
     try {
+        m_pImExThread = new VeskFeatureImExThread(m_lCameraID, this);
         m_pTimerNoCache = new QTimer(this);
         m_pTimerInvalidator = new QTimer(this);
         m_pTimerRefresh = new QTimer(this);
@@ -180,6 +181,8 @@ bool VeskFeatureTree::InitSignals()
         m_pTimerInvalidator, &QTimer::timeout, this, &VeskFeatureTree::OnTimeInvalidaterFeaturesUpdate));
     ok &= bool(connect(m_pTimerRefresh, &QTimer::timeout, this, &VeskFeatureTree::OnTimerRefreshFinished));
     ok &= bool(connect(m_pTimerAutoTrigger, &QTimer::timeout, this, &VeskFeatureTree::OnTimerAutoTrigger));
+    ok &= bool(
+        connect(m_pImExThread, &VeskFeatureImExThread::SigJobEnded, this, &VeskFeatureTree::onImExJobEnded));
     ok &= bool(
         connect(this, &VeskFeatureTree::SigFeatureChangeOsd, this, &VeskFeatureTree::OnSigFeatureChangeOsd));
     // The road from a reader thread to the GUI thread: queued, as the page
@@ -487,18 +490,7 @@ void VeskFeatureTree::removeCameraID(long)
     delete root;
 }
 
-// ---- parts that come with writing, favourites and feature files ----------
-
-namespace {
-void logOnce(bool& logged, const char* what)
-{
-    if (logged)
-        return;
-    logged = true;
-    qWarning().noquote()
-        << QStringLiteral("VeskFeatureTree: %1 is not in the program yet; skipped").arg(QLatin1String(what));
-}
-} // namespace
+// ---- writing ----------------------------------------------------------------
 
 bool VeskFeatureTree::setFeatureValue(const QString& tagName, const QString& nodeName, const QVariant& value)
 {
@@ -522,51 +514,4 @@ void VeskFeatureTree::writerDisableUpdate(const QStringList& names)
 {
     if (m_pChangeReader)
         m_pChangeReader->SetDisableUpdateList(names);
-}
-
-void VeskFeatureTree::LoadCamFeatures(bool, const QString&)
-{
-    static bool s_logged = false;
-    logOnce(s_logged, "loading a feature file");
-}
-
-void VeskFeatureTree::SaveCamFeatures(bool, const QString&)
-{
-    static bool s_logged = false;
-    logOnce(s_logged, "saving a feature file");
-}
-
-bool VeskFeatureTree::GenerateFavoritesItems()
-{
-    static bool s_logged = false;
-    logOnce(s_logged, "making favourite copies");
-    return m_pTreeView != nullptr;
-}
-
-void VeskFeatureTree::moveFavorteItem(VeskPropertyTreeItem*, VeskPropertyTreeItem*)
-{
-    static bool s_logged = false;
-    logOnce(s_logged, "moving a favourite");
-}
-
-void VeskFeatureTree::OnTreeFeaturesCustomContextMenuRequested(const QPoint&)
-{
-    static bool s_logged = false;
-    logOnce(s_logged, "the favourites menu");
-}
-
-void VeskFeatureTree::OnActionFavoriteRemove()
-{
-}
-
-void VeskFeatureTree::OnActionFavoriteRemoveAll()
-{
-}
-
-void VeskFeatureTree::OnActionFavoriteAdd()
-{
-}
-
-void VeskFeatureTree::OnEndFeatureImExThread(int, bool, int)
-{
 }

@@ -2,6 +2,7 @@
 
 #include "IVeskFeatureWidget.h"
 #include "QGetFeaturesThread.h"
+#include "VeskFeatureImExThread.h"
 #include "VeskFeatureIndex.h"
 #include "VeskFeatureTreeWriter.h"
 
@@ -29,6 +30,11 @@ class QTextEdit;
 class QTimer;
 class QVBoxLayout;
 
+// The text of an error of the second way of loading feature files
+// (0xE0000000 to 0xE0000005), untranslated (context "VeskFeatureTree");
+// empty for any other code.
+QString importErrorCode2String(int code);
+
 // Listener event 7: a feature of a camera was changed elsewhere.
 struct _FEATURE_CHANGED_INFO_ {
     long lCameraID;
@@ -46,6 +52,13 @@ struct _FEATURE_CHANGED_INFO_ {
 // references to nothing, cycles and deep nesting give a smaller tree, never
 // a loop.
 //
+// Favourites: copies of features under the favourites group, in the
+// program-wide order of COMMONINTERFACE::GetFavoritesFeatureMap; a tree
+// that changes the list tells the others (listener event 6), which rebuild
+// their copies from it. Feature files: the tree asks for the file, hands
+// the job to its VeskFeatureImExThread and reports the job's end (for
+// project files through SigEndExportFeature / SigEndImportFeature).
+//
 // Threads: everything here runs on the GUI thread except
 // EmitPollingFeatureChanged (reader threads). The items belong to the page
 // through the root item; the readers write into them under m_itemDataMutex
@@ -59,6 +72,9 @@ class VeskFeatureTree : public IVeskFeatureWidget,
                         private VeskFeatureTreeWriter::Host {
     Q_OBJECT
 public:
+    // The end code of a feature-file job the page stopped (StopThread(true)).
+    static constexpr unsigned kStatusImExStopped = 0x90006100u;
+
     VeskFeatureTree(long cameraId, QWidget* parent = nullptr);
     ~VeskFeatureTree() override;
 
@@ -141,9 +157,33 @@ public:
     void ShowLoadingFeatures(bool show, bool setting);
     void ShowLoadingDlg(bool show, const QString& text);
     void OnCameraClose();
-    // Rebuilds the favourite copies under the favourites group; true when
-    // the page has a tree view.
+    // ---- favourites ----
+    // Rebuilds the favourite copies under the favourites group from the
+    // program-wide list; true when the page has a tree view.
     virtual bool GenerateFavoritesItems();
+    // A copy of the item under the favourites group, unless it has one.
+    void addFavoriteItem(VeskPropertyTreeItem* item);
+    // Takes the copy out of the group and deletes it.
+    void removeFavoriteItem(VeskPropertyTreeItem* copy);
+    void removeAllFavoriteItems();
+    // True when the program-wide list holds the node name.
+    bool IsFavoritesItem(const QString& name) const;
+    // Listener event 6 with this page's camera identifier.
+    void notifyFavoriteFeatureChange();
+    VeskPropertyTreeItem* contextItem() const { return m_pContextItem; }
+    CustomMenu* contextMenu() const { return m_pMenu; }
+    QAction* addFavoriteAction() const { return m_pActionAdd; }
+    QAction* removeFavoriteAction() const { return m_pActionRemove; }
+    QAction* removeAllFavoritesAction() const { return m_pActionRemoveAll; }
+
+    // ---- feature files ----
+    VeskFeatureImExThread* imExThread() const { return m_pImExThread; }
+    QString lastFeatureFile() const { return m_strLastPath; }
+    // The name the save dialog suggests: model, "_" and serial number (none
+    // when empty), the extension; nothing of a device's texts can make it a
+    // path or a hidden parent folder.
+    static QString suggestedFeatureFileName(
+        const QString& model, const QString& serialNumber, const QString& extension);
 
     // Reader threads: a polled feature of an interface changed.
     void EmitPollingFeatureChanged(const QString& name);
@@ -203,6 +243,9 @@ private slots:
     // A pass of the change reader ended: names queued after its last look
     // at the queue are read by a new pass.
     void OnChangeReaderFinished();
+    // A job of the import/export worker ended; dropped when it is not the
+    // job the page waits for (one it reported as stopped already).
+    void onImExJobEnded(quint64 job, int kind, bool ok, int errorCode);
 
 private:
     // ---- what the writer uses of the page ----
@@ -241,6 +284,15 @@ private:
     // the items, unbinds the view and empties the item tables: afterwards no
     // pointer to an item is left outside the root.
     void detachItems();
+    // Feature files: the main window, when one is registered.
+    QWidget* dialogParent();
+    // False when a job is still running: interactively after the message
+    // "Thread is running.", for a project after waiting for it.
+    bool takeImExWorker(bool forProject);
+    void startImExJob(VeskFeatureImExThread::ThreadType kind, const QString& pathOrText, bool withTables);
+    // A job that has ended but whose end has not come in yet is reported now.
+    void finishEndedImExJob();
+    VeskFeatureImExThread::ThreadType imExKind(bool load, bool project) const;
 
     bool m_bReadyForDelete = false;
     bool m_bCanEdit = true;
@@ -275,6 +327,9 @@ private:
     VeskPropertyTreeItem* m_pRootItem = nullptr;
     QMap<QString, VeskPropertyTreeItem*> m_mapAllItems;
     QMap<QString, VeskPropertyTreeItem*> m_mapFavoriteItems;
+    VeskFeatureImExThread* m_pImExThread = nullptr; // owned (Qt child)
+    quint64 m_nImExStarted = 0; // jobs the page has started
+    quint64 m_nImExPending = 0; // the job whose end is awaited, 0 for none
     QString m_strLastPath;
     CustomDockTitleBar* m_pTitleBar = nullptr;
     QMutex m_featureMutex; // serialises the item reads of the two readers

@@ -325,6 +325,18 @@ void VeskFeatureTree::RefreshWidgetInfo()
 
 void VeskFeatureTree::StopThread(bool wait)
 {
+    // The feature-file job first: reporting its end may ask the readers for
+    // a refresh, which the stop below then ends too.
+    if (wait && m_pImExThread && m_nImExPending) {
+        if (m_pImExThread->isRunning()) {
+            const int kind = int(m_pImExThread->threadType());
+            m_pImExThread->stopFriendly();
+            m_nImExPending = 0;
+            OnEndFeatureImExThread(kind, false, int(kStatusImExStopped));
+        } else {
+            finishEndedImExJob();
+        }
+    }
     // A stop without waiting stops too; only the wait differs.
     if (m_pChangeReader)
         m_pChangeReader->StopThread(wait, true);
@@ -382,6 +394,9 @@ void VeskFeatureTree::Release()
     ClearTreeViewInfo();
     OnCameraClose();
     detachItems();
+    delete m_pImExThread;
+    m_pImExThread = nullptr;
+    m_nImExPending = 0;
     delete m_pRootItem;
     m_pRootItem = nullptr;
     delete m_pChangeReader;
