@@ -1,8 +1,7 @@
 #include "VeskFeatureImExThread.h"
 
-#include <QCameraBasicTask.h>
-#include <QCameraTask.h>
-#include <QTaskManager.h>
+#include "VeskCameraConnection.h"
+
 #include <VeskConstants.h>
 
 #include <basekit/VeskFunction.h>
@@ -14,21 +13,6 @@
 #include <QTextCodec>
 
 namespace {
-
-// The camera's task and its connection, held for the whole job: a camera
-// closed meanwhile on another thread stays reachable until the job ends.
-struct Connection {
-    QTaskManager::TaskRef task;
-    QCameraBasicTask::CameraTaskRef camera;
-};
-
-bool reach(long cameraId, Connection& out)
-{
-    QTaskManager* manager = QTaskManager::Instance();
-    out.task = manager ? manager->GetTaskRefByID(cameraId, false, false) : nullptr;
-    out.camera = out.task ? out.task->_CameraTaskRef() : nullptr;
-    return out.camera != nullptr;
-}
 
 // The text of a feature file up to its first zero byte. The SDK writes what
 // the camera holds, so the text is taken as UTF-8, and byte for byte when it
@@ -146,8 +130,10 @@ void VeskFeatureImExThread::run()
 
 bool VeskFeatureImExThread::onExportFeatureBag(int& errorCode)
 {
-    Connection c;
-    if (!reach(m_lCameraID, c))
+    // Held for the whole job: a camera closed meanwhile on another thread
+    // stays reachable until the job ends.
+    const VeskCameraConnection c = cameraConnectionOf(m_lCameraID);
+    if (!c)
         return false;
     QMutexLocker lock(&operateFileMutex());
     const bool toProject = m_nThreadType == ExportProject;
@@ -184,8 +170,10 @@ bool VeskFeatureImExThread::onExportFeatureBag(int& errorCode)
 
 bool VeskFeatureImExThread::onImportFeatureBag(int& errorCode)
 {
-    Connection c;
-    if (!reach(m_lCameraID, c))
+    // Held for the whole job: a camera closed meanwhile on another thread
+    // stays reachable until the job ends.
+    const VeskCameraConnection c = cameraConnectionOf(m_lCameraID);
+    if (!c)
         return false;
     const bool fromProject = m_nThreadType == ImportProject;
     QString source = m_strPath;
