@@ -867,6 +867,9 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
         }
         items.emplace_back(key, value);
     }
+    // A path that opens but cannot be read (a folder) is no feature file.
+    if (in.bad())
+        return VESK_ST_BAD_PARAMETER;
     std::lock_guard<std::recursive_mutex> lock(d.nodeMutex());
     // Two rounds: a value may depend on one set later in the file.
     for (int round = 0; round < 2 && !items.empty(); ++round) {
