@@ -11,6 +11,7 @@
 #include <COMMONINTERFACE.h>
 #include <IVeskFeatureTree.h>
 #include <QCameraTask.h>
+#include <QTaskManager.h>
 #include <VeskFeatureImExThread.h>
 
 #include <basekit/VeskFunction.h>
@@ -331,6 +332,25 @@ TEST_F(FeatureImEx, ALoadIsTriedOnceMore)
     }
 }
 
+TEST_F(FeatureImEx, AFeatureFileThatCannotBeReadFailsWithTheCameraUnchanged)
+{
+    ASSERT_NE(open(kMono, "VKGM0001"), nullptr);
+    ASSERT_TRUE(camera(kMono)->SetFloatNodePropertyValue(QStringLiteral("Gain"), 8.0f));
+    const QString folder = m_folder + QStringLiteral("/a-folder.ubx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImEx worker(kMono);
+    for (const QString& path : { m_folder + QStringLiteral("/missing.ubx"), folder }) {
+        SCOPED_TRACE(path.toStdString());
+        const uint64_t loads = VeskSim_CallCount("VESK_CC_FeatureLoad");
+        const End end = run(worker, ImEx::ImportFile, path);
+        EXPECT_EQ(end.kind, int(ImEx::ImportFile));
+        EXPECT_FALSE(end.ok);
+        EXPECT_NE(end.code, 0);
+        EXPECT_EQ(VeskSim_CallCount("VESK_CC_FeatureLoad") - loads, 2u);
+        EXPECT_FLOAT_EQ(gain(kMono), 8.0f);
+    }
+}
+
 TEST_F(FeatureImEx, JobDataGivenWhileAJobRunsChangeNothingAndAQuietStopSaysNothing)
 {
     ASSERT_NE(open(kMono, "VKGM0001"), nullptr);
@@ -426,7 +446,33 @@ TEST_F(FeatureImEx, KindsOfTheSecondWayAndUnreachableCamerasEndAtOnce)
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_FeatureSave") + VeskSim_CallCount("VESK_CC_FeatureLoad"), calls);
 }
 
-// Also run with LC_ALL=C (see the CMake file).
+TEST_F(FeatureImEx, ACameraRemovedDuringAJobStaysWholeUntilTheJobEnds)
+{
+    ASSERT_NE(open(kMono, "VKGM0001"), nullptr);
+    VeskSim_SetLatency("VESK_CC_FeatureSave", 300);
+    const uint64_t saves = VeskSim_CallCount("VESK_CC_FeatureSave");
+    ImEx worker(kMono);
+    bool ended = false;
+    QObject context;
+    QObject::connect(
+        &worker, &ImEx::SigEndFeatureImExThread, &context, [&](int, bool, int) { ended = true; });
+    const QString path = m_folder + QStringLiteral("/removed.mcfg");
+    worker.setThreadInfo(ImEx::ExportProject, path);
+    worker.start();
+    ASSERT_TRUE(runUntil([&] { return VeskSim_CallCount("VESK_CC_FeatureSave") > saves; }));
+    // The registry lets the camera go while the SDK still saves its features.
+    QTaskManager::Instance()->DelTaskByID(kMono, false);
+    EXPECT_EQ(QTaskManager::Instance()->GetTaskByID(kMono, false, false), nullptr);
+    ASSERT_TRUE(runUntil([&] { return ended; }));
+    worker.wait();
+    VeskSim_SetLatency("VESK_CC_FeatureSave", 0);
+    const QList<Section> sections = readProject(path);
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].serial, QStringLiteral("VKGM0001"));
+}
+
+// Also run with LC_ALL=C (see the CMake file); the locale's codec is set
+// to one that is not UTF-8 as well, as on a system whose default is such.
 TEST_F(FeatureImEx, NonAsciiSerialAndUserNameComeBackUnderAnyLocale)
 {
     const QByteArray serial = QStringLiteral("VKG\u00c40008").toUtf8();
@@ -435,22 +481,30 @@ TEST_F(FeatureImEx, NonAsciiSerialAndUserNameComeBackUnderAnyLocale)
     ASSERT_NE(open(kOther, serial.constData()), nullptr);
     ASSERT_EQ(userId(kOther), userName);
 
-    const QString path = m_folder + QStringLiteral("/utf8.mcfg");
-    CentralProject central;
-    ASSERT_TRUE(central.save({ kOther }, path));
-    EXPECT_TRUE(readBytes(path).contains(serial));
-    const QList<Section> sections = readProject(path);
-    ASSERT_EQ(sections.size(), 1);
-    EXPECT_EQ(sections[0].serial, QString::fromUtf8(serial));
-    EXPECT_TRUE(sections[0].features.contains(QStringLiteral("DeviceUserID=") + userName))
-        << sections[0].features.toStdString();
+    struct LocaleCodec {
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(nullptr); }
+    } restore;
+    for (const char* codec : { "", "ISO-8859-1", "ISO-8859-5" }) {
+        SCOPED_TRACE(codec);
+        QTextCodec::setCodecForLocale(*codec ? QTextCodec::codecForName(codec) : nullptr);
+        ASSERT_TRUE(camera(kOther)->SetStringRegNodePropertyValue(QStringLiteral("DeviceUserID"), userName));
+        const QString path = m_folder + QStringLiteral("/utf8-%1.mcfg").arg(QLatin1String(codec));
+        CentralProject central;
+        ASSERT_TRUE(central.save({ kOther }, path));
+        EXPECT_TRUE(readBytes(path).contains(serial));
+        const QList<Section> sections = readProject(path);
+        ASSERT_EQ(sections.size(), 1);
+        EXPECT_EQ(sections[0].serial, QString::fromUtf8(serial));
+        EXPECT_TRUE(sections[0].features.contains(QStringLiteral("DeviceUserID=") + userName))
+            << sections[0].features.toStdString();
 
-    ASSERT_TRUE(camera(kOther)->SetStringRegNodePropertyValue(
-        QStringLiteral("DeviceUserID"), QStringLiteral("plain")));
-    ASSERT_TRUE(central.open({ { kOther, sections[0].features } }));
-    ASSERT_EQ(central.m_imports.size(), 1);
-    EXPECT_TRUE(central.m_imports[0].second);
-    EXPECT_EQ(userId(kOther), userName);
+        ASSERT_TRUE(camera(kOther)->SetStringRegNodePropertyValue(
+            QStringLiteral("DeviceUserID"), QStringLiteral("plain")));
+        ASSERT_TRUE(central.open({ { kOther, sections[0].features } }));
+        ASSERT_EQ(central.m_imports.size(), 1);
+        EXPECT_TRUE(central.m_imports[0].second);
+        EXPECT_EQ(userId(kOther), userName);
+    }
 }
 
 #include "FeatureImExTest.moc"
