@@ -40,8 +40,9 @@ class VeskFeatureImExThread : public QThread {
     Q_OBJECT
 public:
     // The job kinds. 4 to 9 belong to a second way of handling feature files
-    // that the program does not have; the worker ends them at once as failed.
-    enum ThreadType {
+    // that the program does not have; the worker ends them, and any other
+    // number a caller gives (hence the fixed type), at once as failed.
+    enum ThreadType : int {
         ExportFile = 0, // path: the feature file
         ImportFile = 1, // path: the feature file
         ExportProject = 2, // path: the project file a section is appended to
