@@ -58,6 +58,94 @@ camera later.</source>
         <translation>相机即将重启，请稍后
 重新连接相机。</translation>
     </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏夹</translation>
+    </message>
+    <message>
+        <source>Error Code: 0x</source>
+        <translation>错误码：0x</translation>
+    </message>
+    <message>
+        <source>Failed to load features,</source>
+        <translation>加载属性失败，</translation>
+    </message>
+    <message>
+        <source>Failed to load features.</source>
+        <translation>加载属性失败。</translation>
+    </message>
+    <message>
+        <source>Failed to save features.</source>
+        <translation>保存属性失败。</translation>
+    </message>
+    <message>
+        <source>Feature Stream</source>
+        <translation>属性文件</translation>
+    </message>
+    <message>
+        <source>Load Features</source>
+        <translation>加载属性</translation>
+    </message>
+    <message>
+        <source>Loading Features...</source>
+        <translation>正在加载属性...</translation>
+    </message>
+    <message>
+        <source>Loading features completed.</source>
+        <translation>加载属性完成。</translation>
+    </message>
+    <message>
+        <source>Parsing file...</source>
+        <translation>正在解析文件...</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>全部移除</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏夹移除</translation>
+    </message>
+    <message>
+        <source>Save Features</source>
+        <translation>保存属性</translation>
+    </message>
+    <message>
+        <source>Save features succeed.</source>
+        <translation>保存属性成功。</translation>
+    </message>
+    <message>
+        <source>Saving Features...</source>
+        <translation>正在保存属性...</translation>
+    </message>
+    <message>
+        <source>The file version is different with application.</source>
+        <translation>文件版本与应用程序不一致。</translation>
+    </message>
+    <message>
+        <source>Thread is running.</source>
+        <translation>线程正在运行。</translation>
+    </message>
+    <message>
+        <source>file error.</source>
+        <translation>文件错误。</translation>
+    </message>
+    <message>
+        <source>incompatible.</source>
+        <translation>不兼容。</translation>
+    </message>
+    <message>
+        <source>no device.</source>
+        <translation>无设备。</translation>
+    </message>
+    <message>
+        <source>param error.</source>
+        <translation>参数错误。</translation>
+    </message>
+    <message>
+        <source>xml error.</source>
+        <translation>XML 错误。</translation>
+    </message>
 </context>
 <context>
     <name>VeskPropertySpinBox</name>

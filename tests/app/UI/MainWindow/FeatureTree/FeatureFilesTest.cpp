@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -480,4 +481,20 @@ TEST_F(FeatureFiles, ImportErrorTextsOfTheSecondWay)
     ASSERT_EQ(imports.count(), 1);
     EXPECT_FALSE(imports.at(0).at(0).toBool());
     EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+TEST(FeatureFilesCatalogue, TheFavouritesAndFeatureFileTextsAreInIt)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(
+        QStringLiteral("FeatureTree_zh_CN.qm"), QStringLiteral(TARVO_OUTPUT_DIR "/Translation")));
+    const std::pair<const char*, const char*> cases[] = {
+        { "Add to Favorites", "添加到收藏夹" },
+        { "Save Features", "保存属性" },
+        { "Failed to save features.", "保存属性失败。" },
+        { "Thread is running.", "线程正在运行。" },
+        { "file error.", "文件错误。" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(translator.translate("VeskFeatureTree", c.first), QString::fromUtf8(c.second)) << c.first;
 }
