@@ -4,6 +4,7 @@
 #include "CameraTaskFixture.h"
 #include "FavoritesTestSupport.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
@@ -15,30 +16,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
-#include <QThread>
 
 #include <cstdio>
 
 namespace {
 
 constexpr long kCamera = 52;
-
-bool runUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 bool openCamera()
 {
@@ -94,7 +80,7 @@ int main(int argc, char** argv)
             tree.resize(520, 640);
             tree.show();
             tree.OnCameraOpen(0);
-            if (!runUntil([&] { return tree.HadUpdatedOnce(); }, 20000)) {
+            if (!TestWait::until([&] { return tree.HadUpdatedOnce(); }, 20000)) {
                 std::fprintf(stderr, "the first read of the tree did not end\n");
                 ++failures;
             }
@@ -107,11 +93,11 @@ int main(int argc, char** argv)
                 // The pointer stands on the favourite, where the menu opens.
                 const QPoint at = FavoritesTest::rowPoint(&tree, copy);
                 QCursor::setPos(tree.treeView()->viewport()->mapToGlobal(at));
-                runUntil([] { return false; }, 300);
+                TestWait::pumpFor(300);
                 const QString png = QStringLiteral("%1/FeatureFavoritesMenu_%2.png").arg(outDir, skin);
                 bool saved = false;
                 const FavoritesTest::MenuState state = FavoritesTest::runMenu(&tree, copy, [&] {
-                    runUntil([] { return false; }, 200);
+                    TestWait::pumpFor(200);
                     // The tree and its menu as they stand on the screen.
                     QWidget* menu = tree.contextMenu();
                     const QRect area = tree.geometry().united(menu->geometry());
