@@ -2,6 +2,8 @@
 
 #include "VeskFeatureIndex.h"
 
+#include <basekit/VeskClientStatus.h>
+
 #include <QDomElement>
 #include <QList>
 #include <QMap>
@@ -57,7 +59,7 @@ public:
 
     // A file the job could not write or read (the project file, the
     // temporary file): "File operation failed, possible storage disk is full."
-    static constexpr int kStatusFileOperation = int(0x70000019u);
+    static constexpr int kStatusFileOperation = int(VESK_CLIENT_WRITE_FAILED);
     // A job kind the worker does not handle: not supported.
     static constexpr int kStatusUnsupportedJob = int(0x90006004u);
     // A temporary feature text larger than this is not taken into a project
