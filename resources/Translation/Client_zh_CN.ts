@@ -679,4 +679,58 @@
         <translation>型号</translation>
     </message>
 </context>
+<context>
+    <name>VeskFeatureToolBar</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>User Set Control</source>
+        <translation>用户集控制</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>User Level: </source>
+        <translation>用户级别: </translation>
+    </message>
+    <message>
+        <source>Guru</source>
+        <translation>大师</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>初级</translation>
+    </message>
+</context>
+<context>
+    <name>VeskFeatureWidget</name>
+    <message>
+        <source>Please select a connected camera.</source>
+        <translation>请选择已连接的相机。</translation>
+    </message>
+    <message>
+        <source>Not supported.</source>
+        <translation>不支持。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
 </TS>

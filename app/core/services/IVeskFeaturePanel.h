@@ -3,6 +3,7 @@
 #include <QString>
 
 class IVeskFeatureTree;
+class QObject;
 class QWidget;
 class VeskPropertyTreeItem;
 
@@ -29,6 +30,27 @@ public:
     virtual QWidget* createCCMWidget(VeskPropertyTreeItem* item, QWidget* parent) = 0;
     // Refreshes an editor made by createCCMWidget from its item.
     virtual void updateCCMWidget(QWidget* editor) = 0;
+
+    // The panel widget, made on the first call with that parent (later
+    // calls ignore it); the central window puts it into its Features dock.
+    virtual QWidget* instance(QWidget* parent) = 0;
+    // The panel itself, for connecting to its signal SigToolBarBtnClicked(int,long).
+    virtual QObject* qobject() = 0;
+    // Deletes every tree.
+    virtual void clearFeatureTrees() = 0;
+    // Shows the tree of the camera (an identifier without a task: the
+    // placeholder tree of -1).
+    virtual void setCurrentCameraID(long cameraId) = 0;
+    // The panel's title bar, the Features dock's title bar.
+    virtual QWidget* titleBar() = 0;
+    // The temperature display-window page (TempWindowDisplayTools binds it).
+    virtual QWidget* GetTempWindowWidget() = 0;
+    // Commands 93, 94 and 95: device file access, user sets, refresh.
+    virtual void onFileAccess() = 0;
+    virtual void onSaveFeatures() = 0;
+    virtual void onRefreshFeature() = 0;
+    // The toolbar and every tree follow the stored user level.
+    virtual void OnUserLeverChanged() = 0;
 
 protected:
     // The panel is a widget owned by its parent, never deleted through this

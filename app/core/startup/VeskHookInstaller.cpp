@@ -6,6 +6,7 @@
 #include "QTaskManager.h"
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
+#include "VeskFeaturePanelService.h"
 #include "VeskPropertyTransXml.h"
 
 #include <scoutlist/VeskDeviceTree.h>
@@ -41,6 +42,11 @@ void VeskHookInstaller::Install()
     // Camera view: the views the widget registry makes, and their
     // operations and panels for the central window.
     VeskCameraViewRegistry::Install();
+    // Feature panel: what it takes of later windows, then its place in the
+    // widget registry, through which the central window makes it.
+    const VeskMainFeatureWidget::Hooks panel = FeaturePanelHooks();
+    VeskMainFeatureWidget::SetHooks(panel);
+    VeskFeaturePanelService::install();
 
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.
@@ -51,6 +57,12 @@ void VeskHookInstaller::Install()
         skipped << QStringLiteral("raw-file description dialog");
     if (!local.rawVideoSize)
         skipped << QStringLiteral("frame size of local files for the preview");
+    if (!panel.makeTemperaturePage)
+        skipped << QStringLiteral("temperature window page of the feature panel");
+    if (!panel.runFileAccessDialog || !panel.runUserSetDialog)
+        skipped << QStringLiteral("device file access and user set dialogs");
+    if (!panel.makeCCMWidget)
+        skipped << QStringLiteral("colour-correction matrix editor");
     if (!skipped.isEmpty())
         qInfo().noquote()
             << QStringLiteral("Camera sessions run without: %1").arg(skipped.join(QStringLiteral(", ")));
@@ -121,6 +133,30 @@ QLocalTask::Hooks VeskHookInstaller::LocalTaskHooks()
     // skinned ones itself.
     hooks.errorBox = nullptr;
     hooks.loadingDialog = nullptr;
+
+    return hooks;
+}
+
+VeskMainFeatureWidget::Hooks VeskHookInstaller::FeaturePanelHooks()
+{
+    VeskMainFeatureWidget::Hooks hooks;
+
+    // Thermal screening: the "Temperature Window" page the panel shows for
+    // thermal cameras, and its relabelling per camera. Empty until that
+    // page is in the program: the panel's page is empty.
+    hooks.makeTemperaturePage = nullptr;
+    hooks.resetTemperaturePage = nullptr;
+
+    // Feature panel's dialogs: device file access (command 93) and user
+    // sets (command 94). Empty until they are in the program: the commands
+    // do nothing.
+    hooks.runFileAccessDialog = nullptr;
+    hooks.runUserSetDialog = nullptr;
+
+    // Colour-correction matrix editor of the image-processing rows. Empty
+    // until it is in the program: the row has no editor.
+    hooks.makeCCMWidget = nullptr;
+    hooks.updateCCMWidget = nullptr;
 
     return hooks;
 }

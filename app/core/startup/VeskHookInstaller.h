@@ -3,6 +3,7 @@
 #include "QCameraTask.h"
 #include "QLocalTask.h"
 #include "QRenderManager.h"
+#include "VeskMainFeatureWidget.h"
 
 // The one place where the program fills the hook tables through which the
 // camera and local-file sessions reach the message service and the windows,
@@ -21,4 +22,5 @@ public:
     static QCameraTask::Hooks CameraTaskHooks();
     static QRenderManager::Hooks RenderManagerHooks();
     static QLocalTask::Hooks LocalTaskHooks();
+    static VeskMainFeatureWidget::Hooks FeaturePanelHooks();
 };

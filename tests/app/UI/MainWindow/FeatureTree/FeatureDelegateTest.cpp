@@ -11,7 +11,7 @@
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeStringItemValue.h>
-#include <IVeskFeaturePanel.h>
+#include <IdleFeaturePanel.h>
 #include <QPropertyLineEdit.h>
 #include <VeskFeatureDrawWidget.h>
 #include <VeskPropertySpinBox.h>
@@ -125,13 +125,9 @@ Item* buildAllKinds(TestPage* page)
 }
 
 // What the panel would make for the colour-matrix row, recorded.
-class PanelDouble : public IVeskFeaturePanel {
+class PanelDouble : public IdleFeaturePanel {
 public:
-    IVeskFeatureTree* featureTree(long, bool) override { return nullptr; }
-    VeskPropertyTreeItem* getItemByName(const QString&, int) override { return nullptr; }
     bool isFeatureTreeExist(long) override { return true; }
-    void UpdateToolBarBtn(long) override { }
-    void removeFeatureTree(long) override { }
     QWidget* createCCMWidget(VeskPropertyTreeItem* item, QWidget* parent) override
     {
         m_items.append(item);

@@ -11,8 +11,8 @@
 #include "TempDataRoot.h"
 
 #include <IVeskDeviceList.h>
-#include <IVeskFeaturePanel.h>
 #include <IVeskListen.h>
+#include <IdleFeaturePanel.h>
 #include <VeskFeatureTree.h>
 #include <VeskOperateCameraThread.h>
 
@@ -90,7 +90,7 @@ public:
 
 // The feature panel's place: one real tree per camera identifier, made on
 // first use; it installs the worker's stopper as the panel will.
-class TestFeaturePanel : public IVeskFeaturePanel {
+class TestFeaturePanel : public IdleFeaturePanel {
 public:
     TestFeaturePanel();
     virtual ~TestFeaturePanel();
@@ -105,7 +105,7 @@ public:
 
     VeskFeatureTree* tree(long cameraId) const { return m_trees.value(cameraId, nullptr); }
     // As the panel removes a tree: readyForDelete, then delete.
-    void removeFeatureTree(long cameraId);
+    void removeFeatureTree(long cameraId) override;
 
     // Makes the trees (a subclass for tests that watch a hook).
     std::function<VeskFeatureTree*(long cameraId)> m_make;
