@@ -25,6 +25,7 @@ CFeatureGroupTreeView::CFeatureGroupTreeView(const QList<Item*>& roots, long cam
     : QTreeView(parent)
     , m_lCameraID(cameraId)
 {
+    qRegisterMetaType<VeskPropertyTreeItem*>("VeskPropertyTreeItem*");
     for (Item* root : roots) {
         if (root)
             m_roots.append(root);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <IVeskFeatureNotify.h>
+// Declares the item pointer as a meta type, for the queued notices.
+#include <VeskFeatureTreeView.h>
 
 #include <QList>
 #include <QMap>
