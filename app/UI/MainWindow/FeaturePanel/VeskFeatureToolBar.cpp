@@ -128,6 +128,8 @@ bool VeskFeatureToolBar::InitCtrl()
     };
     for (const auto& b : buttons) {
         b.button->setObjectName(QLatin1String(b.objectName));
+        // The skin styles the bar's picture buttons under the bar's name.
+        b.button->cSetParentClassName(QStringLiteral("VeskFeatureToolBar"));
         if (b.images)
             setImages(b.button, QLatin1String(b.images));
         b.button->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,180 @@
+// The "Features" dock in each built-in skin under X, at its minimum width,
+// with the colour camera's tree, a group chosen and a search that shows its
+// counts: every picture the toolbar names is in the skin files, and a
+// picture of the dock is written for looking at.
+
+#include "FeaturePanelFixture.h"
+
+#include "TempDataRoot.h"
+
+#include <CFeatureGroupModel.h>
+#include <CFeatureGroupTreeView.h>
+#include <CTreeItemValue.h>
+#include <QFunction.h>
+#include <QLocalCfg.h>
+#include <QTaskManager.h>
+#include <VeskFeatureGroup.h>
+#include <VeskFeatureToolBar.h>
+
+#include <skinkit/Custom.h>
+#include <skinkit/CustomDockWidget.h>
+#include <skinkit/CustomLineEdit.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QResource>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n";
+}
+
+using namespace FeaturePanelTest;
+
+namespace {
+
+// Only the data root and the settings: each test loads its skin.
+class ScreensEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_root = std::make_unique<TempDataRoot>();
+        ASSERT_TRUE(m_root->isValid());
+        ASSERT_NE(QLocalCfg::Instance(), nullptr);
+    }
+    void TearDown() override
+    {
+        Worker::releaseInstance();
+        QTaskManager::ReleaseInstance();
+        QFunction::Release();
+        VeskPropertyTreeItem::releaseTransInfo();
+        QLocalCfg::ReleaseInstance();
+        m_root.reset();
+    }
+
+private:
+    std::unique_ptr<TempDataRoot> m_root;
+};
+
+::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new ScreensEnvironment);
+
+QString rcc(const char* name, const char* skin)
+{
+    return QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_%2.rcc").arg(QLatin1String(name), QLatin1String(skin));
+}
+
+bool loadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" }) {
+        if (!QResource::registerResource(rcc(name, skin)))
+            return false;
+    }
+    static bool s_xmlAdded = false;
+    if (!s_xmlAdded) {
+        Custom::addXmlPath(QStringLiteral(":/Skinkit/QSS/CustomStyleSheet.xml"));
+        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
+        s_xmlAdded = true;
+    }
+    Custom::changeSkin();
+    return true;
+}
+
+void unloadSkin(const char* skin)
+{
+    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
+        QResource::unregisterResource(rcc(name, skin));
+}
+
+class FeaturePanelScreens : public PanelWiring, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        // The panel takes its colours when it is made: the skin first.
+        ASSERT_TRUE(loadSkin(GetParam()));
+        Custom::setLanguage(Custom::En_us);
+        QLocalCfg::Instance()->m_strFeatureLangue = QStringLiteral("ENG");
+        QLocalCfg::Instance()->SetUserLevel(1);
+        PanelWiring::SetUp();
+    }
+    void TearDown() override
+    {
+        PanelWiring::TearDown();
+        unloadSkin(GetParam());
+    }
+};
+
+} // namespace
+
+TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+
+    // Every picture the toolbar names is in the skin files.
+    VeskFeatureToolBar* bar = m_panel->toolBar();
+    for (int command = 90; command <= 95; ++command) {
+        CustomPushButton* button = bar->button(command);
+        for (Custom::ItemStatus s : { Custom::Normal, Custom::Hover, Custom::Pressed, Custom::Disabled }) {
+            const QString path = button->cBackgroundImage(s);
+            if (!path.isEmpty()) {
+                EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+            }
+        }
+    }
+    for (const char* path : { ":/VeskToolBarBtn/icon_Cn_normal.png", ":/VeskToolBarBtn/icon_Cn_hover.png",
+             ":/VeskToolBarBtn/icon_En_normal.png", ":/VeskToolBarBtn/icon_En_hover.png" })
+        EXPECT_TRUE(QFile::exists(QLatin1String(path))) << path;
+
+    // The dock as the central window builds it.
+    CustomDockWidget dock;
+    dock.setWindowTitle(QStringLiteral("Features"));
+    dock.setWidget(m_panel);
+    dock.setTitleBarWidget(m_panel->titleBar());
+    dock.resize(m_panel->minimumWidth(), 760);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    EXPECT_EQ(m_panel->minimumWidth(), 516);
+
+    // A group of the tree chosen, then a search.
+    VeskFeatureGroup* group = m_panel->featureGroup(kColour);
+    CFeatureGroupTreeView* view = group->treeView();
+    CFeatureGroupModel* model = view->groupModel();
+    const QModelIndex treeRow = model->index(0, 0);
+    int analog = -1;
+    for (int row = 0; row < model->rowCount(treeRow); ++row) {
+        if (model->itemFromIndex(model->index(row, 0, treeRow))->value()->m_strNodeName
+            == QLatin1String("AnalogControl"))
+            analog = row;
+    }
+    ASSERT_GE(analog, 0);
+    const QModelIndex chosen = model->index(analog, 0, treeRow);
+    view->setCurrentIndex(chosen);
+    view->OnChangedIndex(chosen);
+    group->searchEdit()->setText(QStringLiteral("Gain"));
+    EXPECT_GT(model->itemFromIndex(chosen)->searchChildCount(), 0);
+    QTest::qWait(100);
+    ASSERT_TRUE(waitIdle(tree));
+    QTest::qWait(50);
+
+    const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    const QString file = QStringLiteral("%1/FeaturesDock_%2.png").arg(dir, QLatin1String(GetParam()));
+    const QImage image = dock.grab().toImage();
+    EXPECT_EQ(image.width(), 516);
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    group->ClearSearch();
+
+    // The dock owns the panel now; it goes with its own tree in the fixture.
+    dock.setWidget(nullptr);
+    m_panel->setParent(nullptr);
+    dock.setTitleBarWidget(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, FeaturePanelScreens, ::testing::Values("Default", "GrayWhite", "Blue"));
