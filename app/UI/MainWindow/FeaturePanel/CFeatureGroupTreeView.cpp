@@ -40,6 +40,9 @@ CFeatureGroupTreeView::CFeatureGroupTreeView(const QList<Item*>& roots, long cam
     setObjectName(QStringLiteral("FeatureTree"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFrameShape(QFrame::NoFrame);
+    // Every row is one line of text: the view need not measure each row it
+    // lays out or paints, which a search repaints at every keystroke.
+    setUniformRowHeights(true);
     setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
     // No context menu: the requests go nowhere.
     setContextMenuPolicy(Qt::CustomContextMenu);
