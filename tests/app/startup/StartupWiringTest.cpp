@@ -9,6 +9,8 @@
 #include "ZQRecorder.h"
 
 #include <COMMONINTERFACE.h>
+#include <IVeskFeaturePanel.h>
+#include <IVeskFeatureTree.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QFunction.h>
@@ -16,6 +18,7 @@
 #include <QRenderManager.h>
 #include <QTaskManager.h>
 #include <VeskHookInstaller.h>
+#include <VeskMainFeatureWidget.h>
 #include <VeskStartup.h>
 
 #include <VeskCameraSim.h>
@@ -78,6 +81,8 @@ protected:
         COMMONINTERFACE::clearRenderWidget();
         COMMONINTERFACE::setRenderWidgetFactory(nullptr);
         COMMONINTERFACE::setTaskProbe(nullptr);
+        VeskMainFeatureWidget::Release();
+        COMMONINTERFACE::setFeaturePanel(nullptr);
         QCameraTask::SetHooks({});
         QRenderManager::SetHooks({});
         QLocalTask::SetHooks({});
@@ -138,6 +143,29 @@ TEST_F(Wiring, CamerasOpenedThroughTheTaskRegistryAreKnownToTheWidgetRegistry)
     EXPECT_NE(unknown, own);
     EXPECT_EQ(COMMONINTERFACE::findRenderWidget(401), nullptr);
     registry->DelTaskByID(400, false);
+}
+
+TEST_F(Wiring, TheFeaturePanelIsMadeThroughTheRegistry)
+{
+    // Registered before any window: the central window makes the panel
+    // through it.
+    IVeskFeaturePanel* registered = COMMONINTERFACE::featurePanel();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(VeskMainFeatureWidget::existingInstance(), nullptr);
+    EXPECT_FALSE(registered->isFeatureTreeExist(-1));
+    EXPECT_EQ(registered->titleBar(), nullptr);
+    QWidget dock;
+    QWidget* panel = registered->instance(&dock);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel, VeskMainFeatureWidget::existingInstance());
+    EXPECT_EQ(panel->parentWidget(), &dock);
+    EXPECT_NE(registered->titleBar(), nullptr);
+    EXPECT_NE(registered->GetTempWindowWidget(), nullptr);
+    // Every camera reaches its tree through it; without a task, the placeholder.
+    EXPECT_EQ(registered->featureTree(77, false), registered->featureTree(-1, false));
+    EXPECT_EQ(registered->featureTree(-1, false)->qobject()->objectName(), QStringLiteral("VeskFeatureTree"));
+    delete panel;
+    EXPECT_EQ(COMMONINTERFACE::featurePanel(), nullptr);
 }
 
 TEST_F(Wiring, FailedEngineStartPromptsAndAsksTheViewToStopOnce)
