@@ -345,6 +345,46 @@ TEST_F(FeaturePanel, ClosingStopsTheReaders)
     EXPECT_FALSE(colour->fullReader()->isRunning());
 }
 
+TEST_F(FeaturePanel, ClearingEveryTree)
+{
+    VeskFeatureTree* colour = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(connectRead(kMono, LUMO_INTERFACE_GIGE, "VKGM0001"), nullptr);
+    m_panel->show();
+    QPointer<VeskFeatureGroup> colourGroup = m_panel->featureGroup(kColour);
+    QPointer<VeskFeatureTree> gone = colour;
+    EventRecorder removals(VESK_EVENT_FEATURE_TREE_REMOVE);
+    m_panel->clearFeatureTrees();
+    // No listener hears of it; the trees go, and with them the navigators
+    // and page rows that showed their items.
+    EXPECT_TRUE(removals.m_ids.isEmpty());
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(colourGroup.isNull());
+    for (long id : { -1L, kColour, kMono })
+        EXPECT_FALSE(m_panel->isFeatureTreeExist(id)) << id;
+    EXPECT_EQ(m_panel->page(1)->getRootItem(kColour, false), nullptr);
+    // What is left still paints and goes.
+    m_panel->repaint();
+    QCoreApplication::processEvents();
+    m_panel->hide();
+}
+
+TEST_F(FeaturePanel, TitleBarTakenByTheDock)
+{
+    VeskFeatureTree* colour = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->featuresTitleBar(), m_panel->titleBar());
+    {
+        QWidget dock;
+        m_panel->titleBar()->setParent(&dock);
+    }
+    // The dock went with its title bar: no tree writes into it any more.
+    EXPECT_EQ(m_panel->titleBar(), nullptr);
+    EXPECT_EQ(colour->featuresTitleBar(), nullptr);
+    CentralStandIn::makeCurrent(kColour);
+    EXPECT_EQ(m_panel->CurrentCameraID(), kColour);
+}
+
 // ---- the toolbar and the commands ------------------------------------------------------
 
 TEST_F(FeaturePanel, WideIdentifierReachesTheToolbar)

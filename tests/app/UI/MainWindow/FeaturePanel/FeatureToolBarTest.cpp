@@ -202,7 +202,6 @@ TEST(FeatureToolBarLayout, ButtonsAndTexts)
 namespace {
 
 constexpr long kVirtual = 66; // a virtual GigE camera
-constexpr long kPlainInterface = 71; // CXP interface without user sets
 constexpr long kSetsInterface = 72; // CXP interface with an expert "UserSetLoad"
 constexpr long kVirtualInterface = 73; // virtual interface with that "UserSetLoad"
 constexpr long kUnconnected = 74; // a task that never connected
@@ -221,7 +220,7 @@ protected:
     }
 
     // The default devices, and a virtual camera, loaded from the data root;
-    // a producer of three interfaces beside them.
+    // a producer of two interfaces with user sets beside them.
     bool writeDevices()
     {
         const QDir root(qEnvironmentVariable("TARVO_DATA_ROOT"));
@@ -279,8 +278,6 @@ protected:
             "[Interface.%1]\nTLType=%2\nDisplayName=Toolbar %1\nModel=VK-TB\nSerial=%1-S\nVersion=1.0.0\n"
             "Manufacturer=Vesk\nUserName=%1\nXML=%3\n\n");
         const QString cti = QStringLiteral("[Producer]\nVendor=Vesk\nModel=VK-Toolbar-Producer\n\n")
-            + interfaceText.arg(QStringLiteral("VKTB-IF0"), QStringLiteral("CXP"),
-                sim + QStringLiteral("/models/gentl_interface.xml"))
             + interfaceText.arg(QStringLiteral("VKTB-IF1"), QStringLiteral("CXP"), setsXml)
             + interfaceText.arg(QStringLiteral("VKTB-IF2"), QStringLiteral("VIRGEV"), setsXml);
         m_producer = folder.filePath(QStringLiteral("Toolbar.cti")).toStdString();
@@ -307,8 +304,13 @@ TEST_F(FeatureToolBarStates, EnableTable)
     ASSERT_NE(connectRead(kMono, LUMO_INTERFACE_GIGE, "VKGM0001"), nullptr);
     ASSERT_NE(connectRead(kThermal, LUMO_INTERFACE_GIGE, "VKTH0005"), nullptr);
     ASSERT_NE(connectRead(kVirtual, LUMO_INTERFACE_GIGE, "VKGV0009"), nullptr);
-    for (const auto& i : { std::make_pair(kInterface, "VKTB-IF0"), std::make_pair(kSetsInterface, "VKTB-IF1"),
-             std::make_pair(kVirtualInterface, "VKTB-IF2") }) {
+    // The CXP interface of the virtual producer has no user sets.
+    VeskFeatureTree* plain = openInterface(kInterface);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(waitFirstRead(plain) && waitIdle(plain));
+    ASSERT_EQ(plain->propertyItemByName(QStringLiteral("UserSetLoad")), nullptr);
+    for (const auto& i :
+        { std::make_pair(kSetsInterface, "VKTB-IF1"), std::make_pair(kVirtualInterface, "VKTB-IF2") }) {
         VeskFeatureTree* tree = openInterfaceOf(i.first, m_producer, i.second);
         ASSERT_NE(tree, nullptr) << i.second;
         ASSERT_TRUE(waitFirstRead(tree) && waitIdle(tree)) << i.second;
