@@ -170,7 +170,7 @@ void VeskMainFeatureWidget::initUI()
     m_pPageStack = new QStackedWidget(this);
 
     m_pTreeStack->addWidget(featureTree(-1, false));
-    m_pGroupStack->addWidget(featureGroup(-1));
+    featureGroup(-1);
 
     m_pPageStack->addWidget(m_pTreeStack);
     m_pPageStack->addWidget(m_pCommonFeature);
@@ -312,6 +312,9 @@ VeskFeatureGroup* VeskMainFeatureWidget::featureGroup(long cameraId)
     auto* group = new VeskFeatureGroup(roots, cameraId, this);
     connect(group, &VeskFeatureGroup::SigTabChanged, this, &VeskMainFeatureWidget::onTabIndexChange);
     m_mapFeatureGroups.insert(cameraId, group);
+    // In its place at once: a child outside the stack would cover the panel.
+    if (m_pGroupStack)
+        m_pGroupStack->addWidget(group);
     return group;
 }
 
