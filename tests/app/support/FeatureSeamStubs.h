@@ -32,4 +32,15 @@ struct FeaturePanelStub : IVeskFeaturePanel {
     void UpdateToolBarBtn(long) override { }
     QWidget* createCCMWidget(VeskPropertyTreeItem*, QWidget*) override { return nullptr; }
     void updateCCMWidget(QWidget*) override { }
+    QWidget* instance(QWidget*) override { return nullptr; }
+    QObject* qobject() override { return nullptr; }
+    void removeFeatureTree(long) override { }
+    void clearFeatureTrees() override { }
+    void setCurrentCameraID(long) override { }
+    QWidget* titleBar() override { return nullptr; }
+    QWidget* GetTempWindowWidget() override { return nullptr; }
+    void onFileAccess() override { }
+    void onSaveFeatures() override { }
+    void onRefreshFeature() override { }
+    void OnUserLeverChanged() override { }
 };

@@ -11,7 +11,7 @@
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeStringItemValue.h>
-#include <IdleFeaturePanel.h>
+#include <FeatureSeamStubs.h>
 #include <QPropertyLineEdit.h>
 #include <VeskFeatureDrawWidget.h>
 #include <VeskPropertySpinBox.h>
@@ -125,7 +125,7 @@ Item* buildAllKinds(TestPage* page)
 }
 
 // What the panel would make for the colour-matrix row, recorded.
-class PanelDouble : public IdleFeaturePanel {
+class PanelDouble : public FeaturePanelStub {
 public:
     bool isFeatureTreeExist(long) override { return true; }
     QWidget* createCCMWidget(VeskPropertyTreeItem* item, QWidget* parent) override

@@ -10,9 +10,9 @@
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
 
+#include <FeatureSeamStubs.h>
 #include <IVeskDeviceList.h>
 #include <IVeskListen.h>
-#include <IdleFeaturePanel.h>
 #include <VeskFeatureTree.h>
 #include <VeskOperateCameraThread.h>
 
@@ -90,7 +90,7 @@ public:
 
 // The feature panel's place: one real tree per camera identifier, made on
 // first use; it installs the worker's stopper as the panel will.
-class TestFeaturePanel : public IdleFeaturePanel {
+class TestFeaturePanel : public FeaturePanelStub {
 public:
     TestFeaturePanel();
     virtual ~TestFeaturePanel();
