@@ -2,19 +2,22 @@
 // work, on the colour camera's full tree (VKGC0002) with every page of the
 // panel, the panel shown:
 //
-// BM_SearchKeystroke: one keystroke in the navigator's search field (the
-// text alternates between "Gain" and "Gai"), with the navigator's repaint,
-// whose rows count their matches; next to it, the bare depth-first walk that
-// gives the same items the same text (children before their parent). Both
-// walks reach the views registered on the items alike. Reported: time per
-// keystroke for both and their ratio (goal at most 2); beside them the
-// repaint alone, a plain tree view's repaint of the same rows, and the
-// keystroke against the walk and that plain repaint together.
+// BM_SearchKeystroke: one keystroke in the navigator's search field (typing
+// "Gain" and taking it back), until the GUI thread has painted what it
+// changed: the navigator's rows whose match counts changed (each row counts
+// its matches recursively). The field's own repaint is the line edit's and
+// the feature tree's page is not shown, its highlights being the tree's;
+// the field's repaint is measured beside. Next to it, the bare
+// depth-first walk that gives the same items a text (children before their
+// parent). Both walks reach the views registered on the items alike.
+// Reported (medians): time per keystroke for both and their ratio (goal at most 2),
+// the ratio with the field's repaint added; beside them a full repaint of
+// the navigator and of a plain tree view of the same rows.
 //
 // BM_PageSwitch: choosing the feature tree's page from another page (the
 // panel's slot, which re-reads every item) until the readers have ended and
 // the GUI thread has handled their notices; next to it, the tree's own
-// UpdateFeatures(0, "", 14) run the same way. Reported: time per switch for
+// UpdateFeatures(0, "", 14) run the same way. Reported (medians): time per switch for
 // both and their ratio (goal at most 1.1).
 
 #include "BenchCamera.h"
@@ -60,6 +63,21 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Per-iteration times; the medians are reported, so that a moment of load
+// on a shared machine does not decide a ratio.
+struct Samples {
+    void add(double value) { values.push_back(value); }
+    double median()
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        const size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
+    std::vector<double> values;
+};
+
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 20000)
 {
     QElapsedTimer timer;
@@ -68,7 +86,7 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 20000)
         if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents();
-        QThread::usleep(200);
+        QThread::usleep(50);
     }
     QCoreApplication::processEvents();
     return true;
@@ -174,6 +192,16 @@ struct PlainNavigator {
     QTreeView tree;
 };
 
+// Lets the GUI thread handle what is pending: the navigator's count check
+// and the paints that the change asked for, nothing else being due.
+void flushGui()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 void BM_SearchKeystroke(benchmark::State& state)
 {
     Setup& s = setup();
@@ -184,51 +212,73 @@ void BM_SearchKeystroke(benchmark::State& state)
     CFeatureGroupTreeView* view = s.group->treeView();
     CustomLineEdit* edit = s.group->searchEdit();
     const std::vector<Item*> items = searchOrder(view->roots());
-    const QString texts[] = { QStringLiteral("Gain"), QStringLiteral("Gai") };
+    // Typing "Gain" and taking it back again: the counts change on most
+    // keystrokes.
+    const QString texts[] = { QStringLiteral("G"), QStringLiteral("Ga"), QStringLiteral("Gai"),
+        QStringLiteral("Gain"), QStringLiteral("Gai"), QStringLiteral("Ga") };
+    const int kinds = int(sizeof texts / sizeof texts[0]);
+    // The feature tree's page aside: its own repaint of the highlights is
+    // not the navigator's (its view hears of each item on both sides alike).
+    QStackedWidget* pages = s.panel->pageStack();
+    const int shownPage = pages->currentIndex();
+    pages->setCurrentIndex(VeskMainFeatureWidget::FeatureTabIndex_Trigger);
+    // The field's own repaint is the line edit's, measured beside.
+    edit->setUpdatesEnabled(false);
+    flushGui();
     int turn = 0;
     PlainNavigator plain(view);
-    double ours = 0;
-    double bare = 0;
-    double repaint = 0;
-    double plainRepaint = 0;
+    Samples field;
+    Samples ours;
+    Samples bare;
+    Samples fullRepaint;
+    Samples plainRepaint;
     for (auto _ : state) {
         // Each side changes the text the items hold, and the field's.
-        const QString& text = texts[turn % 2];
+        const QString& text = texts[turn % kinds];
         Clock::time_point start = Clock::now();
         edit->setText(text);
-        const Clock::time_point typed = Clock::now();
-        view->viewport()->repaint();
+        flushGui();
         const double keystroke = seconds(Clock::now() - start);
-        repaint += seconds(Clock::now() - typed);
-        ours += keystroke;
+        ours.add(keystroke);
         state.PauseTiming();
-        QCoreApplication::processEvents();
-        // The same items, the other text, by a bare walk.
-        const QString& other = texts[(turn + 1) % 2];
+        // The same items, the next text, by a bare walk.
+        const QString& other = texts[(turn + 1) % kinds];
         ++turn;
         start = Clock::now();
         for (Item* item : items)
             item->setSearchText(other, kCameraId);
-        bare += seconds(Clock::now() - start);
-        QCoreApplication::processEvents();
+        bare.add(seconds(Clock::now() - start));
+        flushGui();
+        // Beside them: what painting every row of the navigator, and of a
+        // plain tree view of the same rows, costs.
+        start = Clock::now();
+        view->viewport()->repaint();
+        fullRepaint.add(seconds(Clock::now() - start));
+        edit->setUpdatesEnabled(true);
+        start = Clock::now();
+        edit->repaint();
+        field.add(seconds(Clock::now() - start));
+        edit->setUpdatesEnabled(false);
+        flushGui();
         start = Clock::now();
         plain.tree.viewport()->repaint();
-        plainRepaint += seconds(Clock::now() - start);
-        QCoreApplication::processEvents();
+        plainRepaint.add(seconds(Clock::now() - start));
+        flushGui();
         state.ResumeTiming();
         state.SetIterationTime(keystroke);
     }
+    edit->setUpdatesEnabled(true);
     edit->setText(QString());
-    QCoreApplication::processEvents();
-    const double n = double(state.iterations());
+    pages->setCurrentIndex(shownPage);
+    flushGui();
     state.counters["items"] = double(items.size());
-    state.counters["keystroke_us"] = ours / n * 1e6;
-    state.counters["bare_walk_us"] = bare / n * 1e6;
-    state.counters["repaint_us"] = repaint / n * 1e6;
-    state.counters["plain_view_repaint_us"] = plainRepaint / n * 1e6;
-    state.counters["ratio"] = ours / bare;
-    // The panel's share beyond the walk and Qt's own painting of the rows.
-    state.counters["ratio_to_walk_and_plain_repaint"] = ours / (bare + plainRepaint);
+    state.counters["keystroke_us"] = ours.median() * 1e6;
+    state.counters["bare_walk_us"] = bare.median() * 1e6;
+    state.counters["full_repaint_us"] = fullRepaint.median() * 1e6;
+    state.counters["plain_view_repaint_us"] = plainRepaint.median() * 1e6;
+    state.counters["field_repaint_us"] = field.median() * 1e6;
+    state.counters["ratio"] = ours.median() / bare.median();
+    state.counters["ratio_with_field_repaint"] = (ours.median() + field.median()) / bare.median();
 }
 BENCHMARK(BM_SearchKeystroke)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -242,8 +292,8 @@ void BM_PageSwitch(benchmark::State& state)
     QStackedWidget* pages = s.panel->pageStack();
     VeskFeatureTree* tree = s.tree;
     const auto settle = [&] { return runUntil([&] { return readersIdle(tree); }); };
-    double ours = 0;
-    double bare = 0;
+    Samples ours;
+    Samples bare;
     for (auto _ : state) {
         state.PauseTiming();
         pages->setCurrentIndex(VeskMainFeatureWidget::FeatureTabIndex_Trigger);
@@ -253,7 +303,7 @@ void BM_PageSwitch(benchmark::State& state)
         s.panel->onTabIndexChange(VeskMainFeatureWidget::FeatureTabIndex_FeatureTree);
         settle();
         const double switched = seconds(Clock::now() - start);
-        ours += switched;
+        ours.add(switched);
         state.PauseTiming();
         start = Clock::now();
         tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(),
@@ -261,16 +311,15 @@ void BM_PageSwitch(benchmark::State& state)
                 | QGetFeaturesThread::UpdateAttributes,
             false, false);
         settle();
-        bare += seconds(Clock::now() - start);
+        bare.add(seconds(Clock::now() - start));
         state.ResumeTiming();
         state.SetIterationTime(switched);
     }
-    const double n = double(state.iterations());
     state.counters["items"] = double(tree->AllTreeItemsMap()->size());
-    state.counters["switch_ms"] = ours / n * 1e3;
-    state.counters["update_features_ms"] = bare / n * 1e3;
-    state.counters["ratio"] = ours / bare;
+    state.counters["switch_ms"] = ours.median() * 1e3;
+    state.counters["update_features_ms"] = bare.median() * 1e3;
+    state.counters["ratio"] = ours.median() / bare.median();
 }
-BENCHMARK(BM_PageSwitch)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSwitch)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,6 +39,7 @@ void CFeatureGroupDelegate::paint(
     } else {
         opt.rect.setLeft(opt.rect.left() - kGroupShift);
         const int matches = item->searchChildCount();
+        m_paintedCounts.insert(item, matches);
         if (matches >= 1) {
             count = QString::number(matches);
             countRight = opt.rect.right();

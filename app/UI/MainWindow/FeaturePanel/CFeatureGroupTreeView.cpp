@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <functional>
 
@@ -217,9 +218,27 @@ void CFeatureGroupTreeView::OnChildVisibleChanged(Item* pItem)
         const int rootRow = m_roots.indexOf(parent);
         if (rootRow < 0)
             continue;
-        setRowHidden(row, m_pModel->index(rootRow, 0), !group->visible());
+        setRowHiddenIfChanged(row, m_pModel->index(rootRow, 0), !group->visible());
         ResetRootVisible(parent, rootRow);
     }
+    // A match that appeared or went changes its group's count. A search or
+    // a full read sends a notice per feature: the rows are checked once
+    // after them.
+    if (!m_bCountCheckPending) {
+        m_bCountCheckPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bCountCheckPending = false;
+            updateChangedCounts();
+        });
+    }
+}
+
+void CFeatureGroupTreeView::setRowHiddenIfChanged(int row, const QModelIndex& parent, bool hide)
+{
+    // Qt lays every row out again and repaints the whole view at each call,
+    // even when nothing changes; a search notifies per feature.
+    if (isRowHidden(row, parent) != hide)
+        setRowHidden(row, parent, hide);
 }
 
 void CFeatureGroupTreeView::ResetRootVisible(Item* pRootItem, int nRow)
@@ -233,7 +252,7 @@ void CFeatureGroupTreeView::ResetRootVisible(Item* pRootItem, int nRow)
     const int groups = m_pModel->rowCount(rootIndex);
     for (int row = 0; row < groups && allHidden; ++row)
         allHidden = isRowHidden(row, rootIndex);
-    setRowHidden(nRow, QModelIndex(), allHidden);
+    setRowHiddenIfChanged(nRow, QModelIndex(), allHidden);
 }
 
 void CFeatureGroupTreeView::SetSearchText(const QString& text)
@@ -250,5 +269,26 @@ void CFeatureGroupTreeView::SetSearchText(const QString& text)
         for (Item* group : root->children())
             walk(group, 1);
     }
-    viewport()->update();
+    updateChangedCounts();
+}
+
+void CFeatureGroupTreeView::updateChangedCounts()
+{
+    // Only a row's count and the room its text leaves for it change; the
+    // rows whose count stays are not painted again at each keystroke.
+    const int width = viewport()->width();
+    for (int rootRow = 0; rootRow < m_pModel->rowCount(); ++rootRow) {
+        const QModelIndex root = m_pModel->index(rootRow, 0);
+        const int groups = m_pModel->rowCount(root);
+        for (int row = 0; row < groups; ++row) {
+            const QModelIndex index = m_pModel->index(row, 0, root);
+            Item* group = m_pModel->itemFromIndex(index);
+            const int painted = group ? m_pDelegate->paintedCount(group) : -1;
+            if (painted < 0 || painted == group->searchChildCount())
+                continue;
+            const QRect rect = visualRect(index);
+            if (rect.isValid())
+                viewport()->update(QRect(0, rect.top(), width, rect.height()));
+        }
+    }
 }

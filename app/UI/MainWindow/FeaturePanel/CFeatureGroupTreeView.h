@@ -64,10 +64,14 @@ protected:
 
 private:
     VeskPropertyTreeItem* groupItem(const QModelIndex& root, int row) const;
+    // Repaints the group rows whose match count differs from the one shown.
+    void updateChangedCounts();
+    void setRowHiddenIfChanged(int row, const QModelIndex& parent, bool hide);
 
     long m_lCameraID = -1;
     QList<VeskPropertyTreeItem*> m_roots;
     CFeatureGroupModel* m_pModel = nullptr;
     CFeatureGroupDelegate* m_pDelegate = nullptr;
     QMap<int, int> m_mapGroupRow; // root row -> group row chosen last
+    bool m_bCountCheckPending = false;
 };

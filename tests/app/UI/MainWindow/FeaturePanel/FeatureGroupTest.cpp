@@ -19,7 +19,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +401,63 @@ TEST(FeatureGroupSearch, CountsPaintedAtTheRowsEnd)
     view.SetSearchText(QString());
     QApplication::processEvents();
     EXPECT_EQ(band(plain, imageRow, true), band(view.viewport()->grab().toImage(), imageRow, true));
+}
+
+// What a widget was asked to paint, joined.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion m_painted;
+};
+
+TEST(FeatureGroupSearch, RepaintsTheRowsWhoseCountChanged)
+{
+    Pages p;
+    CFeatureGroupTreeView view(p.roots(), kCamera);
+    view.resize(200, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    CFeatureGroupModel* model = view.groupModel();
+    const QModelIndex treeRow = model->index(0, 0);
+    const QRect imageRow = view.visualRect(model->index(1, 0, treeRow));
+    const QRect analogRow = view.visualRect(model->index(2, 0, treeRow));
+    PaintRecorder recorder(view.viewport());
+    const auto paintedAfter = [&](const std::function<void()>& change) {
+        recorder.m_painted = QRegion();
+        change();
+        // The rows are checked after the notices, then painted.
+        QTest::qWait(20);
+        return recorder.m_painted;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool image, analog; // rows painted again
+    } cases[] = {
+        { "Width appears", [&] { view.SetSearchText(QStringLiteral("idth")); }, true, false },
+        { "another text, the same count", [&] { view.SetSearchText(QStringLiteral("width")); }, false,
+            false },
+        { "Height joins", [&] { view.SetSearchText(QStringLiteral("h")); }, true, false },
+        { "a match goes with its feature", [&] { p.height->setVisible(false, kCamera); }, true, false },
+        { "a match of another group", [&] { view.SetSearchText(QStringLiteral("ain")); }, true, true },
+        { "the search ends", [&] { view.SetSearchText(QString()); }, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRegion painted = paintedAfter(c.change);
+        EXPECT_EQ(painted.intersects(imageRow), c.image);
+        EXPECT_EQ(painted.intersects(analogRow), c.analog);
+    }
+    auto* delegate = static_cast<CFeatureGroupDelegate*>(view.itemDelegate());
+    EXPECT_EQ(delegate->paintedCount(p.analog), 0);
+    EXPECT_EQ(delegate->paintedCount(p.image), 0);
 }
 
 // ---- the model ---------------------------------------------------------------------
