@@ -4,6 +4,7 @@
 // camera's own tree.
 
 #include "FeaturePanelFixture.h"
+#include "TestWait.h"
 
 #include <CFeatureGroupDelegate.h>
 #include <CFeatureGroupModel.h>
@@ -433,7 +434,7 @@ TEST(FeatureGroupSearch, RepaintsTheRowsWhoseCountChanged)
         recorder.m_painted = QRegion();
         change();
         // The rows are checked after the notices, then painted.
-        QTest::qWait(20);
+        TestWait::pumpFor(20);
         return recorder.m_painted;
     };
     const struct {

@@ -4,6 +4,7 @@
 // picture of the dock is written for looking at.
 
 #include "FeaturePanelFixture.h"
+#include "TestWait.h"
 
 #include "TempDataRoot.h"
 
@@ -159,9 +160,9 @@ TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
     view->OnChangedIndex(chosen);
     group->searchEdit()->setText(QStringLiteral("Gain"));
     EXPECT_GT(model->itemFromIndex(chosen)->searchChildCount(), 0);
-    QTest::qWait(100);
+    TestWait::pumpFor(100);
     ASSERT_TRUE(waitIdle(tree));
-    QTest::qWait(50);
+    TestWait::pumpFor(50);
 
     const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
