@@ -24,6 +24,8 @@ IVeskMultiView* g_pMultiView = nullptr;
 IVeskCameraViews* g_pCameraViews = nullptr;
 IVeskFeaturePanel* g_pFeaturePanel = nullptr;
 IVeskDeviceTools* g_pDeviceTools = nullptr;
+IVeskOptionsDialog* g_pOptionsDialog = nullptr;
+IVeskThermalTool* g_pThermalTool = nullptr;
 IVeskAnalysisTools* g_pAnalysisTools = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
@@ -162,6 +164,26 @@ IVeskDeviceTools* COMMONINTERFACE::deviceTools()
 void COMMONINTERFACE::setDeviceTools(IVeskDeviceTools* tools)
 {
     g_pDeviceTools = tools;
+}
+
+IVeskOptionsDialog* COMMONINTERFACE::optionsDialog()
+{
+    return g_pOptionsDialog;
+}
+
+void COMMONINTERFACE::setOptionsDialog(IVeskOptionsDialog* dialog)
+{
+    g_pOptionsDialog = dialog;
+}
+
+IVeskThermalTool* COMMONINTERFACE::thermalTool()
+{
+    return g_pThermalTool;
+}
+
+void COMMONINTERFACE::setThermalTool(IVeskThermalTool* tool)
+{
+    g_pThermalTool = tool;
 }
 
 IVeskAnalysisTools* COMMONINTERFACE::analysisTools()

@@ -18,6 +18,8 @@ class IVeskCameraViews;
 class IVeskDeviceTools;
 class IVeskMultiView;
 class IVeskFeaturePanel;
+class IVeskOptionsDialog;
+class IVeskThermalTool;
 
 // A network adapter of the host.
 struct _NETWORK_INFO_ {
@@ -75,6 +77,12 @@ public:
     // The device and transport tools' dialogs; null until they register.
     static IVeskDeviceTools* deviceTools();
     static void setDeviceTools(IVeskDeviceTools* tools);
+    // The local options dialog; null until registered.
+    static IVeskOptionsDialog* optionsDialog();
+    static void setOptionsDialog(IVeskOptionsDialog* dialog);
+    // The thermal screening tool's operations; null until registered.
+    static IVeskThermalTool* thermalTool();
+    static void setThermalTool(IVeskThermalTool* tool);
     // The analysis and correction tools' dialogs; null until they register.
     static IVeskAnalysisTools* analysisTools();
     static void setAnalysisTools(IVeskAnalysisTools* tools);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class QWidget;
+struct _LUMO_DEVICE_INFO_EX_;
 struct _LUMO_GENTL_IF_INFO_;
 struct _LUMO_STRUCT_DEVICE_INFO_;
 struct _STRUCT_MULTICAST_;
@@ -30,6 +31,17 @@ public:
     // dialog to it). 1 when accepted, settings then holding the chosen ones;
     // 0 when cancelled; -1 when the dialog could not be built.
     virtual int execMulticastDialog(QWidget* parent, bool cameraOpen, _STRUCT_MULTICAST_& settings) = 0;
+
+    // The central window's tools. A new hidden action-command tool
+    // (VeskActionCommandWidget), owned by parent, which the central window
+    // shows for command 30.
+    virtual QWidget* createActionCommandWidget(QWidget* parent) = 0;
+    // Hands the device list to the tool (VeskActionCommandWidget::SetDeviceListWidget).
+    virtual void SetDeviceListWidget(QWidget* actionCommandWidget, QWidget* deviceList) = 0;
+    // Runs the Camera Link baud-rate dialog VeskBauderatesDlg(id, device, parent)
+    // modally (command 58).
+    virtual int execBauderatesDlg(long cameraId, const _LUMO_DEVICE_INFO_EX_& device, QWidget* parent) = 0;
+
     // Runs the modify-IP dialog of the camera modally (deviceFree: a free
     // GigE device); its result, -1 when the dialog could not be built.
     virtual int execForceIPDialog(

@@ -14,12 +14,15 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMutexLocker>
 
 namespace {
 
 constexpr int kLoadingDialogId = 2;
 constexpr int kPollMs = 10;
+// The longest a wait sleeps before it looks at the worker again.
+constexpr int kWaitCheckMs = 50;
 constexpr int kDrainLimitMs = 4999;
 
 // Queues are served in this order whatever order the callers used.
@@ -294,9 +297,14 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
         return;
     VeskOperateCameraThread* self = s_Instance.get();
     if (processEvents) {
+        // The GUI thread keeps serving events while it waits, asleep between
+        // them: woken by the batch's end or, should that be missed between
+        // the look and the wait, by a timer.
         while (self->isRunning()) {
-            QThread::msleep(kPollMs);
-            QCoreApplication::processEvents();
+            QEventLoop loop;
+            connect(self, &QThread::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(kWaitCheckMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::AllEvents);
         }
     } else {
         self->quit();
@@ -314,8 +322,14 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
             if (self->m_nOperatingNum <= 0)
                 break;
         }
-        QThread::msleep(kPollMs);
-        QCoreApplication::processEvents();
+        if (processEvents) {
+            QEventLoop loop;
+            QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::AllEvents);
+        } else {
+            QThread::msleep(kPollMs);
+            QCoreApplication::processEvents();
+        }
     }
     self->m_nBatchEnded = self->m_nBatchStarted;
     self->onThreadEnd();

@@ -16,4 +16,10 @@ public:
     void UnRegisterAllHotKey();
     void ReRegisterHotKey();
     void registerHotKey(int modifier, int key, int id);
+
+signals:
+    // A hot key of the action was pressed. The skin engine delivers hot keys
+    // to the main window as HotKeyEvent; the signal is for registrars that
+    // catch keys themselves.
+    void activated(int id);
 };

@@ -98,6 +98,7 @@ int run(int& argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    int status = 0;
     {
         QApplication app(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -149,10 +150,13 @@ int run(int& argc, char** argv)
             delete filter;
             ClearVesk();
         } else {
+            // A translation file that cannot be loaded ends here too; it
+            // was named when it failed.
             qCritical() << "The main window could not be built";
+            status = 1;
         }
     }
-    return 0;
+    return status;
 }
 
 } // namespace VeskStartup

@@ -22,7 +22,8 @@ constexpr unsigned long long kCoreFileLimit = 0x40000000ULL;
 // The cap of the global thread pool, shared by every camera's loops.
 constexpr int kMaxThreadCount = 200;
 
-// The whole program: start-up, the event loop and shut-down. Always 0.
+// The whole program: start-up, the event loop and shut-down. 0, or 1 when
+// the main window could not be built.
 int run(int& argc, char** argv);
 
 // Adds every file of the folder to the application font database; returns

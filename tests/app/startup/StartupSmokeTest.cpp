@@ -6,6 +6,7 @@
 #include "QLocalCfg.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskShellHooks.h"
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
@@ -186,5 +187,10 @@ TEST(StartupSmoke, ChineseLanguageSelectsTheChineseSkinFontsAndTranslations)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The tests close the main window the way a user does; the question
+    // before it closes is answered with OK.
+    VeskShellHooks hooks;
+    hooks.messageBox = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&) { return 1; };
+    VeskShellHooks::set(hooks);
     return RUN_ALL_TESTS();
 }

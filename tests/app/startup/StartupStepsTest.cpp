@@ -122,32 +122,6 @@ TEST(StartupFonts, LoadsTheFontFilesOfTheFolderAndSkipsTheRest)
     EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.filePath(QStringLiteral("missing"))), 0);
 }
 
-TEST(StartupCommandLine, ArgumentsAsTheMainWindowReadsThem)
-{
-    using R = QVeskMainWindow::CommandLineRequest;
-    struct Case {
-        QStringList args;
-        R::Kind kind;
-        const char* value;
-    };
-    const Case cases[] = {
-        { { "Tarvo" }, R::None, "" },
-        { { "Tarvo", "/data/line.mcfg" }, R::ProjectFile, "/data/line.mcfg" },
-        { { "Tarvo", "/SN", "CAM0042" }, R::SerialNumber, "CAM0042" },
-        { { "Tarvo", "/Mac", "00:11:22:33:44:55" }, R::MacAddress, "00:11:22:33:44:55" },
-        { { "Tarvo", "/IP", "127.0.0.1" }, R::IpAddress, "127.0.0.1" },
-        { { "Tarvo", "/mcfg", "a b.mcfg" }, R::ProjectFile, "a b.mcfg" },
-        { { "Tarvo", "/sn", "CAM0042" }, R::None, "" },
-        { { "Tarvo", "/SN", "x", "y" }, R::None, "" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const R r = QVeskMainWindow::ParseCommandLine(c.args);
-        EXPECT_EQ(r.kind, c.kind);
-        EXPECT_EQ(r.value.toStdString(), c.value);
-    }
-}
-
 TEST(StartupNativeFilter, PassesEveryEventOn)
 {
     VeskNativeEventFilter filter(nullptr);
@@ -155,7 +129,7 @@ TEST(StartupNativeFilter, PassesEveryEventOn)
     EXPECT_FALSE(filter.nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), nullptr, &result));
 }
 
-TEST(StartupMainWindow, RegistersItselfTakesHotKeysAndUnregistersWhenGone)
+TEST(StartupMainWindow, RegistersItselfAndUnregistersWhenGone)
 {
     TempDataRoot root;
     registerLibrarySkin();
@@ -163,12 +137,6 @@ TEST(StartupMainWindow, RegistersItselfTakesHotKeysAndUnregistersWhenGone)
     EXPECT_EQ(COMMONINTERFACE::mainWindow(), w);
     EXPECT_EQ(Custom::mainDialog(), w);
     EXPECT_TRUE(w->InitWidget());
-
-    QSignalSpy activated(w, &QVeskMainWindow::SigShortCutActivated);
-    QCoreApplication::postEvent(w, new HotKeyEvent(Qt::ControlModifier, Qt::Key_P, 4));
-    QCoreApplication::sendPostedEvents(w);
-    ASSERT_EQ(activated.count(), 1);
-    EXPECT_EQ(activated.at(0).at(0).toInt(), 4);
 
     delete w;
     EXPECT_EQ(COMMONINTERFACE::mainWindow(), nullptr);

@@ -41,7 +41,8 @@ QByteArray windowName(xcb_connection_t* c, xcb_window_t w)
 qint64 windowPid(xcb_connection_t* c, xcb_window_t w, xcb_atom_t pidAtom)
 {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr), &free);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+        &free);
     if (!reply || xcb_get_property_value_length(reply.get()) != 4)
         return -1;
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -82,6 +83,64 @@ void sendDeleteWindow(xcb_connection_t* c, xcb_window_t w)
     xcb_flush(c);
 }
 
+// The key code the server gives a key symbol; 0 when none.
+xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> map(
+        xcb_get_keyboard_mapping_reply(
+            c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr),
+        &free);
+    if (!map)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < map->keysyms_per_keycode; ++j) {
+            if (syms[i * map->keysyms_per_keycode + j] == sym)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + i);
+        }
+    }
+    return 0;
+}
+
+// A key pressed and released in a window, as the keyboard would send it.
+void sendKey(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_keysym_t sym)
+{
+    for (uint8_t type : { uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE) }) {
+        xcb_key_press_event_t event {};
+        event.response_type = type;
+        event.detail = keycodeOf(c, sym);
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = w;
+        event.child = XCB_NONE;
+        event.same_screen = 1;
+        xcb_send_event(c, 0, w, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+            reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+}
+
+// Every mapped top-level window of process pid.
+std::vector<xcb_window_t> windowsOf(xcb_connection_t* c, xcb_window_t root, qint64 pid)
+{
+    const xcb_atom_t pidAtom = internAtom(c, "_NET_WM_PID");
+    std::vector<xcb_window_t> found;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attrs(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &free);
+        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && windowPid(c, children[i], pidAtom) == pid)
+            found.push_back(children[i]);
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
@@ -118,7 +177,23 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
     }
     ASSERT_EQ(windows.size(), 1u) << log.toStdString();
 
+    // Closing asks first; the question is answered as a user does with the
+    // keyboard: from the box's close button to OK, and OK pressed.
     sendDeleteWindow(x, windows.front());
+    xcb_window_t question = XCB_NONE;
+    clock.restart();
+    while (question == XCB_NONE && clock.elapsed() < 20000 && tarvo.state() == QProcess::Running) {
+        tarvo.waitForReadyRead(50);
+        log += tarvo.readAllStandardError();
+        for (xcb_window_t w : windowsOf(x, screenRoot, tarvo.processId())) {
+            if (w != windows.front())
+                question = w;
+        }
+    }
+    ASSERT_NE(question, XCB_NONE) << log.toStdString();
+    QThread::msleep(300);
+    sendKey(x, screenRoot, question, 0xff09); // Tab
+    sendKey(x, screenRoot, question, 0x0020); // space
     ASSERT_TRUE(tarvo.waitForFinished(30000)) << log.toStdString();
     log += tarvo.readAllStandardError();
     EXPECT_EQ(tarvo.exitStatus(), QProcess::NormalExit);
@@ -126,7 +201,8 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
 
     const int service = log.indexOf("Message service released");
     const int store = log.indexOf("Settings store released");
-    const int window = log.indexOf("Main window closed");
+    EXPECT_GE(log.indexOf("Accept close Client"), 0) << log.toStdString();
+    const int window = log.indexOf("Close Client");
     EXPECT_GE(service, 0) << log.toStdString();
     EXPECT_GT(store, service);
     EXPECT_GT(window, store);

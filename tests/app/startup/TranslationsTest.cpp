@@ -2,6 +2,7 @@
 // files the build puts beside the program, and looks at the texts of the
 // program and of its libraries while the main window is up.
 #include "QVeskMainWindow.h"
+#include "VeskShellHooks.h"
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
@@ -128,5 +129,10 @@ TEST(Translations, EnglishInstallsNoTranslation)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The tests close the main window the way a user does; the question
+    // before it closes is answered with OK.
+    VeskShellHooks hooks;
+    hooks.messageBox = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&) { return 1; };
+    VeskShellHooks::set(hooks);
     return RUN_ALL_TESTS();
 }
