@@ -1,6 +1,7 @@
 # Script mode: fills the program's skin sources of one skin from its palette.
 #   cmake -DSKIN=<name> -DPALETTES=<palette folder> -DSRC=<resources folder>
-#         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DOUT=<work folder> -P BakeClientSkin.cmake
+#         -DICON=<Vesk.ico> -DICON_SMALL=<Vesk_16.png> -DICON_ABOUT=<Vesk_52.png>
+#         -DOUT=<work folder> -P BakeClientSkin.cmake
 # Writes <OUT>/client/Client.qrc with its files (the camera view's preview
 # pictures and the multi-view's empty-cell pictures as SVG in <OUT>/svg, for
 # the build to render), and
@@ -17,6 +18,7 @@ configure_file("${SRC}/Vesk/CustomStyleSheet_Vesk.xml" "${client}/QSS/CustomStyl
 configure_file("${SRC}/readonlyCfg/app.ini" "${client}/app.ini" COPYONLY)
 configure_file("${ICON}" "${client}/AppIcon/Vesk.ico" COPYONLY)
 configure_file("${ICON_SMALL}" "${client}/AppIcon/Vesk_16.png" COPYONLY)
+configure_file("${ICON_ABOUT}" "${client}/AppIcon/Vesk_52.png" COPYONLY)
 # The camera view's pictures, drawn in the skin's colours; the build renders
 # them into the PNG files the list below names.
 file(MAKE_DIRECTORY "${client}/Background" "${client}/multi-frame" "${OUT}/svg")
@@ -52,6 +54,7 @@ file(WRITE "${client}/Client.qrc"
   "    <file>QSS/ColorTable_Vesk.xml</file>\n"
   "    <file>AppIcon/Vesk.ico</file>\n"
   "    <file>AppIcon/Vesk_16.png</file>\n"
+  "    <file>AppIcon/Vesk_52.png</file>\n"
   "    <file>Background/backgroundImage.png</file>\n"
   "    <file>multi-frame/no-video-Big.png</file>\n"
   "    <file>multi-frame/no-video.png</file>\n"

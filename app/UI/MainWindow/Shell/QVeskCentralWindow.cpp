@@ -22,6 +22,7 @@
 #include "VeskEmbeddedInfoTools.h"
 #include "VeskListenTools.h"
 #include "VeskLostPacketNotice.h"
+#include "VeskMultiRenderWidget.h"
 #include "VeskOperateCameraThread.h"
 #include "VeskRenderViews.h"
 
@@ -182,10 +183,9 @@ bool QVeskCentralWindow::InitCtrl()
         m_pMessageLogWidget = nullptr;
         return false;
     }
-    if (make.multiView)
-        m_pMultiRenderWidget = make.multiView(this);
-    else
-        missingOnce("the multi-view");
+    m_pMultiRenderWidget = new (std::nothrow) VeskMultiRenderWidget(this);
+    if (!m_pMultiRenderWidget)
+        return false;
     if (IVeskCameraViews* views = COMMONINTERFACE::cameraViews()) {
         m_pStatusWidget = views->createCollectionWidget(this);
         m_pEmbeddedWidget = views->createEmbeddedInfoWidget(this);

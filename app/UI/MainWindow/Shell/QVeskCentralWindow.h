@@ -50,7 +50,6 @@ public:
     // part out (logged once).
     struct Makers {
         std::function<QWidget*(QWidget* parent)> devList; // QDevListWidget
-        std::function<QWidget*(QWidget* parent)> multiView; // VeskMultiRenderWidget
         std::function<QWidget*(QWidget* parent)> buildInControl; // VeskBuildInControlWidget
         // The window-division pop-up (VeskMultiFrameSelectWidget) run at a
         // global position: the selected index (-1 none, 0-2 one, four or

@@ -27,6 +27,7 @@
 #include <QLocalCfg.h>
 #include <QPreviewWidget.h>
 #include <QTaskManager.h>
+#include <QVeskCentralWindow.h>
 #include <QVeskMainWindow.h>
 #include <RenderViewStub.h>
 #include <VeskHookInstaller.h>
@@ -241,12 +242,10 @@ protected:
         ASSERT_TRUE(m_main->InitWidget());
         m_main->resize(1280, 840);
         m_main->move(0, 0);
-        QWidget* centre = m_main->findChild<QWidget*>(QStringLiteral("MainCentralWidget"));
-        ASSERT_NE(centre, nullptr);
-        auto* box = new QVBoxLayout(centre);
-        box->setContentsMargins(0, 0, 0, 0);
-        m_grid = new VeskMultiRenderWidget(centre);
-        box->addWidget(m_grid);
+        // The grid the central window holds in its centre.
+        ASSERT_NE(m_main->centralWindow(), nullptr);
+        m_grid = qobject_cast<VeskMultiRenderWidget*>(m_main->centralWindow()->multiRenderWidget());
+        ASSERT_NE(m_grid, nullptr);
         m_main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
     }
