@@ -574,10 +574,18 @@ void QVeskCentralWindow::OnCameraDisconnect(long id)
         return;
     const QString name = task->_GetCameraName();
     const QString text = tr("\"%1\" is offline.").arg(name);
+    // The camera is marked before any event is processed: a second report
+    // of the same loss waiting in the queue must find it being deleted.
+    manager->AddInDeletingCamera(id);
     CustomLoadingDialog::showLoading(text, 0);
     QCoreApplication::processEvents();
+    task = manager->GetTaskByID(id, false, false);
+    if (!task) {
+        manager->RemoveInDeletingCamera(id);
+        CustomLoadingDialog::hideLoading(0);
+        return;
+    }
 
-    manager->AddInDeletingCamera(id);
     IVeskMultiView* multi = COMMONINTERFACE::multiView();
     if (multi && multi->IsFullScreen())
         multi->InOrOutFullScreen();
