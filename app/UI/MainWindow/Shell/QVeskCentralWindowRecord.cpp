@@ -372,8 +372,8 @@ void QVeskCentralWindow::stopCapture(long id, RecordInterface* record, bool show
         return;
     }
     QLocalCfg* cfg = QLocalCfg::Instance();
-    const QString folder
-        = QStringLiteral("%1/%2").arg(cfg ? outputFolder(cfg) : QString(), record->GetSaveCameFileName());
+    const QString folder = QStringLiteral("%1/%2").arg(
+        cfg ? outputFolder(cfg) : QString(), VeskSaveTools::SafePathPart(record->GetSaveCameFileName()));
     if (showMsg) {
         if (IVeskRenderView* view = VeskRenderViews::find(id))
             view->OnShowSaveMsg(tr("Picture saved."), QDir::toNativeSeparators(folder));
@@ -431,7 +431,8 @@ void QVeskCentralWindow::startRecording(
     const QString prefix = cfg->GetVideoSavePreName();
     const bool counterNames = cfg->GetVideoSaveNameIndexType() != 0;
     const QString folder = startFolder;
-    const QString subFolder = record->GetSaveCameFileName();
+    // The camera's save name comes from the device: one path part, filtered.
+    const QString subFolder = VeskSaveTools::SafePathPart(record->GetSaveCameFileName());
     const QString rawPart = format == 2 ? record->GetRawParam(true) : QString();
 
     const auto makeName = [&](const QString& index) {
