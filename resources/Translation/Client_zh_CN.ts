@@ -85,6 +85,158 @@
         <source>Never show this again</source>
         <translation>不再显示</translation>
     </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Features</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is offline.</source>
+        <translation>“%1”已离线。</translation>
+    </message>
+    <message>
+        <source>The GEV driver is enabled.</source>
+        <translation>GEV驱动已启用。</translation>
+    </message>
+    <message>
+        <source>The GEV driver is not installed or enabled.</source>
+        <translation>GEV驱动未安装或未启用。</translation>
+    </message>
+    <message>
+        <source>The network speed is less than 1.0 Gbps. Please check the network connection.</source>
+        <translation>网络速率低于1.0 Gbps，请检查网络连接。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Enable the Jumbo Frame of the network adapter first via the Lanwright.</source>
+        <translation>请先通过网卡设置启用网卡的巨帧。</translation>
+    </message>
+    <message>
+        <source>The current camera does not support this function.</source>
+        <translation>当前相机不支持该功能。</translation>
+    </message>
+    <message>
+        <source>Save GenICam XML</source>
+        <translation>保存GenICam XML</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>The file path is too long.</source>
+        <translation>文件路径过长。</translation>
+    </message>
+    <message>
+        <source>File saved.</source>
+        <translation>文件已保存。</translation>
+    </message>
+    <message>
+        <source>Failed to save the file.</source>
+        <translation>文件保存失败。</translation>
+    </message>
+    <message>
+        <source>Opening the project file...</source>
+        <translation>正在打开工程文件...</translation>
+    </message>
+    <message>
+        <source>Failed to import the features of the project file.</source>
+        <translation>导入工程文件的属性失败。</translation>
+    </message>
+    <message>
+        <source>Saving the project file...</source>
+        <translation>正在保存工程文件...</translation>
+    </message>
+    <message>
+        <source>FrameNumber</source>
+        <translation>帧号</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图像</translation>
+    </message>
+    <message>
+        <source>Picture saved.</source>
+        <translation>图片已保存。</translation>
+    </message>
+    <message>
+        <source>Failed to save the captured image.</source>
+        <translation>保存抓拍图像失败。</translation>
+    </message>
+    <message>
+        <source>Failed to save the captured image. (%1)</source>
+        <translation>保存抓拍图像失败。(%1)</translation>
+    </message>
+    <message>
+        <source>Recording failed.</source>
+        <translation>录像失败。</translation>
+    </message>
+    <message>
+        <source>The number of the buffers for capture and recording is too large or the system memory is insufficient. It is recommended to decrease the number of buffers.</source>
+        <translation>采集和录像的缓存个数过大或系统内存不足，建议减少缓存个数。</translation>
+    </message>
+    <message>
+        <source>Video files saved.</source>
+        <translation>录像文件已保存。</translation>
+    </message>
+    <message>
+        <source>Capture failed.</source>
+        <translation>连续抓拍失败。</translation>
+    </message>
+    <message>
+        <source>No picture saved.</source>
+        <translation>未保存图片。</translation>
+    </message>
+    <message>
+        <source>Save Capture Images</source>
+        <translation>保存抓拍图像</translation>
+    </message>
+    <message>
+        <source>Save Recorded Video</source>
+        <translation>保存录像</translation>
+    </message>
+    <message>
+        <source>Invalid resolution.</source>
+        <translation>分辨率无效。</translation>
+    </message>
+    <message>
+        <source>Recording failed. (%1)</source>
+        <translation>录像失败。(%1)</translation>
+    </message>
+    <message>
+        <source>RGB Export</source>
+        <translation>RGB导出</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>RGB Exporting...</source>
+        <translation>正在导出RGB...</translation>
+    </message>
+    <message>
+        <source>RGB Export.</source>
+        <translation>RGB已导出。</translation>
+    </message>
+    <message>
+        <source>Failed to export RGB.</source>
+        <translation>导出RGB失败。</translation>
+    </message>
+    <message>
+        <source>Failed to export RGB. (%1)</source>
+        <translation>导出RGB失败。(%1)</translation>
+    </message>
 </context>
 <context>
     <name>VeskEventLogWidget</name>
@@ -385,6 +537,228 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QAboutDlg</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>QVeskMainWindow</name>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Exit the client?</source>
+        <translation>是否退出客户端？</translation>
+    </message>
+    <message>
+        <source>project file</source>
+        <translation>工程文件</translation>
+    </message>
+    <message>
+        <source>Searching for the camera in the same subnet with the computer...</source>
+        <translation>正在搜索与计算机同网段的相机...</translation>
+    </message>
+    <message>
+        <source>Select Project File</source>
+        <translation>选择工程文件</translation>
+    </message>
+    <message>
+        <source>The project file is already opened.</source>
+        <translation>该工程文件已打开。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the following matching device</source>
+        <translation>找不到以下匹配的设备</translation>
+    </message>
+    <message>
+        <source>Invalid file or the file doesn&apos;t exist.</source>
+        <translation>文件无效或文件不存在。</translation>
+    </message>
+    <message>
+        <source>Failed to find the device that matches the project file.Possible version mismatch.</source>
+        <translation>未找到与工程文件匹配的设备，可能版本不匹配。</translation>
+    </message>
+    <message>
+        <source>Save the project file?</source>
+        <translation>是否保存工程文件？</translation>
+    </message>
+    <message>
+        <source>Save Project File</source>
+        <translation>保存工程文件</translation>
+    </message>
+    <message>
+        <source>The file path is too long.</source>
+        <translation>文件路径过长。</translation>
+    </message>
+    <message>
+        <source>Saving the project file failed.</source>
+        <translation>保存工程文件失败。</translation>
+    </message>
+    <message>
+        <source>Saved.</source>
+        <translation>已保存。</translation>
+    </message>
+    <message>
+        <source>(Not include the CameraLink cameras)</source>
+        <translation>（不包含CameraLink相机）</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>30 fps</source>
+        <translation>30 fps</translation>
+    </message>
+    <message>
+        <source>60 fps</source>
+        <translation>60 fps</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Recording/Capturing</source>
+        <translation>录像/抓拍</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>缓存</translation>
+    </message>
+    <message>
+        <source>Resend Packet</source>
+        <translation>重传包</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Tool Collection</source>
+        <translation>工具集</translation>
+    </message>
+    <message>
+        <source>IP Configuration Tool</source>
+        <translation>IP配置工具</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade Tool</source>
+        <translation>固件升级工具</translation>
+    </message>
+    <message>
+        <source>Feature Import/Export Tool</source>
+        <translation>属性导入导出工具</translation>
+    </message>
+    <message>
+        <source>Log Viewer</source>
+        <translation>日志查看器</translation>
+    </message>
+    <message>
+        <source>CoaXPress Card Tool</source>
+        <translation>CoaXPress采集卡工具</translation>
+    </message>
+    <message>
+        <source>Virtual Camera Tool</source>
+        <translation>虚拟相机工具</translation>
+    </message>
+    <message>
+        <source>Bandwidth Manager</source>
+        <translation>带宽管理器</translation>
+    </message>
+    <message>
+        <source>GigE Vision Action Command</source>
+        <translation>GigE Vision动作命令</translation>
+    </message>
+    <message>
+        <source>Export All Devices Information</source>
+        <translation>导出所有设备信息</translation>
+    </message>
+    <message>
+        <source>User Manual</source>
+        <translation>用户手册</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Window Division</source>
+        <translation>窗口分割</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Embedded Information</source>
+        <translation>嵌入信息</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>最近打开</translation>
+    </message>
+    <message>
+        <source>Display Mode</source>
+        <translation>显示模式</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
