@@ -17,7 +17,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON \
   -DCMAKE_CXX_STANDARD_LIBRARIES="-Wl,-z,undefs"
 # The skin build tools are sanitized too; their exit-time leaks do not matter.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree fuzz_project_sections
 
 corpus="$build/fuzz/corpus"
 mkdir -p "$corpus/feature_trans"
@@ -43,8 +43,19 @@ printf '<R><Category Name="Root"><pFeature>N</pFeature><pFeature></pFeature></Ca
   > "$corpus/feature_tree/names"
 printf '<R><Category Name="Main"><pFeature>A</pFeature></Category></R>' > "$corpus/feature_tree/no-root"
 
+# Project files: two cameras, a malformed section, separators only, a NUL
+# and bytes that are not UTF-8.
+mkdir -p "$corpus/project_sections"
+dev=$'\r\n7d93cf56-39fb-424b-94d0-1d10f6057f2f\r\n'
+feat=$'\r\n34be7aa9-f6a1-4a50-9edf-8205286ad0c9\r\n'
+printf '%s' "${dev}VKGM0001${feat}ExposureTime=1000${dev}VKGC0002${feat}Gain=2" > "$corpus/project_sections/two"
+printf '%s' "${dev}VKGM0001${feat}A=1${dev}VKGC0002${feat}B=2${feat}C=3" > "$corpus/project_sections/three-parts"
+printf '%s' "${dev}${dev}${feat}" > "$corpus/project_sections/separators"
+printf '%s\0%s' "${dev}VKGM0001${feat}A=1" "${dev}X${feat}Y" > "$corpus/project_sections/nul"
+printf '%s\xe9\xff' "${dev}VKGM0001${feat}Name=Caf" > "$corpus/project_sections/latin1"
+
 status=0
-for target in feature_trans feature_tree; do
+for target in feature_trans feature_tree project_sections; do
   # A camera model is some 50 kB.
   max_len=8192
   [ "$target" = feature_tree ] && max_len=65536

@@ -388,7 +388,7 @@ void QVeskCentralWindow::doFullScreen(bool full)
     if (m_pFeaturesDock) {
         QTaskManager* manager = QTaskManager::Instance();
         const bool anyTask = manager && manager->GetTaskCount(false) > 0;
-        m_pFeaturesDock->setVisible(!full && anyTask);
+        m_pFeaturesDock->setVisible(!full && anyTask && m_pFeaturesDock->widget());
     }
 }
 

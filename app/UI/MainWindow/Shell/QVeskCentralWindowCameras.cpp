@@ -419,7 +419,8 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
             return;
         if (list)
             list->OnCameraOpen(id);
-        if (m_pFeaturesDock)
+        // An empty dock (no feature panel in the program yet) stays hidden.
+        if (m_pFeaturesDock && m_pFeaturesDock->widget())
             m_pFeaturesDock->show();
         changeFeatureWidget(id);
         UpdateToolBarBtn(itemType, id);
@@ -518,7 +519,8 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
             list->EnumInterfaceCamera(int(id), camera->GetGenTLInterfaceHandle());
             list->OnGenTLInterfaceOpen(id);
         }
-        if (m_pFeaturesDock)
+        // An empty dock (no feature panel in the program yet) stays hidden.
+        if (m_pFeaturesDock && m_pFeaturesDock->widget())
             m_pFeaturesDock->show();
         changeFeatureWidget(id);
         if (panel)

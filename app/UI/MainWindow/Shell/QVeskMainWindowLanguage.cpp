@@ -144,9 +144,10 @@ void QVeskMainWindow::OnActionSkin(int id)
     if (chosen < 0 || chosen > 2)
         return;
     for (const char* group : kSkinGroups) {
+        // A file registered twice (the chosen skin chosen again) would stay
+        // registered under the next skin's file: each goes as often as it came.
         for (int skin = 0; skin < 3; ++skin) {
-            if (skin != chosen)
-                QResource::unregisterResource(skinFile(group, kSkins[skin]));
+            while (QResource::unregisterResource(skinFile(group, kSkins[skin]))) { }
         }
         if (!QResource::registerResource(skinFile(group, kSkins[chosen])))
             qWarning().noquote()

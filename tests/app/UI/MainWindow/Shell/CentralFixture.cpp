@@ -308,12 +308,14 @@ void clearBusEvents()
 
 // ---- the fixture -----------------------------------------------------------------------
 
-Fixture::Fixture()
+Fixture::Fixture(bool realViews)
 {
     CameraTaskFixture::resetSdk();
     VeskHookInstaller::Install();
-    COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new FakeView(id); });
-    COMMONINTERFACE::setCameraViews(&views);
+    if (!realViews) {
+        COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new FakeView(id); });
+        COMMONINTERFACE::setCameraViews(&views);
+    }
     COMMONINTERFACE::setFeaturePanel(&panel);
     COMMONINTERFACE::setDeviceTools(&tools);
     COMMONINTERFACE::setThermalTool(&thermal);

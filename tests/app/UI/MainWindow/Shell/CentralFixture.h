@@ -385,7 +385,9 @@ struct Box {
 // everything down again.
 class Fixture {
 public:
-    Fixture();
+    // With realViews the program's own camera views, as start-up installs
+    // them, instead of the recording stand-ins.
+    explicit Fixture(bool realViews = false);
     ~Fixture();
 
     // The central window alone, inside a plain host widget.
