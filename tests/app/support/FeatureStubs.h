@@ -21,6 +21,8 @@ public:
     void OnCameraStopShot() override { }
     void readyForDelete() override { }
     void UpdateCameraItemName() override { }
+    void UpdateFeatures(int, const QString&, int, bool, bool) override { }
+    unsigned setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool) override { return 0; }
 
 protected:
     ~FeatureTreeStub() = default;
@@ -29,6 +31,7 @@ protected:
 class FeaturePanelStub : public IVeskFeaturePanel {
 public:
     IVeskFeatureTree* featureTree(long, bool) override { return nullptr; }
+    bool isFeatureTreeExist(long) override { return false; }
     QWidget* instance(QWidget*) override { return nullptr; }
     QObject* qobject() override { return nullptr; }
     void removeFeatureTree(long) override { }

@@ -245,6 +245,8 @@ public:
     void OnCameraStopShot() override { calls << QStringLiteral("OnCameraStopShot"); }
     void readyForDelete() override { calls << QStringLiteral("readyForDelete"); }
     void UpdateCameraItemName() override { calls << QStringLiteral("UpdateCameraItemName"); }
+    void UpdateFeatures(int, const QString&, int, bool, bool) override { }
+    unsigned setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool) override { return 0; }
 
     long id() const { return m_id; }
     QStringList calls;
@@ -278,6 +280,7 @@ class FakeFeaturePanel : public IVeskFeaturePanel {
 public:
     ~FakeFeaturePanel();
     IVeskFeatureTree* featureTree(long cameraId, bool noTaskCheck) override;
+    bool isFeatureTreeExist(long cameraId) override { return trees.contains(cameraId); }
     QWidget* instance(QWidget* parent) override;
     QObject* qobject() override { return &m_signals; }
     void removeFeatureTree(long cameraId) override;
@@ -314,6 +317,7 @@ private:
 
 class FakeDeviceTools : public IVeskDeviceTools {
 public:
+    int execMulticastDialog(QWidget*, bool, _STRUCT_MULTICAST_&) override { return 0; }
     QWidget* createActionCommandWidget(QWidget* parent) override { return new QWidget(parent); }
     void SetDeviceListWidget(QWidget*, QWidget* list) override
     {
