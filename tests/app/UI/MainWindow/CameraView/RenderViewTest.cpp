@@ -3,7 +3,6 @@
 // makes, a camera's life cycle through the central window's wiring, the
 // Camera Link toolbars, local files, the commands and the context menu, the
 // listener events and what the view does with bad input.
-#include "FeatureStubs.h"
 #include "RenderViewTestSupport.h"
 
 #include "CameraTaskFixture.h"

@@ -247,6 +247,9 @@ public:
     void UpdateCameraItemName() override { calls << QStringLiteral("UpdateCameraItemName"); }
     void UpdateFeatures(int, const QString&, int, bool, bool) override { }
     unsigned setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool) override { return 0; }
+    bool isInitialized(long) override { return true; }
+    void StopThread(bool) override { }
+    void Release() override { }
 
     long id() const { return m_id; }
     QStringList calls;
@@ -281,6 +284,7 @@ public:
     ~FakeFeaturePanel();
     IVeskFeatureTree* featureTree(long cameraId, bool noTaskCheck) override;
     bool isFeatureTreeExist(long cameraId) override { return trees.contains(cameraId); }
+    VeskPropertyTreeItem* getItemByName(const QString&, int) override { return nullptr; }
     QWidget* instance(QWidget* parent) override;
     QObject* qobject() override { return &m_signals; }
     void removeFeatureTree(long cameraId) override;
