@@ -86,6 +86,10 @@ void QRenderManager::SetPlayWnd(void* window, int width, int height)
     m_nWndHeight = height;
     if (window == m_hWnd.load())
         return;
+    // The engine draws a sub-port only into the window it was added with; a
+    // handle kept across the change would fail every pass until a stop.
+    if (window && m_hWnd.load() && m_hGlowmill.load())
+        m_bWindowChanged = true;
     if (m_hWnd.load() || !window || m_bCanUpdate) {
         m_hWnd = window;
         m_bRedisplay = false;
@@ -408,7 +412,8 @@ bool QRenderManager::InitRender()
     VeskGvspPixelType format = m_nPixelType;
     if (IsJPGFormat(format) && m_nDecodedType != -1)
         format = ReverseGetConvertPixelFormat(m_nDecodedType);
-    if (format != m_nRenderPixelType && m_hGlowmill.load()) {
+    const bool rebind = m_bWindowChanged.exchange(false) && m_hGlowmill.load();
+    if ((format != m_nRenderPixelType || rebind) && m_hGlowmill.load()) {
         QMutexLocker lock(&m_handleMutex);
         DestroyHandleLocked();
     }
@@ -419,9 +424,43 @@ bool QRenderManager::InitRender()
             return false;
         if (!InitGlowmill(zq, 4, 1))
             return false;
+        if (rebind)
+            RebindWindowState();
     }
     m_bEngineReady = true;
     return true;
+}
+
+void QRenderManager::RebindWindowState()
+{
+    void* handle = m_hGlowmill.load();
+    if (!handle)
+        return;
+    // Same format and view: the rectangles and the navigator carry over.
+    tagZQRectF src;
+    tagZQRectF dst;
+    bool given;
+    {
+        QMutexLocker lock(&m_overlayMutex);
+        src = m_mainSrcRect;
+        dst = m_mainDstRect;
+        given = m_bMainRectGiven;
+    }
+    if (m_bDisplayRectSet && given) {
+        m_bEngineReady = true;
+        if (SetMainDisplayRect(&src, &dst) != 0)
+            qWarning("The display rectangle of the new window was refused");
+    }
+    if (void* sub = m_hSubWnd.load()) {
+        tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+        int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
+        if (r == 1)
+            r = Api().SetDisplayRect(handle, 1, &full, &full);
+        if (r == 1 && m_bSubWithCallback)
+            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+        if (r != 1)
+            qWarning("AddSubPort Failed---D3D");
+    }
 }
 
 bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*flag*/)
@@ -608,6 +647,8 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
     {
         QMutexLocker lock(&m_overlayMutex);
         m_mainSrcRect = *src;
+        m_mainDstRect = *dst;
+        m_bMainRectGiven = true;
     }
     tagZQRectF clamped = *src;
     auto clamp = [](float& start, float& end) {
@@ -731,6 +772,7 @@ void QRenderManager::SetZQVMode(bool on)
 bool QRenderManager::AddSubPort(void* window, bool withCallback)
 {
     m_hSubWnd = window;
+    m_bSubWithCallback = withCallback;
     m_bStopSub = false;
     if (!m_subJob.isRunning())
         m_subJob.start([this] { SubRenderThreadFunc(); });

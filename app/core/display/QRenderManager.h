@@ -167,6 +167,9 @@ private:
     unsigned ParserJPG();
     void StopRenderJob();
     void DestroyHandleLocked();
+    // A handle bound to a new window of the view gets the view's main
+    // rectangles and the navigator's sub-port again.
+    void RebindWindowState();
     bool EnsureConversionBuffer(unsigned size);
     void DisplayDrawCallBack();
     void Notify(int what);
@@ -197,6 +200,9 @@ private:
     std::atomic<bool> m_bInDrawCallBack { false };
     std::atomic<bool> m_bOwnBuffer { true };
     std::atomic<bool> m_bDisplayRectSet { false };
+    // The view's window changed while an engine handle was bound to the
+    // previous one: the next pass binds a new handle to the new window.
+    std::atomic<bool> m_bWindowChanged { false };
     // A failed engine start was reported; cleared by a start that works and
     // by StopRender.
     std::atomic<bool> m_bInitFailureReported { false };
@@ -242,6 +248,10 @@ private:
     tagZQRotateEntry m_rotateEntry { 0.0f, 0.0f, 1.0f, 0.0f };
     tagZQTransformParam m_transform { &m_rotateEntry, 0 };
     tagZQRectF m_mainSrcRect { 0.0f, 1.0f, 0.0f, 1.0f };
+    // The last main rectangles the view gave, for a handle bound anew.
+    tagZQRectF m_mainDstRect { 0.0f, 1.0f, 0.0f, 1.0f };
+    bool m_bMainRectGiven = false; // with the rectangles, under the overlay lock
+    std::atomic<bool> m_bSubWithCallback { false };
 
     int m_nBayerInterpolation = 3;
     _BAYER_WB_MODE_ m_eWbMode = BAYER_WB_CONTINUOUS;

@@ -396,6 +396,64 @@ TEST_F(PushFixture, NewFormatDropsTheHandleAndNeedsANewRectangle)
     EXPECT_EQ(2, ZQRecorder::instance().Count("Display"));
 }
 
+// The engine draws a sub-port only into the window it was added with. A
+// view whose window is made anew (moved to another cell of the multi-view)
+// gets a handle bound to the new window, with the view's rectangles and the
+// navigator carried over; the old handle is not drawn into the new window.
+TEST_F(PushFixture, ANewWindowOfTheViewIsDrawnThroughAHandleBoundToIt)
+{
+    QRenderManager m(3);
+    std::vector<unsigned char> mono(16, 1);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    tagZQRectF src { 0.0f, 0.5f, 0.25f, 0.75f }; // y1, y2, x1, x2
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    ASSERT_EQ(0, m.SetMainDisplayRect(&src, &dst));
+    void* const navigator = reinterpret_cast<void*>(0x6262);
+    m.AddSubPort(navigator, false);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.DisplayOneFrame(&fi, nullptr);
+
+    void* const moved = reinterpret_cast<void*>(0x7373);
+    ZQRecorder::instance().Clear();
+    m.SetPlayWnd(moved, 300, 200);
+    m.DisplayOneFrame(&fi, nullptr);
+    m.DelSubPort();
+
+    auto boundTo = [](unsigned sub, void* window) -> void* {
+        for (const auto& c : ZQRecorder::instance().Calls("AddSubPort"))
+            if (c.subPort == sub && c.window == window)
+                return c.handle;
+        return nullptr;
+    };
+    void* const handle = boundTo(0, moved);
+    ASSERT_NE(handle, nullptr) << "no handle was bound to the new window";
+    EXPECT_EQ(1, ZQRecorder::instance().Count("DestroyHandle"));
+    int drawn = 0;
+    for (const auto& c : ZQRecorder::instance().Calls("Display")) {
+        if (c.subPort != 0)
+            continue;
+        EXPECT_EQ(c.window, moved);
+        EXPECT_EQ(c.handle, handle);
+        ++drawn;
+    }
+    EXPECT_EQ(1, drawn);
+    bool rectangle = false;
+    for (const auto& c : ZQRecorder::instance().Calls("SetDisplayRect"))
+        rectangle = rectangle
+            || (c.handle == handle && c.subPort == 0 && c.src.fX1 == 0.25f && c.src.fX2 == 0.75f
+                && c.src.fY1 == 0.0f && c.src.fY2 == 0.5f);
+    EXPECT_TRUE(rectangle) << "the view's rectangle did not reach the new handle";
+    EXPECT_EQ(boundTo(1, navigator), handle) << "the navigator did not follow";
+    EXPECT_EQ(1, ZQRecorder::instance().Count("SetCallBack")) << "only the main sub-port's callback";
+
+    // The same window again keeps the handle.
+    ZQRecorder::instance().Clear();
+    m.SetPlayWnd(moved, 300, 200);
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_EQ(0, ZQRecorder::instance().Count("DestroyHandle"));
+    EXPECT_EQ(1, ZQRecorder::instance().Count("Display"));
+}
+
 TEST_F(PushFixture, NavigatorDrawsSubPortOneUntilRemoved)
 {
     QRenderManager m(3);
