@@ -2,7 +2,8 @@
 // by stand-in latency, against an idle event loop of the same length in the
 // same run: the GUI thread's processor time over wall time (share of one
 // core). Then the built program: start-up time to its main window (median
-// of five runs) and its resident memory at idle beside a bare framed window
+// of five runs), to the first camera its device list names (median of the
+// same runs) and its resident memory at idle beside a bare framed window
 // started the same way.
 #include "BenchCamera.h"
 #include "CentralFixture.h"
@@ -262,10 +263,12 @@ long residentKiB(qint64 pid)
 // waits for its main window, lets it idle and measures it; -1 on failure.
 struct Run {
     double startupMs = -1;
+    // Until the device list's pass names its first camera (the program only).
+    double firstCameraMs = -1;
     long rssKiB = -1;
 };
 
-Run runProgram(const QString& program, const QStringList& args)
+Run runProgram(const QString& program, const QStringList& args, bool listsCameras)
 {
     QTemporaryDir data;
     QProcess p;
@@ -284,10 +287,12 @@ Run runProgram(const QString& program, const QStringList& args)
     while (clock.elapsed() < 30000 && p.state() == QProcess::Running) {
         p.waitForReadyRead(10);
         log += p.readAll();
-        if (log.contains("Main window shown")) {
+        if (run.startupMs < 0 && log.contains("Main window shown"))
             run.startupMs = double(clock.elapsed());
+        if (run.firstCameraMs < 0 && log.contains("CameraName:"))
+            run.firstCameraMs = double(clock.elapsed());
+        if (run.startupMs >= 0 && (run.firstCameraMs >= 0 || !listsCameras))
             break;
-        }
     }
     QThread::msleep(2000);
     run.rssKiB = residentKiB(p.processId());
@@ -303,19 +308,24 @@ void BM_StartupToMainWindow(benchmark::State& state)
     BenchCamera::application();
     const QString tarvo = QStringLiteral(TARVO_OUTPUT_DIR "/Tarvo");
     std::vector<double> times;
+    std::vector<double> firstCamera;
     long rss = -1;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
-            const Run run = runProgram(tarvo, {});
-            if (run.startupMs < 0)
-                return state.SkipWithError("the program did not show its window");
+            const Run run = runProgram(tarvo, {}, true);
+            if (run.startupMs < 0 || run.firstCameraMs < 0)
+                return state.SkipWithError("the program did not show its window and a listed camera");
             times.push_back(run.startupMs);
+            firstCamera.push_back(run.firstCameraMs);
             rss = run.rssKiB;
         }
     }
     std::sort(times.begin(), times.end());
-    const Run bare = runProgram(QCoreApplication::applicationFilePath(), { QLatin1String(kBareWindow) });
+    std::sort(firstCamera.begin(), firstCamera.end());
+    const Run bare
+        = runProgram(QCoreApplication::applicationFilePath(), { QLatin1String(kBareWindow) }, false);
     state.counters["startup_median_ms"] = times.at(times.size() / 2);
+    state.counters["first_camera_median_ms"] = firstCamera.at(firstCamera.size() / 2);
     state.counters["rss_idle_MiB"] = double(rss) / 1024.0;
     state.counters["bare_window_rss_MiB"] = double(bare.rssKiB) / 1024.0;
 }
