@@ -1,8 +1,10 @@
 #include "VeskStartup.h"
 
+#include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QTaskManager.h"
+#include "QVeskCentralWindow.h"
 #include "QVeskMainWindow.h"
 #include "VeskHookInstaller.h"
 #include "VeskNativeEventFilter.h"
@@ -26,6 +28,8 @@
 #include <QThreadPool>
 
 #include <sys/resource.h>
+
+#include <new>
 
 namespace {
 
@@ -128,6 +132,19 @@ int run(int& argc, char** argv)
         // Before any camera or local file can be opened: the sessions read
         // their hooks on their own threads.
         VeskHookInstaller::Install();
+        // The central window's Device dock holds the program's device list.
+        {
+            QVeskCentralWindow::Makers makers = QVeskCentralWindow::makers();
+            makers.devList = [](QWidget* parent) -> QWidget* {
+                try {
+                    return new QDevListWidget(parent);
+                } catch (const std::bad_alloc&) {
+                    qCritical().noquote() << QStringLiteral("The device list could not be built.");
+                    return nullptr;
+                }
+            };
+            QVeskCentralWindow::setMakers(makers);
+        }
 
         QCoreApplication::setAttribute(Qt::AA_NativeWindows, false);
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/Vesk/AppIcon/Vesk.ico")));

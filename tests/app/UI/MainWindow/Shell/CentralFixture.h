@@ -333,6 +333,14 @@ public:
         calls << QStringLiteral("execBauderatesDlg %1").arg(id);
         return 1;
     }
+    // The device list's dialogs, which the central window does not open.
+    int execForceIPDialog(long, bool, const _FORCEIP_SETTING_INFO&, QWidget*) override { return 0; }
+    unsigned execGVCPDialog(long, QWidget*) override { return 0; }
+    unsigned execGVSPDialog(long, QWidget*) override { return 0; }
+    void execUSBTransferDialog(long, QWidget*) override { }
+    QWidget* createFirmwareUpdateWidget(QWidget*) override { return nullptr; }
+    void setFirmwareDeviceInfo(QWidget*, const _LUMO_STRUCT_DEVICE_INFO_&) override { }
+    void setFirmwareInterfaceInfo(QWidget*, const _LUMO_GENTL_IF_INFO_&) override { }
     QStringList calls;
     QWidget* deviceList = nullptr;
 };
