@@ -1,4 +1,5 @@
 #include "CentralFixture.h"
+#include "TestWait.h"
 
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
@@ -475,8 +476,7 @@ bool Fixture::startGrabbing(long id)
     central->OnToolBarBtnClicked(46, id);
     settle();
     QCameraTask* task = camera(id);
-    return task && task->IsShotting()
-        && CameraTaskFixture::waitFor([task] { return task->IsHaveFrameData(); }, 10000);
+    return task && task->IsShotting() && TestWait::until([task] { return task->IsHaveFrameData(); }, 10000);
 }
 
 void Fixture::settle()
