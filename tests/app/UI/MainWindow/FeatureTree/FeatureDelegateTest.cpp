@@ -134,6 +134,17 @@ public:
         return new QLabel(QStringLiteral("matrix"), parent);
     }
     void updateCCMWidget(QWidget* editor) override { m_updated.append(editor); }
+    // The panel's other operations, which the row editors do not call.
+    QWidget* instance(QWidget*) override { return nullptr; }
+    QObject* qobject() override { return nullptr; }
+    void clearFeatureTrees() override { }
+    void setCurrentCameraID(long) override { }
+    QWidget* titleBar() override { return nullptr; }
+    QWidget* GetTempWindowWidget() override { return nullptr; }
+    void onFileAccess() override { }
+    void onSaveFeatures() override { }
+    void onRefreshFeature() override { }
+    void OnUserLeverChanged() override { }
     QList<VeskPropertyTreeItem*> m_items;
     QList<QWidget*> m_updated;
 };

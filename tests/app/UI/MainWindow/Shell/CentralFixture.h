@@ -285,6 +285,8 @@ public:
     IVeskFeatureTree* featureTree(long cameraId, bool noTaskCheck) override;
     bool isFeatureTreeExist(long cameraId) override { return trees.contains(cameraId); }
     VeskPropertyTreeItem* getItemByName(const QString&, int) override { return nullptr; }
+    QWidget* createCCMWidget(VeskPropertyTreeItem*, QWidget*) override { return nullptr; }
+    void updateCCMWidget(QWidget*) override { }
     QWidget* instance(QWidget* parent) override;
     QObject* qobject() override { return &m_signals; }
     void removeFeatureTree(long cameraId) override;
