@@ -178,12 +178,21 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
     ASSERT_EQ(windows.size(), 1u) << log.toStdString();
 
     // Closing asks first; the question is answered as a user does with the
-    // keyboard: from the box's close button to OK, and OK pressed.
+    // keyboard: from the box's close button to OK, and OK pressed. While the
+    // first enumeration's loading dialog is up the main window takes no
+    // input, so the close is asked again each second, as a user would click
+    // again.
     sendDeleteWindow(x, windows.front());
     xcb_window_t question = XCB_NONE;
     clock.restart();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
     while (question == XCB_NONE && clock.elapsed() < 20000 && tarvo.state() == QProcess::Running) {
         tarvo.waitForReadyRead(50);
+        if (sinceAsked.elapsed() > 1000) {
+            sendDeleteWindow(x, windows.front());
+            sinceAsked.restart();
+        }
         log += tarvo.readAllStandardError();
         for (xcb_window_t w : windowsOf(x, screenRoot, tarvo.processId())) {
             if (w != windows.front())
