@@ -211,7 +211,19 @@ QString softwareVersion()
 
 QString curExeVersion()
 {
+    // The architecture this program was built for, as the About box and the
+    // title show it: naming every build "armhf" told PC users the wrong one.
+#if defined(__aarch64__)
+    return QStringLiteral("arm64");
+#elif defined(__arm__)
     return QStringLiteral("armhf");
+#elif defined(__x86_64__)
+    return QStringLiteral("x64");
+#elif defined(__i386__)
+    return QStringLiteral("x86");
+#else
+    return QStringLiteral("unknown");
+#endif
 }
 
 QString softwareConfigInfor(QString key)

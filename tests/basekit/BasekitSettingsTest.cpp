@@ -66,7 +66,13 @@ TEST_F(SettingsTest, BuiltInNameAndFoldersWhenNoIniExists)
     EXPECT_TRUE(commonFilesPath().isEmpty());
     EXPECT_TRUE(localPath().isEmpty());
     EXPECT_TRUE(systemDir(3).isEmpty());
+#if defined(__x86_64__)
+    EXPECT_EQ(curExeVersion(), QStringLiteral("x64"));
+#elif defined(__aarch64__)
+    EXPECT_EQ(curExeVersion(), QStringLiteral("arm64"));
+#elif defined(__arm__)
     EXPECT_EQ(curExeVersion(), QStringLiteral("armhf"));
+#endif
 }
 
 TEST_F(SettingsTest, AppIniNameIsPlainAndAMissingNameIsLookedUpAgain)
