@@ -3,6 +3,7 @@
 #include "CentralFixture.h"
 #include "ShellFixture.h"
 #include "TempDataRoot.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <QTaskManager.h>
@@ -188,12 +189,17 @@ TEST_F(MainProject, CamerasWhoseImportFailedAreClosedNotReportedOffline)
         section(QStringLiteral("VKGM0001"), QStringLiteral("A=1"))
             + section(QStringLiteral("VKGC0002"), QStringLiteral("B=2")));
     EXPECT_TRUE(w->OpenProjectFile(path));
-    f.settle();
+    // The closes are queued one after the other as each import ends, so the
+    // last may come a batch later on a slow machine.
+    EXPECT_TRUE(TestWait::until(
+        [&] {
+            f.settle();
+            return !hasTask(kGige) && !hasTask(kColour);
+        },
+        10000));
     ASSERT_EQ(f.shellBoxes.size(), 1);
     EXPECT_EQ(f.shellBoxes.first().text,
         QStringLiteral("Failed to find the device that matches the project file.Possible version mismatch."));
-    EXPECT_FALSE(hasTask(kGige));
-    EXPECT_FALSE(hasTask(kColour));
     EXPECT_TRUE(f.list->calls.contains("OnCameraClose 1"));
     EXPECT_FALSE(f.list->calls.contains("OnCameraDisconnect 1"));
     EXPECT_FALSE(logLines().join('\n').contains(QStringLiteral("Device is offline.")));
