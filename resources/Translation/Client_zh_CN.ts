@@ -1107,4 +1107,358 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>QPrevStatusBar</name>
+    <message>
+        <source>Image Number: %1</source>
+        <translation>图像编号: %1</translation>
+    </message>
+    <message>
+        <source>Current Frames / Total Frames: %1 / %2</source>
+        <translation>当前帧 / 总帧数: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Line Rate: --Hz</source>
+        <translation>行频: --Hz</translation>
+    </message>
+    <message>
+        <source>Acquisition Rate: --fps</source>
+        <translation>采集帧率: --fps</translation>
+    </message>
+    <message>
+        <source>Image Number: --</source>
+        <translation>图像编号: --</translation>
+    </message>
+    <message>
+        <source>BW: --</source>
+        <translation>带宽: --</translation>
+    </message>
+    <message>
+        <source>Resolution: --</source>
+        <translation>分辨率: --</translation>
+    </message>
+    <message>
+        <source>Errors: --</source>
+        <translation>错误: --</translation>
+    </message>
+    <message>
+        <source>Lost Packet: --</source>
+        <translation>丢包: --</translation>
+    </message>
+    <message>
+        <source>Packets Requested to Resend: --</source>
+        <translation>请求重传包数: --</translation>
+    </message>
+    <message>
+        <source>Packets Resent: --</source>
+        <translation>重传包数: --</translation>
+    </message>
+    <message>
+        <source>Display Rate: --</source>
+        <translation>显示帧率: --</translation>
+    </message>
+    <message>
+        <source>Location: --,--</source>
+        <translation>位置: --,--</translation>
+    </message>
+    <message>
+        <source>Zoom: --%</source>
+        <translation>缩放: --%</translation>
+    </message>
+    <message>
+        <source>Temperature: --</source>
+        <translation>温度: --</translation>
+    </message>
+    <message>
+        <source>Current Frames / Total Frames: -- / --</source>
+        <translation>当前帧 / 总帧数: -- / --</translation>
+    </message>
+</context>
+<context>
+    <name>QRenderToolBar</name>
+    <message>
+        <source>ToolBar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Temperature Screening Settings</source>
+        <translation>测温筛查设置</translation>
+    </message>
+    <message>
+        <source>Stop Acquisition</source>
+        <translation>停止采集</translation>
+    </message>
+    <message>
+        <source>Start Acquisition</source>
+        <translation>开始采集</translation>
+    </message>
+    <message>
+        <source>Stop Live View</source>
+        <translation>停止预览</translation>
+    </message>
+    <message>
+        <source>Start Live View</source>
+        <translation>开始预览</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <translation>开始录像</translation>
+    </message>
+    <message>
+        <source>Stop Capturing</source>
+        <translation>停止抓图</translation>
+    </message>
+    <message>
+        <source>Continuous Capture</source>
+        <translation>连续抓图</translation>
+    </message>
+    <message>
+        <source>Change Capture Mode</source>
+        <translation>切换抓图模式</translation>
+    </message>
+    <message>
+        <source>Change Record Mode</source>
+        <translation>切换录像模式</translation>
+    </message>
+    <message>
+        <source>Fit To Window</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际大小</translation>
+    </message>
+    <message>
+        <source>Hide Cross Line</source>
+        <translation>隐藏十字线</translation>
+    </message>
+    <message>
+        <source>Show Cross Line</source>
+        <translation>显示十字线</translation>
+    </message>
+    <message>
+        <source>Hide Grid</source>
+        <translation>隐藏网格</translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation>显示网格</translation>
+    </message>
+    <message>
+        <source>Run Once</source>
+        <translation>单次运行</translation>
+    </message>
+    <message>
+        <source>Capture and Save</source>
+        <translation>抓图并保存</translation>
+    </message>
+    <message>
+        <source>Cross Line Configurator</source>
+        <translation>十字线配置</translation>
+    </message>
+    <message>
+        <source>Grid Configurator</source>
+        <translation>网格配置</translation>
+    </message>
+    <message>
+        <source>Histogram</source>
+        <translation>直方图</translation>
+    </message>
+    <message>
+        <source>RGB Export</source>
+        <translation>RGB导出</translation>
+    </message>
+    <message>
+        <source>Temperature Set</source>
+        <translation>温度设置</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>No Video.</source>
+        <translation>无视频。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>QStatusItemSelectWidget</name>
+    <message>
+        <source>Line Rate</source>
+        <translation>行频</translation>
+    </message>
+    <message>
+        <source>Acquisition Rate</source>
+        <translation>采集帧率</translation>
+    </message>
+    <message>
+        <source>Image Number</source>
+        <translation>图像编号</translation>
+    </message>
+    <message>
+        <source>Bandwidth</source>
+        <translation>带宽</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Packets Lost</source>
+        <translation>丢包数</translation>
+    </message>
+    <message>
+        <source>Packets Requested to Resend</source>
+        <translation>请求重传包数</translation>
+    </message>
+    <message>
+        <source>Packets Resent</source>
+        <translation>重传包数</translation>
+    </message>
+    <message>
+        <source>Display Rate</source>
+        <translation>显示帧率</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>YUV</source>
+        <translation>YUV</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Current Frames / Total Frames</source>
+        <translation>当前帧 / 总帧数</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>VeskCollectionSelectedWidget</name>
+    <message>
+        <source>Acquisition Rate</source>
+        <translation>采集帧率</translation>
+    </message>
+    <message>
+        <source>Image Number</source>
+        <translation>图像编号</translation>
+    </message>
+    <message>
+        <source>Bandwidth</source>
+        <translation>带宽</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Packets Lost</source>
+        <translation>丢包数</translation>
+    </message>
+    <message>
+        <source>Packets Requested to Resend</source>
+        <translation>请求重传包数</translation>
+    </message>
+    <message>
+        <source>Packets Resent</source>
+        <translation>重传包数</translation>
+    </message>
+    <message>
+        <source>Display Rate</source>
+        <translation>显示帧率</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>VeskEmbeddedSelectedWidget</name>
+    <message>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <source>FrameCounter</source>
+        <translation>帧计数</translation>
+    </message>
+    <message>
+        <source>ExtTriggerCount</source>
+        <translation>外触发计数</translation>
+    </message>
+    <message>
+        <source>Line Input/Output</source>
+        <translation>IO输入/输出</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>VeskRecordModeWidget</name>
+    <message>
+        <source>Continuous Capture</source>
+        <translation>连续抓图</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+</context>
 </TS>
