@@ -200,7 +200,9 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
         }
     }
     ASSERT_NE(question, XCB_NONE) << log.toStdString();
-    QThread::msleep(300);
+    // The box takes keys once it is shown and active; on a loaded machine
+    // that takes a while after it is mapped.
+    QThread::msleep(1000);
     sendKey(x, screenRoot, question, 0xff09); // Tab
     sendKey(x, screenRoot, question, 0x0020); // space
     ASSERT_TRUE(tarvo.waitForFinished(30000)) << log.toStdString();
