@@ -152,8 +152,15 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     QMutexLocker lock(&m_mutex);
     m_elementMap = hash;
     m_itemMap = items;
+    m_twinMap.clear();
     m_lockedNames = lockedNames;
     m_pollingMap = polling;
+}
+
+void QGetFeaturesThread::SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins)
+{
+    QMutexLocker lock(&m_mutex);
+    m_twinMap = twins;
 }
 
 void QGetFeaturesThread::SetThreadInfo(
@@ -249,6 +256,7 @@ void QGetFeaturesThread::clearItemMap()
     ++m_itemGeneration;
     QMutexLocker lock(&m_mutex);
     m_itemMap.clear();
+    m_twinMap.clear();
     m_pendingNames.clear();
 }
 
@@ -339,6 +347,7 @@ void QGetFeaturesThread::run()
     {
         QMutexLocker lock(&m_mutex);
         m_passItems = m_itemMap;
+        m_passTwins = m_twinMap;
         m_passElements = m_elementMap;
         lockedNames = m_lockedNames;
         polling = m_pollingMap;
@@ -491,6 +500,18 @@ bool QGetFeaturesThread::IsFeatureLocked(const CameraRef& camera, const QString&
 }
 
 bool QGetFeaturesThread::UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags)
+{
+    bool changed = UpdateOneFeature(item, flags);
+    if (!item || !item->value() || m_passTwins.isEmpty())
+        return changed;
+    // The other rows of the name show the same node.
+    const QString name = item->value()->m_strNodeName;
+    for (auto it = m_passTwins.constFind(name); it != m_passTwins.cend() && it.key() == name; ++it)
+        changed = UpdateOneFeature(it.value(), flags) || changed;
+    return changed;
+}
+
+bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags)
 {
     if (!item || !m_pFeatureTree || !item->value())
         return false;

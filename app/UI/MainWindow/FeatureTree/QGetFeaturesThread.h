@@ -66,6 +66,9 @@ public:
     void SetInitThreadInfo(long cameraId, bool isInterface, const QMap<QString, QDomElement>& elements,
         const QMap<QString, VeskPropertyTreeItem*>& items, const QList<QString>& lockedNames,
         const QMap<QString, int>& polling);
+    // The further rows of features that have more than one, read with the
+    // row in the item table; after SetInitThreadInfo, which forgets them.
+    void SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins);
     // Stores a request when the admission rule takes it; the caller starts
     // the thread when it is not running.
     void SetThreadInfo(_FEATURES_UPDATE_TYPE_ type, const QList<QString>& names, UpdateStatusFlags flags);
@@ -111,6 +114,7 @@ private:
 
     bool GetDomElementNode(const QString& name, QDomElement& out) const;
     bool UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags);
+    bool UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags);
     void UpdateGenICamItemValue(const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera);
     CameraRef reachCamera();
     bool IsFeatureValueLarge0(const CameraRef& camera, const QString& name);
@@ -145,6 +149,7 @@ private:
     QList<QString> m_pendingNames;
     QList<QString> m_lockedNames;
     QMap<QString, int> m_pollingMap;
+    QMultiMap<QString, VeskPropertyTreeItem*> m_twinMap;
 
     mutable QMutex m_currentMutex; // the two below
     QStringList m_disableUpdateList;
@@ -152,6 +157,7 @@ private:
 
     // The reader thread's own copies for the pass that runs.
     QMap<QString, VeskPropertyTreeItem*> m_passItems;
+    QMultiMap<QString, VeskPropertyTreeItem*> m_passTwins;
     QHash<QString, QDomElement> m_passElements;
     Clock m_passClock;
     bool m_bCameraLost = false;

@@ -244,6 +244,8 @@ void VeskFeatureTree::OnCameraOpen(unsigned int connectMode)
         m_index.lockedFeatures(), m_index.pollingTimes());
     m_pFullReader->SetInitThreadInfo(m_lCameraID, isInterface, m_index.elementMap(), m_mapAllItems,
         QList<QString>(), m_index.pollingTimes());
+    m_pChangeReader->SetTwinItems(m_mapTwinItems);
+    m_pFullReader->SetTwinItems(m_mapTwinItems);
     // A tree built again after its items were removed has stopped readers.
     m_pChangeReader->ReArm();
     m_pFullReader->ReArm();
@@ -310,6 +312,7 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
     m_pTreeView->resetData(-1, nullptr);
     m_pRootItem->clear();
     m_mapAllItems.clear();
+    m_mapTwinItems.clear();
     m_mapFavoriteItems.clear();
 
     VeskPropertyTreeItem* favorites
@@ -367,6 +370,8 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
             m_mapFeatureCategory.insert(name, frame.name);
             VeskPropertyTreeItem* item = newItem(frame.parent, name, name, chinese(name));
             ++made;
+            if (VeskPropertyTreeItem* earlier = m_mapAllItems.value(name, nullptr))
+                m_mapTwinItems.insert(name, earlier);
             m_mapAllItems.insert(name, item);
             item->setItemType(VeskPropertyTreeItem::ItemType_Category);
             auto category = firstCategory.constFind(name);
@@ -477,6 +482,7 @@ void VeskFeatureTree::detachItems()
     if (m_pTreeView)
         m_pTreeView->resetData(-1, nullptr);
     m_mapAllItems.clear();
+    m_mapTwinItems.clear();
     m_mapFavoriteItems.clear();
     m_pContextItem = nullptr;
 }

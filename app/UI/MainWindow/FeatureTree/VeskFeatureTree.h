@@ -327,6 +327,9 @@ private:
     VeskPropertyTreeItem* m_pRootItem = nullptr;
     QMap<QString, VeskPropertyTreeItem*> m_mapAllItems;
     QMap<QString, VeskPropertyTreeItem*> m_mapFavoriteItems;
+    // The earlier rows of a feature that more than one category lists; the
+    // name's entry in m_mapAllItems is its last row.
+    QMultiMap<QString, VeskPropertyTreeItem*> m_mapTwinItems;
     VeskFeatureImExThread* m_pImExThread = nullptr; // owned (Qt child)
     quint64 m_nImExStarted = 0; // jobs the page has started
     quint64 m_nImExPending = 0; // the job whose end is awaited, 0 for none

@@ -380,6 +380,7 @@ void VeskFeatureTree::OnCameraClose()
     if (m_pFullReader)
         m_pFullReader->clearItemMap();
     m_mapAllItems.clear();
+    m_mapTwinItems.clear();
     m_mapFavoriteItems.clear();
     m_pContextItem = nullptr;
     m_pTreeView->clearModelInfo();

@@ -375,6 +375,26 @@ TEST_F(FeatureTreeWiring, TheModelsCarryWhatTheTreesRead)
     for (const QString& name : mono->categoryFeatures())
         exposures += name == QLatin1String("ExposureTime");
     EXPECT_EQ(exposures, 2);
+    // Each of its rows shows what the camera holds, not only the last one built.
+    std::vector<const Item*> rows;
+    std::vector<const Item*> below { mono->rootItem() };
+    while (!below.empty()) {
+        const Item* at = below.back();
+        below.pop_back();
+        for (const Item* child : at->children()) {
+            if (child->itemType() == Item::ItemType_Feature
+                && child->value()->m_strNodeName == QLatin1String("ExposureTime"))
+                rows.push_back(child);
+            below.push_back(child);
+        }
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Item* row : rows) {
+        auto* exposure = dynamic_cast<CTreeFloatItemValue*>(row->value());
+        ASSERT_NE(exposure, nullptr);
+        EXPECT_FLOAT_EQ(exposure->m_fValue, 5000.0f);
+        EXPECT_EQ(exposure->displayName(), QStringLiteral("Exposure Time"));
+    }
 
     VeskFeatureTree* colour = connect(72, LUMO_INTERFACE_GIGE, "VKGC0002");
     ASSERT_NE(colour, nullptr);
