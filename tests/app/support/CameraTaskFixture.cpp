@@ -1,5 +1,7 @@
 #include "CameraTaskFixture.h"
 
+#include <QTaskManager.h>
+
 namespace CameraTaskFixture {
 
 bool findInterface(_LUMO_GENTL_IF_INFO_* out)
@@ -22,6 +24,18 @@ std::unique_ptr<QCameraBasicTask> makeTask(long id, unsigned type, const char* s
     task->_SetTaskInfo(id, record);
     task->_SetCameraName(QString::fromLatin1(serial));
     return task;
+}
+
+bool connectRegistered(long id, unsigned type, const char* serial)
+{
+    _LUMO_DEVICE_INFO_EX_ record {};
+    if (!findDevice(type, serial, &record))
+        return false;
+    QCameraBasicTask* task = QTaskManager::Instance()->AddTask(id, false);
+    if (!task)
+        return false;
+    task->_SetTaskInfo(id, record);
+    return task->_ConnectCamera(0) == 0;
 }
 
 } // namespace CameraTaskFixture

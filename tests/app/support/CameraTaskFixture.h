@@ -34,6 +34,10 @@ bool findInterface(_LUMO_GENTL_IF_INFO_* out);
 // A basic task for the device (not connected yet).
 std::unique_ptr<QCameraBasicTask> makeTask(long id, unsigned type, const char* serial);
 
+// The device added to the program's task registry under id and connected, as
+// the operation worker does; false when it is missing or does not connect.
+bool connectRegistered(long id, unsigned type, const char* serial);
+
 // A window handle for the recording render engine.
 void* const kWindow = reinterpret_cast<void*>(0x5151);
 

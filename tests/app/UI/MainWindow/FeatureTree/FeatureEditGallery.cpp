@@ -31,18 +31,6 @@ bool runUntil(const std::function<bool()>& condition, int timeoutMs)
     return TestWait::until(condition, timeoutMs);
 }
 
-bool openCamera()
-{
-    _LUMO_DEVICE_INFO_EX_ record {};
-    if (!CameraTaskFixture::findDevice(LUMO_INTERFACE_GIGE, "VKGC0002", &record))
-        return false;
-    QCameraBasicTask* task = QTaskManager::Instance()->AddTask(kCamera, false);
-    if (!task)
-        return false;
-    task->_SetTaskInfo(kCamera, record);
-    return task->_ConnectCamera(0) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,7 +42,8 @@ int main(int argc, char** argv)
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(outDir);
     CameraTaskFixture::resetSdk();
-    if (!QLocalCfg::Instance() || !openCamera()) {
+    if (!QLocalCfg::Instance()
+        || !CameraTaskFixture::connectRegistered(kCamera, LUMO_INTERFACE_GIGE, "VKGC0002")) {
         std::fprintf(stderr, "cannot open the colour camera\n");
         return 1;
     }

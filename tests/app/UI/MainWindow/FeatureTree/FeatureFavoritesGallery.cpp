@@ -26,18 +26,6 @@ namespace {
 
 constexpr long kCamera = 52;
 
-bool openCamera()
-{
-    _LUMO_DEVICE_INFO_EX_ record {};
-    if (!CameraTaskFixture::findDevice(LUMO_INTERFACE_GIGE, "VKGC0002", &record))
-        return false;
-    QCameraBasicTask* task = QTaskManager::Instance()->AddTask(kCamera, false);
-    if (!task)
-        return false;
-    task->_SetTaskInfo(kCamera, record);
-    return task->_ConnectCamera(0) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,7 +37,8 @@ int main(int argc, char** argv)
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(outDir);
     CameraTaskFixture::resetSdk();
-    if (!QLocalCfg::Instance() || !openCamera()) {
+    if (!QLocalCfg::Instance()
+        || !CameraTaskFixture::connectRegistered(kCamera, LUMO_INTERFACE_GIGE, "VKGC0002")) {
         std::fprintf(stderr, "cannot open the colour camera\n");
         return 1;
     }
