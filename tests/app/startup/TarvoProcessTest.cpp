@@ -200,9 +200,18 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
         }
     }
     ASSERT_NE(question, XCB_NONE) << log.toStdString();
-    // The box takes keys once it is shown and active; on a loaded machine
-    // that takes a while after it is mapped.
-    QThread::msleep(1000);
+    // The box takes keys once it holds the input focus; on a loaded machine
+    // that comes a while after it is mapped.
+    clock.restart();
+    while (clock.elapsed() < 20000 && tarvo.state() == QProcess::Running) {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+            xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &free);
+        if (focus && focus->focus == question)
+            break;
+        tarvo.waitForReadyRead(50);
+        log += tarvo.readAllStandardError();
+    }
+    QThread::msleep(200);
     sendKey(x, screenRoot, question, 0xff09); // Tab
     sendKey(x, screenRoot, question, 0x0020); // space
     ASSERT_TRUE(tarvo.waitForFinished(30000)) << log.toStdString();
