@@ -194,8 +194,10 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
             sinceAsked.restart();
         }
         log += tarvo.readAllStandardError();
+        // The first enumeration's loading dialog may still be up; it is not
+        // the question.
         for (xcb_window_t w : windowsOf(x, screenRoot, tarvo.processId())) {
-            if (w != windows.front())
+            if (w != windows.front() && !windowName(x, w).startsWith("Searching"))
                 question = w;
         }
     }
