@@ -155,6 +155,15 @@ protected:
         Item* i = item(tree, name);
         return i ? dynamic_cast<T*>(i->value()) : nullptr;
     }
+    // A value the readers write, copied under the item's data lock.
+    template <typename T, typename M> static M field(VeskFeatureTree* tree, const char* name, M T::*member)
+    {
+        Item* i = item(tree, name);
+        VeskItemDataLocker lock(i);
+        T* v = i ? dynamic_cast<T*>(i->value()) : nullptr;
+        EXPECT_NE(v, nullptr) << name;
+        return v ? v->*member : M {};
+    }
     static uint64_t accessReads() { return VeskSim_CallCount("VESK_XML_GetNodeAccessMode"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -219,6 +228,8 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
 {
     VeskFeatureTree* tree = fixture();
     ASSERT_NE(tree, nullptr);
+    // The tree's one data lock covers every item read below.
+    VeskItemDataLocker lock(item(tree, "Span"));
 
     auto* width = value<CTreeIntergerItemValue>(tree, "Span");
     ASSERT_NE(width, nullptr);
@@ -270,7 +281,7 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
     EXPECT_TRUE(mode->m_strDescriptionTextEn.contains(QStringLiteral("2149056513")));
 
     // A value the entries do not have is kept as it is.
-    EXPECT_EQ(value<CTreeEnumationItemValue>(tree, "NoEntry")->m_nValue, 77);
+    EXPECT_EQ(field(tree, "NoEntry", &CTreeEnumationItemValue::m_nValue), 77);
 
     // A string filling its register: the read buffer's 256 bytes hold 255
     // characters and the terminator.
@@ -321,7 +332,7 @@ TEST_F(FeatureReader, VisibilityAndReadOnlyFromModesReferencesAndLevel)
     EXPECT_TRUE(item(tree, "Unavail")->readOnly());
     EXPECT_FALSE(item(tree, "VisEmpty")->readOnly());
     // The mode-1 leaf kept the value it never read.
-    EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "NAInt")->m_nValue, -1);
+    EXPECT_EQ(field(tree, "NAInt", &CTreeIntergerItemValue::m_nValue), -1);
 
     // Beginner level, by the level change's own request.
     QLocalCfg::Instance()->SetUserLevel(1);
@@ -342,12 +353,12 @@ TEST_F(FeatureReader, FailedAndSlowReadsKeepTheLastValue)
     VeskSim_SetLatency("VESK_CC_GetFloatValue", 20);
     tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
     ASSERT_TRUE(runUntil([&] { return !tree->fullReader()->isRunning(); }));
-    EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "Slow05")->m_nValue, 5);
-    EXPECT_FLOAT_EQ(value<CTreeFloatItemValue>(tree, "Small")->m_fValue, 0.1f);
+    EXPECT_EQ(field(tree, "Slow05", &CTreeIntergerItemValue::m_nValue), 5);
+    EXPECT_FLOAT_EQ(field(tree, "Small", &CTreeFloatItemValue::m_fValue), 0.1f);
     VeskSim_ClearFaults();
     tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
     ASSERT_TRUE(runUntil([&] { return !tree->fullReader()->isRunning(); }));
-    EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "Slow05")->m_nValue, 77);
+    EXPECT_EQ(field(tree, "Slow05", &CTreeIntergerItemValue::m_nValue), 77);
 }
 
 // ---- stops and admission ---------------------------------------------------------
@@ -596,14 +607,14 @@ TEST_F(FeatureReader, DisablingTheFeatureBeingReadReturnsAfterThatRead)
     // The read that was running has ended when the call returns.
     {
         VeskItemDataLocker lock(item(tree, "Slow07"));
-        EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "Slow07")->m_nValue, 70);
+        EXPECT_EQ(field(tree, "Slow07", &CTreeIntergerItemValue::m_nValue), 70);
     }
     // A disabled feature is not read.
     ASSERT_TRUE(waitIdle(tree));
     ASSERT_TRUE(camera(kFixture)->SetIntegerNodePropertyValue(QStringLiteral("Slow07"), 71));
     tree->UpdateFeatures(FEATURES_UPDATE_INVALIDATED, QStringLiteral("Slow07"), kOpenFlags, false, false);
     ASSERT_TRUE(waitIdle(tree));
-    EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "Slow07")->m_nValue, 70);
+    EXPECT_EQ(field(tree, "Slow07", &CTreeIntergerItemValue::m_nValue), 70);
     tree->changeReader()->SetDisableUpdateList({});
 }
 
@@ -620,7 +631,7 @@ TEST_F(FeatureReader, AnUnpluggedCameraEndsThePassAtTheNextRead)
     ASSERT_TRUE(runUntil([&] { return !tree->fullReader()->isRunning(); }, 2000));
     EXPECT_LE(accessReads() - atUnplug, 2u);
     // The tree keeps what it had read.
-    EXPECT_EQ(value<CTreeIntergerItemValue>(tree, "Span")->m_nValue, 32);
+    EXPECT_EQ(field(tree, "Span", &CTreeIntergerItemValue::m_nValue), 32);
 }
 
 } // namespace
