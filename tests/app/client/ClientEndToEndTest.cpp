@@ -18,12 +18,14 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -117,6 +119,25 @@ bool clickViewButton(long id, const char* name)
     return true;
 }
 
+// Clicks the row showing that text in any of the window's item views.
+bool clickRow(QWidget* window, const QString& text)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!view->isVisible() || !model || model->rowCount() == 0)
+            continue;
+        const QModelIndexList found = model->match(
+            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty())
+            continue;
+        view->scrollTo(found.first());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
+        return true;
+    }
+    return false;
+}
+
 QStringList filesBelow(const QString& folder, const QString& pattern)
 {
     QStringList out;
@@ -132,6 +153,7 @@ struct Walk {
     bool listed = false;
     bool colourConnected = false, colourView = false;
     bool grabbing = false;
+    bool exposureEditable = false, exposureWritten = false;
     unsigned framesAfterStart = 0;
     QString snapshot;
     QString video;
@@ -202,6 +224,36 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             walk.grabbing = QTest::qWaitFor([&] { return grabbing(walk.colour); }, 5000)
                 && QTest::qWaitFor([&] { return framesOf(walk.colour) > 10; }, 5000);
             walk.framesAfterStart = framesOf(walk.colour);
+        }
+
+        // 4. The exposure typed into its row while grabbing reaches the camera.
+        if (walk.grabbing && clickRow(w, QStringLiteral("Acquisition Control"))) {
+            QLineEdit* edit = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("ExposureTime"))) {
+                        if (e->isVisible())
+                            edit = e;
+                    }
+                    return edit && edit->isEnabled() && !edit->isReadOnly();
+                },
+                5000);
+            walk.exposureEditable = edit && edit->isEnabled() && !edit->isReadOnly();
+            if (walk.exposureEditable) {
+                QTest::mouseClick(edit, Qt::LeftButton);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, QStringLiteral("2500"));
+                QTest::keyClick(edit, Qt::Key_Return);
+                walk.exposureWritten = QTest::qWaitFor(
+                    [&] {
+                        QCameraTask* task = cameraTask(walk.colour);
+                        _VESKCC_FLOATVALUE_T v {};
+                        return task && task->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &v)
+                            && qAbs(v.fCurValue - 2500.0f) < 0.5f;
+                    },
+                    5000);
+            }
         }
 
         // 5. A snapshot from the toolbar lands in the save folder.
@@ -292,6 +344,8 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     EXPECT_TRUE(walk.colourView);
     ASSERT_TRUE(walk.grabbing);
     EXPECT_GT(walk.framesAfterStart, 10u);
+    EXPECT_TRUE(walk.exposureEditable);
+    EXPECT_TRUE(walk.exposureWritten);
 
     ASSERT_FALSE(walk.snapshot.isEmpty());
     const QImage shot(walk.snapshot);
