@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -153,7 +154,7 @@ struct Walk {
     bool listed = false;
     bool colourConnected = false, colourView = false;
     bool grabbing = false;
-    bool exposureEditable = false, exposureWritten = false;
+    bool exposureEditable = false, exposureWritten = false, widthWritten = false;
     unsigned framesAfterStart = 0;
     QString snapshot;
     QString video;
@@ -256,6 +257,44 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             }
         }
 
+        // Stopped from the toolbar, the width typed into its row, started
+        // again: the frames that follow have the new width.
+        if (walk.exposureWritten && clickViewButton(walk.colour, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000)
+            && clickRow(w, QStringLiteral("Image Format Control"))) {
+            QAbstractSpinBox* width = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    for (QAbstractSpinBox* e : w->findChildren<QAbstractSpinBox*>(QStringLiteral("Width"))) {
+                        if (e->isVisible())
+                            width = e;
+                    }
+                    return width && width->isEnabled() && !width->isReadOnly();
+                },
+                5000);
+            if (width && width->isEnabled() && !width->isReadOnly()) {
+                QTest::mouseClick(width, Qt::LeftButton);
+                QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(width, QStringLiteral("1280"));
+                QTest::keyClick(width, Qt::Key_Return);
+                walk.widthWritten = QTest::qWaitFor(
+                    [&] {
+                        QCameraTask* task = cameraTask(walk.colour);
+                        _VESKCC_INTVALUE_EX_T v {};
+                        return task && task->GetIntegerNodePropertyValue(QStringLiteral("Width"), &v)
+                            && v.nCurValue == 1280;
+                    },
+                    5000);
+            }
+            if (clickViewButton(walk.colour, "VeskGrabbing")) {
+                const unsigned before = framesOf(walk.colour);
+                walk.grabbing = QTest::qWaitFor([&] { return grabbing(walk.colour); }, 5000)
+                    && QTest::qWaitFor([&] { return framesOf(walk.colour) > before + 5; }, 5000);
+            } else {
+                walk.grabbing = false;
+            }
+        }
+
         // 5. A snapshot from the toolbar lands in the save folder.
         if (walk.grabbing && clickViewButton(walk.colour, "VeskSaveImg")) {
             QTest::qWaitFor([&] { return !filesBelow(data, QStringLiteral("Image_*")).isEmpty(); }, 5000);
@@ -346,10 +385,11 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     EXPECT_GT(walk.framesAfterStart, 10u);
     EXPECT_TRUE(walk.exposureEditable);
     EXPECT_TRUE(walk.exposureWritten);
+    EXPECT_TRUE(walk.widthWritten);
 
     ASSERT_FALSE(walk.snapshot.isEmpty());
     const QImage shot(walk.snapshot);
-    EXPECT_EQ(shot.size(), QSize(1920, 1200)) << walk.snapshot.toStdString();
+    EXPECT_EQ(shot.size(), QSize(1280, 1200)) << walk.snapshot.toStdString();
 
     EXPECT_TRUE(walk.recordingShown);
     ASSERT_FALSE(walk.video.isEmpty());
@@ -358,7 +398,7 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     const double frames = video.get(cv::CAP_PROP_FRAME_COUNT);
     EXPECT_GT(frames, 0.5 * walk.framesWhileRecording) << walk.framesWhileRecording;
     EXPECT_LE(frames, walk.framesWhileRecording + 40.0);
-    EXPECT_EQ(video.get(cv::CAP_PROP_FRAME_WIDTH), 1920);
+    EXPECT_EQ(video.get(cv::CAP_PROP_FRAME_WIDTH), 1280);
 
     EXPECT_TRUE(walk.monoConnected);
     EXPECT_GT(walk.colourFramesAfter, walk.colourFramesBefore);
