@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -255,6 +256,22 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
                             && qAbs(v.fCurValue - 2500.0f) < 0.5f;
                     },
                     5000);
+            }
+        }
+
+        // Pictures of the live view with the exposure's row, in each skin.
+        if (walk.exposureWritten) {
+            const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+            QDir().mkpath(folder);
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(500);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    folder + QStringLiteral("/live_exposure_%1.png").arg(QLatin1String(skin.name)));
             }
         }
 
