@@ -1,0 +1,79 @@
+// What the client tests share: the program's own start-up in this process
+// under X, the virtual producer in its folder, and the few looks and clicks
+// a user makes on the program's widgets (device rows, toolbar buttons,
+// feature rows, the exit question).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+class CustomPushButton;
+class QCameraTask;
+class QDevListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVeskMainWindow;
+class TempDataRoot;
+
+namespace ClientProgram {
+
+// The program's producer folder with the virtual GenTL producer, its files
+// named absolutely, as run.sh puts it.
+void placeVirtualProducer(const TempDataRoot& root);
+
+QDevListWidget* deviceList(QVeskMainWindow* w);
+// The list's tree of devices showing that serial number (the information
+// box below it is a tree too); null until a pass has listed it.
+QTreeWidget* deviceTree(QDevListWidget* list, const QString& serial);
+
+QCameraTask* cameraTask(long id);
+bool connected(long id);
+bool grabbing(long id);
+unsigned framesOf(long id);
+
+// The device list's row of a camera, found by the serial number it shows.
+QTreeWidgetItem* rowOf(QTreeWidget* tree, const QString& serial);
+// A click and a double-click on the camera's row, as a user opens it.
+bool doubleClickRow(QTreeWidget* tree, const QString& serial);
+// The selected row's button at its right end (disconnect for an open camera).
+bool clickRowButton(QTreeWidget* tree, const QString& serial);
+
+// The shown button of a camera view's toolbar with that name.
+CustomPushButton* viewButton(long id, const char* name);
+bool clickViewButton(long id, const char* name);
+
+// Clicks the row showing that text in any of the window's item views.
+bool clickRow(QWidget* window, const QString& text);
+// The shown editor of a feature row, once it takes input.
+template <class Editor> Editor* featureEditor(QWidget* window, const QString& feature, int timeoutMs = 5000);
+
+QStringList filesBelow(const QString& folder, const QString& pattern);
+
+// Presses the button with that text on the next modal box that comes up,
+// polling every 200 ms; *asked turns true when it did.
+void answerNextModal(QWidget* owner, const QString& button, bool* asked);
+// Closes the window from its title bar's close button, answering the exit
+// question with OK.
+void quitFromTitleBar(QVeskMainWindow* w, bool* asked);
+
+} // namespace ClientProgram
+
+template <class Editor> Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, int timeoutMs)
+{
+    Editor* edit = nullptr;
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            edit = nullptr;
+            for (Editor* e : window->findChildren<Editor*>(feature)) {
+                if (e->isVisible())
+                    edit = e;
+            }
+            return edit && edit->isEnabled() && !edit->isReadOnly();
+        },
+        timeoutMs);
+    return ready ? edit : nullptr;
+}
+
