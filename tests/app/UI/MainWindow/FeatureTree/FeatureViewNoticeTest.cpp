@@ -94,7 +94,9 @@ TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
     QElapsedTimer clock;
     clock.start();
     int rebuilds = 0;
-    while (clock.elapsed() < 1500 && rebuilds < 400) {
+    // At least 1.5 s of flood and at least five rebuilds in it, however slow
+    // the GUI thread runs under a sanitizer on a loaded machine.
+    while ((clock.elapsed() < 1500 || rebuilds < 5) && rebuilds < 400 && clock.elapsed() < 30000) {
         QCoreApplication::processEvents();
         ++round;
         // Either way of dropping the rows: the camera, or the rows alone.
