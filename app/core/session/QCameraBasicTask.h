@@ -32,6 +32,7 @@ public:
     void _SetTaskInfo(long id, const _LUMO_DEVICE_INFO_EX_& info);
     void _SetTaskInfo(long id, const _LUMO_STRUCT_DEVICE_INFO_& info) { _SetTaskInfo(id, info.stDevInfo); }
     void _SetGenTLInfo(long id, const _LUMO_GENTL_IF_INFO_& info);
+    void _SetTaskID(long id) { m_lTaskId = id; }
 
     long _GetCameraBasicTaskID() const { return m_lTaskId; }
     unsigned _GetDevType() const { return m_stDevInfo.nTLayerType; }

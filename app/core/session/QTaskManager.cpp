@@ -68,17 +68,26 @@ QTaskManager::TaskRef QTaskManager::lookup(long id, bool isInterface, bool skipL
     return findLocked(m_vecInterfaceTasks, id);
 }
 
-QCameraBasicTask* QTaskManager::AddTask(long id, bool isInterface)
+QCameraBasicTask* QTaskManager::AddTask(long id, bool isInterface, const Preparation& prepare)
 {
     if (GetTaskByID(id, false, false))
         return nullptr;
-    QCameraBasicTask* raw = QCameraBasicTask::_NewInstance(isInterface);
-    if (!raw)
+    TaskRef task(QCameraBasicTask::_NewInstance(isInterface));
+    if (!task)
         return nullptr;
-    TaskRef task(raw);
+    if (prepare)
+        prepare(*task);
+    else
+        task->_SetTaskID(id);
     QMutexLocker lock(&m_mutex);
+    // Another thread may have added the id meanwhile; the new task then goes
+    // again, outside the lock.
+    if (findLocked(m_vecCameraTasks, id) || findLocked(m_vecInterfaceTasks, id)) {
+        lock.unlock();
+        return nullptr;
+    }
     (isInterface ? m_vecInterfaceTasks : m_vecCameraTasks).push_back(task);
-    return raw;
+    return task.get();
 }
 
 QCameraBasicTask* QTaskManager::GetTaskByID(long id, bool isInterface, bool skipLocked)

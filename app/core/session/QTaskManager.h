@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,11 @@ public:
     static QTaskManager* Instance();
     static void ReleaseInstance();
 
-    QCameraBasicTask* AddTask(long id, bool isInterface);
+    // A new task for the id, or null when one is there already. The task is
+    // prepared (its id, device record, name) before any other thread can find
+    // it; without a preparation it carries only its id.
+    using Preparation = std::function<void(QCameraBasicTask&)>;
+    QCameraBasicTask* AddTask(long id, bool isInterface, const Preparation& prepare = {});
     QCameraBasicTask* GetTaskByID(long id, bool isInterface, bool skipLocked);
     // Same search; the reference keeps the task alive after its removal.
     TaskRef GetTaskRefByID(long id, bool isInterface, bool skipLocked);

@@ -570,17 +570,18 @@ QCameraBasicTask* VeskOperateCameraThread::taskToOpen(long id, bool isInterface,
         return nullptr;
     QCameraBasicTask* task = manager->GetTaskByID(id, isInterface, true);
     if (!task) {
-        task = manager->AddTask(id, isInterface);
+        task = manager->AddTask(id, isInterface, [&](QCameraBasicTask& made) {
+            if (isInterface) {
+                made._SetGenTLInfo(id, device.stInterface);
+                made._SetCameraName(device.strName);
+            } else {
+                made._SetTaskInfo(id, device.stDevice);
+                made._SetCameraName(device.strName);
+                made._SetCameramReceiveMode(device.bReceiveMode);
+            }
+        });
         if (!task)
             return nullptr;
-        if (isInterface) {
-            task->_SetGenTLInfo(id, device.stInterface);
-            task->_SetCameraName(device.strName);
-        } else {
-            task->_SetTaskInfo(id, device.stDevice);
-            task->_SetCameraName(device.strName);
-            task->_SetCameramReceiveMode(device.bReceiveMode);
-        }
     }
     QCameraTask* camera = task->_CameraTak();
     return camera && camera->IsConnect() ? nullptr : task;

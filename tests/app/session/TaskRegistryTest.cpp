@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace CameraTaskFixture;
 
@@ -119,6 +121,50 @@ TEST(TaskRegistry, AReferenceOutlivesTheRemoval)
     EXPECT_EQ(held->_GetCameraSerialNum(), QStringLiteral("SN6"));
     held.reset();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(TaskRegistry, ATaskIsPreparedBeforeOtherThreadsCanFindIt)
+{
+    QTaskManager registry;
+    constexpr long kTasks = 400;
+    std::atomic<bool> done { false };
+    std::atomic<int> found { 0 }, unprepared { 0 };
+    // Another thread looks the ids up by number and by address while they
+    // are added, as the GUI does while the worker opens a camera.
+    std::thread looker([&] {
+        while (!done) {
+            for (long id = 0; id < kTasks; ++id) {
+                QTaskManager::TaskRef task = registry.GetTaskRefByID(id, false, false);
+                if (!task)
+                    continue;
+                ++found;
+                if (task->_GetCameraName().isEmpty() || task->_GetCameraSerialNum().isEmpty())
+                    ++unprepared;
+            }
+            registry.GetTaskByIP(0x0A000000);
+        }
+    });
+    for (long id = 0; id < kTasks; ++id) {
+        const QByteArray serial = "SN" + QByteArray::number(qlonglong(id));
+        QCameraBasicTask* task = registry.AddTask(id, false, [&](QCameraBasicTask& made) {
+            made._SetTaskInfo(id, gigeRecord(serial.constData(), 0x0A000000 + unsigned(id)));
+            made._SetCameraName(QStringLiteral("Camera %1").arg(id));
+        });
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->_GetCameraBasicTaskID(), id);
+    }
+    done = true;
+    looker.join();
+    EXPECT_GT(found.load(), 0);
+    EXPECT_EQ(unprepared.load(), 0);
+    // Without a preparation a task still carries its id from the start.
+    QCameraBasicTask* bare = registry.AddTask(kTasks, true);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(registry.GetTaskByID(kTasks, true, false), bare);
+    // A preparation of an id that is taken is never run.
+    bool ran = false;
+    EXPECT_EQ(registry.AddTask(3, true, [&](QCameraBasicTask&) { ran = true; }), nullptr);
+    EXPECT_FALSE(ran);
 }
 
 TEST(TaskRegistry, DestructionDeletesCameraAndInterfaceTasksOutsideTheLock)

@@ -410,13 +410,15 @@ void QDevListWidget::ForceDeviceIP(long id)
     // here goes again afterwards.
     bool made = false;
     if (!manager->GetTaskByID(id, false, true)) {
-        QCameraBasicTask* task = manager->AddTask(id, false);
+        const QString name = GetCameraName(id);
+        QCameraBasicTask* task = manager->AddTask(id, false, [&](QCameraBasicTask& fresh) {
+            fresh._SetTaskInfo(id, device);
+            fresh._SetCameraName(name);
+        });
         if (!task) {
             m_bRefreshGate = true;
             return;
         }
-        task->_SetTaskInfo(id, device);
-        task->_SetCameraName(GetCameraName(id));
         made = true;
     }
     const _LUMO_GIGE_DEVICE_INFO_& gige = device.stDevInfo.SpecialInfo.stGigEInfo;
