@@ -362,6 +362,15 @@ public:
     // The parameters last handed to the image library (zeroed before the
     // first recording): what a recording was really started with.
     _VESK_RECORD_PARAM_ GetLastRecordParam();
+    // What became of the frames handed to the last recording, kept after its
+    // stop: each is in the file or counted as dropped (overwritten in the
+    // save queue, or still on its way to the file when the stop came).
+    struct RecordingFigures {
+        unsigned sent = 0;
+        unsigned written = 0;
+        unsigned dropped = 0;
+    };
+    RecordingFigures GetLastRecordingFigures();
 
 private:
     friend void CameraExceptionCallBack(unsigned msgType, void* user);
@@ -563,6 +572,8 @@ private:
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
     unsigned m_nRecordedFrames = 0; // frames written into it
+    std::atomic<unsigned> m_nRecordSent { 0 }; // frames queued for it
+    RecordingFigures m_stLastRecording; // m_recordMutex
     _VESK_RECORD_PARAM_ m_stLastRecordParam {};
 
     // Thermal.

@@ -290,8 +290,11 @@ void QCameraTask::queueFrameForSave()
     if (!m_pFrameBufManager && !m_bSaveBufRequested)
         CreateBufFrameManager(m_pFrameCopy.size());
     // The frame that creates the queue is the first one of the capture.
-    if (m_pFrameBufManager)
+    if (m_pFrameBufManager) {
         m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy.data(), m_pFrameCopy.size());
+        if (m_bRecording)
+            ++m_nRecordSent;
+    }
 }
 
 bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)

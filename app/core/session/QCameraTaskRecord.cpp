@@ -69,6 +69,7 @@ int QCameraTask::StartRecord(QString path, int type)
         m_strRecordPath = path;
         m_bRecordFileOpened = false;
         m_nRecordedFrames = 0;
+        m_nRecordSent = 0;
     }
     {
         // A running capture names its images from this member: it keeps its
@@ -268,6 +269,11 @@ int QCameraTask::StopRecord()
     // when a capture that ran alongside ends, which says nothing about the
     // frames already in this file.
     const bool nothingWritten = m_nRecordedFrames == 0;
+    m_stLastRecording.sent = m_nRecordSent;
+    m_stLastRecording.written = m_nRecordedFrames;
+    m_stLastRecording.dropped = m_stLastRecording.sent > m_stLastRecording.written
+        ? m_stLastRecording.sent - m_stLastRecording.written
+        : 0;
     if (m_pProcessManager) {
         const unsigned code = m_pProcessManager->StopRecord();
         // A recording that never got a frame is removed whatever the library
@@ -306,6 +312,12 @@ int QCameraTask::StopRecord()
     QMutexLocker info(&m_bufInfoMutex);
     m_bufUsedInfo = _FRAME_BUF_INFO_();
     return result;
+}
+
+QCameraTask::RecordingFigures QCameraTask::GetLastRecordingFigures()
+{
+    QMutexLocker lock(&m_recordMutex);
+    return m_stLastRecording;
 }
 
 _VESK_RECORD_PARAM_ QCameraTask::GetLastRecordParam()
