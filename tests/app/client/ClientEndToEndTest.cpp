@@ -3,8 +3,8 @@
 // and key events on its widgets only. The device list's double-click, the
 // view's toolbar, the item's button and the title bar's close button do the
 // work; the test only looks at what they left behind.
-#include "ClientProgram.h"
 #include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
 #include "QVeskMainWindow.h"
@@ -18,16 +18,20 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <opencv2/videoio.hpp>
+#include <VeskCameraControl.h>
+#include <VeskCameraSim.h>
 
 #include <gtest/gtest.h>
 
@@ -43,29 +47,116 @@ struct Walk {
     bool listed = false;
     bool colourConnected = false, colourView = false;
     bool grabbing = false;
-    bool exposureEditable = false, exposureWritten = false, widthWritten = false;
-    int startPresses = 0;
     unsigned framesAfterStart = 0;
-    QString snapshot;
-    QString video;
-    unsigned framesWhileRecording = 0;
-    bool recordingShown = false;
+    // The status bar's image number and rate, and the task's counters read
+    // right after them.
+    double shownImages = -1, shownImagesLater = -1, shownRate = -1;
+    unsigned taskFrames = 0;
+    float taskRate = 0;
+    bool exposureEditable = false, exposureWritten = false, widthWritten = false;
+    bool refusedBox = false, refusedDetail = false, refusedRowRestored = false;
+    float exposureAfterRefusal = 0;
+    bool restartedWithOnePress = false;
+    QString snapshotOffered, snapshot;
+    QSize frameSize;
+    struct Recording {
+        QString offered, path;
+        bool shown = false;
+        unsigned beforePress = 0, afterPress = 0, beforeStop = 0, afterStop = 0;
+        QCameraTask::RecordingFigures figures;
+    } avi, mp4;
+    bool bandwidthHidden = false;
     bool monoConnected = false;
     unsigned colourFramesBefore = 0, colourFramesAfter = 0;
     bool colourReleased = false, monoStillConnected = false;
     bool exitAsked = false;
 };
 
+// The output folder the snapshot's dialog moves to.
+const char kShots[] = "Tarvo/bin/Temp/Shots";
+
+// Three seconds of recording from the toolbar's record button, its save
+// dialog answered with the name it offers, turned into another file type.
+void recordThreeSeconds(QWidget* w, long id, const QString& type, Walk::Recording* out)
+{
+    answerNextFileDialog(
+        w,
+        [type](const QString& offered) {
+            QString name = QFileInfo(offered).fileName();
+            return name.left(name.lastIndexOf(QLatin1Char('.')) + 1) + type;
+        },
+        &out->offered);
+    // Past the button's guard against double clicks.
+    QTest::qWait(200);
+    out->beforePress = framesOf(id);
+    if (!clickViewButton(id, "VeskRecord"))
+        return;
+    out->afterPress = framesOf(id);
+    QTest::qWait(300);
+    CustomPushButton* record = viewButton(id, "VeskRecord");
+    out->shown = record && record->toolTip().contains(QLatin1String("Stop Recording"));
+    QTest::qWait(2700);
+    out->beforeStop = framesOf(id);
+    clickViewButton(id, "VeskRecord");
+    out->afterStop = framesOf(id);
+    if (QCameraTask* task = cameraTask(id))
+        out->figures = task->GetLastRecordingFigures();
+    const QString path = out->offered.left(out->offered.lastIndexOf(QLatin1Char('.')) + 1) + type;
+    if (QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000))
+        out->path = path;
+}
+
+// What a recording left: every frame handed to it is in the file or counted
+// as dropped, and it was handed the frames the camera sent meanwhile.
+void checkRecording(const Walk::Recording& r, const QString& type)
+{
+    SCOPED_TRACE(type.toStdString());
+    EXPECT_TRUE(r.shown);
+    ASSERT_FALSE(r.path.isEmpty()) << r.offered.toStdString();
+    EXPECT_TRUE(r.path.endsWith(QLatin1Char('.') + type));
+    int width = 0;
+    const int frames = framesInVideo(r.path, &width);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(unsigned(frames), r.figures.sent - r.figures.dropped)
+        << "sent " << r.figures.sent << " dropped " << r.figures.dropped << " written " << r.figures.written;
+    EXPECT_EQ(r.figures.written, r.figures.sent - r.figures.dropped);
+    // The camera's frames between the start and the stop, as far as the
+    // clicks let the test see them; one frame on its way at either end.
+    EXPECT_GE(r.figures.sent + 1, r.beforeStop - r.afterPress);
+    EXPECT_LE(r.figures.sent, r.afterStop - r.beforePress + 1);
+    EXPECT_GT(r.figures.sent, 60u);
+}
+
+// The status bar of the camera's view shows the items a user chose.
+bool bandwidthLeftOut(long id)
+{
+    return !viewStatusText(id, QStringLiteral("Acquisition Rate: ")).isEmpty()
+        && !viewStatusText(id, QStringLiteral("Image Number: ")).isEmpty()
+        && viewStatusText(id, QStringLiteral("BW: ")).isEmpty();
+}
+
 } // namespace
 
 // The program's shut-down releases the task registry for the rest of the
-// process, so this walk runs in a process of its own.
+// process, so this walk runs in a process of its own; the second start over
+// its data root is a second process of this program.
 TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
 {
     TempDataRoot root;
     placeVirtualProducer(root);
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     const QString data = root.filePath(QStringLiteral("Tarvo/bin/Temp/Data"));
+    const QString shots = root.filePath(QLatin1String(kShots));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString ini = root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini"));
+    {
+        // The settings of an earlier day: automatic saving turned off, so
+        // that every save asks for its file.
+        QSettings earlier(ini, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("Recording/AutoSave"), false);
+        earlier.setValue(QStringLiteral("Recording/OutputFolder"), data);
+    }
     Walk walk;
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         QDevListWidget* list = deviceList(w);
@@ -103,6 +194,29 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
                 && QTest::qWaitFor([&] { return framesOf(walk.colour) > 10; }, 5000);
             walk.framesAfterStart = framesOf(walk.colour);
         }
+        // The status bar counts with the task: its image number, read as a
+        // user reads it, is the task's of a moment ago, and its rate the
+        // task's.
+        const QString images = QStringLiteral("Image Number: ");
+        const QString rate = QStringLiteral("Acquisition Rate: ");
+        if (walk.grabbing) {
+            QTest::qWaitFor(
+                [&] {
+                    walk.shownImages = statusNumber(viewStatusText(walk.colour, images), images);
+                    walk.shownRate = statusNumber(viewStatusText(walk.colour, rate), rate);
+                    walk.taskFrames = framesOf(walk.colour);
+                    QCameraTask* task = cameraTask(walk.colour);
+                    walk.taskRate = task ? task->GetActualFrameRate() : 0.0f;
+                    return walk.shownImages > walk.framesAfterStart && walk.shownRate > 1.0;
+                },
+                5000);
+            QTest::qWaitFor(
+                [&] {
+                    walk.shownImagesLater = statusNumber(viewStatusText(walk.colour, images), images);
+                    return walk.shownImagesLater > walk.shownImages;
+                },
+                3000);
+        }
 
         // 4. The exposure typed into its row while grabbing reaches the camera.
         if (walk.grabbing && clickRow(w, QStringLiteral("Acquisition Control"))) {
@@ -110,7 +224,6 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             walk.exposureEditable = edit != nullptr;
             if (walk.exposureEditable) {
                 QTest::mouseClick(edit, Qt::LeftButton);
-                edit->selectAll();
                 QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(edit, QStringLiteral("2500"));
                 QTest::keyClick(edit, Qt::Key_Return);
@@ -141,10 +254,10 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             }
         }
 
-        // Stopped from the toolbar, the width typed into its row, started
-        // again: the frames that follow have the new width.
+        // Stopped from the toolbar, the width typed into its row.
+        QElapsedTimer sinceStop;
         if (walk.exposureWritten && clickViewButton(walk.colour, "VeskGrabbing")
-            && QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000)
+            && (sinceStop.start(), QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
             && clickRow(w, QStringLiteral("Image Format Control"))) {
             auto* width = featureEditor<QAbstractSpinBox>(w, QStringLiteral("Width"));
             if (width) {
@@ -161,46 +274,81 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
                     },
                     5000);
             }
-            // The tree reads the camera again after the write; the start
-            // is pressed again while it has not taken.
-            const unsigned before = framesOf(walk.colour);
-            walk.grabbing = false;
-            for (int attempt = 0; attempt < 3 && !walk.grabbing; ++attempt) {
-                QTest::qWait(500);
-                if (!grabbing(walk.colour) && !clickViewButton(walk.colour, "VeskGrabbing"))
-                    break;
-                walk.grabbing = QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
-                walk.startPresses = attempt + 1;
+            // Still stopped, a write the camera refuses is told and the row
+            // shows the camera's value again.
+            if (walk.widthWritten && clickRow(w, QStringLiteral("Acquisition Control"))) {
+                auto* edit = featureEditor<QLineEdit>(w, QStringLiteral("ExposureTime"));
+                if (edit
+                    && VeskSim_InjectFault("VESK_CC_SetFloatValue", VESK_ST_GC_ACCESS, VESKSIM_FAULT_ONCE, 0)
+                        == 0) {
+                    QTest::mouseClick(edit, Qt::LeftButton);
+                    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(edit, QStringLiteral("3000"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                    QWidget* box = nullptr;
+                    walk.refusedBox = QTest::qWaitFor(
+                        [&] {
+                            return (
+                                box = messageBoxShowing(QStringLiteral("Failed to set the feature value.")));
+                        },
+                        5000);
+                    walk.refusedDetail = walk.refusedBox
+                        && messageBoxShowing(
+                               QStringLiteral("Node 'ExposureTime':failed to save value '3000'."))
+                            == box;
+                    walk.refusedRowRestored = QTest::qWaitFor(
+                        [&] {
+                            auto* row = featureEditor<QLineEdit>(w, QStringLiteral("ExposureTime"), 200);
+                            return row && qAbs(row->text().toDouble() - 2500.0) < 0.5;
+                        },
+                        5000);
+                    QCameraTask* task = cameraTask(walk.colour);
+                    _VESKCC_FLOATVALUE_T v {};
+                    if (task && task->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &v))
+                        walk.exposureAfterRefusal = v.fCurValue;
+                    clickBoxButton(box, QStringLiteral("OK"));
+                }
+                VeskSim_ClearFaults();
             }
+            // Started again with one press, while the tree still reads the
+            // camera back: the frames that follow have the new width. The
+            // button swallows a press within 100 ms of its last click (its
+            // guard against double clicks), which this walk outpaces.
+            QTest::qWait(qMax(0, 200 - int(sinceStop.elapsed())));
+            const unsigned before = framesOf(walk.colour);
+            walk.grabbing = clickViewButton(walk.colour, "VeskGrabbing")
+                && QTest::qWaitFor([&] { return grabbing(walk.colour); }, 3000);
+            walk.restartedWithOnePress = walk.grabbing;
             walk.grabbing
                 = walk.grabbing && QTest::qWaitFor([&] { return framesOf(walk.colour) > before + 5; }, 5000);
+            if (QCameraTask* task = cameraTask(walk.colour)) {
+                _LUMO_FRAME_INFO_ frame {};
+                if (task->GetFrameInfo(frame))
+                    walk.frameSize = QSize(int(frame.nWidth), int(frame.nHeight));
+            }
         }
 
-        // 5. A snapshot from the toolbar lands in the save folder.
-        if (walk.grabbing && clickViewButton(walk.colour, "VeskSaveImg")) {
-            const bool saved
-                = QTest::qWaitFor([&] { return !filesBelow(data, QStringLiteral("Image_*")).isEmpty(); }, 5000);
-            const QStringList shots = filesBelow(data, QStringLiteral("Image_*"));
-            if (saved && !shots.isEmpty())
-                walk.snapshot = shots.first();
+        // 5. A snapshot from the toolbar: its dialog offers the output folder
+        // and a name; the user keeps the name and picks another folder.
+        if (walk.grabbing) {
+            answerNextFileDialog(
+                w,
+                [&](const QString& offered) {
+                    return shots + QLatin1Char('/') + QFileInfo(offered).fileName();
+                },
+                &walk.snapshotOffered);
+            if (clickViewButton(walk.colour, "VeskSaveImg")) {
+                const QString path = shots + QLatin1Char('/') + QFileInfo(walk.snapshotOffered).fileName()
+                    + QStringLiteral(".bmp");
+                if (QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 5000))
+                    walk.snapshot = path;
+            }
         }
 
-        // 6. Three seconds of recording from the toolbar.
-        if (walk.grabbing && clickViewButton(walk.colour, "VeskRecord")) {
-            const unsigned before = framesOf(walk.colour);
-            QTest::qWait(300);
-            CustomPushButton* record = viewButton(walk.colour, "VeskRecord");
-            walk.recordingShown = record && record->toolTip().contains(QLatin1String("Stop Recording"));
-            QTest::qWait(2700);
-            walk.framesWhileRecording = framesOf(walk.colour) - before;
-            clickViewButton(walk.colour, "VeskRecord");
-            const bool written
-                = QTest::qWaitFor([&] { return !filesBelow(data, QStringLiteral("Video_*")).isEmpty(); }, 5000);
-            const QStringList videos = filesBelow(data, QStringLiteral("Video_*"));
-            if (written && !videos.isEmpty())
-                walk.video = videos.first();
-            // The writer closes the file behind the button.
-            QTest::qWait(1000);
+        // 6. Three seconds of AVI, then of MP4, into the folder the snapshot chose.
+        if (walk.grabbing) {
+            recordThreeSeconds(w, walk.colour, QStringLiteral("avi"), &walk.avi);
+            recordThreeSeconds(w, walk.colour, QStringLiteral("mp4"), &walk.mp4);
         }
 
         // 7. A second camera takes the one cell; the first goes on grabbing.
@@ -217,6 +365,13 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             walk.monoStillConnected = connected(walk.mono);
         }
 
+        // The status bar of the remaining view, grabbing, without the bandwidth.
+        if (walk.monoStillConnected && clickViewButton(walk.mono, "VeskGrabbing")
+            && QTest::qWaitFor(
+                [&] { return !viewStatusText(walk.mono, QStringLiteral("BW: ")).isEmpty(); }, 5000)
+            && toggleStatusItem(walk.mono, QStringLiteral("Bandwidth")))
+            walk.bandwidthHidden = QTest::qWaitFor([&] { return bandwidthLeftOut(walk.mono); }, 3000);
+
         // 8. The title bar's close button asks first; its OK is clicked.
         quitFromTitleBar(w, &walk.exitAsked);
     });
@@ -232,32 +387,99 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     EXPECT_TRUE(walk.colourView);
     ASSERT_TRUE(walk.grabbing);
     EXPECT_GT(walk.framesAfterStart, 10u);
+
+    EXPECT_GT(walk.shownImages, 0.0);
+    EXPECT_LE(walk.shownImages, double(walk.taskFrames));
+    // The bar is refreshed once a second.
+    EXPECT_LE(double(walk.taskFrames) - walk.shownImages, 2.0 * walk.taskRate + 2.0)
+        << walk.taskFrames << " " << walk.shownImages;
+    EXPECT_GT(walk.shownImagesLater, walk.shownImages);
+    EXPECT_NEAR(walk.shownRate, walk.taskRate, qMax(1.0, 0.05 * walk.taskRate));
+
     EXPECT_TRUE(walk.exposureEditable);
     EXPECT_TRUE(walk.exposureWritten);
+    EXPECT_TRUE(walk.refusedBox);
+    EXPECT_TRUE(walk.refusedDetail);
+    EXPECT_TRUE(walk.refusedRowRestored);
+    EXPECT_NEAR(walk.exposureAfterRefusal, 2500.0f, 0.5f);
     EXPECT_TRUE(walk.widthWritten);
-    if (walk.startPresses > 1)
-        qWarning() << "the start after the width's write took" << walk.startPresses << "presses";
+    EXPECT_TRUE(walk.restartedWithOnePress);
 
-    ASSERT_FALSE(walk.snapshot.isEmpty());
-    const QImage shot(walk.snapshot);
-    EXPECT_EQ(shot.size(), QSize(1280, 1200)) << walk.snapshot.toStdString();
+    ASSERT_FALSE(walk.snapshot.isEmpty()) << walk.snapshotOffered.toStdString();
+    EXPECT_TRUE(QFileInfo(walk.snapshotOffered).fileName().startsWith(QLatin1String("Image_")));
+    EXPECT_EQ(QFileInfo(walk.snapshotOffered).absolutePath(), data);
+    EXPECT_EQ(walk.frameSize, QSize(1280, 1200));
+    EXPECT_EQ(QImage(walk.snapshot).size(), walk.frameSize) << walk.snapshot.toStdString();
+    EXPECT_EQ(decodedByImageLibrary(walk.snapshot), walk.frameSize);
 
-    EXPECT_TRUE(walk.recordingShown);
-    ASSERT_FALSE(walk.video.isEmpty());
-    cv::VideoCapture video(walk.video.toStdString());
-    ASSERT_TRUE(video.isOpened()) << walk.video.toStdString();
-    const double frames = video.get(cv::CAP_PROP_FRAME_COUNT);
-    EXPECT_GT(frames, 0.5 * walk.framesWhileRecording) << walk.framesWhileRecording;
-    EXPECT_LE(frames, walk.framesWhileRecording + 40.0);
-    EXPECT_EQ(video.get(cv::CAP_PROP_FRAME_WIDTH), 1280);
+    EXPECT_EQ(QFileInfo(walk.avi.offered).absolutePath(), shots);
+    EXPECT_TRUE(QFileInfo(walk.avi.offered).fileName().startsWith(QLatin1String("Video_")));
+    checkRecording(walk.avi, QStringLiteral("avi"));
+    checkRecording(walk.mp4, QStringLiteral("mp4"));
 
     EXPECT_TRUE(walk.monoConnected);
     EXPECT_GT(walk.colourFramesAfter, walk.colourFramesBefore);
     EXPECT_TRUE(walk.colourReleased);
     EXPECT_TRUE(walk.monoStillConnected);
+    EXPECT_TRUE(walk.bandwidthHidden);
 
     EXPECT_TRUE(walk.exitAsked);
-    EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini"))));
+    ASSERT_TRUE(QFileInfo::exists(ini));
+    {
+        QSettings saved(ini, QSettings::IniFormat);
+        EXPECT_EQ(saved.value(QStringLiteral("Recording/OutputFolder")).toString(), shots);
+        EXPECT_EQ(saved.value(QStringLiteral("Recording/AutoSave")).toString(), QStringLiteral("false"));
+        // The default items less the bandwidth.
+        EXPECT_EQ(saved.value(QStringLiteral("View/StatusShowFlage")).toInt(), 638 & ~0x10);
+    }
+
+    // A second start over the same data root, in a process of its own.
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVO_CLIENT_SECOND_START"), QStringLiteral("1"));
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+        { QStringLiteral("--gtest_filter=ClientEndToEnd.SecondStartShowsTheSameLayout") });
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+}
+
+// Started by the walk over its data root: the camera's view comes up with
+// the status items chosen the day before.
+TEST(ClientEndToEnd, SecondStartShowsTheSameLayout)
+{
+    if (qEnvironmentVariableIsEmpty("TARVO_CLIENT_SECOND_START"))
+        GTEST_SKIP() << "run by the walk over its data root";
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    long mono = -1;
+    bool connectedAgain = false, sameItems = false, asked = false;
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        QDevListWidget* list = deviceList(w);
+        QTreeWidget* tree = nullptr;
+        const bool listed = list
+            && QTest::qWaitFor(
+                [&] {
+                    mono = list->findCamera(
+                        IVeskDevListWidget::FindBySerialNumber, QStringLiteral("VKGM0001"));
+                    tree = deviceTree(list, QStringLiteral("VKGM0001"));
+                    return tree && mono >= 0;
+                },
+                10000);
+        if (listed && doubleClickRow(tree, QStringLiteral("VKGM0001")))
+            connectedAgain = QTest::qWaitFor([&] { return connected(mono); }, 10000);
+        if (connectedAgain && clickViewButton(mono, "VeskGrabbing"))
+            sameItems = QTest::qWaitFor([&] { return framesOf(mono) > 5 && bandwidthLeftOut(mono); }, 5000);
+        quitFromTitleBar(w, &asked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    EXPECT_TRUE(connectedAgain);
+    EXPECT_TRUE(sameItems);
+    EXPECT_TRUE(asked);
 }
 
 int main(int argc, char** argv)

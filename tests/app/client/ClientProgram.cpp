@@ -10,7 +10,10 @@
 
 #include "TempDataRoot.h"
 
+#include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
+
+#include <Pixmill.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,12 +21,20 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace ClientProgram {
 
@@ -205,6 +216,162 @@ void quitFromTitleBar(QVeskMainWindow* w, bool* asked)
         else
             w->close();
     });
+}
+
+QString viewStatusText(long id, const QString& caption)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view)
+        return QString();
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().startsWith(caption))
+            return label->text();
+    }
+    return QString();
+}
+
+double statusNumber(const QString& text, const QString& caption)
+{
+    if (!text.startsWith(caption))
+        return -1.0;
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("^\\s*([0-9]+(\\.[0-9]+)?)")).match(text.mid(caption.size()));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+}
+
+QWidget* messageBoxShowing(const QString& text)
+{
+    // The box wraps its texts to its width.
+    const auto bare = [](QString t) {
+        return t.remove(QStringLiteral("<br>")).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const QString wanted = bare(text);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<CustomMessageBox*>(top);
+        if (!box || !box->isVisible())
+            continue;
+        if (bare(box->windowTitle()).contains(wanted))
+            return box;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (bare(label->text()).contains(wanted))
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+bool clickBoxButton(QWidget* box, const QString& button)
+{
+    if (!box)
+        return false;
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == button) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+void answerNextFileDialog(
+    QWidget* owner, std::function<QString(const QString& proposed)> answer, QString* proposed)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, answer, proposed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !name->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const QString offered = dialog->directory().absolutePath() + QLatin1Char('/') + name->text();
+        if (proposed)
+            *proposed = offered;
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, answer(offered));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start(100);
+}
+
+bool toggleStatusItem(long id, const QString& item)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    QList<CustomPushButton*> buttons;
+    if (view) {
+        for (CustomPushButton* b : view->findChildren<CustomPushButton*>()) {
+            if (b->isVisible() && b->parentWidget() && b->parentWidget()->inherits("QPrevStatusBar"))
+                buttons << b;
+        }
+    }
+    if (buttons.size() != 1)
+        return false;
+    bool toggled = false;
+    // The chooser runs its own loop until it closes: it is answered from a
+    // timer started before the click.
+    auto* poll = new QTimer(view);
+    QObject::connect(poll, &QTimer::timeout, view, [poll, item, &toggled] {
+        QWidget* chooser = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QStatusItemSelectWidget"))
+                chooser = top;
+        }
+        if (!chooser)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAbstractButton* box : chooser->findChildren<QAbstractButton*>()) {
+            if (box->isVisible() && box->text() == item) {
+                // On its mark: the box takes clicks on its mark and text only.
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                toggled = true;
+                break;
+            }
+        }
+        QTest::keyClick(chooser, Qt::Key_Escape);
+        if (chooser->isVisible())
+            chooser->close();
+    });
+    poll->start(100);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    // A chooser that never came leaves the timer behind.
+    QTest::qWait(300);
+    return toggled;
+}
+
+int framesInVideo(const QString& path, int* width)
+{
+    cv::VideoCapture video(path.toStdString());
+    if (!video.isOpened())
+        return -1;
+    if (width)
+        *width = int(video.get(cv::CAP_PROP_FRAME_WIDTH));
+    int frames = 0;
+    cv::Mat frame;
+    while (video.read(frame))
+        ++frames;
+    return frames;
+}
+
+QSize decodedByImageLibrary(const QString& path)
+{
+    void* handle = VESK_MP_CreateHandle();
+    if (!handle)
+        return QSize();
+    QByteArray file = path.toUtf8();
+    _VESK_DECODE_FROM_FILE_PARAM_EX_ p {};
+    p.pcImagePath = file.data();
+    QSize size;
+    if (VESK_MP_DecodeFromFileEx(handle, &p) == VESK_MP_OK && p.nImageLen > 0) {
+        std::vector<unsigned char> pixels(p.nImageLen);
+        p.pDstBuffer = pixels.data();
+        p.nDstBufferSize = unsigned(pixels.size());
+        if (VESK_MP_DecodeFromFileEx(handle, &p) == VESK_MP_OK)
+            size = QSize(int(p.nWidth), int(p.nHeight));
+    }
+    VESK_MP_DestroyHandle(handle);
+    return size;
 }
 
 } // namespace ClientProgram

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
 class CustomPushButton;
 class QCameraTask;
 class QDevListWidget;
@@ -59,9 +61,40 @@ void answerNextModal(QWidget* owner, const QString& button, bool* asked);
 // question with OK.
 void quitFromTitleBar(QVeskMainWindow* w, bool* asked);
 
+// The shown status-bar text of a camera view that starts with the caption
+// (empty when no such text is shown).
+QString viewStatusText(long id, const QString& caption);
+// The number in a status text after its caption ("Image Number: 120"), -1
+// when there is none.
+double statusNumber(const QString& text, const QString& caption);
+
+// The shown message box (a window of the program) one of whose texts holds
+// the text; null while none is up.
+QWidget* messageBoxShowing(const QString& text);
+// Clicks the button with that text on the box.
+bool clickBoxButton(QWidget* box, const QString& button);
+
+// Answers the next file dialog that comes up, polling every 100 ms: the
+// folder and name it proposes go to *proposed, the answer made of them is
+// typed into its file-name field and taken with Return.
+void answerNextFileDialog(
+    QWidget* owner, std::function<QString(const QString& proposed)> answer, QString* proposed);
+
+// Unchecks (or checks) one item of a camera view's status-item chooser, which
+// the status bar's button opens, and closes the chooser again.
+bool toggleStatusItem(long id, const QString& item);
+
+// The frames a video file holds, counted by decoding them; -1 when it does
+// not open.
+int framesInVideo(const QString& path, int* width = nullptr);
+// The size of an image file decoded by the image library, invalid when it
+// does not decode.
+QSize decodedByImageLibrary(const QString& path);
+
 } // namespace ClientProgram
 
-template <class Editor> Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, int timeoutMs)
+template <class Editor>
+Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, int timeoutMs)
 {
     Editor* edit = nullptr;
     const bool ready = QTest::qWaitFor(
@@ -76,4 +109,3 @@ template <class Editor> Editor* ClientProgram::featureEditor(QWidget* window, co
         timeoutMs);
     return ready ? edit : nullptr;
 }
-
