@@ -315,12 +315,11 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             // button swallows a press within 100 ms of its last click (its
             // guard against double clicks), which this walk outpaces.
             QTest::qWait(qMax(0, 200 - int(sinceStop.elapsed())));
-            const unsigned before = framesOf(walk.colour);
+            // (The task counts the frames of each acquisition from 0.)
             walk.grabbing = clickViewButton(walk.colour, "VeskGrabbing")
                 && QTest::qWaitFor([&] { return grabbing(walk.colour); }, 3000);
             walk.restartedWithOnePress = walk.grabbing;
-            walk.grabbing
-                = walk.grabbing && QTest::qWaitFor([&] { return framesOf(walk.colour) > before + 5; }, 5000);
+            walk.grabbing = walk.grabbing && QTest::qWaitFor([&] { return framesOf(walk.colour) > 5; }, 5000);
             if (QCameraTask* task = cameraTask(walk.colour)) {
                 _LUMO_FRAME_INFO_ frame {};
                 if (task->GetFrameInfo(frame))

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace ClientProgram {
@@ -277,19 +280,45 @@ void answerNextFileDialog(
     QWidget* owner, std::function<QString(const QString& proposed)> answer, QString* proposed)
 {
     auto* poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, answer, proposed] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto dialog = std::make_shared<QPointer<QFileDialog>>();
+    auto typed = std::make_shared<QString>();
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, answer, proposed, dialog, typed] {
+        if (!*dialog) {
+            // Not up yet, or answered and gone.
+            if (!typed->isEmpty()) {
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
+            *dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!*dialog)
+                return;
+        }
+        auto* name = (*dialog)->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name || !name->isVisible())
             return;
-        poll->stop();
-        poll->deleteLater();
-        const QString offered = dialog->directory().absolutePath() + QLatin1Char('/') + name->text();
-        if (proposed)
-            *proposed = offered;
-        QTest::mouseClick(name, Qt::LeftButton);
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(name, answer(offered));
+        if (typed->isEmpty()) {
+            const QString offered = (*dialog)->directory().absolutePath() + QLatin1Char('/') + name->text();
+            if (proposed)
+                *proposed = offered;
+            *typed = answer(offered);
+        }
+        // The name field completes from the folder: a completion list that
+        // came up takes the Return, so it is closed first and the Return
+        // given again until the dialog goes.
+        if (QCompleter* completer = name->completer()) {
+            if (completer->popup() && completer->popup()->isVisible())
+                completer->popup()->hide();
+        }
+        if (name->text() != *typed) {
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, *typed);
+            if (QCompleter* completer = name->completer()) {
+                if (completer->popup() && completer->popup()->isVisible())
+                    completer->popup()->hide();
+            }
+        }
         QTest::keyClick(name, Qt::Key_Return);
     });
     poll->start(100);
