@@ -116,6 +116,11 @@ void checkRecording(const Walk::Recording& r, const QString& type)
     EXPECT_TRUE(r.path.endsWith(QLatin1Char('.') + type));
     int width = 0;
     const int frames = framesInVideo(r.path, &width);
+    qInfo().noquote() << QStringLiteral("%1: %2 frames in the file, %3 sent, %4 dropped")
+                             .arg(type)
+                             .arg(frames)
+                             .arg(r.figures.sent)
+                             .arg(r.figures.dropped);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(unsigned(frames), r.figures.sent - r.figures.dropped)
         << "sent " << r.figures.sent << " dropped " << r.figures.dropped << " written " << r.figures.written;
