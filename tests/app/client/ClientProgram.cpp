@@ -1,6 +1,7 @@
 #include "ClientProgram.h"
 
 #include "COMMONINTERFACE.h"
+#include "IVeskMultiView.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
@@ -10,6 +11,7 @@
 
 #include "TempDataRoot.h"
 
+#include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
 
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -401,6 +405,169 @@ QSize decodedByImageLibrary(const QString& path)
     }
     VESK_MP_DestroyHandle(handle);
     return size;
+}
+
+} // namespace ClientProgram
+
+namespace ClientProgram {
+
+QString textsOf(QWidget* widget)
+{
+    QStringList texts;
+    if (!widget)
+        return QString();
+    for (QLabel* label : widget->findChildren<QLabel*>()) {
+        QString text = label->text();
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument doc;
+            doc.setHtml(text);
+            text = doc.toPlainText();
+        }
+        // Long texts are broken into lines where the box runs out of room,
+        // also inside words: the breaks are not part of the text.
+        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar::LineSeparator);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+ModalWatcher::ModalWatcher(QWidget* owner, const QString& button)
+{
+    auto* timer = new QTimer(owner);
+    m_timer = timer;
+    QObject::connect(timer, &QTimer::timeout, owner, [this, button] {
+        QWidget* box = QApplication::activeModalWidget();
+        // The busy indicator is modal too, but it asks nothing.
+        if (!box || box == m_last || qobject_cast<CustomLoadingDialog*>(box))
+            return;
+        QAbstractButton* press = nullptr;
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')) == button)
+                press = b;
+        }
+        // A box still being built shows no texts yet.
+        const QString texts = textsOf(box);
+        if (texts.isEmpty() && !press)
+            return;
+        m_last = box;
+        m_seen << texts;
+        if (press)
+            QTest::mouseClick(press, Qt::LeftButton);
+    });
+    timer->start(50);
+}
+
+ModalWatcher::~ModalWatcher()
+{
+    delete m_timer;
+}
+
+bool ModalWatcher::sawBoxWith(const QStringList& texts) const
+{
+    for (const QString& box : m_seen) {
+        bool all = true;
+        for (const QString& t : texts)
+            all = all && box.contains(t);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+bool ModalWatcher::sawText(const QString& text) const
+{
+    return sawBoxWith({ text });
+}
+
+namespace {
+
+class LoadingFilter : public QObject {
+public:
+    LoadingFilter(QStringList* seen)
+        : m_seen(seen)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            if (auto* dialog = qobject_cast<CustomLoadingDialog*>(watched)) {
+                const QString text = textsOf(dialog);
+                if (!text.isEmpty())
+                    *m_seen << text;
+            }
+        }
+        return false;
+    }
+
+private:
+    QStringList* m_seen;
+};
+
+} // namespace
+
+LoadingTexts::LoadingTexts()
+    : m_filter(new LoadingFilter(&m_seen))
+{
+    qApp->installEventFilter(m_filter);
+}
+
+LoadingTexts::~LoadingTexts()
+{
+    qApp->removeEventFilter(m_filter);
+    delete m_filter;
+}
+
+QWidget* cellView(int row, int column)
+{
+    IVeskMultiView* multi = COMMONINTERFACE::multiView();
+    return multi ? multi->renderWidget(row, column) : nullptr;
+}
+
+QWidget* placeholderView()
+{
+    return COMMONINTERFACE::findRenderWidget(-1);
+}
+
+bool messageLogHas(QWidget* window, const QString& text)
+{
+    QWidget* log = window ? window->findChild<QWidget*>(QStringLiteral("VeskMessageLogWidget")) : nullptr;
+    if (!log)
+        return false;
+    for (QTableWidget* table : log->findChildren<QTableWidget*>()) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                if (item && item->text().contains(text))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool rowShowsOpen(QTreeWidget* tree, const QString& serial)
+{
+    QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;
+    if (!row)
+        return false;
+    const QVariant font = row->data(0, Qt::FontRole);
+    return font.isValid() && font.value<QFont>().bold();
+}
+
+bool clickButtonWithToolTip(const QString& toolTip)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->isEnabled() && b->toolTip() == toolTip) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace ClientProgram

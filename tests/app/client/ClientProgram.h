@@ -109,3 +109,64 @@ Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, in
         timeoutMs);
     return ready ? edit : nullptr;
 }
+
+namespace ClientProgram {
+
+// The texts of a modal box (or any widget): its labels' texts as plain text,
+// joined by new lines.
+QString textsOf(QWidget* widget);
+
+// Watches the modal boxes that come up while it lives: keeps the texts of
+// each and presses the button with that text on it (every box that has
+// one). Polls every 50 ms.
+class ModalWatcher {
+public:
+    ModalWatcher(QWidget* owner, const QString& button);
+    ~ModalWatcher();
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+    const QStringList& seen() const { return m_seen; }
+    // True when a box seen so far holds every one of these texts.
+    bool sawBoxWith(const QStringList& texts) const;
+    bool sawText(const QString& text) const;
+
+private:
+    QStringList m_seen;
+    QObject* m_timer = nullptr;
+    QWidget* m_last = nullptr;
+};
+
+// Keeps the texts each busy indicator (loading dialog) showed, read as it
+// goes away: the indicator can come and go between two polls.
+class LoadingTexts {
+public:
+    LoadingTexts();
+    ~LoadingTexts();
+    LoadingTexts(const LoadingTexts&) = delete;
+    LoadingTexts& operator=(const LoadingTexts&) = delete;
+
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    QStringList m_seen;
+    QObject* m_filter = nullptr;
+};
+
+// The view bound to the multi-view's cell that begins at (row, column).
+QWidget* cellView(int row, int column);
+// The shared placeholder view that stands for no camera, when it exists.
+QWidget* placeholderView();
+
+// Whether the message log (the central window's "Log Information" window)
+// holds an entry whose content contains the text.
+bool messageLogHas(QWidget* window, const QString& text);
+
+// Whether the camera's row in the device list shows it open (bold).
+bool rowShowsOpen(QTreeWidget* tree, const QString& serial);
+
+// Clicks the shown button of any top-level window whose tooltip is that
+// text (e.g. a toolbar pop-up's button).
+bool clickButtonWithToolTip(const QString& toolTip);
+
+} // namespace ClientProgram

@@ -1,0 +1,338 @@
+// The client meeting bad input on a vision engineer's first day, in this
+// process under X over the virtual cameras: a camera pulled out while it
+// grabs, a save folder on a full disk, a camera that refuses the first
+// open. Each case starts the program's own start-up and drives it through
+// its widgets only; the faults come from the virtual cameras and, for the
+// full disk, from the free-space query of the save side.
+#include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QDevListWidget.h"
+#include "QTaskManager.h"
+#include "QVeskMainWindow.h"
+#include "VeskSaveTools.h"
+#include "VeskStartup.h"
+
+#include "TempDataRoot.h"
+
+#include <VeskCameraControl.h>
+#include <VeskCameraSim.h>
+#include <basekit/VeskErrorDefine.h>
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QStorageInfo>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kColour = QStringLiteral("VKGC0002");
+
+// One start of the program with a fresh data root: `walk` runs once the
+// main window is up, and the program is closed from its title bar after it.
+class ProgramRun {
+public:
+    ProgramRun() { placeVirtualProducer(m_root); }
+
+    QString dataFolder() const { return m_root.filePath(QStringLiteral("Tarvo/bin/Temp/Data")); }
+    QString rootPath() const { return m_root.path(); }
+
+    // The program's exit code.
+    int run(const std::function<void(QVeskMainWindow*)>& walk)
+    {
+        VeskInterface::setLanguage(QStringLiteral("ENG"));
+        VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+            if (deviceList(w))
+                walk(w);
+            quitFromTitleBar(w, &m_exitAsked);
+        });
+        int argc = 1;
+        char* argv[] = { g_programName, nullptr };
+        const int code = VeskStartup::run(argc, argv);
+        VeskStartup::setStartedHook({});
+        VeskInterface::setLanguage(QString());
+        return code;
+    }
+
+    bool exitAsked() const { return m_exitAsked; }
+
+private:
+    TempDataRoot m_root;
+    bool m_exitAsked = false;
+};
+
+// The device list's tree once a pass has listed the camera, and its id.
+QTreeWidget* listedCamera(QVeskMainWindow* w, const QString& serial, long* id, int timeoutMs = 10000)
+{
+    QDevListWidget* list = deviceList(w);
+    QTreeWidget* tree = nullptr;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            *id = list->findCamera(IVeskDevListWidget::FindBySerialNumber, serial);
+            tree = deviceTree(list, serial);
+            return tree && *id >= 0 && list->IsEnumDeviceOnce(false);
+        },
+        timeoutMs);
+    return listed ? tree : nullptr;
+}
+
+// A double-click on the camera's row, then its view in the cell.
+bool openByDoubleClick(QTreeWidget* tree, const QString& serial, long id)
+{
+    return doubleClickRow(tree, serial) && QTest::qWaitFor([&] { return connected(id); }, 10000)
+        && QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(id) != nullptr; }, 5000);
+}
+
+// The view's grabbing button, then frames counting.
+bool startFromToolbar(long id)
+{
+    if (!clickViewButton(id, "VeskGrabbing"))
+        return false;
+    if (!QTest::qWaitFor([&] { return grabbing(id); }, 5000))
+        return false;
+    const unsigned before = framesOf(id);
+    return QTest::qWaitFor([&] { return framesOf(id) > before + 10; }, 5000);
+}
+
+} // namespace
+
+// Pulled out while grabbing, the camera is reported offline, its cell falls
+// back to the placeholder and its row leaves the list; plugged in again, it
+// comes back to the list and opens and grabs as before.
+TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
+{
+    struct {
+        bool grabbing = false;
+        bool taskReleased = false;
+        bool rowGone = false;
+        bool placeholderInCell = false;
+        bool ownViewGone = false;
+        QStringList loading;
+        bool loggedOffline = false;
+        bool relisted = false;
+        bool reopened = false;
+        bool grabsAgain = false;
+        bool reopenedInCell = false;
+    } seen;
+    const QString offline = QStringLiteral("\"%1\" is offline.");
+    QString name;
+
+    ProgramRun program;
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        if (!tree || !openByDoubleClick(tree, kColour, id))
+            return;
+        seen.grabbing = startFromToolbar(id);
+        if (!seen.grabbing)
+            return;
+        if (QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false))
+            name = task->_GetCameraName();
+
+        LoadingTexts loading;
+        VeskSim_Unplug(kColour.toUtf8().constData());
+        seen.taskReleased = QTest::qWaitFor([&] { return !cameraTask(id); }, 10000);
+        seen.rowGone = QTest::qWaitFor([&] { return !rowOf(tree, kColour); }, 5000);
+        seen.placeholderInCell = QTest::qWaitFor(
+            [&] {
+                QWidget* cell = cellView(0, 0);
+                return cell && cell == placeholderView() && cell->isVisible();
+            },
+            5000);
+        seen.ownViewGone = !COMMONINTERFACE::findRenderWidget(id)
+            || COMMONINTERFACE::findRenderWidget(id) == placeholderView();
+        seen.loading = loading.seen();
+        seen.loggedOffline = messageLogHas(w, offline.arg(name));
+
+        // Plugged in again, the camera is listed by the next pass: the GigE
+        // group's refresh button runs one at once.
+        VeskSim_Replug(kColour.toUtf8().constData());
+        clickRowButton(tree, QStringLiteral("GigE"));
+        long again = -1;
+        tree = listedCamera(w, kColour, &again, 10000);
+        seen.relisted = tree != nullptr;
+        if (!tree)
+            return;
+        seen.reopened = openByDoubleClick(tree, kColour, again);
+        seen.reopenedInCell = seen.reopened && cellView(0, 0) == COMMONINTERFACE::findRenderWidget(again);
+        seen.grabsAgain = seen.reopened && startFromToolbar(again);
+    }),
+        0);
+
+    ASSERT_TRUE(seen.grabbing);
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(seen.taskReleased);
+    EXPECT_TRUE(seen.rowGone);
+    EXPECT_TRUE(seen.placeholderInCell);
+    EXPECT_TRUE(seen.ownViewGone);
+    EXPECT_TRUE(seen.loading.contains(offline.arg(name)))
+        << seen.loading.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.loggedOffline);
+    ASSERT_TRUE(seen.relisted);
+    EXPECT_TRUE(seen.reopened);
+    EXPECT_TRUE(seen.reopenedInCell);
+    EXPECT_TRUE(seen.grabsAgain);
+    EXPECT_TRUE(program.exitAsked());
+}
+
+// A save folder on a full disk: the recording and the capture started from
+// the toolbar both end with the disk-full message, the camera goes on
+// grabbing without saving, and nothing says a file was saved.
+TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
+{
+    struct Outcome {
+        bool started = false;
+        bool ended = false;
+        bool buttonBack = false;
+        QStringList boxes;
+    };
+    Outcome recording, capture;
+    bool grabbingAfter = false;
+    QStringList savedFiles;
+    QString diskFull;
+
+    ProgramRun program;
+    const QString root = program.rootPath();
+    // The data root's file system reads as full; every other one as it is.
+    VeskSaveTools::SetFreeSpaceFunc([root](const QString& path) -> qint64 {
+        if (QDir::cleanPath(path).startsWith(root))
+            return 4096;
+        QStorageInfo storage(path);
+        return storage.isValid() ? storage.bytesAvailable() : -1;
+    });
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        // The program's own text, in the language it runs in.
+        diskFull = VeskInterface::GenerateErrorDesc(0x70000019);
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        if (!tree || !openByDoubleClick(tree, kColour, id) || !startFromToolbar(id))
+            return;
+
+        const auto attempt = [&](Outcome& out) {
+            ModalWatcher boxes(w, QStringLiteral("OK"));
+            if (!clickViewButton(id, "VeskRecord"))
+                return;
+            out.started = true;
+            out.ended = QTest::qWaitFor(
+                [&] {
+                    QCameraTask* task = cameraTask(id);
+                    return task && !task->IsRecording() && !task->IsCapturing() && !boxes.seen().isEmpty();
+                },
+                10000);
+            // Late boxes would come within this time.
+            QTest::qWait(500);
+            CustomPushButton* record = viewButton(id, "VeskRecord");
+            out.buttonBack = record && !record->toolTip().contains(QLatin1String("Stop"));
+            out.boxes = boxes.seen();
+        };
+        attempt(recording);
+        // The record button's mode pop-up switches it to continuous capture;
+        // the pop-up runs its own loop, so its button is pressed from a timer.
+        bool switched = false;
+        QTimer pick;
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (clickButtonWithToolTip(QStringLiteral("Continuous Capture"))) {
+                switched = true;
+                pick.stop();
+            }
+        });
+        pick.start(100);
+        if (clickViewButton(id, "VeskRecordEdit") && QTest::qWaitFor([&] { return switched; }, 3000))
+            attempt(capture);
+        pick.stop();
+        grabbingAfter = grabbing(id) && [&] {
+            const unsigned before = framesOf(id);
+            return QTest::qWaitFor([&] { return framesOf(id) > before + 5; }, 5000);
+        }();
+        savedFiles = filesBelow(program.dataFolder(), QStringLiteral("*"));
+    }),
+        0);
+    VeskSaveTools::SetFreeSpaceFunc({});
+
+    ASSERT_TRUE(recording.started);
+    EXPECT_TRUE(recording.ended);
+    EXPECT_TRUE(recording.buttonBack);
+    EXPECT_EQ(recording.boxes.size(), 1) << recording.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(recording.boxes.value(0).contains(QLatin1String("Recording failed.")))
+        << recording.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(recording.boxes.value(0).contains(diskFull))
+        << recording.boxes.join(QLatin1Char('|')).toStdString();
+
+    ASSERT_TRUE(capture.started);
+    EXPECT_TRUE(capture.ended);
+    EXPECT_TRUE(capture.buttonBack);
+    EXPECT_EQ(capture.boxes.size(), 1) << capture.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(capture.boxes.value(0).contains(diskFull))
+        << capture.boxes.join(QLatin1Char('|')).toStdString();
+    for (const QStringList* boxes : { &recording.boxes, &capture.boxes }) {
+        for (const QString& box : *boxes) {
+            EXPECT_FALSE(box.contains(QLatin1String("saved."))) << box.toStdString();
+        }
+    }
+    EXPECT_TRUE(grabbingAfter);
+    EXPECT_TRUE(savedFiles.isEmpty()) << savedFiles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(program.exitAsked());
+}
+
+// The camera refuses the first open: the double-click gets the connect
+// failure, the row stays closed, and a second double-click opens it.
+TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
+{
+    bool listed = false, failedShown = false, stillClosed = false, rowClosed = false;
+    bool connectedSecond = false, rowOpen = false, viewInCell = false;
+    QStringList boxes;
+
+    ProgramRun program;
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        listed = tree != nullptr;
+        if (!tree)
+            return;
+        {
+            ModalWatcher watcher(w, QStringLiteral("OK"));
+            VeskSim_InjectFault("VESK_CC_OpenDevice", VESK_ST_GIGE_ACCESS, VESKSIM_FAULT_ONCE, 0);
+            doubleClickRow(tree, kColour);
+            failedShown = QTest::qWaitFor([&] { return !watcher.seen().isEmpty(); }, 10000);
+            QTest::qWait(300);
+            boxes = watcher.seen();
+            stillClosed = !connected(id);
+            rowClosed = rowOf(tree, kColour) && !rowShowsOpen(tree, kColour);
+        }
+        connectedSecond = openByDoubleClick(tree, kColour, id);
+        rowOpen = QTest::qWaitFor([&] { return rowShowsOpen(tree, kColour); }, 3000);
+        viewInCell = cellView(0, 0) == COMMONINTERFACE::findRenderWidget(id);
+    }),
+        0);
+    VeskSim_ClearFaults();
+
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(failedShown);
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.value(0).contains(QLatin1String("Failed to connect camera.")))
+        << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(stillClosed);
+    EXPECT_TRUE(rowClosed);
+    EXPECT_TRUE(connectedSecond);
+    EXPECT_TRUE(rowOpen);
+    EXPECT_TRUE(viewInCell);
+    EXPECT_TRUE(program.exitAsked());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
