@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <opencv2/videoio.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,6 +189,69 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
     EXPECT_TRUE(program.exitAsked());
 }
 
+// Pulled out while recording, the camera's recording is ended first: the
+// video written up to then stays a playable file and is reported saved, and
+// the camera is torn down as for any loss.
+TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
+{
+    bool recording = false, taskReleased = false, placeholderInCell = false;
+    QStringList boxes, loading;
+    QStringList videos;
+    QString name;
+
+    ProgramRun program;
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        if (!tree || !openByDoubleClick(tree, kColour, id) || !startFromToolbar(id))
+            return;
+        if (QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false))
+            name = task->_GetCameraName();
+        if (!clickViewButton(id, "VeskRecord"))
+            return;
+        recording = QTest::qWaitFor(
+            [&] {
+                QCameraTask* task = cameraTask(id);
+                return task && task->IsRecording();
+            },
+            3000);
+        if (!recording)
+            return;
+        QTest::qWait(1000);
+
+        ModalWatcher watcher(w, QStringLiteral("OK"));
+        LoadingTexts shown;
+        VeskSim_Unplug(kColour.toUtf8().constData());
+        taskReleased = QTest::qWaitFor([&] { return !cameraTask(id); }, 10000);
+        placeholderInCell = QTest::qWaitFor(
+            [&] {
+                QWidget* cell = cellView(0, 0);
+                return cell && cell == placeholderView() && cell->isVisible();
+            },
+            5000);
+        QTest::qWait(500);
+        boxes = watcher.seen();
+        loading = shown.seen();
+        videos = filesBelow(program.dataFolder(), QStringLiteral("Video_*"));
+        VeskSim_Replug(kColour.toUtf8().constData());
+    }),
+        0);
+
+    ASSERT_TRUE(recording);
+    EXPECT_TRUE(taskReleased);
+    EXPECT_TRUE(placeholderInCell);
+    EXPECT_TRUE(loading.contains(QStringLiteral("\"%1\" is offline.").arg(name)))
+        << loading.join(QLatin1Char('|')).toStdString();
+    // The only box is the saved hint of the video.
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.first().contains(QLatin1String("Video files saved."))) << boxes.first().toStdString();
+    ASSERT_EQ(videos.size(), 1) << videos.join(QLatin1Char('|')).toStdString();
+    cv::VideoCapture video(videos.first().toStdString());
+    ASSERT_TRUE(video.isOpened()) << videos.first().toStdString();
+    EXPECT_GT(video.get(cv::CAP_PROP_FRAME_COUNT), 5.0);
+    EXPECT_TRUE(program.exitAsked());
+}
+
 // A save folder on a full disk: the recording and the capture started from
 // the toolbar both end with the disk-full message, the camera goes on
 // grabbing without saving, and nothing says a file was saved.
@@ -200,7 +265,7 @@ TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
     };
     Outcome recording, capture;
     bool grabbingAfter = false;
-    QStringList savedFiles;
+    QStringList savedFiles, snapshotBoxes;
     QString diskFull;
 
     ProgramRun program;
@@ -252,6 +317,15 @@ TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
         if (clickViewButton(id, "VeskRecordEdit") && QTest::qWaitFor([&] { return switched; }, 3000))
             attempt(capture);
         pick.stop();
+        // A snapshot from the toolbar meets the same full disk.
+        {
+            ModalWatcher boxes(w, QStringLiteral("OK"));
+            if (clickViewButton(id, "VeskSaveImg")) {
+                QTest::qWaitFor([&] { return !boxes.seen().isEmpty(); }, 5000);
+                QTest::qWait(300);
+                snapshotBoxes = boxes.seen();
+            }
+        }
         grabbingAfter = grabbing(id) && [&] {
             const unsigned before = framesOf(id);
             return QTest::qWaitFor([&] { return framesOf(id) > before + 5; }, 5000);
@@ -276,7 +350,12 @@ TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
     EXPECT_EQ(capture.boxes.size(), 1) << capture.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(capture.boxes.value(0).contains(diskFull))
         << capture.boxes.join(QLatin1Char('|')).toStdString();
-    for (const QStringList* boxes : { &recording.boxes, &capture.boxes }) {
+    EXPECT_EQ(snapshotBoxes.size(), 1) << snapshotBoxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(snapshotBoxes.value(0).contains(QLatin1String("Failed to save the captured image.")))
+        << snapshotBoxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(snapshotBoxes.value(0).contains(diskFull))
+        << snapshotBoxes.join(QLatin1Char('|')).toStdString();
+    for (const QStringList* boxes : { &recording.boxes, &capture.boxes, &snapshotBoxes }) {
         for (const QString& box : *boxes) {
             EXPECT_FALSE(box.contains(QLatin1String("saved."))) << box.toStdString();
         }
