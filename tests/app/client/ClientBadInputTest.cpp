@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,20 @@ bool startFromToolbar(long id)
     return QTest::qWaitFor([&] { return framesOf(id) > before + 10; }, 5000);
 }
 
+// The feature panel's exposure row of the shown camera, holding the value
+// the camera gives.
+bool exposureRowReads(QVeskMainWindow* w, long id)
+{
+    if (!clickRow(w, QStringLiteral("Acquisition Control")))
+        return false;
+    auto* edit = featureEditor<QLineEdit>(w, QStringLiteral("ExposureTime"));
+    QCameraTask* task = cameraTask(id);
+    _VESKCC_FLOATVALUE_T v {};
+    if (!edit || !task || !task->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &v))
+        return false;
+    return QTest::qWaitFor([&] { return qAbs(edit->text().toDouble() - v.fCurValue) < 0.5; }, 3000);
+}
+
 } // namespace
 
 // Pulled out while grabbing, the camera is reported offline, its cell falls
@@ -127,6 +142,8 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         bool reopened = false;
         bool grabsAgain = false;
         bool reopenedInCell = false;
+        bool featuresAgain = false;
+        bool relistedClosed = false;
     } seen;
     const QString offline = QStringLiteral("\"%1\" is offline.");
     QString name;
@@ -167,9 +184,11 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         seen.relisted = tree != nullptr;
         if (!tree)
             return;
+        seen.relistedClosed = !rowShowsOpen(tree, kColour);
         seen.reopened = openByDoubleClick(tree, kColour, again);
         seen.reopenedInCell = seen.reopened && cellView(0, 0) == COMMONINTERFACE::findRenderWidget(again);
         seen.grabsAgain = seen.reopened && startFromToolbar(again);
+        seen.featuresAgain = seen.reopened && exposureRowReads(w, again);
     }),
         0);
 
@@ -183,9 +202,11 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         << seen.loading.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.loggedOffline);
     ASSERT_TRUE(seen.relisted);
+    EXPECT_TRUE(seen.relistedClosed);
     EXPECT_TRUE(seen.reopened);
     EXPECT_TRUE(seen.reopenedInCell);
     EXPECT_TRUE(seen.grabsAgain);
+    EXPECT_TRUE(seen.featuresAgain);
     EXPECT_TRUE(program.exitAsked());
 }
 
@@ -370,7 +391,8 @@ TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
 TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
 {
     bool listed = false, failedShown = false, stillClosed = false, rowClosed = false;
-    bool connectedSecond = false, rowOpen = false, viewInCell = false;
+    bool connectedSecond = false, rowOpen = false, viewInCell = false, featuresShown = false;
+    bool placeholderAfterFailure = false;
     QStringList boxes;
 
     ProgramRun program;
@@ -389,10 +411,12 @@ TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
             boxes = watcher.seen();
             stillClosed = !connected(id);
             rowClosed = rowOf(tree, kColour) && !rowShowsOpen(tree, kColour);
+            placeholderAfterFailure = cellView(0, 0) == placeholderView();
         }
         connectedSecond = openByDoubleClick(tree, kColour, id);
         rowOpen = QTest::qWaitFor([&] { return rowShowsOpen(tree, kColour); }, 3000);
         viewInCell = cellView(0, 0) == COMMONINTERFACE::findRenderWidget(id);
+        featuresShown = connectedSecond && exposureRowReads(w, id);
     }),
         0);
     VeskSim_ClearFaults();
@@ -407,6 +431,8 @@ TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
     EXPECT_TRUE(connectedSecond);
     EXPECT_TRUE(rowOpen);
     EXPECT_TRUE(viewInCell);
+    EXPECT_TRUE(featuresShown);
+    EXPECT_TRUE(placeholderAfterFailure);
     EXPECT_TRUE(program.exitAsked());
 }
 
