@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -134,7 +135,9 @@ public:
 private:
     QStringList m_seen;
     QObject* m_timer = nullptr;
-    QWidget* m_last = nullptr;
+    // Tracked, so that a later box built where a deleted one was is still
+    // seen as new.
+    QPointer<QWidget> m_last;
 };
 
 // Keeps the texts each busy indicator (loading dialog) showed, read as it
