@@ -123,6 +123,24 @@ bool exposureRowReads(QVeskMainWindow* w, long id)
     return QTest::qWaitFor([&] { return qAbs(edit->text().toDouble() - v.fCurValue) < 0.5; }, 3000);
 }
 
+// The name the program gives the camera in its messages.
+QString cameraName(long id)
+{
+    QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false);
+    return task ? task->_GetCameraName() : QString();
+}
+
+// The one cell shows the placeholder view that stands for no camera.
+bool placeholderFillsTheCell()
+{
+    return QTest::qWaitFor(
+        [] {
+            QWidget* cell = cellView(0, 0);
+            return cell && cell == placeholderView() && cell->isVisible();
+        },
+        5000);
+}
+
 } // namespace
 
 // Pulled out while grabbing, the camera is reported offline, its cell falls
@@ -157,19 +175,13 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         seen.grabbing = startFromToolbar(id);
         if (!seen.grabbing)
             return;
-        if (QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false))
-            name = task->_GetCameraName();
+        name = cameraName(id);
 
         LoadingTexts loading;
         VeskSim_Unplug(kColour.toUtf8().constData());
         seen.taskReleased = QTest::qWaitFor([&] { return !cameraTask(id); }, 10000);
         seen.rowGone = QTest::qWaitFor([&] { return !rowOf(tree, kColour); }, 5000);
-        seen.placeholderInCell = QTest::qWaitFor(
-            [&] {
-                QWidget* cell = cellView(0, 0);
-                return cell && cell == placeholderView() && cell->isVisible();
-            },
-            5000);
+        seen.placeholderInCell = placeholderFillsTheCell();
         seen.ownViewGone = !COMMONINTERFACE::findRenderWidget(id)
             || COMMONINTERFACE::findRenderWidget(id) == placeholderView();
         seen.loading = loading.seen();
@@ -226,8 +238,7 @@ TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
         QTreeWidget* tree = listedCamera(w, kColour, &id);
         if (!tree || !openByDoubleClick(tree, kColour, id) || !startFromToolbar(id))
             return;
-        if (QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false))
-            name = task->_GetCameraName();
+        name = cameraName(id);
         if (!clickViewButton(id, "VeskRecord"))
             return;
         recording = QTest::qWaitFor(
@@ -244,12 +255,7 @@ TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
         LoadingTexts shown;
         VeskSim_Unplug(kColour.toUtf8().constData());
         taskReleased = QTest::qWaitFor([&] { return !cameraTask(id); }, 10000);
-        placeholderInCell = QTest::qWaitFor(
-            [&] {
-                QWidget* cell = cellView(0, 0);
-                return cell && cell == placeholderView() && cell->isVisible();
-            },
-            5000);
+        placeholderInCell = placeholderFillsTheCell();
         QTest::qWait(500);
         boxes = watcher.seen();
         loading = shown.seen();
