@@ -22,7 +22,7 @@ PACKAGES=(
   libx11-dev libxcomposite-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
-  libxcb1-dev
+  libxcb1-dev libxcb-xtest0-dev
   # fonts shipped with the program
   fonts-dejavu-core fonts-noto-cjk
   adwaita-icon-theme

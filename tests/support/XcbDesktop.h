@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+#include <vector>
+
+// The X server as a test outside the program sees it: the top-level windows
+// of a process and their properties, and input through the XTest extension,
+// which the server delivers as if it came from the pointer and the keyboard
+// (to the window under the pointer, and to the window with the input focus).
+class XcbDesktop {
+public:
+    // Connects to $DISPLAY.
+    XcbDesktop();
+    ~XcbDesktop();
+    XcbDesktop(const XcbDesktop&) = delete;
+    XcbDesktop& operator=(const XcbDesktop&) = delete;
+
+    bool isConnected() const;
+    bool hasXTest() const { return m_xtest; }
+    xcb_window_t root() const { return m_root; }
+    QRect screen() const;
+
+    // Mapped top-level windows of process pid, as Qt records it in _NET_WM_PID.
+    std::vector<xcb_window_t> windowsOf(qint64 pid) const;
+    QByteArray windowName(xcb_window_t w) const;
+    // The window's rectangle in root coordinates; empty when it is gone.
+    QRect geometry(xcb_window_t w) const;
+    bool isModal(xcb_window_t w) const;
+    xcb_window_t inputFocus() const;
+
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+    void askToClose(xcb_window_t w);
+
+    void movePointer(const QPoint& at);
+    // The pointer moved to at, then the left button pressed and released.
+    void click(const QPoint& at);
+    void doubleClick(const QPoint& at);
+    // A key pressed and released; false when no key code gives that symbol.
+    bool pressKey(xcb_keysym_t sym);
+    // Waits until the server has taken every request sent so far.
+    void sync();
+
+private:
+    xcb_atom_t atom(const char* name) const;
+    void button(bool press);
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    bool m_xtest = false;
+};
