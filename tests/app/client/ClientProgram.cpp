@@ -10,6 +10,7 @@
 #include "QVeskMainWindow.h"
 
 #include "TempDataRoot.h"
+#include "VirtualProducer.h"
 
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
@@ -47,19 +48,8 @@ namespace ClientProgram {
 
 void placeVirtualProducer(const TempDataRoot& root)
 {
-    const QString sim
-        = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim");
-    QFile cti(sim + QStringLiteral("/VeskSimGenTL.cti"));
-    ASSERT_TRUE(cti.open(QIODevice::ReadOnly)) << cti.fileName().toStdString();
-    QString text = QString::fromUtf8(cti.readAll());
-    text.replace(
-        QRegularExpression(QStringLiteral("^(XML|Dictionary)=([^/])"), QRegularExpression::MultilineOption),
-        QStringLiteral("\\1=%1/\\2").arg(sim));
-    const QString folder = root.filePath(QStringLiteral("Tarvo/lib/64"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile out(folder + QStringLiteral("/VeskFG_SimCXP.cti"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
+    ::placeVirtualProducer(
+        root, QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim"));
 }
 
 QDevListWidget* deviceList(QVeskMainWindow* w)

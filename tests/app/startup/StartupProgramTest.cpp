@@ -14,16 +14,15 @@
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
+#include "VirtualProducer.h"
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomPushButton.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -33,26 +32,6 @@
 namespace {
 
 char g_programName[] = "Tarvo";
-
-// The program's producer folder with the virtual GenTL producer, its files
-// named absolutely, as run.sh puts it.
-void placeVirtualProducer(const TempDataRoot& root)
-{
-    // Before the application exists: the folder of this executable.
-    const QString sim
-        = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim");
-    QFile cti(sim + QStringLiteral("/VeskSimGenTL.cti"));
-    ASSERT_TRUE(cti.open(QIODevice::ReadOnly)) << cti.fileName().toStdString();
-    QString text = QString::fromUtf8(cti.readAll());
-    text.replace(
-        QRegularExpression(QStringLiteral("^(XML|Dictionary)=([^/])"), QRegularExpression::MultilineOption),
-        QStringLiteral("\\1=%1/\\2").arg(sim));
-    const QString folder = root.filePath(QStringLiteral("Tarvo/lib/64"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile out(folder + QStringLiteral("/VeskFG_SimCXP.cti"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-}
 
 QDevListWidget* deviceList(QVeskMainWindow* w)
 {
@@ -75,7 +54,9 @@ QCameraTask* connectedCamera(long id)
 TEST(StartupProgram, ConnectsTheCommandLinesCameraAndAnotherFromItsButtonInEachSkin)
 {
     TempDataRoot root;
-    placeVirtualProducer(root);
+    // Before the application exists: the folder of this executable.
+    placeVirtualProducer(
+        root, QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim"));
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);
