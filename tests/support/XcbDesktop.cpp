@@ -22,11 +22,22 @@ template <class T> Reply<T> reply(T* r)
 // within its double-click interval (400 ms by default).
 constexpr unsigned long kClickGapMs = 60;
 
+constexpr int kConnectAttempts = 40;
+constexpr unsigned long kConnectRetryMs = 50;
+
 } // namespace
 
 XcbDesktop::XcbDesktop()
     : m_c(xcb_connect(nullptr, nullptr))
 {
+    // Xvfb resets itself when its last client leaves, as the test before
+    // this one did; a connection made during the reset is dropped, so it is
+    // made again for a short while.
+    for (int attempt = 0; attempt < kConnectAttempts && xcb_connection_has_error(m_c); ++attempt) {
+        xcb_disconnect(m_c);
+        QThread::msleep(kConnectRetryMs);
+        m_c = xcb_connect(nullptr, nullptr);
+    }
     if (xcb_connection_has_error(m_c))
         return;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
@@ -42,6 +53,11 @@ XcbDesktop::~XcbDesktop()
 bool XcbDesktop::isConnected() const
 {
     return !xcb_connection_has_error(m_c);
+}
+
+int XcbDesktop::connectionError() const
+{
+    return xcb_connection_has_error(m_c);
 }
 
 QRect XcbDesktop::screen() const

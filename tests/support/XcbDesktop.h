@@ -21,6 +21,8 @@ public:
     XcbDesktop& operator=(const XcbDesktop&) = delete;
 
     bool isConnected() const;
+    // The connection's error (XCB_CONN_ERROR, ...), 0 when connected.
+    int connectionError() const;
     bool hasXTest() const { return m_xtest; }
     xcb_window_t root() const { return m_root; }
     QRect screen() const;

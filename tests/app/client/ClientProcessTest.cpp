@@ -136,7 +136,8 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
     TempDataRoot root;
     ASSERT_TRUE(root.isValid());
     XcbDesktop x;
-    ASSERT_TRUE(x.isConnected()) << "needs an X display (run the tests under Xvfb)";
+    ASSERT_TRUE(x.isConnected()) << "needs an X display (run the tests under Xvfb); connection error "
+                                 << x.connectionError();
     ASSERT_TRUE(x.hasXTest()) << "needs the X server's XTest extension";
     placeVirtualProducer(root, QString::fromUtf8(kSimFolder));
 

@@ -13,7 +13,8 @@ TEST(TarvoProcess, ClosingTheMainWindowEndsWithZeroAndWritesTheSettings)
     TempDataRoot root;
     ASSERT_TRUE(root.isValid());
     XcbDesktop x;
-    ASSERT_TRUE(x.isConnected()) << "needs an X display (run the tests under Xvfb)";
+    ASSERT_TRUE(x.isConnected()) << "needs an X display (run the tests under Xvfb); connection error "
+                                 << x.connectionError();
     ASSERT_TRUE(x.hasXTest());
 
     ProgramProcess tarvo(root);
