@@ -16,7 +16,9 @@ ProgramProcess::ProgramProcess(const TempDataRoot& root)
 {
     m_environment.insert(QStringLiteral("TARVO_DATA_ROOT"), root.path());
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The window needs no OpenGL of Qt's (the views draw without it here).
+    // The window needs no OpenGL of Qt's; without it Mesa's software driver
+    // is not loaded, nor unloaded again with an allocation the leak check
+    // cannot name.
     m_environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }

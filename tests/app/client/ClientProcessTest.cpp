@@ -234,9 +234,9 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
     x.doubleClick(row);
     const QByteArray id = QByteArray::number(static_cast<qlonglong>(ids["VKGC0002"]));
     const int begun = tarvo.waitForLog("Connecting camera...begin. ID:" + id, beforeOpen, 20000);
+    ASSERT_GE(begun, 0) << tarvo.log().toStdString();
     const int succeeded = tarvo.waitForLog("ConnectCamera succeed. [CameraID:" + id + "]", beforeOpen, 20000);
     const int ended = tarvo.waitForLog("Connecting camera...end. ID:" + id, beforeOpen, 20000);
-    ASSERT_GE(begun, 0) << tarvo.log().toStdString();
     EXPECT_GT(succeeded, begun) << tarvo.log().toStdString();
     EXPECT_GT(ended, succeeded);
     // The camera's view goes into a cell of the multi-view and the feature
