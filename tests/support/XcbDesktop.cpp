@@ -95,6 +95,22 @@ std::vector<xcb_window_t> XcbDesktop::windowsOf(qint64 pid) const
     return found;
 }
 
+std::vector<xcb_window_t> XcbDesktop::mappedChildren(xcb_window_t w) const
+{
+    std::vector<xcb_window_t> found;
+    auto tree = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attrs = reply(
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr));
+        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE)
+            found.push_back(children[i]);
+    }
+    return found;
+}
+
 QByteArray XcbDesktop::windowName(xcb_window_t w) const
 {
     auto r = reply(xcb_get_property_reply(

@@ -29,6 +29,9 @@ public:
 
     // Mapped top-level windows of process pid, as Qt records it in _NET_WM_PID.
     std::vector<xcb_window_t> windowsOf(qint64 pid) const;
+    // Mapped child windows of a window: the program's native widgets, such
+    // as a camera view's drawing surface.
+    std::vector<xcb_window_t> mappedChildren(xcb_window_t w) const;
     QByteArray windowName(xcb_window_t w) const;
     // The window's rectangle in root coordinates; empty when it is gone.
     QRect geometry(xcb_window_t w) const;

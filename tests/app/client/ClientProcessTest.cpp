@@ -16,15 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
 const char kSimFolder[] = TARVO_OUTPUT_DIR "/vesksim";
 
 // The device list's dock holds the window's left edge and is never
-// narrower than 280 pixels; 100 pixels in, the pointer is on every row's
-// text and clear of the row buttons at the right end.
+// narrower than this; 100 pixels in, the pointer is on every row's text and
+// clear of the row buttons at the right end.
+constexpr int kListMinimumWidth = 280;
 constexpr int kListColumn = 100;
 // Above this the title bar, the main toolbar, the dock's title and the
 // list's own toolbar (40 pixels) lie; the search for a row stays below
@@ -230,6 +233,7 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
     ASSERT_GE(first, 0) << "no row of the device list selects VKGC0002\n" << tarvo.log().toStdString();
     const QPoint row(frame.left() + kListColumn, (first + last) / 2);
 
+    const std::vector<xcb_window_t> nativeBefore = x.mappedChildren(window);
     const int beforeOpen = tarvo.log().size();
     x.doubleClick(row);
     const QByteArray id = QByteArray::number(static_cast<qlonglong>(ids["VKGC0002"]));
@@ -244,6 +248,25 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
     EXPECT_GT(
         tarvo.waitForLog("Add The Render Widget Into Ceil [Camera ID : " + id + "]", ended, 20000), ended)
         << tarvo.log().toStdString();
+    // In the X window tree the view shows as its drawing surface, a native
+    // window of its own in the middle of the main window, right of the
+    // device list.
+    QRect surface;
+    TestWait::until(
+        [&] {
+            tarvo.log();
+            for (xcb_window_t w : x.mappedChildren(window)) {
+                if (std::find(nativeBefore.begin(), nativeBefore.end(), w) == nativeBefore.end())
+                    surface = x.geometry(w);
+            }
+            return !surface.isNull() || !tarvo.isRunning();
+        },
+        20000);
+    EXPECT_TRUE(frame.contains(surface))
+        << surface.x() << "," << surface.y() << " " << surface.width() << "x" << surface.height();
+    EXPECT_GE(surface.left(), frame.left() + kListMinimumWidth);
+    EXPECT_GE(surface.width(), 320);
+    EXPECT_GE(surface.height(), 240);
     EXPECT_TRUE(currentCamerasSince(tarvo.log(), ended).contains(colour)) << tarvo.log().toStdString();
     // Only that camera was opened.
     EXPECT_EQ(tarvo.log().count("Connecting camera...begin."), 1) << tarvo.log().toStdString();
