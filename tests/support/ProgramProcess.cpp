@@ -67,14 +67,15 @@ int ProgramProcess::waitForLog(const QByteArray& text, int from, int timeoutMs)
             at = log().indexOf(text, from);
             return at >= 0 || !isRunning();
         },
-        timeoutMs);
+        timeoutMs, TestWait::WithEvents, kProgramPollMs);
     // What came before the end is still read.
     return at >= 0 ? at : log().indexOf(text, from);
 }
 
 bool ProgramProcess::waitForExit(int timeoutMs)
 {
-    const bool ended = TestWait::until([&] { return !isRunning(); }, timeoutMs);
+    const bool ended
+        = TestWait::until([&] { return !isRunning(); }, timeoutMs, TestWait::WithEvents, kProgramPollMs);
     m_process.waitForFinished(1000);
     log();
     return ended;
@@ -97,7 +98,7 @@ xcb_window_t ProgramProcess::waitForWindow(XcbDesktop& x, const QByteArray& name
                 found = XCB_NONE;
             return found != XCB_NONE || !isRunning();
         },
-        timeoutMs);
+        timeoutMs, TestWait::WithEvents, kProgramPollMs);
     return found;
 }
 
@@ -124,7 +125,7 @@ bool quitThroughXServer(XcbDesktop& x, ProgramProcess& program, xcb_window_t mai
             }
             return question != XCB_NONE || !program.isRunning();
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     if (question == XCB_NONE)
         return false;
     // The box takes keys once it holds the input focus; on a loaded machine
@@ -134,7 +135,7 @@ bool quitThroughXServer(XcbDesktop& x, ProgramProcess& program, xcb_window_t mai
             program.log();
             return x.inputFocus() == question || !program.isRunning();
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     QThread::msleep(200);
     x.pressKey(0xff09); // Tab
     x.pressKey(0x0020); // space

@@ -11,6 +11,11 @@
 class TempDataRoot;
 class XcbDesktop;
 
+// How often the tests outside the program look at its log and at the X
+// server: often enough for the program's pace, rarely enough to leave the
+// server shared with the other tests alone.
+constexpr int kProgramPollMs = 10;
+
 // The built program in a process of its own under X, as a user starts it:
 // its data root is the test's temporary folder, and what it logs (its
 // console, which carries every log line) is kept for the test to read.

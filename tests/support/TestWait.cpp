@@ -6,7 +6,7 @@
 
 namespace TestWait {
 
-bool until(const std::function<bool()>& condition, int timeoutMs, Events events)
+bool until(const std::function<bool()>& condition, int timeoutMs, Events events, int pollMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -15,9 +15,13 @@ bool until(const std::function<bool()>& condition, int timeoutMs, Events events)
             return true;
         if (timer.elapsed() > timeoutMs)
             return false;
-        if (events == WithEvents && QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::msleep(1);
+        QElapsedTimer pause;
+        pause.start();
+        do {
+            if (events == WithEvents && QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QThread::msleep(1);
+        } while (pause.elapsed() < pollMs);
     }
 }
 

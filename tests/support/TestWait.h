@@ -10,8 +10,10 @@ namespace TestWait {
 
 enum Events { WithEvents, WithoutEvents };
 
-// False when the condition did not come true within timeoutMs.
-bool until(const std::function<bool()>& condition, int timeoutMs, Events events = WithEvents);
+// False when the condition did not come true within timeoutMs. A condition
+// that costs something (a round trip to the X server, say) is asked only
+// every pollMs.
+bool until(const std::function<bool()>& condition, int timeoutMs, Events events = WithEvents, int pollMs = 1);
 // Runs the event loop for ms milliseconds.
 void pumpFor(int ms);
 

@@ -105,7 +105,7 @@ bool probeRow(XcbDesktop& x, ProgramProcess& tarvo, const QPoint& at, QByteArray
             return (ids.size() >= 2 && ids.last() == kNoCamera && ids[ids.size() - 2] != kNoCamera)
                 || !tarvo.isRunning();
         },
-        5000);
+        5000, TestWait::WithEvents, kProgramPollMs);
     if (!answered || !tarvo.isRunning())
         return false;
     *selected = ids.size() == 3 ? ids.first() : QByteArray();
@@ -128,7 +128,7 @@ QRect settledGeometry(XcbDesktop& x, ProgramProcess& tarvo, xcb_window_t window)
             }
             return unchanged.elapsed() >= 1000 || !tarvo.isRunning();
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     return last;
 }
 
@@ -162,7 +162,8 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
         long id = -1;
         int at = -1;
         TestWait::until(
-            [&] { return (at = listed(tarvo.log(), camera.serial, &id)) >= 0 || !tarvo.isRunning(); }, 20000);
+            [&] { return (at = listed(tarvo.log(), camera.serial, &id)) >= 0 || !tarvo.isRunning(); }, 20000,
+            TestWait::WithEvents, kProgramPollMs);
         ASSERT_GE(at, 0) << camera.serial << "\n" << tarvo.log().toStdString();
         EXPECT_LE(passesBegunBefore(tarvo.log(), camera.transport, at), 2) << camera.serial;
         ids[camera.serial] = id;
@@ -174,7 +175,7 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
             interfaces = findInLog(tarvo.log(), QStringLiteral("EnumGenTLInterface count : (\\d+)"), &count);
             return interfaces >= 0 || !tarvo.isRunning();
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     ASSERT_GE(interfaces, 0) << tarvo.log().toStdString();
     EXPECT_GE(count.toInt(), 1) << tarvo.log().toStdString();
     EXPECT_LE(passesBegunBefore(tarvo.log(), 16, interfaces), 2);
@@ -193,7 +194,7 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
             }
             return true;
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     ASSERT_TRUE(alone) << tarvo.log().toStdString();
 
     // The main window: mapped with the program's title, and once it has
@@ -261,7 +262,7 @@ TEST(ClientProcess, ListsTheCamerasConnectsTheDoubleClickedOneAndClosesThroughTh
             }
             return !surface.isNull() || !tarvo.isRunning();
         },
-        20000);
+        20000, TestWait::WithEvents, kProgramPollMs);
     EXPECT_TRUE(frame.contains(surface))
         << surface.x() << "," << surface.y() << " " << surface.width() << "x" << surface.height();
     EXPECT_GE(surface.left(), frame.left() + kListMinimumWidth);
