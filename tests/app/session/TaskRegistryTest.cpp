@@ -127,12 +127,15 @@ TEST(TaskRegistry, ATaskIsPreparedBeforeOtherThreadsCanFindIt)
 {
     QTaskManager registry;
     constexpr long kTasks = 400;
-    std::atomic<bool> done { false };
+    std::atomic<bool> done { false }, looking { false };
     std::atomic<int> found { 0 }, unprepared { 0 };
     // Another thread looks the ids up by number and by address while they
-    // are added, as the GUI does while the worker opens a camera.
+    // are added, as the GUI does while the worker opens a camera; its last
+    // pass comes after the last add.
     std::thread looker([&] {
-        while (!done) {
+        bool last = false;
+        do {
+            last = done;
             for (long id = 0; id < kTasks; ++id) {
                 QTaskManager::TaskRef task = registry.GetTaskRefByID(id, false, false);
                 if (!task)
@@ -142,8 +145,11 @@ TEST(TaskRegistry, ATaskIsPreparedBeforeOtherThreadsCanFindIt)
                     ++unprepared;
             }
             registry.GetTaskByIP(0x0A000000);
-        }
+            looking = true;
+        } while (!last);
     });
+    while (!looking)
+        std::this_thread::yield();
     for (long id = 0; id < kTasks; ++id) {
         const QByteArray serial = "SN" + QByteArray::number(qlonglong(id));
         QCameraBasicTask* task = registry.AddTask(id, false, [&](QCameraBasicTask& made) {
