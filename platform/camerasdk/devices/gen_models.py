@@ -309,18 +309,25 @@ def image_format(x, w, h, formats, fmt0=None):
 
 def acquisition(x, rate, maxrate, line=False):
     # A single frame cannot be chosen while the transport parameters are locked.
+    # The mode is kept in the node map, not in the fake camera's own mode
+    # register: that one streams only while it holds its own number for
+    # continuous (1), which here is another entry.
     x.enum("AcquisitionControl", "AcquisitionMode",
            [("SingleFrame", 0, "<pIsLocked>TLParamsLocked</pIsLocked>"), ("MultiFrame", 1), ("Continuous", 2)],
-           2, reg=0x12c)
+           2)
     x.command("AcquisitionControl", "AcquisitionStart", 0x124, 1)
     x.command("AcquisitionControl", "AcquisitionStop", 0x124, 0)
     # The acquisition register read as a status: its bits go stale when
-    # acquisition is started or stopped.
+    # acquisition is started or stopped, and the camera changes them on its
+    # own (grabbing started by the stream, a trigger awaited), so they are
+    # never cached and a client polls them. The bits of a big-endian
+    # register count from its most significant one: the 1 the start command
+    # writes is bit 31.
     x.add('<StructReg Name="AcquisitionStatusReg" NameSpace="Custom"><Address>0x124</Address><Length>4</Length>'
           '<AccessMode>RO</AccessMode><pPort>Device</pPort><pInvalidator>AcquisitionStart</pInvalidator>'
-          '<pInvalidator>AcquisitionStop</pInvalidator><Endianess>BigEndian</Endianess>'
-          '<StructEntry Name="AcquisitionActiveBit"><Bit>0</Bit></StructEntry>'
-          '<StructEntry Name="FrameTriggerWaitBit"><Bit>1</Bit></StructEntry></StructReg>')
+          '<pInvalidator>AcquisitionStop</pInvalidator><Cachable>NoCache</Cachable><Endianess>BigEndian</Endianess>'
+          '<StructEntry Name="AcquisitionActiveBit"><Bit>31</Bit><Cachable>NoCache</Cachable></StructEntry>'
+          '<StructEntry Name="FrameTriggerWaitBit"><Bit>30</Bit><Cachable>NoCache</Cachable></StructEntry></StructReg>')
     x.boolean("AcquisitionControl", "AcquisitionActive", access="RO", pvalue="AcquisitionActiveBit")
     x.boolean("AcquisitionControl", "FrameTriggerWait", access="RO", pvalue="FrameTriggerWaitBit")
     x.floatconv("AcquisitionControl", "AcquisitionFrameRate", 0x138, "1000000/FROM", "1000000/TO", 0.1, maxrate, "Hz")

@@ -232,6 +232,40 @@ TEST_F(GrabTest, SoftwareTriggerHoldsFramesBack)
 
 // Fast streams started and torn down over and over, the way sessions do:
 // the stream thread must be gone with the handle and the reloaded set.
+// A camera starts in continuous mode, and its acquisition status follows
+// grabbing however often it is read (the status is never cached).
+TEST_F(GrabTest, ContinuousModeAndTheAcquisitionStatus)
+{
+    for (const char* serial : { "VKGM0001", "VKGC0002", "VKUC0003" }) {
+        void* h = open(serial);
+        ASSERT_NE(h, nullptr) << serial;
+        VESKCC_ENUMVALUE mode {};
+        ASSERT_EQ(VESK_CC_GetEnumValue(h, "AcquisitionMode", &mode), VESK_OK);
+        EXPECT_EQ(mode.nCurValue, 2u) << serial << ": Continuous";
+        bool active = true;
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "AcquisitionActive", &active), VESK_OK);
+        EXPECT_FALSE(active) << serial;
+        // The mode keeps what is written; continuous streams.
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "AcquisitionMode", 1), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetEnumValue(h, "AcquisitionMode", &mode), VESK_OK);
+        EXPECT_EQ(mode.nCurValue, 1u) << serial << ": MultiFrame";
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "AcquisitionMode", 2), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "AcquisitionActive", &active), VESK_OK);
+        EXPECT_TRUE(active) << serial;
+        for (int i = 0; i < 3; ++i) {
+            VESK_CC_FRAME_OUT f;
+            ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK) << serial;
+            ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        }
+        ASSERT_EQ(VESK_CC_GetEnumValue(h, "AcquisitionMode", &mode), VESK_OK);
+        EXPECT_EQ(mode.nCurValue, 2u) << serial;
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "AcquisitionActive", &active), VESK_OK);
+        EXPECT_FALSE(active) << serial;
+    }
+}
+
 TEST_F(GrabTest, RepeatedStartStopAndTearDown)
 {
     for (int round = 0; round < 15; ++round) {

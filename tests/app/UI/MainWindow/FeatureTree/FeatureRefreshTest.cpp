@@ -5,6 +5,7 @@
 
 #include "FeatureTreeFixture.h"
 
+#include <CTreeBooleanItemValue.h>
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeIntergerItemValue.h>
@@ -200,10 +201,24 @@ TEST_F(FeatureRefresh, GrabbingThroughTheWorkerReReadsTheLockDependentFeatures)
     EXPECT_EQ(tree->changeReader()->updateStatus(), kRefreshFlags);
     ASSERT_TRUE(runUntil([&] { return readOnly(tree, "Width") && readOnly(tree, "PixelFormat"); }));
     EXPECT_FALSE(tree->isAcquisitionStopped());
+    // The rows tell how the camera grabs: continuously, and active while it
+    // does (the status is polled, the worker starts the camera itself).
+    const auto mode = [&] {
+        VeskItemDataLocker lock(tree->propertyItemByName(QStringLiteral("AcquisitionMode")));
+        return value<CTreeEnumationItemValue>(tree, "AcquisitionMode")->displayValue();
+    };
+    const auto active = [&] {
+        VeskItemDataLocker lock(tree->propertyItemByName(QStringLiteral("AcquisitionActive")));
+        return value<CTreeBooleanItemValue>(tree, "AcquisitionActive")->m_bValue;
+    };
+    EXPECT_EQ(mode(), QStringLiteral("Continuous"));
+    EXPECT_TRUE(runUntil([&] { return active(); }, 5000));
 
     runBatch(Worker::OPERATE_STOP_GRABBING, { kMono });
     ASSERT_TRUE(runUntil([&] { return !readOnly(tree, "Width") && !readOnly(tree, "PixelFormat"); }));
     EXPECT_TRUE(tree->isAcquisitionStopped());
+    EXPECT_TRUE(runUntil([&] { return !active(); }, 5000));
+    EXPECT_EQ(mode(), QStringLiteral("Continuous"));
     ASSERT_TRUE(waitIdle(tree));
     EXPECT_GE(ends.count(), 2);
 }
