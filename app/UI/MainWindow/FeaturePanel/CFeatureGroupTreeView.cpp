@@ -5,6 +5,7 @@
 
 #include <VeskPropertyTreeItem.h>
 
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 
 #include <QHeaderView>
@@ -44,7 +45,7 @@ CFeatureGroupTreeView::CFeatureGroupTreeView(const QList<Item*>& roots, long cam
     // Every row is one line of text: the view need not measure each row it
     // lays out or paints, which a search repaints at every keystroke.
     setUniformRowHeights(true);
-    setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
+    applySkinStyleSheet();
     // No context menu: the requests go nowhere.
     setContextMenuPolicy(Qt::CustomContextMenu);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -291,4 +292,16 @@ void CFeatureGroupTreeView::updateChangedCounts()
                 viewport()->update(QRect(0, rect.top(), width, rect.height()));
         }
     }
+}
+
+void CFeatureGroupTreeView::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        applySkinStyleSheet();
+    QTreeView::customEvent(event);
+}
+
+void CFeatureGroupTreeView::applySkinStyleSheet()
+{
+    setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
 }

@@ -60,9 +60,12 @@ public slots:
     void ResetRootVisible(VeskPropertyTreeItem* pRootItem, int nRow);
 
 protected:
+    // A new skin: the style sheets are the new skin's.
+    void customEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applySkinStyleSheet();
     VeskPropertyTreeItem* groupItem(const QModelIndex& root, int row) const;
     // Repaints the group rows whose match count differs from the one shown.
     void updateChangedCounts();

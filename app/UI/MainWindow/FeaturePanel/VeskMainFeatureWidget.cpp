@@ -15,6 +15,7 @@
 #include <VeskOperateCameraThread.h>
 #include <VeskPropertyTreeItem.h>
 
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 #include <skinkit/CustomDockTitleBar.h>
 #include <skinkit/CustomMessageBox.h>
@@ -102,10 +103,7 @@ VeskMainFeatureWidget::VeskMainFeatureWidget(QWidget* parent)
     s_pInstance = this;
     VeskListenTools::instance()->addListener(this, kListenerPriority);
     initUI();
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::All, backgroundRole(),
-        Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureWidget_backgroundRole")));
-    setPalette(palette);
+    applySkinBackground();
     setAutoFillBackground(true);
     InitTranslator();
     setContentsMargins(0, 0, 8, 0);
@@ -225,6 +223,21 @@ QSize VeskMainFeatureWidget::sizeHint() const
 void VeskMainFeatureWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+}
+
+void VeskMainFeatureWidget::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        applySkinBackground();
+    QWidget::customEvent(event);
+}
+
+void VeskMainFeatureWidget::applySkinBackground()
+{
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, backgroundRole(),
+        Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureWidget_backgroundRole")));
+    setPalette(palette);
 }
 
 // ---- trees and navigators ------------------------------------------------------

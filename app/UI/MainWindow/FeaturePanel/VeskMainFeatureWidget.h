@@ -148,9 +148,12 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A new skin repaints the panel's background in its colour.
+    void customEvent(QEvent* event) override;
 
 private:
     void initUI();
+    void applySkinBackground();
     // The identifier featureTree(id, false) stands for: -1 without a task
     // or for a removed camera whose task lingers.
     long shownCameraID(long cameraId) const;

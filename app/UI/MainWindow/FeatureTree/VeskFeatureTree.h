@@ -238,6 +238,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A new skin: the splitter and the description take its colours.
+    void customEvent(QEvent* event) override;
 
 private slots:
     // A pass of the change reader ended: names queued after its last look

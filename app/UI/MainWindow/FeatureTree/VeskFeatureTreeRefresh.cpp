@@ -18,6 +18,7 @@
 #include <QTaskManager.h>
 #include <VeskListenTools.h>
 
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMenu.h>
@@ -303,6 +304,13 @@ void VeskFeatureTree::OnChangeItem(const QModelIndex& index)
 }
 
 // ---- language ----------------------------------------------------------------------
+
+void VeskFeatureTree::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        InitStyleSheet();
+    IVeskFeatureWidget::customEvent(event);
+}
 
 void VeskFeatureTree::changeEvent(QEvent* event)
 {

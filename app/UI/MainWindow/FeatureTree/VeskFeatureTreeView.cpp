@@ -6,6 +6,7 @@
 #include "VeskPropertyTreeDelegate.h"
 #include "VeskPropertyTreeModel.h"
 
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomComboBox.h>
@@ -60,7 +61,7 @@ VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBar(new VeskFeatureScrollBar(this));
-    setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
+    applySkinStyleSheet();
     setContextMenuPolicy(Qt::CustomContextMenu);
     // Values are edited in the persistent editors of the row delegate only;
     // Qt's own editors would write whatever text they hold.
@@ -394,6 +395,18 @@ void VeskFeatureTreeView::drawBranches(QPainter* painter, const QRect& rect, con
     if (VeskPropertyTreeItem* item = itemAt(index); item && isColourMatrixRow(item))
         return;
     QTreeView::drawBranches(painter, rect, index);
+}
+
+void VeskFeatureTreeView::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        applySkinStyleSheet();
+    QTreeView::customEvent(event);
+}
+
+void VeskFeatureTreeView::applySkinStyleSheet()
+{
+    setStyleSheet(Custom::styleSheet(Custom::CustomTreeWidget) + Custom::styleSheet(Custom::CustomScrollBar));
 }
 
 void VeskFeatureTreeView::changeEvent(QEvent* event)

@@ -100,6 +100,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void changeEvent(QEvent* event) override;
+    // A new skin: the style sheets are the new skin's.
+    void customEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -107,6 +109,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void applySkinStyleSheet();
     // A notice of this view's camera whose item still stands in its rows.
     bool acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const;
     VeskPropertyTreeItem* itemAt(const QModelIndex& index) const;

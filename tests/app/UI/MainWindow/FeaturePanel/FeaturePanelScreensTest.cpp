@@ -22,6 +22,7 @@
 #include <skinkit/CustomLineEdit.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
@@ -179,3 +181,79 @@ TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, FeaturePanelScreens, ::testing::Values("Default", "GrayWhite", "Blue"));
+
+namespace {
+
+// The skin changed while the panel shows a camera, as the main window's
+// skin menu does it: the panel, the navigator and the feature tree paint
+// their backgrounds in the new skin's colours.
+class FeaturePanelSkinChange : public PanelWiring {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadSkin("Default"));
+        Custom::setLanguage(Custom::En_us);
+        QLocalCfg::Instance()->m_strFeatureLangue = QStringLiteral("ENG");
+        PanelWiring::SetUp();
+    }
+    void TearDown() override
+    {
+        PanelWiring::TearDown();
+        unloadSkin("GrayWhite");
+        unloadSkin("Default");
+    }
+
+    static int lightness(const QImage& image, QWidget* dock, QWidget* widget, QPoint at)
+    {
+        const QPoint p = widget->mapTo(dock, at);
+        return QColor(image.pixel(p)).lightness();
+    }
+};
+
+} // namespace
+
+TEST_F(FeaturePanelSkinChange, BackgroundsFollowTheNewSkin)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    m_panel->setCurrentCameraID(kColour);
+    CustomDockWidget dock;
+    dock.setWidget(m_panel);
+    dock.setTitleBarWidget(m_panel->titleBar());
+    dock.resize(m_panel->minimumWidth(), 760);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    ASSERT_TRUE(waitIdle(tree));
+
+    // Below the last rows of the navigator and of the tree, and the panel's
+    // own margin on the right.
+    QWidget* navigator = m_panel->featureGroup(kColour)->treeView()->viewport();
+    QWidget* rows = tree->treeView()->viewport();
+    const auto sample = [&](const QImage& image) {
+        return std::vector<int> {
+            lightness(image, &dock, navigator, QPoint(10, navigator->height() - 6)),
+            lightness(image, &dock, rows, QPoint(rows->width() / 2, rows->height() - 6)),
+            lightness(image, &dock, m_panel, QPoint(m_panel->width() - 3, m_panel->height() / 2)),
+        };
+    };
+    TestWait::pumpFor(50);
+    for (int l : sample(dock.grab().toImage()))
+        EXPECT_LT(l, 100) << "the dark skin";
+
+    unloadSkin("Default");
+    ASSERT_TRUE(loadSkin("GrayWhite"));
+    TestWait::pumpFor(50);
+    EXPECT_EQ(m_panel->palette().brush(m_panel->backgroundRole()).color(),
+        Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureWidget_backgroundRole")).color());
+    const QImage light = dock.grab().toImage();
+    const char* places[] = { "navigator", "feature tree", "panel" };
+    const std::vector<int> after = sample(light);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_GT(after[i], 180) << places[i] << " in the light skin";
+    QDir().mkpath(QStringLiteral(TARVO_TEST_OUTPUT_DIR));
+    light.save(QStringLiteral(TARVO_TEST_OUTPUT_DIR "/FeaturesDock_SkinChangedToGrayWhite.png"));
+
+    dock.setWidget(nullptr);
+    m_panel->setParent(nullptr);
+    dock.setTitleBarWidget(nullptr);
+}
