@@ -25,7 +25,7 @@ void CustomObject::cDrawComboBox(
         style->drawComplexControl(QStyle::CC_ComboBox, combo, painter, widget);
     } else {
         const QStringList arrow { s_strDownArrow };
-        const QImage image(cBackgroundImage(status, arrow));
+        const QImage image = skinImage(cBackgroundImage(status, arrow));
         const QRect arrowRect
             = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignRight | Qt::AlignBottom, image.size(), rect);
         cDrawBackground(painter, arrowRect, status, arrow);

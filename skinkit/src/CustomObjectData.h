@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QBrush>
+#include <QImage>
 #include <QMap>
 #include <QPair>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -12,6 +14,17 @@
 #include "skinkit/SkinkitExport.h"
 
 class CustomObject;
+
+// A picture of the skin by its path. A state the skin gives no picture has
+// an empty path: nothing to load, and no file to ask the file system for.
+inline QImage skinImage(const QString& path)
+{
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+inline QPixmap skinPixmap(const QString& path)
+{
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
 
 // Per-widget data of CustomObject: the attribute cache taken from the skin,
 // the values set by code and the painter's cached size hint.

@@ -105,12 +105,13 @@ bool CustomObject::cDrawBackground(
         }
         painted = true;
     } else if (cHasParameter(Custom::DrawBaseBackgroundImage)) {
-        const QImage base(cAttributeValue(QStringLiteral("BaseBackgroundImage"), status, selectors));
+        const QImage base
+            = skinImage(cAttributeValue(QStringLiteral("BaseBackgroundImage"), status, selectors));
         if (!base.isNull())
             painter->drawImage(rect, base);
     }
     if (cHasParameter(Custom::DrawBackgroundImage)) {
-        const QImage image(cBackgroundImage(status, selectors));
+        const QImage image = skinImage(cBackgroundImage(status, selectors));
         const QString alignText = cAttributeValue(QStringLiteral("Alignment"));
         const Qt::Alignment alignment = alignText.isEmpty()
             ? Qt::Alignment(Qt::AlignCenter)
@@ -148,7 +149,7 @@ bool CustomObject::cDrawBorder(
     CustomObjectData::BorderParameter border;
     CustomObjectData::borderParameter(this, &border, rect, status, selectors);
     if (cHasParameter(Custom::DrawBorderImage)) {
-        const QPixmap image(cBorderImage(status, selectors));
+        const QPixmap image = skinPixmap(cBorderImage(status, selectors));
         const QPainterPath outline = Custom::cBorderClip(rect, border.widths, border.radii);
         if (!outline.isEmpty()) {
             painter->save();

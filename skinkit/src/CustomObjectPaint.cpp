@@ -103,7 +103,7 @@ void CustomObject::cDrawCheckBox(Custom::CustomWidgetType type, QPainter* painte
             type == Custom::CheckBox ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton, &copy,
             painter, widget);
     } else {
-        const QImage image(imagePath);
+        const QImage image = skinImage(imagePath);
         copy.rect = QStyle::alignedRect(button->direction, alignment, image.size(), rect);
         painter->drawImage(copy.rect.topLeft(), image);
     }
@@ -272,7 +272,7 @@ QSize CustomObject::cSizeHint(QStyleOption* option) const
                        .expandedTo(QApplication::globalStrut());
             size.rwidth() += 6;
         } else {
-            const QSize image = QImage(imagePath).size();
+            const QSize image = skinImage(imagePath).size();
             const int spacing = (!button->icon.isNull() || !button->text.isEmpty()) ? 10 : 0;
             size = QSize(w + spacing + image.width(), qMax(h, image.height()));
         }
@@ -287,9 +287,9 @@ QSize CustomObject::cSizeHint(QStyleOption* option) const
             && d_obj->m_sizeHint.height() >= 0)
             return d_obj->m_sizeHint;
         if (cHasParameter(Custom::DrawBackgroundImage))
-            d_obj->m_sizeHint = QImage(cBackgroundImage(Custom::Normal)).size();
+            d_obj->m_sizeHint = skinImage(cBackgroundImage(Custom::Normal)).size();
         else if (cHasParameter(Custom::DrawBorderImage))
-            d_obj->m_sizeHint = QImage(cBorderImage(Custom::Normal)).size();
+            d_obj->m_sizeHint = skinImage(cBorderImage(Custom::Normal)).size();
         if (d_obj->m_sizeHint.width() > 0 && d_obj->m_sizeHint.height() > 0)
             return d_obj->m_sizeHint;
         widget->ensurePolished();

@@ -59,7 +59,7 @@ void CustomObject::cDrawSlider(Custom::CustomWidgetType type, QPainter* painter,
         handleStatus = Custom::Disabled;
     else if (o->m_nCurrentHandle == 0 || o->m_bPressed)
         handleStatus = Custom::Pressed;
-    const QImage handle(cAttributeValue(QStringLiteral("HandleImage"), handleStatus));
+    const QImage handle = skinImage(cAttributeValue(QStringLiteral("HandleImage"), handleStatus));
     const QString sample = o->m_lstTextTip.isEmpty() ? QStringLiteral("High") : o->m_lstTextTip.first();
     const QRect tb = QFontMetrics(textFont).boundingRect(sample);
 
@@ -130,7 +130,7 @@ void CustomObject::cDrawSlider(Custom::CustomWidgetType type, QPainter* painter,
         if (widget->isEnabled()) {
             const Custom::ItemStatus s
                 = (o->m_nCurrentHandle == 1 || o->m_bSecondPressed) ? Custom::Pressed : Custom::Normal;
-            second = QImage(cAttributeValue(QStringLiteral("HandleImage"), s));
+            second = skinImage(cAttributeValue(QStringLiteral("HandleImage"), s));
         }
         const int h2x = qMin(int(std::lround(gs + length * o->m_dSecondHandlePos)), ge);
         const int lo = qMin(hx, h2x);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include "SkinTestFiles.h"
 #include "skinkit/Custom.h"
@@ -347,6 +348,33 @@ TEST(SkinnedDrawing, BackgroundImageAlignmentTable)
                 count += qAlpha(image.pixel(x, y)) > 0;
         EXPECT_EQ(count, 16);
     }
+}
+
+QStringList g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+// A state the skin gives no picture paints none and asks for no file: no
+// warning about an empty file name at every repaint.
+TEST(SkinnedDrawing, AStateWithoutPicturePaintsNoneQuietly)
+{
+    SkinFiles files;
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(Qt::blue);
+    ASSERT_TRUE(dot.save(files.path("dot.png")));
+    CustomWidget w;
+    w.cSetBackgroundImage(files.path("dot.png"), Custom::Hover);
+    w.cSetBorderImage(files.path("dot.png"), Custom::Hover);
+    w.cSetParameter(Custom::DrawBaseBackgroundImage, true);
+    g_warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const QImage image = paintWidget(&w, QRect(0, 0, 10, 10), true, true);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(image.pixel(5, 5), kEmpty);
 }
 
 TEST(SkinnedDrawing, BaseImageCountsAsNotPaintedAndGivesWayToTheColour)
