@@ -388,7 +388,13 @@ void COMMONINTERFACE::loadFavoritesXml()
 {
     g_mapFavoritesFeature.clear();
     QFile file(favoritesXmlPath());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    // No file yet is the first start (nobody has chosen a favourite), not a
+    // fault; a file that is there but cannot be read is one.
+    if (!file.exists()) {
+        qInfo("No favourite features saved yet.");
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
         qCritical("loadFavoritesXml failed.");
         return;
     }

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 class EventCounter : public IVeskListen {
@@ -323,18 +325,44 @@ TEST_F(FavoritesTest, LoadAcceptsOtherLayoutsAndDropsIncompleteEntries)
         (QList<QPair<QString, QString>> { { "A", "Alpha" }, { "E", "Echo" } }));
 }
 
+QStringList g_critical;
+void keepCritical(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg)
+        g_critical << text;
+}
+
+// No file is the first start and no fault; a file that cannot be read is.
 TEST_F(FavoritesTest, MissingOrMalformedFileGivesAnEmptyList)
 {
     auto& list = COMMONINTERFACE::GetFavoritesFeatureMap();
+    const auto load = [] {
+        g_critical.clear();
+        QtMessageHandler previous = qInstallMessageHandler(keepCritical);
+        COMMONINTERFACE::loadFavoritesXml();
+        qInstallMessageHandler(previous);
+        return g_critical;
+    };
     list = { { QStringLiteral("X"), QStringLiteral("Y") } };
     QFile::remove(COMMONINTERFACE::favoritesXmlPath());
-    COMMONINTERFACE::loadFavoritesXml();
+    EXPECT_TRUE(load().isEmpty()) << "a fresh data root";
     EXPECT_TRUE(list.isEmpty());
 
+    const QStringList failed { QStringLiteral("loadFavoritesXml failed.") };
     list = { { QStringLiteral("X"), QStringLiteral("Y") } };
     writeFile(kDeclaration + "<Favorites><Feature><Name>A&B</Name>");
-    COMMONINTERFACE::loadFavoritesXml();
+    EXPECT_EQ(load(), failed);
     EXPECT_TRUE(list.isEmpty());
+
+    writeFile(QByteArray());
+    EXPECT_EQ(load(), failed) << "no root element";
+    if (::geteuid() != 0) {
+        writeFile(kDeclaration + "<Favorites/>");
+        QFile::setPermissions(COMMONINTERFACE::favoritesXmlPath(), QFileDevice::WriteOwner);
+        EXPECT_EQ(load(), failed) << "unreadable";
+        QFile::setPermissions(
+            COMMONINTERFACE::favoritesXmlPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 } // namespace
