@@ -488,8 +488,11 @@ void QRenderWidget::OnStartRender()
     if (!task.camera)
         return;
     if (IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel()) {
-        if (IVeskFeatureTree* tree = panel->featureTree(m_lCameraID, false)) {
-            // The temperature strip, once it exists, is laid out again on success.
+        IVeskFeatureTree* tree = panel->featureTree(m_lCameraID, false);
+        // Only a camera with an on-screen display selector has a setting to
+        // write back; for any other there is nothing to do and nothing failed.
+        // The temperature strip, once it exists, is laid out again on success.
+        if (tree && tree->propertyItemByName(QStringLiteral("RegionDisplaySelector"))) {
             if (!tree->GetOstSettingData())
                 qCritical("GetOstSettingData Failed");
         }

@@ -1112,13 +1112,20 @@ TEST_F(RenderView, DrawingNoticesOfThisCameraCloseTheNavigatorOnly)
 
 struct Tree : FeatureTreeStub {
     bool result = true;
+    bool hasSelector = true;
     int calls = 0;
     bool GetOstSettingData() override
     {
         ++calls;
         return result;
     }
-    VeskPropertyTreeItem* propertyItemByName(const QString&) override { return nullptr; }
+    // The view only asks whether the row is there; it never reads it.
+    VeskPropertyTreeItem* propertyItemByName(const QString& name) override
+    {
+        return hasSelector && name == QLatin1String("RegionDisplaySelector")
+            ? reinterpret_cast<VeskPropertyTreeItem*>(this)
+            : nullptr;
+    }
     void readyForDelete() override { }
     void UpdateFeatures(int, const QString&, int, bool, bool) override { }
     unsigned setFeatureValue(VeskPropertyTreeItem*, const QVariant&, bool) override { return 0; }
@@ -1147,19 +1154,32 @@ TEST_F(RenderView, DisplayStartReadsTheOnScreenDisplaySettingOfTheFeatureTree)
 {
     QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
     ASSERT_NE(view, nullptr);
-    Panel panel;
-    COMMONINTERFACE::setFeaturePanel(&panel);
-    panel.tree.result = false;
-    g_critical.clear();
-    QtMessageHandler previous = qInstallMessageHandler(keepCritical);
-    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(panel.asked, (std::vector<std::pair<long, bool>> { { kColour, false } }));
-    EXPECT_EQ(panel.tree.calls, 1);
-    EXPECT_TRUE(g_critical.contains(QStringLiteral("GetOstSettingData Failed")));
-    EXPECT_TRUE(view->frameInfoTimer()->isActive()) << "display start goes on";
-    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
-    COMMONINTERFACE::setFeaturePanel(nullptr);
+    // A camera without the selector has nothing to write back.
+    const struct Case {
+        bool hasSelector, result;
+        int calls;
+        bool logged;
+    } cases[] = {
+        { true, false, 1, true },
+        { true, true, 1, false },
+        { false, false, 0, false },
+    };
+    for (const Case& c : cases) {
+        Panel panel;
+        COMMONINTERFACE::setFeaturePanel(&panel);
+        panel.tree.hasSelector = c.hasSelector;
+        panel.tree.result = c.result;
+        g_critical.clear();
+        QtMessageHandler previous = qInstallMessageHandler(keepCritical);
+        ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(panel.asked, (std::vector<std::pair<long, bool>> { { kColour, false } }));
+        EXPECT_EQ(panel.tree.calls, c.calls) << c.hasSelector;
+        EXPECT_EQ(g_critical.contains(QStringLiteral("GetOstSettingData Failed")), c.logged) << c.hasSelector;
+        EXPECT_TRUE(view->frameInfoTimer()->isActive()) << "display start goes on";
+        ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+        COMMONINTERFACE::setFeaturePanel(nullptr);
+    }
 }
 
 // ---- zoom, turns and bad input ----
