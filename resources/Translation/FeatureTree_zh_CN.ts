@@ -146,6 +146,22 @@ camera later.</source>
         <source>xml error.</source>
         <translation>XML 错误。</translation>
     </message>
+    <message>
+        <source>Feature Description</source>
+        <translation>属性描述</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Setting features...</source>
+        <translation>正在设置属性...</translation>
+    </message>
+    <message>
+        <source>Updating features...</source>
+        <translation>正在更新属性...</translation>
+    </message>
 </context>
 <context>
     <name>VeskPropertySpinBox</name>

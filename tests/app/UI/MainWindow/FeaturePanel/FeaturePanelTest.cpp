@@ -25,8 +25,10 @@
 #include <skinkit/CustomDockTitleBar.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLineEdit.h>
+#include <skinkit/CustomMenu.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -566,6 +568,37 @@ TEST_F(FeaturePanel, FeatureNameTranslator)
     cfg->m_strFeatureLangue = QStringLiteral("ENG");
     m_panel->InitTranslator();
     EXPECT_EQ(redraw(), english);
+}
+
+// With the feature language "CH" the tree's own texts are Chinese too: its
+// context menu after the language change, and its loading texts.
+TEST_F(FeaturePanel, TheTreesOwnTextsFollowTheFeatureLanguage)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    QLocalCfg* cfg = QLocalCfg::Instance();
+    VeskMainFeatureWidget::setTranslationFile(
+        QStringLiteral(TARVO_OUTPUT_DIR "/Translation/FeatureTree_zh_CN.qm"));
+    cfg->m_strFeatureLangue = QStringLiteral("CH");
+    m_panel->InitTranslator();
+    QCoreApplication::processEvents();
+    QStringList menu;
+    for (QAction* action : tree->contextMenu()->actions())
+        menu << action->text();
+    EXPECT_EQ(menu,
+        (QStringList {
+            QString::fromUtf8("\xE6\xB7\xBB\xE5\x8A\xA0\xE5\x88\xB0\xE6\x94\xB6\xE8\x97\x8F\xE5\xA4\xB9"),
+            QString::fromUtf8("\xE7\xA7\xBB\xE9\x99\xA4"),
+            QString::fromUtf8("\xE5\x85\xA8\xE9\x83\xA8\xE7\xA7\xBB\xE9\x99\xA4") }))
+        << menu.join(QLatin1Char('|')).toStdString();
+    for (const char* text : { "Feature Description", "Setting features...", "Updating features..." }) {
+        EXPECT_NE(QCoreApplication::translate("VeskFeatureTree", text), QLatin1String(text)) << text;
+    }
+    VeskMainFeatureWidget::setTranslationFile(QString());
+    cfg->m_strFeatureLangue = QStringLiteral("ENG");
+    m_panel->InitTranslator();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->contextMenu()->actions().value(1)->text(), QStringLiteral("Remove"));
 }
 
 TEST_F(FeaturePanel, TemperaturePageFromItsHook)
