@@ -7,10 +7,15 @@
 #include "FeatureTreeFixture.h"
 
 #include <COMMONINTERFACE.h>
+#include <CTreeFloatItemValue.h>
 #include <CTreeItemValue.h>
+#include <QCameraTask.h>
 #include <VeskListenTools.h>
+#include <VeskPropertyTreeItem.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
@@ -269,3 +274,50 @@ TEST_F(FeatureFavorites, AnEntryIsKnownByItsNodeNameWhateverDisplayNameWasStored
     EXPECT_EQ(listNames(), QStringList { "Gain" });
     EXPECT_EQ(groupNames(m_colour), QStringList { "Gain" });
 }
+
+namespace {
+
+// A feature two categories list (the exposure) has a row under each; its
+// favourite copy shows the camera's value whichever row was written.
+TEST_F(FeatureFavorites, TheCopyOfAFeatureListedTwiceFollowsEveryRow)
+{
+    list() = { { QStringLiteral("ExposureTime"), QStringLiteral("Exposure Time") } };
+    connectBoth();
+    std::vector<Item*> rows;
+    std::vector<Item*> below { m_colour->rootItem() };
+    while (!below.empty()) {
+        Item* at = below.back();
+        below.pop_back();
+        for (Item* child : at->children()) {
+            if (child->itemType() == Item::ItemType_Feature
+                && child->value()->m_strNodeName == QLatin1String("ExposureTime"))
+                rows.push_back(child);
+            below.push_back(child);
+        }
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    Item* copy = copyOf(m_colour, "ExposureTime");
+    ASSERT_NE(copy, nullptr);
+    const auto shown = [&](Item* item) {
+        VeskItemDataLocker lock(item);
+        return dynamic_cast<CTreeFloatItemValue*>(item->value())->m_fValue;
+    };
+    EXPECT_FLOAT_EQ(shown(copy), 5000.0f);
+    float value = 2000.0f;
+    for (Item* row : rows) {
+        value += 500.0f;
+        ASSERT_EQ(m_colour->setFeatureValue(row, QVariant(double(value)), true), 0u);
+        // The write reads the name back: every row and the copy.
+        EXPECT_TRUE(runUntil(
+            [&] { return shown(copy) == value && shown(rows[0]) == value && shown(rows[1]) == value; }, 3000))
+            << "written " << value << ", the copy shows " << shown(copy) << ", the rows " << shown(rows[0])
+            << " and " << shown(rows[1]);
+    }
+    // The camera changed behind the tree: a refresh brings both rows and
+    // the copy to it.
+    ASSERT_TRUE(camera(kColour)->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), 4000.0f));
+    m_colour->RefreshFeatures();
+    EXPECT_TRUE(runUntil([&] { return shown(copy) == 4000.0f; }, 5000));
+}
+
+} // namespace
