@@ -10,6 +10,7 @@
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 #include <new>
@@ -19,6 +20,8 @@ namespace {
 // Maximum widths of the items, in item order; item 15 has a fixed width.
 const int kMaximumWidths[QPrevStatusBar::ItemCount]
     = { 160, 160, 160, 130, 100, 100, 120, 250, 180, 150, 120, 120, 120, 100, 130, -1 };
+// Room beside an item's text: its separator and a little air on each side.
+const int kTextMargin = 12;
 
 } // namespace
 
@@ -147,8 +150,23 @@ IVeskStatusItemChecked* QPrevStatusBar::checker() const
 
 void QPrevStatusBar::setItemText(int index, const QString& text)
 {
-    if (CustomLabel* label = itemLabel(index))
+    if (CustomLabel* label = itemLabel(index)) {
         label->setText(text);
+        fitItemWidth(index);
+    }
+}
+
+void QPrevStatusBar::fitItemWidth(int index)
+{
+    // The maximum widths suit the usual texts; a wider font or a longer
+    // number may need more, and a centred text cut at both ends is worse
+    // than a wider item.
+    CustomLabel* label = itemLabel(index);
+    if (!label || index < 0 || index >= ItemCount || kMaximumWidths[index] <= 0)
+        return;
+    const int needed
+        = QFontMetrics(label->cFont(Custom::Normal)).horizontalAdvance(label->text()) + kTextMargin;
+    label->setMaximumWidth(qMax(kMaximumWidths[index], needed));
 }
 
 void QPrevStatusBar::setItemVisible(int index, bool visible)
@@ -379,7 +397,10 @@ void QPrevStatusBar::OnBtnSubViewWidget()
 
 void QPrevStatusBar::customEvent(QEvent* event)
 {
-    if (event->type() == ChangeSkinEvent::EventType)
+    if (event->type() == ChangeSkinEvent::EventType) {
         VeskViewSkin::fillBackground(this, QStringLiteral("QPrevStatusBarColor_Background"));
+        for (int i = 0; i < ItemCount; ++i)
+            fitItemWidth(i);
+    }
     QWidget::customEvent(event);
 }

@@ -77,6 +77,8 @@ private:
     void SetLabelStyle(CustomLabel* label);
     void applyFrameProcessWidth();
     void setItemText(int index, const QString& text);
+    // Widens an item beyond its maximum when its text needs it.
+    void fitItemWidth(int index);
     void setItemVisible(int index, bool visible);
     bool hasAllLabels() const;
     IVeskStatusItemChecked* checker() const;

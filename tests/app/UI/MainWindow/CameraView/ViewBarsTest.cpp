@@ -18,7 +18,9 @@
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,39 @@ TEST_F(Bars, TextsTheBarFormatsAndTheResetTexts)
     EXPECT_EQ(text(QPrevStatusBar::Rgb), QStringLiteral("RGB: --"));
     EXPECT_EQ(text(QPrevStatusBar::FrameProcess), QStringLiteral("Current Frames / Total Frames: -- / --"));
     EXPECT_EQ(bar.itemLabel(QPrevStatusBar::PacketsRequested)->maximumWidth(), 250);
+}
+
+// An item keeps its maximum width while its text fits, and grows beyond it
+// rather than cut a wider text at both ends.
+TEST_F(Bars, AnItemIsNeverNarrowerThanItsText)
+{
+    QPrevStatusBar bar(nullptr);
+    bar.resize(1900, 30);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const struct {
+        int item, maximum;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        { QPrevStatusBar::Zoom, 100, "Zoom: 5%", true },
+        { QPrevStatusBar::AcquisitionRate, 160, "Acquisition Rate: 123456.78fps", false },
+        { QPrevStatusBar::AcquisitionRate, 160, "Rate", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.item == QPrevStatusBar::Zoom)
+            bar.SetZoomInfo(QLatin1String(c.text));
+        else
+            bar.SetFrameRate(QLatin1String(c.text));
+        QCoreApplication::processEvents();
+        CustomLabel* label = bar.itemLabel(c.item);
+        const int advance = label->fontMetrics().horizontalAdvance(label->text());
+        ASSERT_EQ(advance > c.maximum - 12, !c.fits) << advance;
+        EXPECT_GE(label->width(), advance);
+        if (c.fits)
+            EXPECT_EQ(label->maximumWidth(), c.maximum);
+    }
 }
 
 TEST_F(Bars, FrameCounterWidthByLanguage)
