@@ -12,6 +12,7 @@
 #include <skinkit/ChangeSkinEvent.h>
 
 #include <QCursor>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutex>
@@ -137,7 +138,29 @@ QPreviewWidget::TaskRef QPreviewWidget::findTask() const
 
 WId QPreviewWidget::GetDisplayWnd()
 {
-    return m_pDisplayWidget ? m_pDisplayWidget->winId() : 0;
+    if (!m_pDisplayWidget)
+        return 0;
+    const WId id = m_pDisplayWidget->winId();
+    // Qt does not paint the surface once the engine draws there, and a
+    // stopped camera's engine draws only when asked: when a pop-up that lay
+    // over the surface goes, the last frame must be drawn again, or the
+    // pop-up's picture (or a black hole) stays.
+    QWindow* window = m_pDisplayWidget->windowHandle();
+    if (window && window != m_pSurfaceWindow) {
+        if (m_pSurfaceWindow)
+            m_pSurfaceWindow->removeEventFilter(this);
+        m_pSurfaceWindow = window;
+        window->installEventFilter(this);
+    }
+    return id;
+}
+
+bool QPreviewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pSurfaceWindow && event->type() == QEvent::Expose && m_pDisplayWidget
+        && !m_pDisplayWidget->updatesEnabled() && !static_cast<QExposeEvent*>(event)->region().isEmpty())
+        update(); // the paint asks the engine for the last frame again
+    return QWidget::eventFilter(watched, event);
 }
 
 void QPreviewWidget::SetDisplayUpdatesEnabled(bool b)

@@ -9,11 +9,13 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -120,6 +122,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The surface's window laid bare again (a pop-up over it gone).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct QPreviewWidgetTestHook;
@@ -192,6 +196,8 @@ private:
     QPoint m_ptZoomAnchor;
     QTimer* m_pPixelInfoTimer = nullptr;
     QWidget* m_pDisplayWidget = nullptr;
+    // The surface's native window, watched for exposure.
+    QPointer<QWindow> m_pSurfaceWindow;
     QSize m_szWidget { -1, -1 };
     QImage m_imgBackground;
     QPixmap m_pixNoVideo;

@@ -45,6 +45,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -1180,6 +1181,36 @@ TEST_F(RenderView, DisplayStartReadsTheOnScreenDisplaySettingOfTheFeatureTree)
         ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
         COMMONINTERFACE::setFeaturePanel(nullptr);
     }
+}
+
+// ---- a stopped camera's picture ----
+
+// A pop-up over a stopped camera's picture goes: the engine, which draws
+// only when asked once grabbing stopped, is asked for the last frame again.
+TEST_F(RenderView, TheLastFrameIsDrawnAgainWhenItsSurfaceIsLaidBare)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QWidget* surface = view->previewWidget()->displayWidget();
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] {
+        view->previewWidget()->update();
+        return camera(kColour)->IsRenderSucceed() && !surface->updatesEnabled();
+    }));
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_STOP_GRABBING, kColour));
+    QTest::qWait(100);
+    const int drawn = ZQRecorder::instance().Count("Display");
+    QTest::qWait(100);
+    ASSERT_EQ(ZQRecorder::instance().Count("Display"), drawn) << "nothing draws by itself once stopped";
+    ASSERT_NE(surface->windowHandle(), nullptr);
+
+    QExposeEvent covered { QRegion() };
+    QCoreApplication::sendEvent(surface->windowHandle(), &covered);
+    QTest::qWait(50);
+    EXPECT_EQ(ZQRecorder::instance().Count("Display"), drawn) << "hidden: nothing to draw";
+    QExposeEvent bare { QRegion(QRect(QPoint(0, 0), surface->size())) };
+    QCoreApplication::sendEvent(surface->windowHandle(), &bare);
+    EXPECT_TRUE(waitFor([&] { return ZQRecorder::instance().Count("Display") > drawn; }));
 }
 
 // ---- zoom, turns and bad input ----
