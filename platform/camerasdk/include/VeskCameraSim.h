@@ -133,6 +133,10 @@ VESKSIM_API void VeskSim_SetUpgradeDuration(unsigned int milliseconds);
 VESKSIM_API void VeskSim_SetFileAccessPace(unsigned int bytesPerStep, unsigned int millisecondsPerStep);
 /* Folder of the device's file store (for checks), written into buf. */
 VESKSIM_API int VeskSim_DeviceStorePath(const char* serial, char* buf, unsigned int size);
+/* While the device grabs: the frames it has sent since grabbing started, and
+ * the frames it could not send because every stream buffer was held (summed
+ * over its grabbing handles). Either pointer may be NULL. */
+VESKSIM_API int VeskSim_StreamCounts(const char* serial, uint64_t* sent, uint64_t* unsent);
 
 #ifdef __cplusplus
 } /* extern "C" */

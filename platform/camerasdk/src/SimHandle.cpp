@@ -292,6 +292,18 @@ int SimHandle::startGrabbing()
     return VESK_OK;
 }
 
+bool SimHandle::streamCounts(uint64_t* filled, uint64_t* underruns)
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (!m_stream)
+        return false;
+    guint64 completed = 0, failures = 0, missed = 0;
+    arv_stream_get_statistics(m_stream, &completed, &failures, &missed);
+    *filled = m_fillCounter;
+    *underruns = missed;
+    return true;
+}
+
 int SimHandle::stopGrabbing()
 {
     ArvStream* stream = nullptr;

@@ -51,6 +51,9 @@ public:
     void noteSoftwareTrigger() { ++m_triggerCredits; }
     void setThrowAbnormal(bool on) { m_throwAbnormal = on; }
     std::atomic<uint64_t> bytesReceived { 0 }, framesReceived { 0 };
+    // Frames filled since grabbing started, and frame times the stream had
+    // no free buffer for; false while not grabbing.
+    bool streamCounts(uint64_t* filled, uint64_t* underruns);
 
 private:
     struct Slot {

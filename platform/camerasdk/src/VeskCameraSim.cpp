@@ -210,6 +210,26 @@ VESKSIM_API void VeskSim_SetFileAccessPace(unsigned int bytes, unsigned int ms)
     SimDevice::setFilePace(bytes, ms);
 }
 
+VESKSIM_API int VeskSim_StreamCounts(const char* serial, uint64_t* sent, uint64_t* unsent)
+{
+    auto d = device(serial);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    uint64_t filled = 0, missed = 0;
+    for (auto& h : rt().handlesOf(d.get())) {
+        uint64_t f = 0, m = 0;
+        if (h->streamCounts(&f, &m)) {
+            filled += f;
+            missed += m;
+        }
+    }
+    if (sent)
+        *sent = filled;
+    if (unsent)
+        *unsent = missed;
+    return VESK_OK;
+}
+
 VESKSIM_API int VeskSim_DeviceStorePath(const char* serial, char* buf, unsigned int size)
 {
     auto d = device(serial);

@@ -14,6 +14,10 @@ namespace pixmill {
 namespace {
 
 constexpr int kStripePixels = 1 << 18;
+// VNG in bands: the fewest rows a band keeps, and the rows of margin it
+// reads on either side (even, above the method's reach of two rows).
+constexpr int kVngBandRows = 64;
+constexpr int kVngMarginRows = 4;
 
 inline uint16_t loadLe16(const uint8_t* p)
 {
@@ -282,6 +286,38 @@ void PixelConverter::expandTo16(const PixelFormat& src, const uint8_t* data, siz
         out[pixels - 1] = static_cast<uint16_t>(unpack(data + 3 * pairs, false) << shift);
 }
 
+void PixelConverter::vngInBands(
+    const uint8_t* plane, int width, int height, int code, uint8_t* dstData, int channels)
+{
+    // Each band is converted with a margin of rows from its neighbours, so
+    // that every row it keeps sees the same 5 x 5 neighbourhood as in one
+    // whole-frame pass and comes out the same. Bands and margins start on
+    // even rows: the mosaic keeps its phase.
+    const int bands = std::max(1, std::min(cv::getNumThreads(), height / kVngBandRows));
+    const int rows = ((height + bands - 1) / bands + 1) & ~1;
+    if (int(m_bands.size()) < bands)
+        m_bands.resize(size_t(bands));
+    const size_t rowBytes = size_t(width) * size_t(channels);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& r) {
+        for (int band = r.start; band < r.end; ++band) {
+            const int begin = band * rows;
+            const int end = std::min(height, begin + rows);
+            if (begin >= end)
+                continue;
+            const int top = std::max(0, begin - kVngMarginRows);
+            const int bottom = std::min(height, end + kVngMarginRows);
+            std::vector<uint8_t>& result = m_bands[size_t(band)];
+            result.resize(size_t(bottom - top) * rowBytes);
+            const cv::Mat raw(
+                bottom - top, width, CV_8UC1, const_cast<uint8_t*>(plane) + size_t(top) * width);
+            cv::Mat out(bottom - top, width, CV_8UC(channels), result.data());
+            cv::cvtColor(raw, out, code);
+            std::memcpy(dstData + size_t(begin) * rowBytes, result.data() + size_t(begin - top) * rowBytes,
+                size_t(end - begin) * rowBytes);
+        }
+    });
+}
+
 unsigned PixelConverter::bayerToColour(const PixelFormat& src, const uint8_t* plane, unsigned width,
     unsigned height, const PixelFormat& dst, uint8_t* dstData, int interpolation, const ColourMatrix* ccm)
 {
@@ -296,8 +332,13 @@ unsigned PixelConverter::bayerToColour(const PixelFormat& src, const uint8_t* pl
         }
         demosaicRbgg(plane, w, h, dstData, dst.kind == FormatKind::Bgr8);
     } else {
-        const cv::Mat raw(h, w, CV_8UC1, const_cast<uint8_t*>(plane));
-        cv::cvtColor(raw, out, bayerCode(src.pattern, dst.kind, interpolation));
+        const int code = bayerCode(src.pattern, dst.kind, interpolation);
+        if (dst.kind != FormatKind::Mono8 && interpolation >= 3 && h >= 2 * kVngBandRows) {
+            vngInBands(plane, w, h, code, dstData, 3);
+        } else {
+            const cv::Mat raw(h, w, CV_8UC1, const_cast<uint8_t*>(plane));
+            cv::cvtColor(raw, out, code);
+        }
     }
     if (ccm && ccm->enabled && dst.kind != FormatKind::Mono8)
         applyMatrix(out, *ccm, dst.kind == FormatKind::Bgr8);

@@ -36,8 +36,12 @@ private:
     unsigned bayerToColour(const PixelFormat& src, const uint8_t* plane, unsigned width, unsigned height,
         const PixelFormat& dst, uint8_t* dstData, int interpolation, const ColourMatrix* ccm);
 
+    // OpenCV's VNG runs on one thread; bands of the frame run it side by side.
+    void vngInBands(const uint8_t* plane, int width, int height, int code, uint8_t* dstData, int channels);
+
     std::vector<uint8_t> m_plane;
     std::vector<uint8_t> m_sourceCopy;
+    std::vector<std::vector<uint8_t>> m_bands; // one result per band, kept between calls
 };
 
 } // namespace pixmill

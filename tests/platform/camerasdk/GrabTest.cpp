@@ -211,6 +211,47 @@ TEST_F(GrabTest, TimeOutAndBufferCount)
     EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
 }
 
+// What the camera sent, and what it could not send while the receiver held
+// every buffer, for checking a receiver's loss figures against.
+TEST_F(GrabTest, StreamCountsTellSentAndUnsentFrames)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    uint64_t sent = 7, unsent = 7;
+    EXPECT_EQ(VeskSim_StreamCounts("VKGM0001", &sent, &unsent), VESK_OK);
+    EXPECT_EQ(sent, 0u); // not grabbing
+    EXPECT_EQ(unsent, 0u);
+    EXPECT_EQ(VeskSim_StreamCounts("NOSUCH", &sent, &unsent), VESK_ST_BAD_PARAMETER);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 128), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 128), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 200.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetImageNodeNum(h, 2), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+
+    // Taken and given back at once: every frame sent is numbered and none is missed.
+    VESK_CC_FRAME_OUT f;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+        ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+    }
+    ASSERT_EQ(VeskSim_StreamCounts("VKGM0001", &sent, nullptr), VESK_OK);
+    EXPECT_GE(sent, uint64_t(f.nFrameNum));
+
+    // Both buffers held for a while: the camera's frame times pass unsent.
+    VESK_CC_FRAME_OUT held[2];
+    for (auto& x : held)
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &x, 2000), VESK_OK);
+    ASSERT_EQ(VeskSim_StreamCounts("VKGM0001", &sent, &unsent), VESK_OK);
+    const uint64_t sentHeld = sent, unsentHeld = unsent;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(VeskSim_StreamCounts("VKGM0001", &sent, &unsent), VESK_OK);
+    EXPECT_LE(sent, sentHeld + 2); // at most what was already on its way
+    EXPECT_GE(unsent, unsentHeld + 10);
+    for (auto& x : held)
+        ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &x), VESK_OK);
+    ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+}
+
 TEST_F(GrabTest, SoftwareTriggerHoldsFramesBack)
 {
     void* h = open("VKGM0001");

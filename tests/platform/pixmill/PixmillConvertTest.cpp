@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -292,6 +295,41 @@ TEST(PixmillBayer, InterpolationChoiceChangesTheResult)
     EXPECT_NE(quick, balance);
     EXPECT_NE(quick, optimal);
     EXPECT_NE(balance, optimal);
+}
+
+// The optimal method on a frame big enough to be converted in bands must
+// give exactly what one whole-frame pass of the same method gives: no seam
+// where bands meet, no mosaic phase lost at a band's start, whatever the
+// number of rows.
+TEST(PixmillBayer, OptimalMethodInBandsEqualsOneWholePass)
+{
+    Handle h;
+    std::mt19937 random(7);
+    for (const int hgt : { 1200, 390, 257 }) {
+        const int w = 320;
+        Bytes src(size_t(w) * hgt);
+        for (uint8_t& v : src)
+            v = uint8_t(random());
+        const struct {
+            int type;
+            int code;
+        } targets[] = { { VESK_PIXEL_TYPE_RGB8, cv::COLOR_BayerBG2RGB_VNG },
+            { VESK_PIXEL_TYPE_BGR8, cv::COLOR_BayerBG2BGR_VNG } };
+        for (const auto& t : targets) {
+            Bytes out;
+            ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_BayerRG8, src, w, hgt, t.type, out, 3), VESK_MP_OK);
+            cv::Mat whole;
+            cv::cvtColor(cv::Mat(hgt, w, CV_8UC1, src.data()), whole, t.code);
+            ASSERT_TRUE(whole.isContinuous());
+            const Bytes expected(whole.data, whole.data + whole.total() * whole.elemSize());
+            ASSERT_EQ(out.size(), expected.size());
+            size_t first = 0;
+            while (first < out.size() && out[first] == expected[first])
+                ++first;
+            EXPECT_EQ(first, out.size()) << "height " << hgt << " type " << t.type
+                                         << ": first difference in row " << first / (size_t(w) * 3);
+        }
+    }
 }
 
 TEST(PixmillConvert, DeepValuesAboveTheirRangeSaturate)
