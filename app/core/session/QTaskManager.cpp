@@ -37,7 +37,7 @@ QTaskManager::~QTaskManager()
     std::vector<TaskRef> cameras;
     std::vector<TaskRef> interfaces;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         cameras.swap(m_vecCameraTasks);
         interfaces.swap(m_vecInterfaceTasks);
     }
@@ -58,7 +58,7 @@ QTaskManager::TaskRef QTaskManager::lookup(long id, bool isInterface, bool skipL
 {
     if (id < 0)
         return nullptr;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (skipLocked && m_lstLocked.contains(id))
         return nullptr;
     if (isInterface)
@@ -79,7 +79,7 @@ QCameraBasicTask* QTaskManager::AddTask(long id, bool isInterface, const Prepara
         prepare(*task);
     else
         task->_SetTaskID(id);
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // Another thread may have added the id meanwhile; the new task then goes
     // again, outside the lock.
     if (findLocked(m_vecCameraTasks, id) || findLocked(m_vecInterfaceTasks, id)) {
@@ -104,7 +104,7 @@ QCameraBasicTask* QTaskManager::GetTaskByIP(unsigned ip)
 {
     if (ip == 0)
         return nullptr;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (const TaskRef& task : m_vecCameraTasks) {
         if (task->_GetIP() == ip)
             return task.get();
@@ -114,7 +114,7 @@ QCameraBasicTask* QTaskManager::GetTaskByIP(unsigned ip)
 
 QCameraBasicTask* QTaskManager::GetTaskByIndex(int index, bool isInterface)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     const std::vector<TaskRef>& list = isInterface ? m_vecInterfaceTasks : m_vecCameraTasks;
     if (index < 0 || index >= int(list.size()))
         return nullptr;
@@ -123,13 +123,13 @@ QCameraBasicTask* QTaskManager::GetTaskByIndex(int index, bool isInterface)
 
 int QTaskManager::GetTaskCount(bool isInterface)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return int((isInterface ? m_vecInterfaceTasks : m_vecCameraTasks).size());
 }
 
 int QTaskManager::GetCameraCount(QString serial)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return int(std::count_if(m_vecCameraTasks.begin(), m_vecCameraTasks.end(),
         [&](const TaskRef& task) { return task->_GetCameraSerialNum() == serial; }));
 }
@@ -155,7 +155,7 @@ void QTaskManager::DelTaskByID(long id, bool isInterface)
         return;
     TaskRef removed;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         std::vector<TaskRef>& list = isInterface ? m_vecInterfaceTasks : m_vecCameraTasks;
         auto it = std::find_if(
             list.begin(), list.end(), [&](const TaskRef& t) { return t->_GetCameraBasicTaskID() == id; });
@@ -181,7 +181,7 @@ void QTaskManager::DelTaskByIndex(unsigned index, bool isInterface)
 {
     TaskRef removed;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         std::vector<TaskRef>& list = isInterface ? m_vecInterfaceTasks : m_vecCameraTasks;
         if (index >= list.size())
             return;
@@ -199,7 +199,7 @@ bool QTaskManager::IsHaveCameraConnected()
 {
     std::vector<TaskRef> cameras;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         cameras = m_vecCameraTasks;
     }
     for (const TaskRef& task : cameras) {
@@ -212,7 +212,7 @@ bool QTaskManager::IsHaveCameraConnected()
 
 bool QTaskManager::IsDeleteRecently(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (id != m_lLastDeletedId || m_nDeleteTime < 0)
         return false;
     return now() - m_nDeleteTime <= 500;
@@ -220,31 +220,31 @@ bool QTaskManager::IsDeleteRecently(long id)
 
 void QTaskManager::AddInDeletingCamera(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_lstDeleting.contains(id))
         m_lstDeleting.append(id);
 }
 
 void QTaskManager::RemoveInDeletingCamera(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_lstDeleting.removeOne(id);
 }
 
 bool QTaskManager::IsInDeleting(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_lstDeleting.contains(id);
 }
 
 void QTaskManager::LockDevice(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_lstLocked.append(id);
 }
 
 void QTaskManager::UnLockDevice(long id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_lstLocked.removeAll(id);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QCameraBasicTask;
@@ -65,7 +65,9 @@ private:
 
     std::vector<TaskRef> m_vecCameraTasks;
     std::vector<TaskRef> m_vecInterfaceTasks;
-    QMutex m_mutex; // both task lists and the three id lists
+    // Both task lists and the three id lists. A standard mutex, whose hand-over
+    // between threads the race checker sees also when it is contended.
+    std::mutex m_mutex;
     QList<long> m_lstDeleting;
     long m_lLastDeletedId = -1;
     long long m_nDeleteTime = -1; // clock reading of the last recorded deletion

@@ -582,10 +582,15 @@ TEST_F(FeatureReader, DisablingAFeatureAfterAPassWithoutEndSignalReturns)
     spin(20);
     EXPECT_EQ(ends.count(), 0);
     bool guard = false;
-    QTimer::singleShot(3000, [&] {
+    // The guard's timer goes with the test: fired after it, it would reach
+    // into the next test's event loop with this test's references.
+    QTimer guardTimer;
+    guardTimer.setSingleShot(true);
+    QObject::connect(&guardTimer, &QTimer::timeout, [&] {
         guard = true;
         change->SetDisableUpdateList({});
     });
+    guardTimer.start(3000);
     change->SetDisableUpdateList({ QStringLiteral("UserSetSave") });
     EXPECT_FALSE(guard) << "the disable list waited for a read that had ended";
     change->SetDisableUpdateList({});

@@ -69,8 +69,18 @@ TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
 
     std::atomic<bool> stop { false };
     std::atomic<long> raised { 0 };
+    std::atomic<long> rounds { 0 };
+    // The reader runs ahead of the GUI thread by a few thousand notices at
+    // most: an unbounded flood only grows the queue that each round has to
+    // work off, until a slow GUI thread (under a sanitizer, on a loaded
+    // machine) manages no rebuild at all.
+    constexpr long kNoticesPerRound = 3000;
     QThread* reader = QThread::create([&] {
         for (unsigned n = 0; !stop; ++n) {
+            if (raised >= (rounds + 2) * kNoticesPerRound) {
+                QThread::usleep(200);
+                continue;
+            }
             // Notices of the items it reads, as the value reader raises them.
             Item* item = stable[n % kStable];
             item->notifyViewUpdate(kCamera, -1, (n & 7) == 0);
@@ -116,6 +126,7 @@ TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
             view->updateRowsVisible(root, true);
         }
         ++rebuilds;
+        ++rounds;
         QCoreApplication::processEvents();
     }
     stop = true;
