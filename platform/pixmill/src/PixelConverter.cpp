@@ -1,6 +1,7 @@
 #include "PixelConverter.h"
 
 #include "Pixmill.h"
+#include "RowBands.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
@@ -44,7 +45,7 @@ void shiftTo8(const uint8_t* data, size_t begin, size_t end, int shift, uint8_t*
     }
 }
 
-// Runs fn(begin, end) over [0, count) in stripes on OpenCV's pool.
+// Runs fn(begin, end) over [0, count) in stripes side by side.
 template <typename Fn> void parallelChunks(size_t count, size_t granule, Fn fn)
 {
     const size_t chunk = std::max<size_t>(granule, kStripePixels);
@@ -53,11 +54,14 @@ template <typename Fn> void parallelChunks(size_t count, size_t granule, Fn fn)
         fn(size_t(0), count);
         return;
     }
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& r) {
-        const size_t begin = size_t(r.start) * chunk;
-        const size_t end = std::min(count, size_t(r.end) * chunk);
-        fn(begin, end);
-    });
+    runInBands(
+        cv::Range(0, stripes),
+        [&](const cv::Range& r) {
+            const size_t begin = size_t(r.start) * chunk;
+            const size_t end = std::min(count, size_t(r.end) * chunk);
+            fn(begin, end);
+        },
+        1);
 }
 
 // OpenCV names a mosaic by its second row; ours by the top-left cell.
@@ -137,7 +141,7 @@ void demosaicRbgg(const uint8_t* src, int width, int height, uint8_t* dst, bool 
 {
     const int ri = bgrOrder ? 2 : 0;
     const int bi = bgrOrder ? 0 : 2;
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+    runInBands(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             uint8_t* out = dst + size_t(y) * width * 3;
             const bool colourRow = (y & 1) == 0;
@@ -298,24 +302,27 @@ void PixelConverter::vngInBands(
     if (int(m_bands.size()) < bands)
         m_bands.resize(size_t(bands));
     const size_t rowBytes = size_t(width) * size_t(channels);
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& r) {
-        for (int band = r.start; band < r.end; ++band) {
-            const int begin = band * rows;
-            const int end = std::min(height, begin + rows);
-            if (begin >= end)
-                continue;
-            const int top = std::max(0, begin - kVngMarginRows);
-            const int bottom = std::min(height, end + kVngMarginRows);
-            std::vector<uint8_t>& result = m_bands[size_t(band)];
-            result.resize(size_t(bottom - top) * rowBytes);
-            const cv::Mat raw(
-                bottom - top, width, CV_8UC1, const_cast<uint8_t*>(plane) + size_t(top) * width);
-            cv::Mat out(bottom - top, width, CV_8UC(channels), result.data());
-            cv::cvtColor(raw, out, code);
-            std::memcpy(dstData + size_t(begin) * rowBytes, result.data() + size_t(begin - top) * rowBytes,
-                size_t(end - begin) * rowBytes);
-        }
-    });
+    runInBands(
+        cv::Range(0, bands),
+        [&](const cv::Range& r) {
+            for (int band = r.start; band < r.end; ++band) {
+                const int begin = band * rows;
+                const int end = std::min(height, begin + rows);
+                if (begin >= end)
+                    continue;
+                const int top = std::max(0, begin - kVngMarginRows);
+                const int bottom = std::min(height, end + kVngMarginRows);
+                std::vector<uint8_t>& result = m_bands[size_t(band)];
+                result.resize(size_t(bottom - top) * rowBytes);
+                const cv::Mat raw(
+                    bottom - top, width, CV_8UC1, const_cast<uint8_t*>(plane) + size_t(top) * width);
+                cv::Mat out(bottom - top, width, CV_8UC(channels), result.data());
+                cv::cvtColor(raw, out, code);
+                std::memcpy(dstData + size_t(begin) * rowBytes,
+                    result.data() + size_t(begin - top) * rowBytes, size_t(end - begin) * rowBytes);
+            }
+        },
+        1);
 }
 
 unsigned PixelConverter::bayerToColour(const PixelFormat& src, const uint8_t* plane, unsigned width,

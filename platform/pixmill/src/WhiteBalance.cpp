@@ -1,5 +1,7 @@
 #include "WhiteBalance.h"
 
+#include "RowBands.h"
+
 #include <opencv2/core.hpp>
 
 #include <algorithm>
@@ -112,7 +114,7 @@ void applyRatios(const PixelFormat& format, const uint8_t* in, uint8_t* out, uns
         const uint8_t* lr = lut[0];
         const uint8_t* lg = lut[1];
         const uint8_t* lb = lut[2];
-        cv::parallel_for_(cv::Range(0, int(height)), [&](const cv::Range& rows) {
+        runInBands(cv::Range(0, int(height)), [&](const cv::Range& rows) {
             for (int y = rows.start; y < rows.end; ++y) {
                 const uint8_t* src = in + size_t(y) * width * 3;
                 uint8_t* dst = out + size_t(y) * width * 3;
@@ -127,7 +129,7 @@ void applyRatios(const PixelFormat& format, const uint8_t* in, uint8_t* out, uns
     }
     int colour[2][2];
     cellColours(format, colour);
-    cv::parallel_for_(cv::Range(0, int(height)), [&](const cv::Range& rows) {
+    runInBands(cv::Range(0, int(height)), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const uint8_t* src = in + size_t(y) * width;
             uint8_t* dst = out + size_t(y) * width;
