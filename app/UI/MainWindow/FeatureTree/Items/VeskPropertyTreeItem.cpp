@@ -266,12 +266,13 @@ int VeskPropertyTreeItem::searchChildCount() const
 
 QString VeskPropertyTreeItem::toKeywordHtml(const QString& text) const
 {
-    // Taken once: later skin changes keep the first colours.
     static const QString s_strHtml = QStringLiteral(
         "<span style=\" color:%1; font-size:14px;font-family:Microsoft yahei ;font-weight:400\">%2</span>");
-    static const QString s_strColor_Normal
+    // The skin in force now: colours taken once would keep the first skin's
+    // text colour, unreadable on the background of a skin chosen later.
+    const QString s_strColor_Normal
         = Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureTree_Font")).color().name();
-    static const QString s_strColor_Keyword
+    const QString s_strColor_Keyword
         = Custom::getDataBaseColor(QStringLiteral("CommonColor_PushButton_Bottom_Border")).color().name();
 
     const QString escaped = escapeHtml(text);

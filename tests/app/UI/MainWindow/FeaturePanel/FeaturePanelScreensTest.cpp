@@ -162,6 +162,15 @@ TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
     view->OnChangedIndex(chosen);
     group->searchEdit()->setText(QStringLiteral("Gain"));
     EXPECT_GT(model->itemFromIndex(chosen)->searchChildCount(), 0);
+    // The matches are marked in this skin's colours, whichever skin the
+    // process showed first: a name in the first skin's text colour can be
+    // all but invisible on another skin's background.
+    VeskPropertyTreeItem* gain = tree->propertyItemByName(QStringLiteral("Gain"));
+    ASSERT_NE(gain, nullptr);
+    const QString marked = gain->getHighlightSerachText();
+    EXPECT_TRUE(marked.contains(
+        Custom::getDataBaseColor(QStringLiteral("CommonColor_PushButton_Bottom_Border")).color().name()))
+        << marked.toStdString();
     TestWait::pumpFor(100);
     ASSERT_TRUE(waitIdle(tree));
     TestWait::pumpFor(50);
