@@ -17,6 +17,7 @@
 #include "VeskSaveTools.h"
 #include "VeskShellHooks.h"
 
+#include <basekit/VeskClientStatus.h>
 #include <basekit/VeskErrorDefine.h>
 #include <skinkit/CustomLoadingDialog.h>
 
@@ -31,13 +32,6 @@
 #include <QtDebug>
 
 namespace {
-
-constexpr unsigned kNoFrameData = 0x70000018;
-constexpr unsigned kDiskFull = 0x70000019;
-constexpr unsigned kBufferTooLarge = 0x7000001c;
-constexpr unsigned kNoPermission = 0x7000001e;
-constexpr unsigned kPathTooLong = 0x7000001f;
-constexpr unsigned kInvalidResolution = 0x70000020;
 
 struct ImageFormat {
     const char* extension;
@@ -260,9 +254,9 @@ void QVeskCentralWindow::OnActionSaveImg(long id)
             view->OnShowSaveMsg(tr("Picture saved."), QDir::toNativeSeparators(path));
         return;
     }
-    if (unsigned(result) == kPathTooLong) {
+    if (unsigned(result) == VESK_CLIENT_PATH_TOO_LONG) {
         QFunction::ShowMessage(
-            this, VeskInterface::GenerateErrorDesc(int(kPathTooLong)), QString(), QString(), 3);
+            this, VeskInterface::GenerateErrorDesc(int(VESK_CLIENT_PATH_TOO_LONG)), QString(), QString(), 3);
         return;
     }
     const QString detail = errorText(unsigned(result));
@@ -320,26 +314,26 @@ void QVeskCentralWindow::stopRecording(
     // overlays and toolbars would otherwise show a recording that is over.
     const auto stopped
         = [&] { VeskListenTools::instance()->notifyListeners(VESK_EVENT_RECORD_STATE, &cameraId); };
-    if (unsigned(code) == kBufferTooLarge) {
+    if (unsigned(code) == VESK_CLIENT_SAVE_QUEUE_REFUSED) {
         showError(tr("Recording failed."),
             tr("The number of the buffers for capture and recording is too large or the system memory is "
                "insufficient. It is recommended to decrease the number of buffers."));
         stopped();
         return;
     }
-    if (unsigned(code) == kDiskFull) {
-        showError(tr("Recording failed."), errorText(kDiskFull));
+    if (unsigned(code) == VESK_CLIENT_WRITE_FAILED) {
+        showError(tr("Recording failed."), errorText(VESK_CLIENT_WRITE_FAILED));
         stopped();
         return;
     }
-    if (unsigned(code) == kPathTooLong) {
+    if (unsigned(code) == VESK_CLIENT_PATH_TOO_LONG) {
         QFunction::ShowMessage(
-            this, VeskInterface::GenerateErrorDesc(int(kPathTooLong)), QString(), QString(), 3);
+            this, VeskInterface::GenerateErrorDesc(int(VESK_CLIENT_PATH_TOO_LONG)), QString(), QString(), 3);
         stopped();
         return;
     }
     if (!QFileInfo::exists(path)) {
-        showError(tr("Recording failed."), errorText(kNoFrameData));
+        showError(tr("Recording failed."), errorText(VESK_CLIENT_NO_FRAME_DATA));
     } else if (result == 0) {
         if (showMsg) {
             if (IVeskRenderView* view = VeskRenderViews::find(id))
@@ -359,7 +353,7 @@ void QVeskCentralWindow::stopCapture(long id, RecordInterface* record, bool show
     long cameraId = id;
     const auto stopped
         = [&] { VeskListenTools::instance()->notifyListeners(VESK_EVENT_RECORD_STATE, &cameraId); };
-    if (unsigned(code) == kBufferTooLarge) {
+    if (unsigned(code) == VESK_CLIENT_SAVE_QUEUE_REFUSED) {
         showError(tr("Capture failed."),
             tr("The number of the buffers for capture and recording is too large or the system memory is "
                "insufficient. It is recommended to decrease the number of buffers."));
@@ -367,7 +361,7 @@ void QVeskCentralWindow::stopCapture(long id, RecordInterface* record, bool show
         return;
     }
     if (images <= 0 && showMsg) {
-        showError(tr("No picture saved."), errorText(kNoFrameData));
+        showError(tr("No picture saved."), errorText(VESK_CLIENT_NO_FRAME_DATA));
         stopped();
         return;
     }
@@ -495,7 +489,7 @@ void QVeskCentralWindow::startRecording(
         VeskListenTools::instance()->notifyListeners(VESK_EVENT_RECORD_STATE, &cameraId);
         return;
     }
-    const QString detail = (unsigned(result) == kInvalidResolution ? tr("Invalid resolution.")
+    const QString detail = (unsigned(result) == VESK_CLIENT_BAD_RESOLUTION ? tr("Invalid resolution.")
                                                                    : VeskInterface::GenerateErrorDesc(result))
         + QStringLiteral("\r\n") + VeskInterface::IntCode2DisplayCode(unsigned(result));
     showError(tr("Recording failed."), detail);
@@ -523,7 +517,7 @@ void QVeskCentralWindow::OnActionRGBExport(long id)
         pause.exec(QEventLoop::AllEvents);
     }
     QString source;
-    int result = int(kNoFrameData);
+    int result = int(VESK_CLIENT_NO_FRAME_DATA);
     bool done = false;
     if (id >= 0) {
         source = cameraName(id);
