@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QFrame>
 #include <QObject>
 #include <QPointer>
 
 class CustomCheckBox;
 class CustomLabel;
 class CustomPushButton;
-class QFrame;
 
 // The notice shown over the main window when a camera view reports serious
 // packet loss: it offers to open the bandwidth panel filled with the current
