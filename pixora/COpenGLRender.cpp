@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -179,8 +180,13 @@ int COpenGLRender::RenderWithProgram()
     glPushMatrix();
     const GLfloat positions[]
         = { m_fDstX1, -m_fDstYB, m_fDstX2, -m_fDstYB, m_fDstX1, -m_fDstYA, m_fDstX2, -m_fDstYA };
-    const GLfloat texCoords[]
-        = { m_fSrcS1, m_fSrcT2, m_fSrcS2, m_fSrcT2, m_fSrcS1, m_fSrcT1, m_fSrcS2, m_fSrcT1 };
+    // The corners above are the destination's bottom-left, bottom-right,
+    // top-left and top-right on screen.
+    GLfloat texCoords[8];
+    TurnedCorner(0.0f, 1.0f, &texCoords[0], &texCoords[1]);
+    TurnedCorner(1.0f, 1.0f, &texCoords[2], &texCoords[3]);
+    TurnedCorner(0.0f, 0.0f, &texCoords[4], &texCoords[5]);
+    TurnedCorner(1.0f, 0.0f, &texCoords[6], &texCoords[7]);
     glVertexAttribPointerARB(0, 2, GL_FLOAT, GL_FALSE, 0, positions);
     glEnableVertexAttribArrayARB(0);
     glVertexAttribPointerARB(2, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
@@ -209,15 +215,23 @@ int COpenGLRender::RenderFixedFunction()
     SelectUnit(0);
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
+    // No matrix flips this path: the destination's y2 edge is the top.
+    const struct {
+        float fU, fV, fX, fY;
+    } corners[] = {
+        { 0.0f, 0.0f, m_fDstX1, m_fDstYB },
+        { 1.0f, 0.0f, m_fDstX2, m_fDstYB },
+        { 1.0f, 1.0f, m_fDstX2, m_fDstYA },
+        { 0.0f, 1.0f, m_fDstX1, m_fDstYA },
+    };
     glBegin(GL_QUADS);
-    glTexCoord2f(m_fSrcS1, m_fSrcT1);
-    glVertex2f(m_fDstX1, m_fDstYB);
-    glTexCoord2f(m_fSrcS2, m_fSrcT1);
-    glVertex2f(m_fDstX2, m_fDstYB);
-    glTexCoord2f(m_fSrcS2, m_fSrcT2);
-    glVertex2f(m_fDstX2, m_fDstYA);
-    glTexCoord2f(m_fSrcS1, m_fSrcT2);
-    glVertex2f(m_fDstX1, m_fDstYA);
+    for (const auto& corner : corners) {
+        float fS = 0.0f;
+        float fT = 0.0f;
+        TurnedCorner(corner.fU, corner.fV, &fS, &fT);
+        glTexCoord2f(fS, fT);
+        glVertex2f(corner.fX, corner.fY);
+    }
     glEnd();
     glPopMatrix();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -323,14 +337,65 @@ int COpenGLRender::DrawRect(tagZQRectF* pRect, tagZQColor* pColor, unsigned int 
     return 1;
 }
 
+// The texture point drawn at a corner of the destination, (u, v) its place
+// across the destination from the left and down from the top: the source
+// rectangle turned by the quarter turns. A counter-clockwise quarter turn
+// puts the source's top-right corner at the top-left, a clockwise one its
+// bottom-left.
+void COpenGLRender::TurnedCorner(float fU, float fV, float* pS, float* pT) const
+{
+    float fA = fU;
+    float fB = fV;
+    switch (m_nQuarterTurns) {
+    case 1:
+        fA = 1.0f - fV;
+        fB = fU;
+        break;
+    case 2:
+        fA = 1.0f - fU;
+        fB = 1.0f - fV;
+        break;
+    case 3:
+        fA = fV;
+        fB = 1.0f - fU;
+        break;
+    default:
+        break;
+    }
+    *pS = m_fSrcS1 + fA * (m_fSrcS2 - m_fSrcS1);
+    *pT = m_fSrcT1 + fB * (m_fSrcT2 - m_fSrcT1);
+}
+
 int COpenGLRender::Rotate(tagZQTransformParam* pParam)
 {
-    if (!pParam || pParam->nCount == 0 || !pParam->pRotates)
+    if (!pParam)
         return 0;
+    if (pParam->nCount == 0) {
+        m_nQuarterTurns = 0;
+        return 1;
+    }
+    if (!pParam->pRotates)
+        return 0;
+    // Only turns in the picture's plane by whole quarters can be drawn; the
+    // overlay lines are mapped by the caller and are not turned here, so the
+    // matrices stay as they are.
+    long nQuarters = 0;
     for (unsigned int i = 0; i < pParam->nCount; ++i) {
         const tagZQRotateEntry& entry = pParam->pRotates[i];
-        glRotated(entry.fAngle, entry.fAxisX, entry.fAxisY, entry.fAxisZ);
+        if (!std::isfinite(entry.fAngle))
+            return 0;
+        const double dQuarters = static_cast<double>(entry.fAngle) / 90.0;
+        const double dWhole = std::round(dQuarters);
+        if (std::fabs(dQuarters - dWhole) > 0.0001 || std::fabs(dWhole) > 1.0e6)
+            return 0;
+        if (dWhole == 0.0)
+            continue;
+        if (entry.fAxisX != 0.0f || entry.fAxisY != 0.0f || entry.fAxisZ == 0.0f)
+            return 0;
+        const long nWhole = static_cast<long>(dWhole);
+        nQuarters += entry.fAxisZ > 0.0f ? nWhole : -nWhole;
     }
+    m_nQuarterTurns = static_cast<int>(((nQuarters % 4) + 4) % 4);
     return 1;
 }
 

@@ -60,6 +60,8 @@ public:
     void AbandonGLObjects() override;
 
     const float* FishParams() const { return m_pFishParams; }
+    // Quarter turns counter-clockwise (0 to 3) the picture is drawn with.
+    int QuarterTurns() const { return m_nQuarterTurns; }
     bool HasProgram() const { return m_pProgram != nullptr; }
     int TextureCount() const { return m_nTextureCount; }
 
@@ -68,6 +70,7 @@ public:
 private:
     int RenderWithProgram();
     int RenderFixedFunction();
+    void TurnedCorner(float fU, float fV, float* pS, float* pT) const;
     void UploadPlane(unsigned int nUnit, const unsigned char* pData, unsigned int nWidth,
         unsigned int nHeight, int nInternalFormat, unsigned int nDataFormat);
 
@@ -83,6 +86,7 @@ private:
     float m_fDstYB = 1.0f;
     float m_fDstX1 = -1.0f;
     float m_fDstX2 = 1.0f;
+    int m_nQuarterTurns = 0;
     int m_bInit = 0;
     int m_nTextureCount = 0;
     CGLSLShader* m_pProgram = nullptr;

@@ -295,6 +295,7 @@ int CZQManager::GetCaptureData(unsigned int nSubPort, unsigned char* pData, unsi
     return m_pRender[nSubPort]->GetCaptureData(pData, pSize, pWidth, pHeight, pFormat);
 }
 
+// Needs no context: the renderer keeps the turn and applies it when it draws.
 int CZQManager::Rotate(unsigned int nSubPort, tagZQTransformParam* pParam)
 {
     if (nSubPort >= kSubPortCount || !m_pRender[nSubPort])

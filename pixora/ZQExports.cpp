@@ -213,9 +213,12 @@ int ZQ_GetSDKVersion(const char** ppVersion)
     return PixoraGetSDKVersion(ppVersion);
 }
 
-int ZQ_Rotate(void*, unsigned int, tagZQTransformParam*)
+int ZQ_Rotate(void* hHandle, unsigned int nSubPort, tagZQTransformParam* pParam)
 {
-    return 0;
+    CPortCall call(hHandle);
+    if (!call.Manager() || !SubPortInRange(nSubPort) || !pParam)
+        return 0;
+    return call.Manager()->Rotate(nSubPort, pParam);
 }
 
 int ZQ_GetCaptureData(void*, unsigned char*, unsigned int*, unsigned int*, unsigned int*, unsigned int*)

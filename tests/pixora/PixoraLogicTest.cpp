@@ -211,7 +211,6 @@ TEST(PixoraPortTable, VersionAndStubs)
     tagZQTransformParam transform = { &rotate, 1 };
     unsigned int nOut = 7;
     unsigned char pixels[4] = {};
-    EXPECT_EQ(ZQ_Rotate(h, 0, &transform), 0);
     EXPECT_EQ(ZQ_GetCaptureData(h, pixels, &nOut, &nOut, &nOut, &nOut), 0);
     EXPECT_EQ(nOut, 7u);
     EXPECT_EQ(ZQ_RegisterListener(h, &nOut), 0);
@@ -222,7 +221,8 @@ TEST(PixoraPortTable, VersionAndStubs)
     EXPECT_EQ(ZQ_DrawPixels(h, pixels, 1, 1, 1, 1), 0);
     EXPECT_EQ(ZQ_GetCapability(h, &capability), 0);
     EXPECT_EQ(capability.nReserved[0], 0xABABABABu);
-    // Sub-port 0 has no renderer: nothing to draw on.
+    // Sub-port 0 has no renderer: nothing to draw on or turn.
+    EXPECT_EQ(ZQ_Rotate(h, 0, &transform), 0);
     EXPECT_EQ(ZQ_DrawLines(h, points, 2, 0, &colour, 1), 0);
     EXPECT_EQ(ZQ_DrawFont(h, &rect, nullptr, 0, 0, &colour, 0), 0);
     EXPECT_EQ(ZQ_DrawFontEx(h, 3, &rect, nullptr, 0, 0, &colour, 0), 0);

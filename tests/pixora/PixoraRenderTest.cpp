@@ -651,6 +651,201 @@ TEST_F(PixoraRender, LinesFromTheCallbackAreDrawnOverTheFrame)
     }
 }
 
+namespace {
+
+// Which frame quadrant each quadrant of the window shows.
+enum Quadrant { kTL, kTR, kBL, kBR };
+
+struct TurnCase {
+    const char* pName;
+    std::vector<tagZQRotateEntry> entries; // empty: a list of count 0
+    Quadrant shown[4]; // at the window's top-left, top-right, bottom-left, bottom-right
+};
+
+// A positive angle about +z turns counter-clockwise (the view's left turn).
+const TurnCase kTurns[] = {
+    { "left, 90", { { 0, 0, 1, 90 } }, { kTR, kBR, kTL, kBL } },
+    { "half, 180", { { 0, 0, 1, 180 } }, { kBR, kBL, kTR, kTL } },
+    { "right, -90", { { 0, 0, 1, -90 } }, { kBL, kTL, kBR, kTR } },
+    { "right, 270", { { 0, 0, 1, 270 } }, { kBL, kTL, kBR, kTR } },
+    { "left, 450", { { 0, 0, 1, 450 } }, { kTR, kBR, kTL, kBL } },
+    { "none, -360", { { 0, 0, 1, -360 } }, { kTL, kTR, kBL, kBR } },
+    { "two lefts in one list", { { 0, 0, 1, 90 }, { 0, 0, 1, 90 } }, { kBR, kBL, kTR, kTL } },
+    { "left about -z is right", { { 0, 0, -1, 90 } }, { kBL, kTL, kBR, kTR } },
+    { "empty list: unturned", {}, { kTL, kTR, kBL, kBR } },
+};
+
+int Rotate(void* hHandle, unsigned int nSubPort, std::vector<tagZQRotateEntry> entries)
+{
+    tagZQTransformParam list = { entries.data(), static_cast<unsigned int>(entries.size()) };
+    return ZQ_Rotate(hHandle, nSubPort, &list);
+}
+
+void ExpectQuadrants(const Capture& capture, const Rgb (&frame)[4], const Quadrant (&shown)[4])
+{
+    const float fAt[4][2] = { { 0.25f, 0.25f }, { 0.75f, 0.25f }, { 0.25f, 0.75f }, { 0.75f, 0.75f } };
+    const char* pWhere[4] = { "top-left", "top-right", "bottom-left", "bottom-right" };
+    for (int i = 0; i < 4; ++i) {
+        const Rgb got = capture.AtFraction(fAt[i][0], fAt[i][1]);
+        EXPECT_TRUE(Near(got, frame[shown[i]], 2))
+            << pWhere[i] << " shows " << ToString(got) << ", expected " << ToString(frame[shown[i]]);
+    }
+}
+
+} // namespace
+
+// The turn of a sub-port's list is drawn from the next display on, in both
+// drawing paths and in a window of another shape than the frame; it replaces
+// the turn before.
+TEST_F(PixoraRender, RotateTurnsThePictureByWholeQuarters)
+{
+    for (const PathCase& path : kPaths) {
+        SCOPED_TRACE(path.pName);
+        std::vector<unsigned char> frame = QuadrantFrame(path.eFormat, path.levels);
+        const Rgb quadrants[4] = { path.shown.tl, path.shown.tr, path.shown.bl, path.shown.br };
+        void* hWnd = NewWindow(48, 64);
+        void* hHandle = NewHandle(path.eFormat);
+        Capture capture;
+        ASSERT_EQ(ZQ_AddSubPort(hHandle, hWnd, 0, ZQ_EFFECT_NORMAL), 1);
+        ASSERT_EQ(ZQ_SetCallBack(hHandle, 0, 0, &ReadBack, &capture), 1);
+        ASSERT_EQ(ZQ_UpdateFrameData(hHandle, frame.data(), 64, 64, nullptr), 1);
+        for (const TurnCase& turn : kTurns) {
+            SCOPED_TRACE(turn.pName);
+            // From a quarter turn, so that every case has to change the picture.
+            ASSERT_EQ(Rotate(hHandle, 0, { { 0, 0, 1, 90 } }), 1);
+            ASSERT_EQ(Rotate(hHandle, 0, turn.entries), 1);
+            ASSERT_EQ(ZQ_Display(hHandle, 0, hWnd), 1);
+            ExpectQuadrants(capture, quadrants, turn.shown);
+        }
+        ASSERT_EQ(Rotate(hHandle, 0, { { 0, 0, 1, 90 } }), 1);
+        ASSERT_EQ(ZQ_Display(hHandle, 0, hWnd), 1);
+        SaveScreenshot(capture,
+            std::string("turned-left-") + (path.eFormat == ZQ_PIXEL_FORMAT_MONO8 ? "program" : "fixed")
+                + ".png");
+    }
+}
+
+// What cannot be drawn is refused and leaves the turn as it was.
+TEST_F(PixoraRender, RotateRefusesWhatItCannotDrawAndKeepsTheTurn)
+{
+    const PathCase& path = kPaths[0];
+    std::vector<unsigned char> frame = QuadrantFrame(path.eFormat, path.levels);
+    const Rgb quadrants[4] = { path.shown.tl, path.shown.tr, path.shown.bl, path.shown.br };
+    void* hWnd = NewWindow(64, 64);
+    void* hHandle = NewHandle(path.eFormat);
+    Capture capture;
+    ASSERT_EQ(ZQ_AddSubPort(hHandle, hWnd, 0, ZQ_EFFECT_NORMAL), 1);
+    ASSERT_EQ(ZQ_SetCallBack(hHandle, 0, 0, &ReadBack, &capture), 1);
+    ASSERT_EQ(ZQ_UpdateFrameData(hHandle, frame.data(), 64, 64, nullptr), 1);
+    ASSERT_EQ(Rotate(hHandle, 0, { { 0, 0, 1, 180 } }), 1);
+
+    tagZQRotateEntry left = { 0, 0, 1, 90 };
+    tagZQTransformParam noEntries = { nullptr, 1 };
+    tagZQTransformParam one = { &left, 1 };
+    const struct {
+        const char* pName;
+        std::function<int()> call;
+    } refused[] = {
+        { "45 degrees",
+            [&] {
+                return Rotate(hHandle, 0, { { 0, 0, 1, 45 } });
+            } },
+        { "a quarter and a bit",
+            [&] {
+                return Rotate(hHandle, 0, { { 0, 0, 1, 90 }, { 0, 0, 1, 0.5f } });
+            } },
+        { "out of the plane",
+            [&] {
+                return Rotate(hHandle, 0, { { 1, 0, 0, 90 } });
+            } },
+        { "no axis",
+            [&] {
+                return Rotate(hHandle, 0, { { 0, 0, 0, 90 } });
+            } },
+        { "not a number",
+            [&] {
+                return Rotate(hHandle, 0, { { 0, 0, 1, std::nanf("") } });
+            } },
+        { "count without entries", [&] { return ZQ_Rotate(hHandle, 0, &noEntries); } },
+        { "no list", [&] { return ZQ_Rotate(hHandle, 0, nullptr); } },
+        { "sub-port without renderer", [&] { return ZQ_Rotate(hHandle, 5, &one); } },
+        { "sub-port 32", [&] { return ZQ_Rotate(hHandle, 32, &one); } },
+        { "unknown handle", [&] { return ZQ_Rotate(&left, 0, &one); } },
+        { "no handle", [&] { return ZQ_Rotate(nullptr, 0, &one); } },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.pName);
+        EXPECT_EQ(c.call(), 0);
+        ASSERT_EQ(ZQ_Display(hHandle, 0, hWnd), 1);
+        ExpectQuadrants(capture, quadrants, { kBR, kBL, kTR, kTL });
+    }
+}
+
+// The source rectangle names a part of the unturned frame, which is shown
+// turned; each sub-port has its own turn; the overlay lines, which callers
+// place in window pixels, are not turned.
+TEST_F(PixoraRender, TurnedSourceRectangleSubPortsAndLines)
+{
+    const int levels[4][3] = { { 16 }, { 235 }, { 126 }, { 180 } };
+    const Rgb tl = { 0, 0, 0 };
+    const Rgb tr = { 255, 255, 255 };
+    std::vector<unsigned char> frame = QuadrantFrame(ZQ_PIXEL_FORMAT_MONO8, levels);
+    void* hMain = NewWindow(48, 64);
+    void* hNavigator = NewWindow(64, 32);
+    void* hHandle = NewHandle(ZQ_PIXEL_FORMAT_MONO8);
+    Capture main, navigator;
+    ASSERT_EQ(ZQ_AddSubPort(hHandle, hMain, 0, ZQ_EFFECT_NORMAL), 1);
+    ASSERT_EQ(ZQ_AddSubPort(hHandle, hNavigator, 1, ZQ_EFFECT_NORMAL), 1);
+    ASSERT_EQ(ZQ_SetCallBack(hHandle, 0, 0, &ReadBack, &main), 1);
+    ASSERT_EQ(ZQ_SetCallBack(hHandle, 1, 0, &ReadBack, &navigator), 1);
+    tagZQRectF topHalf = { 0.0f, 0.5f, 0.0f, 1.0f };
+    ASSERT_EQ(ZQ_SetDisplayRect(hHandle, 0, &topHalf, nullptr), 1);
+    ASSERT_EQ(ZQ_SetDisplayRect(hHandle, 1, &topHalf, nullptr), 1);
+    ASSERT_EQ(ZQ_UpdateFrameData(hHandle, frame.data(), 64, 64, nullptr), 1);
+
+    const struct {
+        float fAngle;
+        Rgb first, second; // the top and bottom halves of the window, or its left and right
+        bool bAcross;
+    } cases[] = {
+        { 90.0f, tr, tl, false },
+        { -90.0f, tl, tr, false },
+        { 180.0f, tr, tl, true },
+        { 0.0f, tl, tr, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fAngle);
+        ASSERT_EQ(Rotate(hHandle, 0, { { 0, 0, 1, c.fAngle } }), 1);
+        ASSERT_EQ(ZQ_Display(hHandle, 0, hMain), 1);
+        ASSERT_EQ(ZQ_Display(hHandle, 1, hNavigator), 1);
+        for (float f : { 0.1f, 0.4f }) {
+            const Rgb first = c.bAcross ? main.AtFraction(f, 0.5f) : main.AtFraction(0.5f, f);
+            const Rgb second = c.bAcross ? main.AtFraction(1.0f - f, 0.5f) : main.AtFraction(0.5f, 1.0f - f);
+            EXPECT_TRUE(Near(first, c.first, 2)) << ToString(first);
+            EXPECT_TRUE(Near(second, c.second, 2)) << ToString(second);
+        }
+        // The navigator was never turned: the top half, left to right.
+        EXPECT_TRUE(Near(navigator.AtFraction(0.25f, 0.5f), tl, 2))
+            << ToString(navigator.AtFraction(0.25f, 0.5f));
+        EXPECT_TRUE(Near(navigator.AtFraction(0.75f, 0.5f), tr, 2));
+    }
+
+    LineOverlay overlay;
+    overlay.hHandle = hHandle;
+    main.overlay = [&overlay] { overlay.Draw(); };
+    ASSERT_EQ(Rotate(hHandle, 0, { { 0, 0, 1, 90 } }), 1);
+    ASSERT_EQ(ZQ_Display(hHandle, 0, hMain), 1);
+    EXPECT_EQ(overlay.nResultTwoPoints, 1);
+    int nRedRows = 0;
+    for (int y = 9; y <= 11; ++y)
+        nRedRows += Near(main.At(24, y), { 255, 0, 0 }, 1) ? 1 : 0;
+    EXPECT_GE(nRedRows, 1) << ToString(main.At(24, 10));
+    int nRedColumns = 0;
+    for (int x = 9; x <= 11; ++x)
+        nRedColumns += Near(main.At(x, 32), { 255, 0, 0 }, 1) ? 1 : 0;
+    EXPECT_EQ(nRedColumns, 0) << "the line was turned";
+}
+
 TEST_F(PixoraRender, FishEyeProgramsCompileAndPTZCentreShowsTheCircleCentre)
 {
     const tagZQDisplayEffect effects[] = { ZQ_EFFECT_PTZ_CEILING, ZQ_EFFECT_PTZ_FLOOR, ZQ_EFFECT_PTZ_WALL,

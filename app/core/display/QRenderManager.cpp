@@ -290,9 +290,12 @@ void QRenderManager::StopRender()
     m_nWidth = 0;
     m_nHeight = 0;
     m_bEngineReady = false;
-    m_transform.nCount = 0;
-    m_rotateEntry.fAngle = 0.0f;
-    m_fRotateAngle = 0.0f;
+    {
+        QMutexLocker lock(&m_handleMutex);
+        m_transform.nCount = 0;
+        m_rotateEntry.fAngle = 0.0f;
+        m_fRotateAngle = 0.0f;
+    }
     m_bRendering = false;
 }
 
@@ -302,7 +305,18 @@ void QRenderManager::ClearRevFrameNum()
         QMutexLocker lock(&m_pacerMutex);
         m_pacer.Clear();
     }
-    m_fRotateAngle = 0.0f;
+    {
+        QMutexLocker lock(&m_handleMutex);
+        const float before = m_fRotateAngle.exchange(0.0f);
+        // The angle starts again from 0; a handle kept from before must
+        // stop drawing the old turn.
+        void* handle = m_hGlowmill.load();
+        if (handle && std::fabs(before) > 0.0001f) {
+            tagZQTransformParam unturned { &m_rotateEntry, 0 };
+            if (Api().Rotate(handle, 0, &unturned) != 1)
+                qWarning("ZQ_Rotate Failed");
+        }
+    }
     m_bFramePresent = false;
 }
 
@@ -513,6 +527,14 @@ bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*fla
         qWarning().noquote()
             << QStringLiteral("ZQ_SetCallBack failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
     m_hGlowmill = handle;
+    // A new handle draws unturned, while the views and the overlay go on
+    // with the angle: the engine is told it again.
+    if (std::fabs(m_fRotateAngle.load()) > 0.0001f) {
+        m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle.load() };
+        m_transform.nCount = 1;
+        if (Api().Rotate(handle, 0, &m_transform) != 1)
+            qWarning("ZQ_Rotate Failed");
+    }
     return true;
 }
 
@@ -532,7 +554,7 @@ void QRenderManager::DisplayZQRender()
                 return;
             fromConversion = true;
         }
-        const int angle = static_cast<int>(-m_fRotateAngle);
+        const int angle = static_cast<int>(-m_fRotateAngle.load());
         const unsigned rotation = static_cast<unsigned>(((angle % 360) + 360) % 360);
         QMutexLocker lock(fromConversion ? &m_convertMutex : &m_frameMutex);
         unsigned char* upload = fromConversion ? m_pConvertBuffer.data() : m_pFrameBuffer;
@@ -705,24 +727,29 @@ tagZQRectF QRenderManager::MainSourceRect() const
     return m_mainSrcRect;
 }
 
+// The handle lock keeps a turn and a handle made on the render job apart:
+// either the new handle is told the turn, or the turn reaches the new handle.
 int QRenderManager::RotateLeft()
 {
-    m_fRotateAngle += 90.0f;
-    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle };
+    QMutexLocker lock(&m_handleMutex);
+    m_fRotateAngle = m_fRotateAngle.load() + 90.0f;
+    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle.load() };
     m_transform.nCount = 1;
     return Api().Rotate(m_hGlowmill.load(), 0, &m_transform);
 }
 
 int QRenderManager::RotateRight()
 {
-    m_fRotateAngle -= 90.0f;
-    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle };
+    QMutexLocker lock(&m_handleMutex);
+    m_fRotateAngle = m_fRotateAngle.load() - 90.0f;
+    m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle.load() };
     m_transform.nCount = 1;
     return Api().Rotate(m_hGlowmill.load(), 0, &m_transform);
 }
 
 int QRenderManager::ResetRotateDegree()
 {
+    QMutexLocker lock(&m_handleMutex);
     m_transform.nCount = 0;
     m_rotateEntry = { 0.0f, 0.0f, 0.0f, 0.0f };
     m_fRotateAngle = 0.0f;
@@ -731,37 +758,39 @@ int QRenderManager::ResetRotateDegree()
 
 void QRenderManager::RotateSubDisplayPort()
 {
+    QMutexLocker lock(&m_handleMutex);
     if (void* handle = m_hGlowmill.load())
         Api().Rotate(handle, 1, &m_transform);
 }
 
 bool QRenderManager::IsMeetZoomCondition() const
 {
-    return static_cast<int>(m_fRotateAngle) % 360 == 0;
+    return static_cast<int>(m_fRotateAngle.load()) % 360 == 0;
 }
 
 bool QRenderManager::IsNeedReverseXYAfterRotate() const
 {
-    return static_cast<int>(m_fRotateAngle) % 180 != 0;
+    return static_cast<int>(m_fRotateAngle.load()) % 180 != 0;
 }
 
 bool QRenderManager::IsRotate180Degree() const
 {
-    const int angle = static_cast<int>(m_fRotateAngle);
+    const int angle = static_cast<int>(m_fRotateAngle.load());
     return angle % 360 != 0 && angle % 180 == 0;
 }
 
 bool QRenderManager::IsRotateRight90Degree() const
 {
-    const int angle = static_cast<int>(m_fRotateAngle);
+    const int angle = static_cast<int>(m_fRotateAngle.load());
     return ((angle % 360) + 360) % 360 == 270;
 }
 
 void QRenderManager::SetZQVMode(bool on)
 {
+    QMutexLocker lock(&m_handleMutex);
     void* handle = m_hGlowmill.load();
     int r = Api().SetVerticalSyncPeriod(handle, 0, on ? 1 : 0);
-    if (r == 1 && std::fabs(m_fRotateAngle) > 0.0001f) {
+    if (r == 1 && std::fabs(m_fRotateAngle.load()) > 0.0001f) {
         m_transform.nCount = 1;
         r = Api().Rotate(handle, 0, &m_transform);
     }

@@ -105,13 +105,14 @@ public:
     int SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst);
     tagZQRectF MainSourceRect() const;
 
-    // Rotation: the engine does not rotate; the angle is kept for the views
-    // and the overlay.
+    // Rotation: the engine draws the picture turned by the angle; the views
+    // map their rectangles and the overlay its points with the same angle.
+    // The angle and the transform list are written under the handle lock.
     int RotateLeft();
     int RotateRight();
     int ResetRotateDegree();
     void RotateSubDisplayPort();
-    float RotateDegree() const { return m_fRotateAngle; }
+    float RotateDegree() const { return m_fRotateAngle.load(); }
     bool IsMeetZoomCondition() const;
     bool IsNeedReverseXYAfterRotate() const;
     bool IsRotate180Degree() const;
@@ -244,7 +245,7 @@ private:
     int m_nRectWaitMs = 2000;
     int m_nEngineMode = 4;
 
-    float m_fRotateAngle = 0.0f;
+    std::atomic<float> m_fRotateAngle { 0.0f }; // read by the render job's overlay
     tagZQRotateEntry m_rotateEntry { 0.0f, 0.0f, 1.0f, 0.0f };
     tagZQTransformParam m_transform { &m_rotateEntry, 0 };
     tagZQRectF m_mainSrcRect { 0.0f, 1.0f, 0.0f, 1.0f };

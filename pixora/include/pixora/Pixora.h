@@ -74,6 +74,9 @@ typedef struct tagZQColor {
     float fA;
 } tagZQColor, ZQCOLOR;
 
+/* One turn of the picture about an axis. Only turns in the picture's plane
+ * (axis 0, 0, z) by whole multiples of 90 degrees are drawn; a positive angle
+ * about +z turns the picture counter-clockwise on screen. */
 typedef struct tagZQRotateEntry {
     float fAxisX;
     float fAxisY;
@@ -129,6 +132,13 @@ PIXORA_EXPORT int ZQ_DelSubPort(void* hHandle, unsigned int nSubPort);
 PIXORA_EXPORT int ZQ_DestroyHandle(void* hHandle);
 PIXORA_EXPORT int ZQ_GetCapability(void* hHandle, tagZQCapability* pCapability);
 PIXORA_EXPORT int ZQ_GetSDKVersion(const char** ppVersion);
+/* Draws the sub-port's picture turned by the sum of the list's angles (not
+ * added to an earlier turn; an empty list draws it unturned) from the next
+ * ZQ_Display on. The source rectangle stays in the frame's own coordinates
+ * and is shown turned; the destination rectangle and the ZQ_DrawLines points
+ * are in window coordinates and are not turned. 0, leaving the turn as it
+ * was, for a sub-port without renderer, a null list, or an angle or axis that
+ * cannot be drawn. */
 PIXORA_EXPORT int ZQ_Rotate(void* hHandle, unsigned int nSubPort, tagZQTransformParam* pParam);
 PIXORA_EXPORT int ZQ_GetCaptureData(void* hHandle, unsigned char* pData, unsigned int* pSize,
     unsigned int* pWidth, unsigned int* pHeight, unsigned int* pFormat);

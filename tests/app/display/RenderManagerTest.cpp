@@ -538,6 +538,83 @@ TEST_F(PushFixture, RotationIsHandedToTheEngineAndClearedByStop)
     EXPECT_EQ(1, ZQRecorder::instance().Count("DestroyHandle"));
 }
 
+namespace {
+
+int s_rotateFailures = 0;
+void countRotateFailures(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text == QLatin1String("ZQ_Rotate Failed"))
+        ++s_rotateFailures;
+}
+
+} // namespace
+
+// The engine draws the turn the views work with: a handle made anew after a
+// turn (another window here) is told the angle again, a new start that
+// zeroes the angle turns the live handle back, and a refused turn is logged.
+TEST_F(PushFixture, EveryHandleDrawsTheTurnTheViewsWorkWith)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    std::vector<unsigned char> mono(16, 1);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.RotateLeft();
+    m.RotateLeft();
+    m.RotateRight();
+    ASSERT_FLOAT_EQ(90.0f, m.RotateDegree());
+
+    ZQRecorder::instance().Clear();
+    void* const moved = reinterpret_cast<void*>(0x7373);
+    m.SetPlayWnd(moved, 300, 200);
+    m.DisplayOneFrame(&fi, nullptr);
+    auto created = ZQRecorder::instance().Calls("CreateHandle");
+    ASSERT_EQ(1u, created.size());
+    auto rotates = ZQRecorder::instance().Calls("Rotate");
+    ASSERT_EQ(1u, rotates.size()) << "the new handle was not told the turn";
+    EXPECT_EQ(created[0].handle, rotates[0].handle);
+    EXPECT_EQ(0u, rotates[0].subPort);
+    EXPECT_EQ(1u, rotates[0].count);
+    EXPECT_FLOAT_EQ(90.0f, rotates[0].angle);
+    bool before = false;
+    for (const auto& c : ZQRecorder::instance().All()) {
+        if (c.name == "Rotate")
+            break;
+        before = before || (c.name == "AddSubPort" && c.subPort == 0);
+    }
+    EXPECT_TRUE(before) << "turned before its sub-port existed";
+
+    // Unturned, a new handle gets no turn.
+    m.ResetRotateDegree();
+    ZQRecorder::instance().Clear();
+    m.SetPlayWnd(kWindow, 200, 100);
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_EQ(1, ZQRecorder::instance().Count("CreateHandle"));
+    EXPECT_EQ(0, ZQRecorder::instance().Count("Rotate"));
+
+    m.RotateRight();
+    ZQRecorder::instance().Clear();
+    m.StartRender(false);
+    EXPECT_FLOAT_EQ(0.0f, m.RotateDegree());
+    rotates = ZQRecorder::instance().Calls("Rotate");
+    ASSERT_EQ(1u, rotates.size());
+    EXPECT_EQ(0u, rotates[0].count);
+    EXPECT_NE(nullptr, rotates[0].handle);
+    ZQRecorder::instance().Clear();
+    m.StartRender(false);
+    EXPECT_EQ(0, ZQRecorder::instance().Count("Rotate")) << "nothing to turn back";
+
+    // A refused turn, when the vertical-sync mode sends the list again.
+    m.RotateLeft();
+    s_rotateFailures = 0;
+    QtMessageHandler previous = qInstallMessageHandler(countRotateFailures);
+    m.SetZQVMode(true);
+    ZQRecorder::instance().rotateResult = 0;
+    m.SetZQVMode(true);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(1, s_rotateFailures);
+    EXPECT_EQ(3, ZQRecorder::instance().Count("Rotate"));
+}
+
 // Pacing, driven by a clock the test moves. One display pass is a call of
 // the statistics, the question and, when due, a displayed frame.
 struct Drive {

@@ -199,7 +199,7 @@ int Rotate(void* h, unsigned sub, tagZQTransformParam* param)
     c.count = param ? param->nCount : 0;
     c.angle = param && param->nCount ? param->pRotates[0].fAngle : 0.0f;
     Push(c);
-    return 0;
+    return h && param ? ZQRecorder::instance().rotateResult : 0;
 }
 
 int DrawLines(void* h, tagZQPointF** points, unsigned count, unsigned closed, tagZQColor* colour, unsigned)
@@ -245,6 +245,7 @@ void ZQRecorder::Clear()
     initResult = 1;
     displayResult = 1;
     setDisplayRectResult = 1;
+    rotateResult = 1;
 }
 
 std::vector<ZQCall> ZQRecorder::Calls(const std::string& name)

@@ -39,6 +39,8 @@ public:
     int displayResult = 1;
     // Answer of SetDisplayRect on a live handle.
     int setDisplayRectResult = 1;
+    // Answer of Rotate on a live handle (the engine turns the picture).
+    int rotateResult = 1;
 
     std::mutex mutex;
     std::vector<ZQCall> calls;

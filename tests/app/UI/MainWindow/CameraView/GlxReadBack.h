@@ -3,7 +3,8 @@
 // Reading back what the render engine drew into a preview's native window,
 // for the tests that run the real engine under X: the window's pixels, the
 // frame point a pixel of the gradient test pattern shows, and the check that
-// the surface shows the part of the frame the preview chose.
+// the surface shows the part of the frame the preview chose, turned as the
+// camera's angle says.
 
 #include <QPreviewWidget.h>
 
@@ -26,6 +27,7 @@
 #undef KeyPress
 #undef KeyRelease
 
+#include <algorithm>
 #include <cmath>
 
 namespace GlxReadBack {
@@ -57,15 +59,40 @@ struct Decoder {
     }
 };
 
-// The frame fraction the engine should show at a surface pixel: the visible
-// rectangle spread over the surface. The engine does not turn pictures (its
-// rotation call does nothing), so a turned view shows that rectangle unturned
-// in the surface the preview shaped for the turned frame.
-inline QPointF expectedAt(const tagZQRectF& video, const QSize& surface, QPoint at)
+// Quarter turns to the left (counter-clockwise), 0 to 3, of a camera's angle.
+inline int leftQuarters(float degrees)
 {
+    return ((int(std::lround(degrees / 90.0)) % 4) + 4) % 4;
+}
+
+// Where a point of the frame (fractions of its width and height, y down) lies
+// in the frame turned left by the quarters.
+inline QPointF turned(QPointF p, int left)
+{
+    switch (left) {
+    case 1:
+        return QPointF(p.y(), 1.0 - p.x());
+    case 2:
+        return QPointF(1.0 - p.x(), 1.0 - p.y());
+    case 3:
+        return QPointF(1.0 - p.y(), p.x());
+    default:
+        return p;
+    }
+}
+
+// The frame fraction the engine should show at a surface pixel. The visible
+// rectangle is a part of the unturned frame; the surface shows that part of
+// the turned frame, spread over it.
+inline QPointF expectedAt(const tagZQRectF& video, const QSize& surface, QPoint at, int left)
+{
+    const QPointF a = turned(QPointF(video.fX1, video.fY1), left);
+    const QPointF b = turned(QPointF(video.fX2, video.fY2), left);
     const double sx = (at.x() + 0.5) / surface.width();
     const double sy = (at.y() + 0.5) / surface.height();
-    return QPointF(video.fX1 + sx * (video.fX2 - video.fX1), video.fY1 + sy * (video.fY2 - video.fY1));
+    const QPointF inTurned(std::min(a.x(), b.x()) + sx * std::fabs(b.x() - a.x()),
+        std::min(a.y(), b.y()) + sy * std::fabs(b.y() - a.y()));
+    return turned(inTurned, (4 - left) % 4);
 }
 
 inline QImage grabSurface(Display* display, QPreviewWidget* preview)
@@ -76,8 +103,8 @@ inline QImage grabSurface(Display* display, QPreviewWidget* preview)
 
 // Polls until every probe of the surface shows the frame point the
 // preview's rectangle names.
-inline bool showsExpected(
-    Display* display, QPreviewWidget* preview, const Decoder& decoder, double tolerance, QString* failure)
+inline bool showsExpected(Display* display, QPreviewWidget* preview, const Decoder& decoder, int left,
+    double tolerance, QString* failure)
 {
     QElapsedTimer clock;
     clock.start();
@@ -94,7 +121,7 @@ inline bool showsExpected(
             for (double py : { 0.2, 0.5, 0.8 }) {
                 const QPoint at(int(px * size.width()), int(py * size.height()));
                 const QPointF got = decoder.frameAt(image.pixel(at));
-                const QPointF want = expectedAt(video, size, at);
+                const QPointF want = expectedAt(video, size, at, left);
                 if (std::fabs(got.x() - want.x()) > tolerance || std::fabs(got.y() - want.y()) > tolerance) {
                     all = false;
                     *failure = QStringLiteral("at %1,%2 shows %3,%4, expected %5,%6")
@@ -109,6 +136,28 @@ inline bool showsExpected(
         }
         if (all)
             return true;
+    }
+    return false;
+}
+
+// Polls until the surface shows the frame point at the surface fraction.
+inline bool showsAt(Display* display, QPreviewWidget* preview, const Decoder& decoder, QPointF surfaceAt,
+    QPointF framePoint, double tolerance, QString* failure)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000) {
+        QTest::qWait(60);
+        const QSize size = preview->displayWidget()->size();
+        const QImage image = grabSurface(display, preview);
+        if (image.isNull())
+            continue;
+        const QPoint at(int(surfaceAt.x() * size.width()), int(surfaceAt.y() * size.height()));
+        const QPointF got = decoder.frameAt(image.pixel(at));
+        if (std::fabs(got.x() - framePoint.x()) <= tolerance
+            && std::fabs(got.y() - framePoint.y()) <= tolerance)
+            return true;
+        *failure = QStringLiteral("at %1,%2 shows %3,%4").arg(at.x()).arg(at.y()).arg(got.x()).arg(got.y());
     }
     return false;
 }

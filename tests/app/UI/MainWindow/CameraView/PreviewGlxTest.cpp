@@ -1,8 +1,8 @@
 // A virtual colour camera drawn by the render engine into the preview's
 // native window, through the real camera task: the first frame fits, Qt
 // stops painting the surface once the engine drew, and zoom, pan and a
-// quarter turn show the parts of the test pattern the preview chose, read
-// back from the X window.
+// quarter turn show the parts of the test pattern the preview chose, the
+// turned one turned, read back from the X window.
 #include "PreviewTestSupport.h"
 
 #include "CameraTaskFixture.h"
@@ -104,10 +104,16 @@ protected:
         camera()->SetDisplayWnd(reinterpret_cast<void*>(m_preview->GetDisplayWnd()), 400, 300);
     }
 
+    // The fitted frame's region about a point lands where the turn puts it.
+    bool showsFramePointAt(const Decoder& decoder, QPointF surfaceAt, QPointF framePoint, QString* failure)
+    {
+        return GlxReadBack::showsAt(m_display, m_preview, decoder, surfaceAt, framePoint, 0.04, failure);
+    }
     QImage grabSurface() { return GlxReadBack::grabSurface(m_display, m_preview); }
     bool showsExpected(const Decoder& decoder, double tolerance, QString* failure)
     {
-        return GlxReadBack::showsExpected(m_display, m_preview, decoder, tolerance, failure);
+        const int left = GlxReadBack::leftQuarters(camera()->RotateDegree());
+        return GlxReadBack::showsExpected(m_display, m_preview, decoder, left, tolerance, failure);
     }
 
     Display* m_display = nullptr;
@@ -206,6 +212,11 @@ TEST_F(PreviewGlx, ZoomPanAndTurnShowTheChosenPartOfTheFrame)
     EXPECT_NEAR(turned.width(), 300 * kFrameH / kFrameW, 1);
     EXPECT_NEAR(turned.center().x(), 200, 1);
     EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "turned: " << failure.toStdString();
+    // A right turn takes the frame's top-left corner to the top-right.
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.85, 0.15), QPointF(0.15, 0.15), &failure))
+        << "turned right: " << failure.toStdString();
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.15, 0.85), QPointF(0.85, 0.85), &failure))
+        << "turned right: " << failure.toStdString();
     for (int i = 0; i < 6; ++i)
         m_preview->OnDisplayZoomIn();
     EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "turned and zoomed: " << failure.toStdString();

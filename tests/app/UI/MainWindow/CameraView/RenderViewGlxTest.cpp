@@ -1,8 +1,8 @@
 // The camera view over the real render engine: a virtual colour camera
 // connected through the operation worker and started from the view's
 // toolbar draws its moving pattern into the view's native window; zoom
-// steps, a drag and two quarter turns show the parts of the frame the view
-// chose, read back from the X window; the status bar follows the task. Also
+// steps, a drag and the turns show the parts of the frame the view chose,
+// turned, read back from the X window; the status bar follows the task. Also
 // the pictures of the view in each skin, written for looking at.
 #include "RenderViewTestSupport.h"
 
@@ -161,11 +161,17 @@ protected:
         VeskOperateCameraThread::waitForEnding(true);
         QApplication::processEvents();
     }
+    // The fitted frame's region about a point lands where the turn puts it.
+    bool showsFramePointAt(const Decoder& decoder, QPointF surfaceAt, QPointF framePoint, QString* failure)
+    {
+        return GlxReadBack::showsAt(m_display, preview(), decoder, surfaceAt, framePoint, 0.04, failure);
+    }
     QImage grabSurface() { return GlxReadBack::grabSurface(m_display, preview()); }
     QImage grabView() { return grab(m_display, m_view->winId(), m_view->width(), m_view->height()); }
     bool showsExpected(const Decoder& decoder, double tolerance, QString* failure)
     {
-        return GlxReadBack::showsExpected(m_display, preview(), decoder, tolerance, failure);
+        const int left = GlxReadBack::leftQuarters(camera()->RotateDegree());
+        return GlxReadBack::showsExpected(m_display, preview(), decoder, left, tolerance, failure);
     }
     // The "Zoom:" text the preview's shown size gives.
     QString zoomText() const
@@ -285,17 +291,36 @@ TEST_F(RenderViewGlx, LiveImageZoomDragAndTurnsThroughTheView)
     EXPECT_TRUE(showsExpected(decoder, 0.03, &failure)) << "dragged: " << failure.toStdString();
     grabView().save(folder + QStringLiteral("/view_zoomed_dragged.png"));
 
-    // A left turn: fitted again into a surface of the turned shape; the
-    // engine does not turn pictures, the view keeps the angle and maps the
-    // rectangles.
+    // A left turn: the turned picture fitted again into a surface of the
+    // turned shape.
     m_view->RotateLeft();
     EXPECT_FLOAT_EQ(camera()->RotateDegree(), 90.0f);
     EXPECT_EQ(Hook::video(*preview()), QSize(kFrameH, kFrameW));
     const QRect turned = preview()->displayWidget()->geometry();
     EXPECT_NEAR(double(turned.width()) / turned.height(), double(kFrameH) / kFrameW, 0.02);
     EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "left turn: " << failure.toStdString();
+    // The frame's top-left corner goes to the bottom-left, its top-right to
+    // the top-left.
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.15, 0.85), QPointF(0.15, 0.15), &failure))
+        << "left turn: " << failure.toStdString();
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.15, 0.15), QPointF(0.85, 0.15), &failure))
+        << "left turn: " << failure.toStdString();
     EXPECT_EQ(item(Items::Zoom), zoomText());
     grabView().save(folder + QStringLiteral("/view_turned_left.png"));
+
+    // A second left turn: upside down in the frame's own shape.
+    m_view->RotateLeft();
+    EXPECT_FLOAT_EQ(camera()->RotateDegree(), 180.0f);
+    EXPECT_EQ(Hook::video(*preview()), QSize(kFrameW, kFrameH));
+    EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "half turn: " << failure.toStdString();
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.85, 0.85), QPointF(0.15, 0.15), &failure))
+        << "half turn: " << failure.toStdString();
+    EXPECT_TRUE(showsFramePointAt(decoder, QPointF(0.15, 0.85), QPointF(0.85, 0.15), &failure))
+        << "half turn: " << failure.toStdString();
+    grabView().save(folder + QStringLiteral("/view_turned_half.png"));
+    m_view->RotateRight();
+    EXPECT_FLOAT_EQ(camera()->RotateDegree(), 90.0f);
+    EXPECT_TRUE(showsExpected(decoder, 0.04, &failure)) << "left turn again: " << failure.toStdString();
 
     // The right turn back: the whole frame fitted as at the start.
     m_view->RotateRight();
