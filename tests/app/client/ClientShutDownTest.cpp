@@ -162,7 +162,8 @@ TEST(ClientShutDown, ClosingWhileGrabbingStopsAndClosesEverythingAndKeepsTheDock
                       QTreeWidget* tree = deviceTree(deviceList(w), kInterfaceRow);
                       if (!tree || !doubleClickRow(tree, kInterfaceRow))
                           return;
-                      QTest::qWaitFor([&] { return (interfaceId = openInterface()) >= 0; }, 10000);
+                      if (!QTest::qWaitFor([&] { return (interfaceId = openInterface()) >= 0; }, 10000))
+                          return;
 
                       // The user's layout of the docks: the Features dock moved
                       // to the left, the Device dock made wider.
