@@ -6,6 +6,7 @@
 #include "QTaskManager.h"
 #include "QVeskCentralWindow.h"
 #include "QVeskMainWindow.h"
+#include "VeskBuildInControlWidget.h"
 #include "VeskHookInstaller.h"
 #include "VeskNativeEventFilter.h"
 #include "VeskOperateCameraThread.h"
@@ -140,6 +141,16 @@ int run(int& argc, char** argv)
                     return new QDevListWidget(parent);
                 } catch (const std::bad_alloc&) {
                     qCritical().noquote() << QStringLiteral("The device list could not be built.");
+                    return nullptr;
+                }
+            };
+            // The BuildIn hot key's dialog, made on its first use.
+            makers.buildInControl = [](QWidget* parent) -> QWidget* {
+                try {
+                    return new VeskBuildInControlWidget(parent);
+                } catch (const std::bad_alloc&) {
+                    qCritical().noquote()
+                        << QStringLiteral("The Build-In Control dialog could not be built.");
                     return nullptr;
                 }
             };

@@ -46,7 +46,7 @@ class QVeskCentralWindow : public QMainWindow, public IVeskListen {
     Q_OBJECT
 public:
     // The widgets of other parts that this window makes as its children.
-    // Start-up fills them (VeskHookInstaller); an empty maker leaves that
+    // Start-up fills them (VeskStartup::run); an empty maker leaves that
     // part out (logged once).
     struct Makers {
         std::function<QWidget*(QWidget* parent)> devList; // QDevListWidget

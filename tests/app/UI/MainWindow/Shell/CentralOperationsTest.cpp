@@ -13,6 +13,9 @@
 #include <VeskListenTools.h>
 #include <VeskLostPacketNotice.h>
 
+#include <VeskCameraSim.h>
+#include <basekit/VeskErrorDefine.h>
+#include <basekit/VeskFunction.h>
 #include <skinkit/CustomDockWidget.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLoadingDialog.h>
@@ -179,6 +182,56 @@ TEST_F(CentralOperations, StartAndStopWireTheViewTreeAndBandwidthRow)
     EXPECT_TRUE(f.bandwidthPanel()->rows.isEmpty());
     EXPECT_TRUE(busEvents().contains(qMakePair(int(VESK_EVENT_RUN_ONCE_RESET), kGige)));
     EXPECT_EQ(f.list->states.value(kGige), QList<int>({ 1, 4, 5, 4 }));
+}
+
+// A stop the camera refuses: the worker logs it and enters it in the
+// message log as Critical, with the camera's name and the error's
+// description, and shows no box (the Part's stop has none); nothing is told
+// the camera stopped, and the next stop ends the acquisition.
+TEST_F(CentralOperations, AStopTheCameraRefusesIsReportedAndTheNextStopEndsIt)
+{
+    ASSERT_TRUE(f.connect(kGige, 1, SimCamera::kGigeSerial));
+    ASSERT_TRUE(f.startGrabbing(kGige));
+    QCameraTask* camera = f.camera(kGige);
+    const QString name = QTaskManager::Instance()->GetTaskByID(kGige, false, false)->_GetCameraName();
+    ASSERT_FALSE(name.isEmpty());
+    f.list->calls.clear();
+    f.boxes.clear();
+    f.view(kGige)->calls.clear();
+    QSignalSpy entries(QFunction::Instance(), &QFunction::SigShowMessage);
+
+    // The device refuses access; the camera layer reports it as its own
+    // "No access" code.
+    ASSERT_EQ(
+        VeskSim_InjectFault("VESK_CC_StopGrabbing", VESK_ST_GIGE_ACCESS, VESKSIM_FAULT_ONCE, 0), VESK_OK);
+    const unsigned code = 0x90006303;
+    f.central->OnToolBarBtnClicked(46, kGige);
+    f.settle();
+
+    EXPECT_TRUE(logLines().contains(
+        QStringLiteral("StopGrabbing failed. 0x%1 [CameraID:%2]").arg(QString::number(code, 16)).arg(kGige)));
+    const QString entry = QStringLiteral("%1 failed to stop acquisition. (%2)")
+                              .arg(name, VeskInterface::GenerateErrorDesc(int(code)));
+    int critical = 0;
+    for (const QList<QVariant>& e : entries) {
+        if (e.at(2).toString() == entry) {
+            EXPECT_EQ(e.at(0).toInt(), 2);
+            EXPECT_EQ(e.at(1).toString(), name);
+            ++critical;
+        }
+    }
+    EXPECT_EQ(critical, 1);
+    EXPECT_TRUE(f.boxes.isEmpty());
+    EXPECT_TRUE(camera->IsShotting());
+    EXPECT_FALSE(f.list->calls.contains("OnStopGrabbing 1"));
+    EXPECT_FALSE(f.view(kGige)->calls.contains("OnStopGrabbing"));
+
+    f.central->OnToolBarBtnClicked(46, kGige);
+    f.settle();
+    EXPECT_FALSE(camera->IsShotting());
+    EXPECT_TRUE(f.list->calls.contains("OnStopGrabbing 1"));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("StopGrabbing Succeed. [CameraID:%1]").arg(kGige)));
+    VeskSim_ClearFaults();
 }
 
 TEST_F(CentralOperations, RunOnceTakesOneFrameAndStopsByItself)
