@@ -11,8 +11,10 @@
 //
 // The sessions' hooks, the view registry's factory of camera views and the
 // views' operations are the ones start-up installs: each cell holds the
-// program's own camera view with its title bar, toolbar and status bar, and
-// the central window opens and starts it as the worker reports its steps.
+// program's own camera view, which the central window opens and starts as the
+// worker reports its steps. In the multi-window layout a view shows its title
+// bar and, under the pointer, its floating toolbar; its status bar waits for
+// the single-window layout or a maximised view.
 
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
