@@ -28,6 +28,7 @@
 #include <QLocalCfg.h>
 #include <QPrevStatusBar.h>
 #include <QPrevTitleBar.h>
+#include <QPreviewWidget.h>
 #include <QRenderToolBar.h>
 #include <QRenderWidget.h>
 #include <QTaskManager.h>
@@ -41,6 +42,7 @@
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomLabel.h>
+#include <skinkit/CustomPushButton.h>
 
 #include <VeskCameraSim.h>
 
@@ -454,6 +456,43 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
         QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 4)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->floatToolBar()->isVisible(); }, 3000))
             << "floating toolbar of view " << ids.at(i) << " stays";
+    }
+
+    // Maximised from its title bar, a view fills the grid with its embedded
+    // toolbar and status bar, whose image number counts on; the same button
+    // gives the four cells back.
+    {
+        QRenderWidget* view = views.at(0);
+        QTest::mouseClick(view->titleBar()->maximumButton(), Qt::LeftButton);
+        EXPECT_EQ(COMMONINTERFACE::renderFullScreenMode(), COMMONINTERFACE::RenderMode_3);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return view->statusBar()->isVisible() && view->embeddedToolBar()->isVisible()
+                    && view->width() > m_grid->width() * 3 / 4;
+            },
+            3000));
+        for (int i = 1; i < 4; ++i)
+            EXPECT_FALSE(views.at(i)->isVisible()) << ids.at(i);
+        const long shown = imageNumber(view);
+        QTest::qWait(600);
+        EXPECT_GT(imageNumber(view), shown + 3);
+        const QImage shot = screenshot();
+        shot.save(m_folder + QStringLiteral("/multiview_2x2_maximised_Default.png"));
+        EXPECT_GT(changedShare(shot, screenshot(),
+                      QRect(view->previewWidget()->mapTo(m_main.get(), QPoint(0, 0)),
+                          view->previewWidget()->size())),
+            0.2);
+        QTest::mouseClick(view->titleBar()->maximumButton(), Qt::LeftButton);
+        EXPECT_EQ(COMMONINTERFACE::renderFullScreenMode(), COMMONINTERFACE::RenderMode_2);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QRenderWidget* v : views) {
+                    if (!v->isVisible() || v->statusBar()->isVisible())
+                        return false;
+                }
+                return true;
+            },
+            3000));
     }
 
     for (const char* skin : kSkins) {
