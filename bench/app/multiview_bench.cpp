@@ -15,21 +15,19 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" build-test/bench/multiview_bench
 // MULTIVIEW_BENCH_SECONDS changes the length of each phase (default 20).
 //
-// The views come from the view registry's factory. Until the camera view
-// code registers its own, the benchmark's factory makes views of the camera
-// view's preview that hand their native window to the camera task.
+// The views are the program's own camera views, made by the factory start-up
+// registers; the benchmark opens, starts and stops them as the central window
+// does around the cameras' steps.
 
 #include "BenchCamera.h"
 
 #include <COMMONINTERFACE.h>
-#include <IVeskCameraViews.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
-#include <QPreviewWidget.h>
 #include <QRenderManager.h>
+#include <QRenderWidget.h>
 #include <QTaskManager.h>
-#include <RenderViewStub.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
@@ -78,81 +76,10 @@ int phaseSeconds()
     return s > 0 ? s : 20;
 }
 
-// A camera view of the camera view's preview (see the file comment).
-class PreviewView : public QWidget, public RenderViewStub {
-public:
-    explicit PreviewView(long id)
-        : m_id(id)
-    {
-        auto* box = new QVBoxLayout(this);
-        box->setContentsMargins(0, 0, 0, 0);
-        m_preview = new QPreviewWidget(id, this);
-        box->addWidget(m_preview);
-        connect(m_preview, &QPreviewWidget::SigUpdateVideoDisplay, this, [this] {
-            QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr;
-            if (!camera)
-                return;
-            tagZQRectF video, display;
-            m_preview->GetDisplayRect(video, display);
-            tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
-            camera->SetMainDisplayRect(&video, &whole);
-        });
-        if (id >= 0)
-            m_preview->OnCameraOpen();
-    }
-    ~PreviewView() override
-    {
-        if (QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr) {
-            camera->SetFrameSizeChangedCallBack(nullptr, nullptr);
-            camera->SetDisplayWnd(nullptr, 1, 1);
-        }
-    }
-    void SetCursorPostion(const QPoint& pos) override { m_lastPointer = pos; }
-    void SetCrossHelpWidgetVisible(bool) override { }
-    bool GetCrossHelpBtnIsOpen() override { return false; }
-    QWidget* CrossWidget() override { return nullptr; }
-    bool isInToolBtn(const QPoint&) override { return false; }
-    void OnCloseSubView() override { }
-    void OnStopRender() override { }
-    void resetCameraWinId() override
-    {
-        QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr;
-        if (!camera || !isVisible())
-            return;
-        const QSize size = m_preview->displayWidget()->size();
-        camera->SetDisplayWnd(reinterpret_cast<void*>(m_preview->GetDisplayWnd()), qMax(1, size.width()),
-            qMax(1, size.height()));
-        m_preview->OnStartRender();
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        resetCameraWinId();
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        resetCameraWinId();
-    }
-
-private:
-    long m_id;
-    QPreviewWidget* m_preview = nullptr;
-    QPoint m_lastPointer;
-};
-
-class PreviewViews : public IVeskCameraViews {
-public:
-    IVeskRenderView* view(long id) override
-    {
-        return dynamic_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id));
-    }
-    QWidget* createCollectionWidget(QWidget*) override { return nullptr; }
-    QWidget* createEmbeddedInfoWidget(QWidget*) override { return nullptr; }
-    QWidget* createBandwidthAdjustWidget(QWidget*) override { return nullptr; }
-};
+QRenderWidget* viewOf(long id)
+{
+    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+}
 
 // Four colour cameras of one model under their own serial numbers.
 QString writeConfig(const QTemporaryDir& dir)
@@ -191,7 +118,6 @@ void loadSkin()
 // The cameras, their views and the grid, set up once for all benchmarks.
 struct Stand {
     QTemporaryDir dir;
-    PreviewViews views;
     std::unique_ptr<QWidget> window;
     VeskMultiRenderWidget* grid = nullptr;
     QString error;
@@ -209,11 +135,9 @@ struct Stand {
             return;
         }
         loadSkin();
-        // The sessions' hooks and the registry's view of the open cameras,
-        // as start-up installs them.
+        // The sessions' hooks, the registry's view of the open cameras and
+        // the camera views' factory, as start-up installs them.
         VeskHookInstaller::Install();
-        COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new PreviewView(id); });
-        COMMONINTERFACE::setCameraViews(&views);
 
         for (int i = 0; i < kCameras; ++i) {
             _LUMO_DEVICE_INFO_EX_ record {};
@@ -240,10 +164,18 @@ struct Stand {
         window->show();
         QApplication::processEvents();
         applyDivision(RENDER_WIDGET_LAYOUT_2X2, QString());
-        for (int i = 0; i < kCameras; ++i)
+        for (int i = 0; i < kCameras; ++i) {
             grid->addRenderWidget(i / 2, i % 2, COMMONINTERFACE::renderWidgetInstance(kIds[i]));
+            // As the central window does once the camera connected.
+            if (QRenderWidget* view = viewOf(kIds[i]))
+                view->OnCameraOpen();
+        }
         if (grid->renderWidgetCount() != kCameras)
             error = QStringLiteral("views not bound");
+        for (int i = 0; i < kCameras && error.isEmpty(); ++i) {
+            if (!viewOf(kIds[i]))
+                error = QStringLiteral("no camera view of camera %1").arg(kIds[i]);
+        }
         settle(500);
     }
 
@@ -286,6 +218,7 @@ Phase runPhase(int n)
     for (int i = 0; i < n; ++i) {
         QCameraTask* camera = cameraOf(kIds[i]);
         camera->StartGrabbing();
+        viewOf(kIds[i])->OnStartRender();
         cameras.push_back(camera);
     }
     // The first frames and the engines' start-up are no part of the figures.
@@ -315,6 +248,7 @@ Phase runPhase(int n)
         phase.rate.push_back(samples ? sums[size_t(i)] / samples : 0.0);
         phase.lost.push_back(cameras[size_t(i)]->GetLostFrameCount());
         cameras[size_t(i)]->StopGrabbing();
+        viewOf(kIds[i])->OnStopGrabbing();
     }
     Stand::settle(300);
     return phase;

@@ -9,11 +9,12 @@
 // only child of the main window's centre, filling it, with the stored
 // division in COMMONINTERFACE followed by message 0.
 //
-// The sessions' hooks are the ones start-up installs. The camera views come
-// from the view registry's factory. Until the camera
-// view code registers its own, the test's factory makes views of the camera
-// view's preview, which hand their native window to the camera task as the
-// camera view does.
+// The sessions' hooks, the view registry's factory of camera views and the
+// views' operations are the ones start-up installs: each cell holds the
+// program's own camera view, which the central window opens and starts as the
+// worker reports its steps. In the multi-window layout a view shows its title
+// bar and, under the pointer, its floating toolbar; its status bar waits for
+// the single-window layout or a maximised view.
 
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
@@ -25,21 +26,28 @@
 #include <QCameraTask.h>
 #include <QFunction.h>
 #include <QLocalCfg.h>
+#include <QPrevStatusBar.h>
+#include <QPrevTitleBar.h>
 #include <QPreviewWidget.h>
+#include <QRenderToolBar.h>
+#include <QRenderWidget.h>
 #include <QTaskManager.h>
 #include <QVeskCentralWindow.h>
 #include <QVeskMainWindow.h>
-#include <RenderViewStub.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
 #include <VeskOperateCameraThread.h>
+#include <VeskStatusItems.h>
 
 #include <skinkit/Custom.h>
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomPushButton.h>
 
 #include <VeskCameraSim.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -47,7 +55,6 @@
 #include <QResource>
 #include <QScreen>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,91 +129,6 @@ QCameraTask* cameraOf(long id)
     return task ? task->_CameraTak() : nullptr;
 }
 
-// A camera view of the camera view's preview: the render engine draws into
-// the preview's surface, whose native window goes to the camera task
-// whenever the view is shown or resized.
-class PreviewView : public QWidget, public RenderViewStub {
-    Q_OBJECT
-public:
-    explicit PreviewView(long id)
-        : m_id(id)
-    {
-        auto* box = new QVBoxLayout(this);
-        box->setContentsMargins(0, 0, 0, 0);
-        m_preview = new QPreviewWidget(id, this);
-        box->addWidget(m_preview);
-        connect(m_preview, &QPreviewWidget::SigUpdateVideoDisplay, this, [this] {
-            QCameraTask* camera = cameraOf(m_id);
-            if (!camera)
-                return;
-            tagZQRectF video, display;
-            m_preview->GetDisplayRect(video, display);
-            tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
-            camera->SetMainDisplayRect(&video, &whole);
-        });
-        if (id >= 0)
-            m_preview->OnCameraOpen();
-    }
-    ~PreviewView() override
-    {
-        if (QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr) {
-            camera->SetFrameSizeChangedCallBack(nullptr, nullptr);
-            camera->SetDisplayWnd(nullptr, 1, 1);
-        }
-    }
-
-    void SetCursorPostion(const QPoint&) override { ++cursorReports; }
-    void SetCrossHelpWidgetVisible(bool) override { }
-    bool GetCrossHelpBtnIsOpen() override { return false; }
-    QWidget* CrossWidget() override { return nullptr; }
-    bool isInToolBtn(const QPoint&) override { return false; }
-    void OnCloseSubView() override { }
-    void OnStopRender() override { }
-    void resetCameraWinId() override
-    {
-        QCameraTask* camera = m_id >= 0 ? cameraOf(m_id) : nullptr;
-        if (!camera || !isVisible())
-            return;
-        const QSize size = m_preview->displayWidget()->size();
-        camera->SetDisplayWnd(reinterpret_cast<void*>(m_preview->GetDisplayWnd()), qMax(1, size.width()),
-            qMax(1, size.height()));
-        m_preview->OnStartRender();
-    }
-
-    int cursorReports = 0;
-
-signals:
-    void SigClose();
-    void SigLocalFileNumberDecrease();
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        resetCameraWinId();
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        resetCameraWinId();
-    }
-
-private:
-    long m_id;
-    QPreviewWidget* m_preview = nullptr;
-};
-
-class PreviewViews : public IVeskCameraViews {
-public:
-    IVeskRenderView* view(long id) override
-    {
-        return dynamic_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id));
-    }
-    QWidget* createCollectionWidget(QWidget*) override { return nullptr; }
-    QWidget* createEmbeddedInfoWidget(QWidget*) override { return nullptr; }
-    QWidget* createBandwidthAdjustWidget(QWidget*) override { return nullptr; }
-};
-
 QString rcc(const char* library, const char* skin)
 {
     return QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_%2.rcc").arg(QLatin1String(library), QLatin1String(skin));
@@ -235,8 +157,6 @@ protected:
         // The sessions' hooks and the registry's view of the open cameras,
         // as start-up installs them.
         VeskHookInstaller::Install();
-        COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new PreviewView(id); });
-        COMMONINTERFACE::setCameraViews(&m_views);
 
         m_main = std::make_unique<QVeskMainWindow>();
         ASSERT_TRUE(m_main->InitWidget());
@@ -315,6 +235,15 @@ protected:
         VeskListenTools::instance()->notifyListeners(VESK_EVENT_LAYOUT_CHANGED, nullptr);
     }
 
+    // As the device list selects a camera: the identifier stored, then the
+    // current-camera notice with its item type.
+    static void makeCurrent(long id)
+    {
+        COMMONINTERFACE::setCurrentCameraID(id);
+        int itemType = COMMONINTERFACE::deviceTreeItemType(id);
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_CURRENT_CAMERA, &itemType);
+    }
+
     // Whether a window of another program lies over the main window now.
     bool obscured()
     {
@@ -379,7 +308,6 @@ protected:
     QString m_folder;
     const char* m_skin = nullptr;
     DeviceList m_list;
-    PreviewViews m_views;
     QStringList m_boxes;
     std::unique_ptr<QVeskMainWindow> m_main;
     VeskMultiRenderWidget* m_grid = nullptr;
@@ -418,6 +346,16 @@ double busyShare(const QImage& image, const QRect& region)
     return total ? 1.0 - double(most) / total : 0.0;
 }
 
+// The image number a view's status bar shows; -1 when it shows none.
+long imageNumber(QRenderWidget* view)
+{
+    const QString text = view->statusBar()->itemLabel(VeskStatusItems::ImageNumber)->text();
+    const QString prefix = QStringLiteral("Image Number: ");
+    bool ok = false;
+    const long n = text.startsWith(prefix) ? text.mid(prefix.size()).toLong(&ok) : -1;
+    return ok ? n : -1;
+}
+
 TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
 {
     QList<long> ids;
@@ -442,6 +380,16 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
     ASSERT_EQ(m_grid->renderWidgetCount(), 4);
     for (long id : ids)
         EXPECT_TRUE(m_grid->IsContainRenderWidget(COMMONINTERFACE::findRenderWidget(id))) << id;
+    // Each cell holds the program's own view of its camera, the one the
+    // registry keeps for it.
+    QList<QRenderWidget*> views;
+    for (int i = 0; i < 4; ++i) {
+        auto* view = qobject_cast<QRenderWidget*>(m_grid->renderWidget(cells[i].x(), cells[i].y()));
+        ASSERT_NE(view, nullptr) << ids.at(i);
+        EXPECT_EQ(view, COMMONINTERFACE::findRenderWidget(ids.at(i)));
+        EXPECT_EQ(view->GetCameraID(), ids.at(i));
+        views.append(view);
+    }
 
     quietBatch();
     Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, ids);
@@ -465,9 +413,87 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
     QTest::qWait(1000);
     for (long id : ids)
         EXPECT_GT(cameraOf(id)->GetProcessedFrameCount(), before.value(id) + 5) << id;
-    // The pointer poll reaches every bound view.
-    for (long id : ids)
-        EXPECT_GT(static_cast<PreviewView*>(COMMONINTERFACE::findRenderWidget(id))->cursorReports, 3) << id;
+    // In the multi-window layout each view shows its camera's name over the
+    // image; its status bar and embedded toolbar stay hidden, the status
+    // bar's image number following the frames all the same.
+    EXPECT_EQ(COMMONINTERFACE::renderFullScreenMode(), COMMONINTERFACE::RenderMode_2);
+    QList<long> numbers;
+    for (int i = 0; i < 4; ++i) {
+        QRenderWidget* view = views.at(i);
+        ASSERT_NE(view->titleBar(), nullptr);
+        EXPECT_TRUE(view->titleBar()->isVisible()) << ids.at(i);
+        EXPECT_EQ(view->titleBar()->title(), QLatin1String(kCameras[i].serial));
+        ASSERT_NE(view->embeddedToolBar(), nullptr) << ids.at(i);
+        EXPECT_FALSE(view->embeddedToolBar()->isVisible()) << ids.at(i);
+        ASSERT_NE(view->statusBar(), nullptr);
+        EXPECT_FALSE(view->statusBar()->isVisible()) << ids.at(i);
+        numbers.append(imageNumber(view));
+    }
+    QTest::qWait(1000);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(imageNumber(views.at(i)), numbers.at(i) + 5) << ids.at(i);
+
+    // The pointer poll reaches every bound view: the current camera's view
+    // shows its floating toolbar while the pointer is in the band about two
+    // thirds down, the others keep theirs hidden; the pointer on the title
+    // bar hides it again.
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    for (int i = 0; i < 4; ++i) {
+        QRenderWidget* view = views.at(i);
+        makeCurrent(ids.at(i));
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 10)));
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QRenderWidget* other : views) {
+                    if (other->floatToolBar()->isVisible() != (other == view))
+                        return false;
+                }
+                return true;
+            },
+            3000);
+        EXPECT_TRUE(shown) << "floating toolbar over view " << ids.at(i);
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 4)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->floatToolBar()->isVisible(); }, 3000))
+            << "floating toolbar of view " << ids.at(i) << " stays";
+    }
+
+    // Maximised from its title bar, a view fills the grid with its embedded
+    // toolbar and status bar, whose image number counts on; the same button
+    // gives the four cells back.
+    {
+        QRenderWidget* view = views.at(0);
+        QTest::mouseClick(view->titleBar()->maximumButton(), Qt::LeftButton);
+        EXPECT_EQ(COMMONINTERFACE::renderFullScreenMode(), COMMONINTERFACE::RenderMode_3);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return view->statusBar()->isVisible() && view->embeddedToolBar()->isVisible()
+                    && view->width() > m_grid->width() * 3 / 4;
+            },
+            3000));
+        for (int i = 1; i < 4; ++i)
+            EXPECT_FALSE(views.at(i)->isVisible()) << ids.at(i);
+        const long shown = imageNumber(view);
+        QTest::qWait(600);
+        EXPECT_GT(imageNumber(view), shown + 3);
+        const QImage shot = screenshot();
+        shot.save(m_folder + QStringLiteral("/multiview_2x2_maximised_Default.png"));
+        EXPECT_GT(changedShare(shot, screenshot(),
+                      QRect(view->previewWidget()->mapTo(m_main.get(), QPoint(0, 0)),
+                          view->previewWidget()->size())),
+            0.2);
+        QTest::mouseClick(view->titleBar()->maximumButton(), Qt::LeftButton);
+        EXPECT_EQ(COMMONINTERFACE::renderFullScreenMode(), COMMONINTERFACE::RenderMode_2);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QRenderWidget* v : views) {
+                    if (!v->isVisible() || v->statusBar()->isVisible())
+                        return false;
+                }
+                return true;
+            },
+            3000));
+    }
 
     for (const char* skin : kSkins) {
         loadSkin(skin);
@@ -517,5 +543,3 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
 }
 
 } // namespace
-
-#include "MultiViewScreensTest.moc"
