@@ -197,27 +197,33 @@ void XcbDesktop::doubleClick(const QPoint& at)
     button(false);
 }
 
-bool XcbDesktop::pressKey(xcb_keysym_t sym)
+xcb_keycode_t XcbDesktop::keycodeOf(xcb_connection_t* c, xcb_keysym_t sym)
 {
-    const xcb_setup_t* setup = xcb_get_setup(m_c);
+    const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto map = reply(xcb_get_keyboard_mapping_reply(
-        m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr));
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr));
     if (!map)
-        return false;
+        return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < map->keysyms_per_keycode; ++j) {
-            if (syms[i * map->keysyms_per_keycode + j] != sym)
-                continue;
-            const auto code = static_cast<uint8_t>(setup->min_keycode + i);
-            xcb_test_fake_input(m_c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-            sync();
-            return true;
+            if (syms[i * map->keysyms_per_keycode + j] == sym)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + i);
         }
     }
-    return false;
+    return 0;
+}
+
+bool XcbDesktop::pressKey(xcb_keysym_t sym)
+{
+    const xcb_keycode_t code = keycodeOf(m_c, sym);
+    if (code == 0)
+        return false;
+    xcb_test_fake_input(m_c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    sync();
+    return true;
 }
 
 void XcbDesktop::sync()

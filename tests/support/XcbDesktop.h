@@ -47,6 +47,9 @@ public:
     void doubleClick(const QPoint& at);
     // A key pressed and released; false when no key code gives that symbol.
     bool pressKey(xcb_keysym_t sym);
+    // The key code of the connection's keyboard that gives the symbol, 0
+    // when none does.
+    static xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym);
     // Waits until the server has taken every request sent so far.
     void sync();
 

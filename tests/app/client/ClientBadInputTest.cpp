@@ -76,21 +76,6 @@ private:
     bool m_exitAsked = false;
 };
 
-// The device list's tree once a pass has listed the camera, and its id.
-QTreeWidget* listedCamera(QVeskMainWindow* w, const QString& serial, long* id, int timeoutMs = 10000)
-{
-    QDevListWidget* list = deviceList(w);
-    QTreeWidget* tree = nullptr;
-    const bool listed = QTest::qWaitFor(
-        [&] {
-            *id = list->findCamera(IVeskDevListWidget::FindBySerialNumber, serial);
-            tree = deviceTree(list, serial);
-            return tree && *id >= 0 && list->IsEnumDeviceOnce(false);
-        },
-        timeoutMs);
-    return listed ? tree : nullptr;
-}
-
 // A double-click on the camera's row, then its view in the cell.
 bool openByDoubleClick(QTreeWidget* tree, const QString& serial, long id)
 {

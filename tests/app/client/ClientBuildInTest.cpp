@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <XcbDesktop.h>
+
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -38,26 +40,6 @@ using namespace ClientProgram;
 namespace {
 
 char g_programName[] = "Tarvo";
-
-xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> map(
-        xcb_get_keyboard_mapping_reply(
-            c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr),
-        &free);
-    if (!map)
-        return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    for (int i = 0; i < count; ++i) {
-        for (int j = 0; j < map->keysyms_per_keycode; ++j) {
-            if (syms[i * map->keysyms_per_keycode + j] == sym)
-                return static_cast<xcb_keycode_t>(setup->min_keycode + i);
-        }
-    }
-    return 0;
-}
 
 // The X server's side of the test: focus and key events for the main window.
 class Keyboard {
@@ -99,7 +81,7 @@ public:
         for (uint8_t type : { uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE) }) {
             xcb_key_press_event_t event {};
             event.response_type = type;
-            event.detail = keycodeOf(m_x, sym);
+            event.detail = XcbDesktop::keycodeOf(m_x, sym);
             event.time = XCB_CURRENT_TIME;
             event.root = m_root;
             event.event = xcb_window_t(w->winId());

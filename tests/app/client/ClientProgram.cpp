@@ -69,6 +69,20 @@ QTreeWidget* deviceTree(QDevListWidget* list, const QString& serial)
     return nullptr;
 }
 
+QTreeWidget* listedCamera(QVeskMainWindow* w, const QString& serial, long* id, int timeoutMs)
+{
+    QDevListWidget* list = deviceList(w);
+    QTreeWidget* tree = nullptr;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            *id = list->findCamera(IVeskDevListWidget::FindBySerialNumber, serial);
+            tree = deviceTree(list, serial);
+            return tree && *id >= 0 && list->IsEnumDeviceOnce(false);
+        },
+        timeoutMs);
+    return listed ? tree : nullptr;
+}
+
 QCameraTask* cameraTask(long id)
 {
     QTaskManager* registry = QTaskManager::Instance();

@@ -31,6 +31,9 @@ QDevListWidget* deviceList(QVeskMainWindow* w);
 // The list's tree of devices showing that serial number (the information
 // box below it is a tree too); null until a pass has listed it.
 QTreeWidget* deviceTree(QDevListWidget* list, const QString& serial);
+// The device list's tree once a pass has listed the camera, with the
+// camera's id; null when no pass listed it in time.
+QTreeWidget* listedCamera(QVeskMainWindow* w, const QString& serial, long* id, int timeoutMs = 10000);
 
 QCameraTask* cameraTask(long id);
 bool connected(long id);

@@ -5,6 +5,7 @@
 // process, so the next start is a test of its own that reads the settings
 // file the first one left (ctest runs it after the first).
 #include "ClientProgram.h"
+#include "LogKeeper.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMutex>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace ClientProgram;
 
@@ -44,35 +45,14 @@ const QString kInterfaceRow = QStringLiteral("Grabber0 (VKG0001-P0)");
 // Where the first run leaves its settings file for the next start.
 const QString kHandedOver = QStringLiteral(TARVO_TEST_OUTPUT_DIR "/LocalConfig.ini");
 
-// The program's log lines while a run is on (the program's own log set-up
-// stays behind them).
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void keepLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log << text;
-    }
-    if (g_previous)
-        g_previous(type, context, text);
-}
-
-QStringList logLines()
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_log;
-}
-
 // One start of the program on the data root; `walk` runs once the main
 // window is up, and the program is closed from its title bar after it.
 int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAsked)
 {
     VeskInterface::setLanguage(QStringLiteral("ENG"));
+    std::optional<LogKeeper> log;
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
-        g_previous = qInstallMessageHandler(&keepLog);
+        log.emplace();
         if (deviceList(w))
             walk(w);
         quitFromTitleBar(w, exitAsked);
@@ -80,7 +60,7 @@ int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAske
     int argc = 1;
     char* argv[] = { g_programName, nullptr };
     const int code = VeskStartup::run(argc, argv);
-    qInstallMessageHandler(g_previous);
+    log.reset();
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
     return code;
@@ -89,21 +69,6 @@ int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAske
 QString settingsFile(const TempDataRoot& root)
 {
     return root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini"));
-}
-
-// The device list's tree once a pass has listed the camera, and its id.
-QTreeWidget* listedCamera(QVeskMainWindow* w, const QString& serial, long* id)
-{
-    QDevListWidget* list = deviceList(w);
-    QTreeWidget* tree = nullptr;
-    const bool listed = QTest::qWaitFor(
-        [&] {
-            *id = list->findCamera(IVeskDevListWidget::FindBySerialNumber, serial);
-            tree = deviceTree(list, serial);
-            return tree && *id >= 0 && list->IsEnumDeviceOnce(false);
-        },
-        10000);
-    return listed ? tree : nullptr;
 }
 
 // Opened by a double-click on its row and started from its view's toolbar.
@@ -144,10 +109,7 @@ TEST(ClientShutDown, ClosingWhileGrabbingStopsAndClosesEverythingAndKeepsTheDock
     TempDataRoot root;
     placeVirtualProducer(root);
     QFile::remove(kHandedOver);
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log.clear();
-    }
+    LogKeeper::clear();
     long mono = -1, colour = -1, interfaceId = -1;
     bool monoGrabbing = false, colourGrabbing = false, featuresShown = false, moved = false;
     bool exitAsked = false;
@@ -194,7 +156,7 @@ TEST(ClientShutDown, ClosingWhileGrabbingStopsAndClosesEverythingAndKeepsTheDock
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_StopGrabbing"), 2u);
     EXPECT_GE(VeskSim_CallCount("VESK_CC_CloseDevice"), 2u);
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_CloseInterfaceByGenTL"), 1u);
-    const QStringList lines = logLines();
+    const QStringList lines = LogKeeper::lines();
     for (long id : { mono, colour }) {
         SCOPED_TRACE(id);
         const int stopped = lineIndex(lines, QStringLiteral("StopGrabbing Succeed. [CameraID:%1]").arg(id));

@@ -1,6 +1,7 @@
 // Project files through the main and central windows with stand-in feature
 // trees over virtual cameras, the recent-file list and the command line.
 #include "CentralFixture.h"
+#include "LogKeeper.h"
 #include "ShellFixture.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
@@ -20,11 +21,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace CentralFixture;
 
@@ -39,20 +41,6 @@ void PrintTo(const QStringList& texts, std::ostream* os)
 }
 
 namespace {
-
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void keepLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log << text;
-    }
-    if (g_previous)
-        g_previous(type, context, text);
-}
 
 QString section(const QString& serial, const QString& features)
 {
@@ -77,15 +65,11 @@ protected:
     {
         CustomSaveDoneHintDlg::cSetCloseInterval(10);
         VeskInterface::setLanguage(QStringLiteral("ENG"));
-        {
-            QMutexLocker lock(&g_logMutex);
-            g_log.clear();
-        }
-        g_previous = qInstallMessageHandler(&keepLog);
+        m_log.emplace();
     }
     void TearDown() override
     {
-        qInstallMessageHandler(g_previous);
+        m_log.reset();
         VeskInterface::setLanguage(QString());
         VeskSim_Replug("VKGC0002");
     }
@@ -112,15 +96,12 @@ protected:
     {
         return QTaskManager::Instance()->GetTaskByID(id, isInterface, false) != nullptr;
     }
-    static QStringList logLines()
-    {
-        QMutexLocker lock(&g_logMutex);
-        return g_log;
-    }
+    static QStringList logLines() { return LogKeeper::lines(); }
 
     TempDataRoot root;
     Fixture f;
     QVeskMainWindow* w = nullptr;
+    std::optional<LogKeeper> m_log;
 };
 
 TEST_F(MainProject, OpensTheListedCamerasWithTheirFeaturesAndClosesTheRest)
