@@ -48,8 +48,12 @@ public:
     QRect m_normalGeometry;
     QWidget* m_pCustomTitleWidget;
     QString m_strTitle;
-    // The separator lines of the last layout build, replaced by each build.
-    QList<QWidget*> m_lstBuiltLines;
+    // The separator lines, made once and placed again by each layout build.
+    // A build runs inside layout passes (sizeHint); the layout it installs
+    // queues a show for each of its widgets, so a line deleted by the next
+    // build could still be shown after it was gone.
+    CustomLineWidget* m_pToolLine = nullptr;
+    CustomLineWidget* m_pMenuLine = nullptr;
 
     void limitCursorRect(bool) { }
 };
@@ -447,8 +451,11 @@ void CustomTitleBar::buildLayout() const
         delete p->m_pCustomTitleLayout;
         p->m_pCustomTitleLayout = nullptr;
     }
-    qDeleteAll(p->m_lstBuiltLines);
-    p->m_lstBuiltLines.clear();
+    // Only the line of the kind of title being built is placed below.
+    for (CustomLineWidget* line : { p->m_pToolLine, p->m_pMenuLine }) {
+        if (line)
+            line->hide();
+    }
 
     QBoxLayout* main = Custom::createLayout(Qt::Horizontal);
     if (!main || !p->m_pMenuLayout || !p->m_pToolLayout) {
@@ -488,14 +495,16 @@ void CustomTitleBar::buildLayout() const
         column->addLayout(row);
         if (p->m_bHasToolButton) {
             column->addSpacing(3);
-            auto* line = new CustomLineWidget(self);
-            line->cSetLineType(CustomLineWidget::Horizontal);
-            line->cSetBackgroundColor(
-                QStringLiteral("DB_COLOR_Custom_TitleBarLine_Background_H"), Custom::Normal);
-            line->setFixedSize(420, 1);
-            line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            p->m_lstBuiltLines.append(line);
-            column->addWidget(line);
+            if (!p->m_pToolLine) {
+                p->m_pToolLine = new CustomLineWidget(self);
+                p->m_pToolLine->cSetLineType(CustomLineWidget::Horizontal);
+                p->m_pToolLine->cSetBackgroundColor(
+                    QStringLiteral("DB_COLOR_Custom_TitleBarLine_Background_H"), Custom::Normal);
+                p->m_pToolLine->setFixedSize(420, 1);
+                p->m_pToolLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            }
+            p->m_pToolLine->show();
+            column->addWidget(p->m_pToolLine);
             column->addSpacing(3);
             QBoxLayout* toolRow = Custom::createLayout(Qt::Horizontal);
             toolRow->addSpacing(4);
@@ -534,14 +543,15 @@ void CustomTitleBar::buildLayout() const
         main->setContentsMargins(l, 0, r, 0);
         main->addLayout(p->m_pCustomLayout);
         main->addLayout(p->m_pMenuLayout);
-        auto* line = new CustomLineWidget(self);
-        line->cSetLineType(CustomLineWidget::Vertical);
-        line->cSetBackgroundColor(
-            QStringLiteral("DB_COLOR_Custom_TitleBarLine_Background_V"), Custom::Normal);
-        line->setFixedSize(1, 13);
-        line->setVisible(p->m_bHasMenu);
-        p->m_lstBuiltLines.append(line);
-        main->addWidget(line);
+        if (!p->m_pMenuLine) {
+            p->m_pMenuLine = new CustomLineWidget(self);
+            p->m_pMenuLine->cSetLineType(CustomLineWidget::Vertical);
+            p->m_pMenuLine->cSetBackgroundColor(
+                QStringLiteral("DB_COLOR_Custom_TitleBarLine_Background_V"), Custom::Normal);
+            p->m_pMenuLine->setFixedSize(1, 13);
+        }
+        p->m_pMenuLine->setVisible(p->m_bHasMenu);
+        main->addWidget(p->m_pMenuLine);
         main->addWidget(p->m_pStayOnTopBtn);
         main->addSpacing(s);
         main->addWidget(p->m_pMinBtn);

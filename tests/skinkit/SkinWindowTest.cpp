@@ -544,6 +544,33 @@ TEST(TitleBar, RebuildKeepsMenusAndToolsInOrder)
     EXPECT_TRUE(plain.findChildren<CustomLineWidget*>().isEmpty());
 }
 
+// A new skin marks the shown bar's layout for a rebuild, which its size hint
+// does inside a layout pass; the layout it installs queues a show for each of
+// its widgets. Two rebuilds before those shows come keep one separator line
+// alive and shown, and the queued shows find every widget still there.
+TEST(TitleBar, RebuildsBeforeTheQueuedShowsKeepTheLine)
+{
+    CustomTitleBar bar;
+    auto* menu = new CustomMenu(&bar);
+    bar.cAddMenu("File", menu);
+    bar.cAddToolButton(true, 4);
+    bar.resize(600, 60);
+    bar.show();
+    QApplication::processEvents();
+    QPointer<CustomLineWidget> line = bar.findChild<CustomLineWidget*>();
+    ASSERT_NE(line, nullptr);
+
+    for (const char* spacing : { "5", "6", "7" }) {
+        bar.cSetAttributeValue("ButtonSpacing", spacing);
+        bar.sizeHint();
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(bar.findChildren<CustomLineWidget*>().size(), 1);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->parentWidget(), &bar);
+}
+
 // ---- tool bar -------------------------------------------------------------------
 
 TEST(ToolBar, RowAndClear)

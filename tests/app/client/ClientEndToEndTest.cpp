@@ -16,6 +16,7 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -483,6 +484,127 @@ TEST(ClientEndToEnd, SecondStartShowsTheSameLayout)
     VeskStartup::setStartedHook({});
     EXPECT_TRUE(connectedAgain);
     EXPECT_TRUE(sameItems);
+    EXPECT_TRUE(asked);
+}
+
+namespace {
+
+// The status bar under a camera's image, whose background comes from the skin.
+QWidget* viewStatusBar(long id)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view)
+        return nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>()) {
+        if (child->inherits("QPrevStatusBar"))
+            return child;
+    }
+    return nullptr;
+}
+
+QString statusBarColour(long id)
+{
+    QWidget* bar = viewStatusBar(id);
+    return bar ? bar->palette().color(bar->backgroundRole()).name() : QString();
+}
+
+} // namespace
+
+// The skin switched over and over while a camera grabs, the status bar
+// counting and the feature tree reading the camera back: every widget takes
+// each new skin while the frames and the status items go on, and the
+// program stays up until it is closed.
+TEST(ClientEndToEnd, SkinsSwitchedWhileGrabbing)
+{
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    // The skins' status-bar backgrounds, the last one the skin the program
+    // starts with.
+    const struct {
+        int action;
+        const char* statusBar;
+    } skins[] = { { 42, "#e8ebef" }, { 43, "#112947" }, { 41, "#1a1d21" } };
+    // Each switch lands at another moment of the once-a-quarter-second
+    // status refresh and of the frames on their way.
+    const int kRounds = 12;
+    long colour = -1;
+    bool grabbingAtStart = false, treeOpen = false, asked = false;
+    int switches = 0;
+    QStringList wrongColours;
+    unsigned framesBefore = 0, framesAfter = 0, shownBefore = 0, shownAfter = 0;
+    double imagesBefore = -1, imagesAfter = -1;
+    const QString images = QStringLiteral("Image Number: ");
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        QDevListWidget* list = deviceList(w);
+        QTreeWidget* tree = nullptr;
+        const bool listed = list
+            && QTest::qWaitFor(
+                [&] {
+                    colour = list->findCamera(
+                        IVeskDevListWidget::FindBySerialNumber, QStringLiteral("VKGC0002"));
+                    tree = deviceTree(list, QStringLiteral("VKGC0002"));
+                    return tree && colour >= 0;
+                },
+                10000);
+        if (listed && doubleClickRow(tree, QStringLiteral("VKGC0002"))
+            && QTest::qWaitFor([&] { return connected(colour); }, 10000)
+            && QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(colour) != nullptr; }, 5000)
+            && clickViewButton(colour, "VeskGrabbing")) {
+            grabbingAtStart = QTest::qWaitFor([&] { return grabbing(colour); }, 5000)
+                && QTest::qWaitFor(
+                    [&] { return statusNumber(viewStatusText(colour, images), images) > 0; }, 5000);
+        }
+        // The feature rows with their editors are re-skinned too.
+        treeOpen = grabbingAtStart && clickRow(w, QStringLiteral("Acquisition Control"))
+            && featureEditor<QLineEdit>(w, QStringLiteral("ExposureTime")) != nullptr;
+
+        if (grabbingAtStart) {
+            for (int round = 0; round < kRounds; ++round) {
+                for (const auto& skin : skins) {
+                    QAction* action = w->GetAction(skin.action);
+                    if (!action)
+                        continue;
+                    action->trigger();
+                    ++switches;
+                    const QString shown = statusBarColour(colour);
+                    if (shown != QLatin1String(skin.statusBar))
+                        wrongColours << QStringLiteral("%1 for %2").arg(shown, QLatin1String(skin.statusBar));
+                    QTest::qWait(20 + (round * 37 + skin.action * 11) % 140);
+                }
+            }
+            QCameraTask* task = cameraTask(colour);
+            framesBefore = framesOf(colour);
+            shownBefore = task ? task->GetLastDisplayedFrameNum() : 0;
+            imagesBefore = statusNumber(viewStatusText(colour, images), images);
+            QTest::qWaitFor(
+                [&] {
+                    QCameraTask* t = cameraTask(colour);
+                    framesAfter = framesOf(colour);
+                    shownAfter = t ? t->GetLastDisplayedFrameNum() : 0;
+                    imagesAfter = statusNumber(viewStatusText(colour, images), images);
+                    return framesAfter > framesBefore + 10 && shownAfter > shownBefore + 10
+                        && imagesAfter > imagesBefore;
+                },
+                5000);
+        }
+        quitFromTitleBar(w, &asked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(grabbingAtStart);
+    EXPECT_TRUE(treeOpen);
+    EXPECT_EQ(switches, kRounds * 3);
+    EXPECT_TRUE(wrongColours.isEmpty()) << wrongColours.join(QStringLiteral(", ")).toStdString();
+    // Frames go on arriving, being shown and being counted in the status bar.
+    EXPECT_GT(framesAfter, framesBefore + 10);
+    EXPECT_GT(shownAfter, shownBefore + 10);
+    EXPECT_GT(imagesAfter, imagesBefore);
+    EXPECT_GT(imagesBefore, 0);
     EXPECT_TRUE(asked);
 }
 
