@@ -397,10 +397,10 @@ private:
     void ReleaseSDKFrame();
     void ResetSDKPendingFrame();
 
-    // The pull loop in its steps: with one slot, or while a capture or
-    // recording runs, every frame is pulled and processed here; otherwise a
-    // frame goes to a free slot, or, with all slots pending, to the overflow
-    // slot.
+    // The pull loop in its steps: with one slot, while a capture or
+    // recording runs, and for the frame of a one-frame run, every frame is
+    // pulled and processed here; otherwise a frame goes to a free slot, or,
+    // with all slots pending, to the overflow slot.
     struct PullStep {
         bool counted = false; // a frame was pulled
         bool again = false; // nothing pulled, the next pull at once
@@ -409,7 +409,10 @@ private:
         static PullStep Again() { return { false, true, 0 }; }
         static PullStep Failed(unsigned code) { return { false, false, code }; }
     };
-    PullStep pullAndProcess(bool single, int timeout);
+    // showAlways: the frame is displayed whatever the display pacing says.
+    PullStep pullAndProcess(bool single, bool showAlways, int timeout);
+    // One-frame run mode and its frame not yet counted.
+    bool isWaitingForOneFrame();
     PullStep pullIntoFreeSlot(SDK_FrameBuf_State* slot, int timeout);
     PullStep pullIntoOverflow(int timeout);
 

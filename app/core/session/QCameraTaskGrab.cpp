@@ -228,6 +228,12 @@ void QCameraTask::ResetRunOneData()
     m_nOneFrameStopResult = VESK_CLIENT_OPERATION_FAILED;
 }
 
+bool QCameraTask::isWaitingForOneFrame()
+{
+    QMutexLocker lock(&m_runModeMutex);
+    return m_eRunMode == RunMode_GetOneFrame && !m_bOneFrameDone;
+}
+
 bool QCameraTask::IsGetOneFrameDone()
 {
     QMutexLocker lock(&m_runModeMutex);
@@ -359,9 +365,14 @@ unsigned QCameraTask::GetFrameThreadFunc()
         StatActualBandWidth();
         const int timeout = m_fFrameRate < 10.0f ? 100 : 1000;
         const int slotCount = RingSize();
+        // The end of a one-frame run is reported as soon as its frame is
+        // counted, and the window then stops grabbing, which ends the
+        // processing loop: the frame is processed and shown here, before it
+        // is counted, or it may never be.
+        const bool oneFrame = isWaitingForOneFrame();
         PullStep step;
-        if (slotCount == 1 || m_bCapturing || m_bRecording)
-            step = pullAndProcess(slotCount == 1, timeout);
+        if (slotCount == 1 || m_bCapturing || m_bRecording || oneFrame)
+            step = pullAndProcess(slotCount == 1, oneFrame, timeout);
         else if (SDK_FrameBuf_State* slot = GetFreeSDKFrame())
             step = pullIntoFreeSlot(slot, timeout);
         else
@@ -381,7 +392,7 @@ unsigned QCameraTask::GetFrameThreadFunc()
     return 0;
 }
 
-QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, int timeout)
+QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, int timeout)
 {
     // Frames are handled here from now on. Those still pending came while
     // the capture or recording was starting (a pull already waiting when it
@@ -414,7 +425,7 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, int timeout)
     ChangedSucceedFrame(slot);
     // One slot: the render manager pulls the frame itself (pull mode).
     const bool ok = InterProcessFrame(single);
-    if (ok && (single || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
+    if (ok && (single || showAlways || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
         QMutexLocker frame(&m_frameMutex);
         if (single) {
             m_nLastDisplayedFrameNum = m_stFrameInfo.nFrameNum;

@@ -530,6 +530,77 @@ TEST_F(CameraTask, OneFrameModeCountsOneFrameAndStopsTheCameraOnce)
     EXPECT_EQ(ended.load(), 1);
 }
 
+// What the task held when it reported the end of a one-frame run: the window
+// stops grabbing as soon as it hears of it, so the frame must be the current,
+// displayed frame by then.
+struct OneFrameEnd {
+    QCameraTask* camera = nullptr;
+    std::atomic<int> calls { 0 };
+    std::atomic<bool> haveFrame { false };
+    std::atomic<unsigned> processed { 0 };
+    std::atomic<unsigned> lastShown { 0 };
+};
+
+TEST_F(CameraTask, OneFrameModeHoldsAndShowsItsFrameBeforeItReportsTheEnd)
+{
+    struct Case {
+        const char* name;
+        unsigned sdkBuffers; // 4: one slot, pull mode; 5: three slots, push mode
+        bool slowProcessing; // the processing loop does not get to the frame
+        bool grabbedJustBefore; // the display was paced a moment ago
+    };
+    const Case cases[] = {
+        { "one slot", 4, false, false },
+        { "ring, processing loop slow", 5, true, false },
+        { "ring, display just paced", 5, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocalCfg::Instance()->SetSDKBufferSize(c.sdkBuffers);
+        QCameraTask* camera = open(kGigE, "VKGM0001");
+        ASSERT_NE(camera, nullptr);
+        setFrameRate(camera, 200);
+        showIn(camera);
+        if (c.grabbedJustBefore) {
+            ASSERT_EQ(camera->StartGrabbing(), 0u);
+            ASSERT_TRUE(TestWait::until(
+                [&] { return camera->GetProcessedFrameCount() >= 2; }, 20000, TestWait::WithoutEvents));
+            ASSERT_EQ(camera->StopGrabbing(), 0u);
+        }
+        const unsigned processedBefore = camera->GetProcessedFrameCount();
+        OneFrameEnd end;
+        end.camera = camera;
+        camera->SetRunOnceGetOneFrameEndCallBack(
+            [](void* user, long) {
+                auto* e = static_cast<OneFrameEnd*>(user);
+                e->haveFrame = e->camera->IsHaveFrameData();
+                e->processed = e->camera->GetProcessedFrameCount();
+                e->lastShown = e->camera->GetLastDisplayedFrameNum();
+                ++e->calls;
+            },
+            &end);
+        camera->SetProcessingPaused(c.slowProcessing);
+        camera->ResetRunOneData();
+        camera->SetRunMode(RunMode_GetOneFrame);
+        ASSERT_EQ(camera->StartGrabbing(), 0u);
+        ASSERT_TRUE(TestWait::until([&] { return end.calls.load() == 1; }, 20000, TestWait::WithoutEvents));
+        EXPECT_TRUE(end.haveFrame.load());
+        EXPECT_GT(end.processed.load(), processedBefore);
+        // Stopped at once, as the window does: the frame it holds is the one
+        // the view was given.
+        EXPECT_EQ(camera->StopGrabbing(), 0u);
+        camera->SetProcessingPaused(false);
+        EXPECT_TRUE(camera->IsHaveFrameData());
+        EXPECT_EQ(camera->GetRecvFrameNum(), 1u);
+        _LUMO_FRAME_INFO_ info {};
+        EXPECT_TRUE(camera->GetFrameInfo(info));
+        EXPECT_EQ(info.nWidth, 64u);
+        EXPECT_EQ(info.nFrameNum, end.lastShown.load());
+        camera->SetRunOnceGetOneFrameEndCallBack(nullptr, nullptr);
+        m_task.reset();
+    }
+}
+
 TEST_F(CameraTask, AFailedCameraStopLeavesLoopsThatTheNextStartBringsBack)
 {
     QCameraTask* camera = open(kGigE, "VKGM0001");

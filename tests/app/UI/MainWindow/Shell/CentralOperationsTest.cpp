@@ -238,8 +238,11 @@ TEST_F(CentralOperations, RunOnceTakesOneFrameAndStopsByItself)
 {
     ASSERT_TRUE(f.connect(kGige, 1, SimCamera::kGigeSerial));
     clearBusEvents();
-    f.central->OnToolBarBtnClicked(47, kGige);
     QCameraTask* camera = f.camera(kGige);
+    // A loaded machine: the processing loop does not get to the frame
+    // before the window stops grabbing.
+    camera->SetProcessingPaused(true);
+    f.central->OnToolBarBtnClicked(47, kGige);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (const auto& e : busEvents()) {
@@ -250,6 +253,7 @@ TEST_F(CentralOperations, RunOnceTakesOneFrameAndStopsByItself)
         },
         15000));
     f.settle();
+    camera->SetProcessingPaused(false);
     EXPECT_FALSE(camera->IsShotting());
     EXPECT_TRUE(camera->IsHaveFrameData());
     const QList<QPair<int, long>> events = busEvents();
