@@ -215,6 +215,26 @@ xcb_keycode_t XcbDesktop::keycodeOf(xcb_connection_t* c, xcb_keysym_t sym)
     return 0;
 }
 
+void XcbDesktop::sendKey(
+    xcb_connection_t* c, xcb_window_t root, xcb_window_t to, xcb_keysym_t sym, uint16_t modifiers)
+{
+    for (uint8_t type : { uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE) }) {
+        xcb_key_press_event_t event {};
+        event.response_type = type;
+        event.detail = keycodeOf(c, sym);
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = to;
+        event.child = XCB_NONE;
+        event.state = modifiers;
+        event.same_screen = 1;
+        xcb_send_event(c, 1, to,
+            type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+            reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+}
+
 bool XcbDesktop::pressKey(xcb_keysym_t sym)
 {
     const xcb_keycode_t code = keycodeOf(m_c, sym);

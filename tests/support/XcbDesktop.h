@@ -50,6 +50,11 @@ public:
     // The key code of the connection's keyboard that gives the symbol, 0
     // when none does.
     static xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym);
+    // The key pressed and released in window `to` with the modifiers held,
+    // sent to it as the key events the keyboard's would be (no XTest: the
+    // window need not have the focus).
+    static void sendKey(
+        xcb_connection_t* c, xcb_window_t root, xcb_window_t to, xcb_keysym_t sym, uint16_t modifiers);
     // Waits until the server has taken every request sent so far.
     void sync();
 

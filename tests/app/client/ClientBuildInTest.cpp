@@ -78,21 +78,7 @@ public:
     // The key pressed and released in the window with the modifiers held.
     void press(QWidget* w, xcb_keysym_t sym, uint16_t modifiers)
     {
-        for (uint8_t type : { uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE) }) {
-            xcb_key_press_event_t event {};
-            event.response_type = type;
-            event.detail = XcbDesktop::keycodeOf(m_x, sym);
-            event.time = XCB_CURRENT_TIME;
-            event.root = m_root;
-            event.event = xcb_window_t(w->winId());
-            event.child = XCB_NONE;
-            event.state = modifiers;
-            event.same_screen = 1;
-            xcb_send_event(m_x, 1, event.event,
-                type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                reinterpret_cast<const char*>(&event));
-        }
-        xcb_flush(m_x);
+        XcbDesktop::sendKey(m_x, m_root, xcb_window_t(w->winId()), sym, modifiers);
     }
 
 private:

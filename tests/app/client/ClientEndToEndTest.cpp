@@ -461,17 +461,8 @@ TEST(ClientEndToEnd, SecondStartShowsTheSameLayout)
     long mono = -1;
     bool connectedAgain = false, sameItems = false, asked = false;
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
-        QDevListWidget* list = deviceList(w);
-        QTreeWidget* tree = nullptr;
-        const bool listed = list
-            && QTest::qWaitFor(
-                [&] {
-                    mono = list->findCamera(
-                        IVeskDevListWidget::FindBySerialNumber, QStringLiteral("VKGM0001"));
-                    tree = deviceTree(list, QStringLiteral("VKGM0001"));
-                    return tree && mono >= 0;
-                },
-                10000);
+        QTreeWidget* tree = deviceList(w) ? listedCamera(w, QStringLiteral("VKGM0001"), &mono) : nullptr;
+        const bool listed = tree != nullptr;
         if (listed && doubleClickRow(tree, QStringLiteral("VKGM0001")))
             connectedAgain = QTest::qWaitFor([&] { return connected(mono); }, 10000);
         if (connectedAgain && clickViewButton(mono, "VeskGrabbing"))
@@ -536,17 +527,8 @@ TEST(ClientEndToEnd, SkinsSwitchedWhileGrabbing)
     double imagesBefore = -1, imagesAfter = -1;
     const QString images = QStringLiteral("Image Number: ");
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
-        QDevListWidget* list = deviceList(w);
-        QTreeWidget* tree = nullptr;
-        const bool listed = list
-            && QTest::qWaitFor(
-                [&] {
-                    colour = list->findCamera(
-                        IVeskDevListWidget::FindBySerialNumber, QStringLiteral("VKGC0002"));
-                    tree = deviceTree(list, QStringLiteral("VKGC0002"));
-                    return tree && colour >= 0;
-                },
-                10000);
+        QTreeWidget* tree = deviceList(w) ? listedCamera(w, QStringLiteral("VKGC0002"), &colour) : nullptr;
+        const bool listed = tree != nullptr;
         if (listed && doubleClickRow(tree, QStringLiteral("VKGC0002"))
             && QTest::qWaitFor([&] { return connected(colour); }, 10000)
             && QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(colour) != nullptr; }, 5000)

@@ -2,6 +2,7 @@
 // what the central window wires and unwires when each ends; a camera that
 // drops off while it records.
 #include "CentralFixture.h"
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 
 #include <COMMONINTERFACE.h>
@@ -22,11 +23,11 @@
 #include <skinkit/CustomSaveDoneHintDlg.h>
 
 #include <QFrame>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,25 +36,9 @@ using namespace CentralFixture;
 
 namespace {
 
-// The log lines of the code under test, kept for a look.
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void keepLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log << text;
-    }
-    if (g_previous)
-        g_previous(type, context, text);
-}
-
 QStringList logLines()
 {
-    QMutexLocker lock(&g_logMutex);
-    return g_log;
+    return LogKeeper::lines();
 }
 
 class CentralOperations : public ::testing::Test {
@@ -61,16 +46,12 @@ protected:
     void SetUp() override
     {
         CustomSaveDoneHintDlg::cSetCloseInterval(10);
-        {
-            QMutexLocker lock(&g_logMutex);
-            g_log.clear();
-        }
-        g_previous = qInstallMessageHandler(&keepLog);
+        m_log.emplace();
         ASSERT_NE(f.makeCentral(), nullptr);
     }
     void TearDown() override
     {
-        qInstallMessageHandler(g_previous);
+        m_log.reset();
         VeskSim_SetLatency("VESK_CC_StartGrabbing", 0);
     }
 
@@ -82,6 +63,7 @@ protected:
 
     TempDataRoot root;
     Fixture f;
+    std::optional<LogKeeper> m_log;
 };
 
 TEST_F(CentralOperations, ConnectWiresTheCameraAndDisconnectUnwiresIt)

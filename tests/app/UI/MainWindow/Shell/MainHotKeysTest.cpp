@@ -80,21 +80,7 @@ protected:
     // keyboard sends it.
     void pressCtrl(xcb_keysym_t sym)
     {
-        for (uint8_t type : { uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE) }) {
-            xcb_key_press_event_t event {};
-            event.response_type = type;
-            event.detail = XcbDesktop::keycodeOf(x, sym);
-            event.time = XCB_CURRENT_TIME;
-            event.root = screenRoot;
-            event.event = xcb_window_t(w->winId());
-            event.child = XCB_NONE;
-            event.state = XCB_MOD_MASK_CONTROL;
-            event.same_screen = 1;
-            xcb_send_event(x, 1, event.event,
-                type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                reinterpret_cast<const char*>(&event));
-        }
-        xcb_flush(x);
+        XcbDesktop::sendKey(x, screenRoot, xcb_window_t(w->winId()), sym, XCB_MOD_MASK_CONTROL);
     }
     bool placeholderDid(const char* call, int waitMs = 2000)
     {
