@@ -107,7 +107,7 @@ void QCameraTask::UnInitialize()
         m_pFrameCopy.Free();
     }
     {
-        QMutexLocker lock(&m_saveBufMutex);
+        std::unique_lock<std::mutex> lock(m_saveBufMutex);
         m_pSaveBuf.Free();
     }
     m_pFrameBufManager.reset();

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class Grabwire;
 class QDataProcessManager;
@@ -522,7 +523,10 @@ private:
     std::atomic<bool> m_bProcessingPaused { false };
     QMutex m_frameMutex;
     QMutex m_copyMutex;
-    QMutex m_saveBufMutex;
+    // The save side's buffer goes between the save loop, the recorders and
+    // snapshots under heavy contention: a standard mutex, whose hand-over the
+    // race checker sees (a contended QMutex hands over inside Qt).
+    std::mutex m_saveBufMutex;
     QMutex m_runModeMutex;
 
     // Frame processing (under the frame mutex unless noted).

@@ -240,7 +240,7 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
     // The queued records and the work buffer are laid out by the old length:
     // they go together with it, under the mutex the save loop takes records
     // with.
-    QMutexLocker save(&m_saveBufMutex);
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
     m_nFrameBufLen = frameSize;
     m_pSaveBuf.Free();
     m_nSaveRecordLen = 0;
@@ -282,7 +282,7 @@ void QCameraTask::queueFrameForSave()
         return;
     }
     if (m_pSaveBuf.size() < m_pFrameCopy.size()) {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!m_pSaveBuf.Reserve(m_pFrameCopy.size()))
             m_pSaveBuf.Free();
         m_nSaveRecordLen = 0;

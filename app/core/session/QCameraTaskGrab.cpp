@@ -200,7 +200,7 @@ unsigned QCameraTask::StopGrabbing()
     {
         // The GUI may be ending the capture at the same time.
         QMutexLocker capture(&m_captureMutex);
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         m_pFrameBufManager.reset();
         m_nCapturedImages = 0;
         m_nCaptureCounter = 0;

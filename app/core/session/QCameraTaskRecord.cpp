@@ -195,7 +195,7 @@ void QCameraTask::SaveRecord()
     }
     _LUMO_FRAME_INFO_ info {};
     {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
     }
@@ -217,7 +217,7 @@ void QCameraTask::SaveRecord()
             // The save buffer is held too: the frame processing frees it
             // when a larger frame arrives.
             QMutexLocker frame(&m_frameMutex);
-            QMutexLocker save(&m_saveBufMutex);
+            std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (!SaveRecordInfoLocked(info))
                 return;
             decode.pSrcData = m_pSaveBuf.data();
@@ -246,7 +246,7 @@ void QCameraTask::SaveRecord()
         QMutexLocker lock(&m_recordMutex);
         if (!m_bRecordFileOpened)
             return;
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
         result = m_pProcessManager->SaveRecord(m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen));
@@ -305,7 +305,7 @@ int QCameraTask::StopRecord()
             m_strSavePath.clear();
     }
     {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (m_pFrameBufManager)
             m_pFrameBufManager->RemoveAllFrameBuf();
     }

@@ -30,7 +30,7 @@ int QCameraTask::SetImgSave(bool on)
         m_bCapturing = false;
         m_nCaptureCounter = 0;
         {
-            QMutexLocker save(&m_saveBufMutex);
+            std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (m_pFrameBufManager)
                 m_pFrameBufManager->RemoveAllFrameBuf();
         }
@@ -112,7 +112,7 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory);
     if (!queue)
         return;
-    QMutexLocker save(&m_saveBufMutex);
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
     m_pFrameBufManager = std::move(queue);
 }
 
@@ -140,7 +140,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
         }
         bool taken = false;
         {
-            QMutexLocker save(&m_saveBufMutex);
+            std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (m_pFrameBufManager && !m_pSaveBuf.empty())
                 taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), m_pSaveBuf.size());
             m_nSaveRecordLen = taken ? m_nFrameBufLen.load() : 0;
@@ -163,7 +163,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
         _FRAME_BUF_INFO_ info;
         bool haveInfo = false;
         {
-            QMutexLocker save(&m_saveBufMutex);
+            std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (m_pFrameBufManager) {
                 m_pFrameBufManager->GetBufferUsedInfo(info);
                 haveInfo = true;
@@ -206,7 +206,7 @@ int QCameraTask::SaveOneImage()
     _LUMO_FRAME_INFO_ info {};
     bool haveRecord = false;
     {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         haveRecord = SaveRecordInfoLocked(info);
     }
     VeskGvspPixelType type = haveRecord ? VeskGvspPixelType(info.nPixelType) : m_nCurPixelType.load();
@@ -240,7 +240,7 @@ int QCameraTask::SaveOneImage()
     }
 
     if (IsTestTempDevice()) {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         const qint64 planes = qint64(width) * height * 6;
         if (!m_pSaveBuf.empty() && m_nSaveRecordLen
             && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_pSaveBuf.size())
@@ -275,7 +275,7 @@ QString QCameraTask::GetRawParam(bool withRate)
     VeskGvspPixelType type = m_nCurPixelType;
     bool haveBuffer = false;
     {
-        QMutexLocker save(&m_saveBufMutex);
+        std::unique_lock<std::mutex> save(m_saveBufMutex);
         _LUMO_FRAME_INFO_ info {};
         haveBuffer = !m_pSaveBuf.empty();
         if (SaveRecordInfoLocked(info)) {

@@ -64,7 +64,7 @@ int QCameraTask::SnapPicture(QString path, int imageType)
 {
     // The save loop refills the work buffer between records and the frame
     // processing may replace it: it is read only under its mutex.
-    QMutexLocker save(&m_saveBufMutex);
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
     _LUMO_FRAME_INFO_ info {};
     if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
         || !SaveRecordInfoLocked(info))
@@ -78,7 +78,7 @@ int QCameraTask::SnapPicture(QString path, int imageType)
 
 int QCameraTask::SnapRawData(QString path)
 {
-    QMutexLocker save(&m_saveBufMutex);
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
     _LUMO_FRAME_INFO_ info {};
     if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
         || !SaveRecordInfoLocked(info))
