@@ -2,9 +2,6 @@
 
 #include "CVeskSample.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -32,7 +29,7 @@ bool QFrameBufManager::InitList(unsigned count, unsigned size)
 {
     UnInitList();
     m_pSample.reset(new (std::nothrow) CVeskSample);
-    m_pMutex.reset(new (std::nothrow) QMutex);
+    m_pMutex.reset(new (std::nothrow) std::mutex);
     if (!m_pSample || !m_pMutex || !m_pSample->InitList(count, size)) {
         UnInitList();
         return false;
@@ -55,7 +52,7 @@ void QFrameBufManager::AddOneFrameToList(unsigned char* src, unsigned len)
     bool overwrite = false;
     BUF_NODE* node = nullptr;
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         node = m_pSample->GetSpareNode();
         if (!node) {
             node = m_pSample->GetDataNode();
@@ -72,7 +69,7 @@ void QFrameBufManager::AddOneFrameToList(unsigned char* src, unsigned len)
     std::memcpy(node->pData, src, len);
     node->nLength = len;
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         m_pSample->AddNodeToDataList(node);
     }
     if (overwrite)
@@ -85,7 +82,7 @@ bool QFrameBufManager::GetOneFrame(unsigned char* dst, unsigned len)
         return false;
     BUF_NODE* node = nullptr;
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         node = m_pSample->GetDataNode();
         if (!node)
             return false;
@@ -97,7 +94,7 @@ bool QFrameBufManager::GetOneFrame(unsigned char* dst, unsigned len)
     std::memset(dst, 0, len);
     std::memcpy(dst, node->pData, node->nLength);
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::mutex> lock(*m_pMutex);
         m_pSample->AddNodeToSpareList(node);
     }
     m_nTaken.fetch_add(1, std::memory_order_relaxed);
@@ -108,7 +105,7 @@ void QFrameBufManager::ClearFrameBufList()
 {
     if (!m_pMutex || !m_pSample)
         return;
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     while (BUF_NODE* node = m_pSample->GetDataNode())
         m_pSample->AddNodeToSpareList(node);
 }
@@ -117,7 +114,7 @@ void QFrameBufManager::RemoveAllFrameBuf()
 {
     if (!m_pMutex || !m_pSample)
         return;
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     m_pSample->RemoveAllBufList();
     m_nTaken = 0;
     m_nDropped = 0;
@@ -127,7 +124,7 @@ void QFrameBufManager::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)
 {
     if (m_nCapacity == 0 || !m_pSample || !m_pMutex)
         return;
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::mutex> lock(*m_pMutex);
     const float percent
         = static_cast<float>(m_pSample->GetDataListCount()) / static_cast<float>(m_nCapacity) * 100.0f;
     info.nUsedPercent = std::min(100u, static_cast<unsigned>(percent));

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CVeskSample;
-class QMutex;
 
 // Fill level of a save queue for the recording tip of the view.
 struct _FRAME_BUF_INFO_ {
@@ -37,7 +37,10 @@ public:
 
 private:
     std::unique_ptr<CVeskSample> m_pSample;
-    std::unique_ptr<QMutex> m_pMutex; // guards both lists of m_pSample
+    // Guards both lists of m_pSample. A standard mutex: the frames it hands
+    // from the pull side to the savers are megabytes, and a contended QMutex
+    // hands over inside Qt, out of the race checker's sight.
+    std::unique_ptr<std::mutex> m_pMutex;
     unsigned m_nCapacity = 0;
     // Each counter has one writer; the status display reads them unlocked.
     std::atomic<unsigned> m_nTaken { 0 };
