@@ -347,6 +347,7 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
     const QDomElement root = firstCategory.value(QStringLiteral("Root"));
     std::vector<QDomElement> rootFeatures;
     QStringList broken;
+    QSet<QString> brokenSeen;
     if (!root.isNull()) {
         // Each frame is a category whose "pFeature" children are being
         // visited; the names of the frames are the path from "Root", so a
@@ -391,8 +392,10 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
                 QDomElement element;
                 if (!m_index.GetDomElementNode(name, element)) {
                     // A row for it would be blank and could never be read.
-                    if (!broken.contains(name))
+                    if (!brokenSeen.contains(name)) {
+                        brokenSeen.insert(name);
                         broken.append(name);
+                    }
                     continue;
                 }
                 // Rows directly under the root are group headers, one pixel
