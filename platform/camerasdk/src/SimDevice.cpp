@@ -614,6 +614,15 @@ void SimDevice::initNodes()
         g_clear_error(&error);
     }
     m_frameSpecSelector = unsigned(intValue("FrameSpecInfo_Reg", 0x1FF));
+    refreshTrigger();
+}
+
+bool SimDevice::refreshTrigger()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    // Frame start on a software trigger: mode On (1), source Software (1).
+    const bool on = intValue("TriggerMode", 0) == 1 && intValue("TriggerSource", 0) == 1;
+    return m_softwareTrigger.exchange(on) != on;
 }
 
 bool SimDevice::locked(const std::string& name)
