@@ -407,3 +407,48 @@ TEST_F(DeviceTest, CategoryAddressOnlyCamerasAndMulticastDestination)
     ASSERT_EQ(VESK_CC_GetIntValueEx(mc, "GevSCPHostPort", &iv), VESK_OK);
     EXPECT_EQ(iv.nCurValue, 5000);
 }
+
+// The program turns an opened interface's CameraDeviceEnable off unless it
+// uses the virtual port: the producer still lists the cameras behind it,
+// and only those.
+TEST_F(DeviceTest, OpenedInterfaceListsItsCamerasWhateverCameraDeviceEnableSays)
+{
+    struct Case {
+        unsigned interfaceIndex;
+        bool cameraDeviceEnable;
+        std::vector<std::string> serials;
+    };
+    const Case cases[] = {
+        { 0, false, { "VKCX0007" } },
+        { 0, true, { "VKCX0007" } },
+        { 1, false, {} },
+        { 1, true, {} },
+    };
+    VESK_CC_GENTL_IF_INFO_LIST ifs {};
+    ASSERT_EQ(VESK_CC_EnumInterfacesByGenTL(&ifs, producerPath().c_str()), VESK_OK);
+    ASSERT_EQ(ifs.nInterfaceNum, 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "interface " << c.interfaceIndex << ", CameraDeviceEnable " << c.cameraDeviceEnable);
+        void* hIf = nullptr;
+        ASSERT_EQ(VESK_CC_OpenInterfaceByGenTL(&hIf, ifs.pIFInfo[c.interfaceIndex], ""), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetBoolValue(hIf, "CameraDeviceEnable", c.cameraDeviceEnable), VESK_OK);
+        bool now = !c.cameraDeviceEnable;
+        ASSERT_EQ(VESK_CC_GetBoolValue(hIf, "CameraDeviceEnable", &now), VESK_OK);
+        EXPECT_EQ(now, c.cameraDeviceEnable);
+        VESK_CC_GENTL_DEV_INFO_LIST devs {};
+        ASSERT_EQ(VESK_CC_EnumDevicesByGenTLEx(hIf, &devs), VESK_OK);
+        std::vector<std::string> got;
+        for (uint32_t i = 0; i < devs.nDeviceNum; ++i)
+            got.push_back(devs.pDeviceInfo[i]->chSerialNumber);
+        EXPECT_EQ(got, c.serials);
+        // What is listed opens.
+        for (uint32_t i = 0; i < devs.nDeviceNum; ++i) {
+            void* h = nullptr;
+            ASSERT_EQ(VESK_CC_CreateHandleByGenTL(&h, devs.pDeviceInfo[i]), VESK_OK);
+            EXPECT_EQ(VESK_CC_OpenDevice(h, VESK_ACCESS_CONTROL, 0), VESK_OK);
+            EXPECT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+        }
+        EXPECT_EQ(VESK_CC_CloseInterfaceByGenTL(hIf), VESK_OK);
+    }
+}
