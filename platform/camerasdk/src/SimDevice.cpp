@@ -191,6 +191,7 @@ SimDevice::SimDevice(
     m_xml = m_xmlPath.empty() ? std::string() : readFile(m_xmlPath, &ok);
     if (!ok)
         m_xml.clear();
+    m_xmlMissing = !m_xmlPath.empty() && !ok;
     parseLocks();
 
     // Files the device offers are the entries of its FileSelector.
