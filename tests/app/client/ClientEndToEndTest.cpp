@@ -401,8 +401,8 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
 
         // 8. The grabber's port, opened by a double-click on its row, lists
         // the CoaXPress camera under it (the program opens the port without
-        // the virtual port, which turns its CameraDeviceEnable off); a
-        // double-click on the camera's row opens it.
+        // the virtual port, which turns its CameraDeviceEnable off), and the
+        // program opens a camera behind an opened port as it appears.
         QTreeWidget* gentl = deviceTree(list, QLatin1String(kGrabberRow));
         if (walk.listed && doubleClickRow(gentl, QLatin1String(kGrabberRow))) {
             QCameraTask* port = nullptr;
@@ -425,8 +425,8 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             QTreeWidgetItem* camera = rowOf(gentl, QLatin1String(kCxpSerial));
             walk.cxpUnderGrabber
                 = camera->parent() && camera->parent() == rowOf(gentl, QLatin1String(kGrabberRow));
-            if (doubleClickRow(gentl, QLatin1String(kCxpSerial)))
-                walk.cxpConnected = QTest::qWaitFor([&] { return connected(walk.cxp); }, 10000);
+            walk.cxpConnected = QTest::qWaitFor(
+                [&] { return connected(walk.cxp) && COMMONINTERFACE::findRenderWidget(walk.cxp); }, 10000);
         }
 
         // 9. The title bar's close button asks first; its OK is clicked.
@@ -480,9 +480,9 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     EXPECT_TRUE(walk.monoStillConnected);
     EXPECT_TRUE(walk.bandwidthHidden);
 
-    ASSERT_TRUE(walk.grabberOpened);
+    EXPECT_TRUE(walk.grabberOpened);
     EXPECT_FALSE(walk.cameraDeviceEnable);
-    ASSERT_TRUE(walk.cxpListed);
+    EXPECT_TRUE(walk.cxpListed);
     EXPECT_TRUE(walk.cxpUnderGrabber);
     EXPECT_TRUE(walk.cxpConnected);
 
