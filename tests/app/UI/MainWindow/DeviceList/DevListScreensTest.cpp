@@ -6,6 +6,7 @@
 #include "DevListFixture.h"
 
 #include "ShellFixture.h"
+#include "TextFit.h"
 
 #include <QAddCameraWidget.h>
 #include <QDevListToolBar.h>
@@ -90,6 +91,8 @@ protected:
             = outputDir() + QStringLiteral("/DevList_%1_%2.png").arg(what, QLatin1String(GetParam()));
         EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
         std::printf("%s\n", qPrintable(path));
+        const QStringList cut = TextFit::overflows(w);
+        EXPECT_TRUE(cut.isEmpty()) << qPrintable(what) << ":\n" << qPrintable(cut.join(QLatin1Char('\n')));
     }
 };
 
