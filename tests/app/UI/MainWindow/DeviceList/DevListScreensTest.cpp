@@ -11,6 +11,7 @@
 #include <QAddCameraWidget.h>
 #include <QDevListToolBar.h>
 #include <VeskBuildInControlWidget.h>
+#include <VeskDeviceInfoTree.h>
 #if TARVO_HAVE_FEATURE_EDITORS
 #include <VeskRenameUserId.h>
 #endif
@@ -30,6 +31,7 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QResource>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -123,6 +125,15 @@ TEST_P(DevListScreens, ExpandedWithACameraAndCollapsed)
     panel().toolBar()->updateBatchGrabbingBtnState(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     save(&panel(), QStringLiteral("Expanded"));
+    // Below a tree that needs less than its share, the information pane
+    // shows all of the camera's rows, the last one whole.
+    auto* pane = panel().findChild<VeskDeviceInfoTree*>();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->topLevelItemCount(), 1);
+    const QTreeWidgetItem* heading = pane->topLevelItem(0);
+    ASSERT_EQ(heading->childCount(), 10);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+    EXPECT_LE(pane->visualItemRect(heading->child(9)).bottom(), pane->viewport()->rect().bottom());
 
     // The pictures the panel names are all in this skin's files.
     QStringList missing;
