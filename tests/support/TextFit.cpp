@@ -51,13 +51,18 @@ QString withoutMnemonics(const QString& text)
     return out;
 }
 
+// Lines may be set closer than the font's line spacing by a widget that
+// draws them itself; closer than the font's ascent they would overlap.
 QSize textSize(const QFontMetrics& fm, const QString& text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines
+        = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, fm.horizontalAdvance(line));
-    return QSize(width, fm.height() + (lines.size() - 1) * fm.lineSpacing());
+    return QSize(width, fm.height() + (lines.size() - 1) * fm.ascent());
 }
 
 QString plainOf(const QString& text)
