@@ -146,8 +146,11 @@ TEST(CentralScreens, TheWindowWithOneGrabbingCameraInEachSkin)
                 QGuiApplication::primaryScreen()
                     ->grabWindow(0, 0, 0, 1366, 768)
                     .save(folder + QStringLiteral("/central_about_%1.png").arg(QLatin1String(skin.name)));
-                if (QWidget* box = QApplication::activeModalWidget())
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    const QStringList cut = TextFit::overflows(box);
+                    EXPECT_TRUE(cut.isEmpty()) << "About:\n" << qPrintable(cut.join(QLatin1Char('\n')));
                     box->close();
+                }
             });
             w->OnMenuActionTriggered(w->GetAction(40));
         }
