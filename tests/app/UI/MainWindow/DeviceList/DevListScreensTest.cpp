@@ -134,6 +134,10 @@ TEST_P(DevListScreens, ExpandedWithACameraAndCollapsed)
     ASSERT_EQ(heading->childCount(), 10);
     EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
     EXPECT_LE(pane->visualItemRect(heading->child(9)).bottom(), pane->viewport()->rect().bottom());
+    // As narrow as the dock is in the main window at its smallest.
+    window.resizeDocks({ dock }, { 260 }, Qt::Horizontal);
+    save(&panel(), QStringLiteral("ExpandedNarrow"));
+    window.resizeDocks({ dock }, { 320 }, Qt::Horizontal);
 
     // The pictures the panel names are all in this skin's files.
     QStringList missing;
