@@ -327,11 +327,18 @@ private:
 
     void checkLineEdit(QLineEdit* edit)
     {
-        // What is typed may run past the field and scroll; only a field the
-        // user does not type in has to show its whole text.
-        if (!edit->isReadOnly() || edit->hasFocus() || qobject_cast<QComboBox*>(edit->parentWidget())
+        if (qobject_cast<QComboBox*>(edit->parentWidget())
             || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
             return;
+        // What is typed may run past the field and scroll; only a field the
+        // user does not type in has to show its whole text. A field the
+        // window cuts off, though, hides what is typed for good.
+        if (!edit->isReadOnly() || edit->hasFocus()) {
+            const QRect visible = visibleRect(edit);
+            if (!visible.isEmpty())
+                report(edit, edit->displayText(), edit->size(), visible.size());
+            return;
+        }
         const QString text = edit->displayText();
         if (text.isEmpty() || tipHoldsWhole(edit->toolTip(), edit->text()))
             return;

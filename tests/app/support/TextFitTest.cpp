@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -124,6 +125,20 @@ void labelOffTheParentsEdge(QWidget* host)
     label->setGeometry(120 - advance(*label, label->text()) / 2, 0, advance(*label, label->text()) + 10, 30);
 }
 
+void longTextInAnEditableField(QWidget* host)
+{
+    auto* edit = new QLineEdit(QStringLiteral("Vesk/Other/Lumo/Third Vendor/Fourth Vendor"), host);
+    edit->setGeometry(0, 0, 80, 28);
+}
+
+void editableFieldOffTheParentsEdge(QWidget* host)
+{
+    auto* page = new QWidget(host);
+    page->setGeometry(0, 0, 200, 40);
+    auto* edit = new QLineEdit(QStringLiteral("Vesk/Other"), page);
+    edit->setGeometry(100, 0, 180, 28);
+}
+
 std::unique_ptr<QStandardItemModel> s_model;
 
 QTreeView* treeOf(QWidget* host, const QStringList& rows)
@@ -185,6 +200,9 @@ const FitCase kCases[] = {
     { "ElidedLabelTextWithTooltip", elidedLabelTextWithTooltip, "" },
     { "HiddenClippedLabel", hiddenClippedLabel, "" },
     { "LabelOffTheParentsEdge", labelOffTheParentsEdge, "QLabel  'Model Exclude' needs" },
+    { "LongTextInAnEditableField", longTextInAnEditableField, "" },
+    { "EditableFieldOffTheParentsEdge", editableFieldOffTheParentsEdge,
+        "QLineEdit  'Vesk/Other' needs 180x28 in 100x28" },
     { "ItemElidedWithoutTooltip", itemElidedWithoutTooltip, "QTreeView  'Device Firmware Version' needs" },
     { "ItemElidedWithTooltip", itemElidedWithTooltip, "" },
     { "LastRowCutWithoutScrolling", lastRowCutWithoutScrolling, "QTreeView  'Serial' needs" },
