@@ -7,6 +7,7 @@
 #include "TestWait.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <CFeatureGroupModel.h>
 #include <CFeatureGroupTreeView.h>
@@ -180,6 +181,7 @@ TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
     const QString file = QStringLiteral("%1/FeaturesDock_%2.png").arg(dir, QLatin1String(GetParam()));
     const QImage image = dock.grab().toImage();
     EXPECT_EQ(image.width(), 516);
+    EXPECT_TRUE(TextFit::overflows(&dock).isEmpty()) << TextFit::overflows(&dock).join("\n").toStdString();
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     group->ClearSearch();
 
