@@ -42,6 +42,7 @@ void CFeatureGroupDelegate::paint(
 
     QString count;
     int countRight = 0;
+    QStyleOptionViewItem whole;
     const bool root = item->itemType() == VeskPropertyTreeItem::ItemType_Root;
     if (root) {
         opt.font.setWeight(kBold);
@@ -50,6 +51,7 @@ void CFeatureGroupDelegate::paint(
         const int matches = item->searchChildCount();
         m_paintedCounts.insert(item, matches);
         if (matches >= 1) {
+            whole = opt;
             count = QString::number(matches);
             countRight = opt.rect.right();
             // The row's own text leaves room for the number: at least the
@@ -60,6 +62,11 @@ void CFeatureGroupDelegate::paint(
 
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
+    // The row's background, selection included, runs on under the number.
+    if (!count.isEmpty()) {
+        whole.text.clear();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, widget);
+    }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (count.isEmpty())
         return;
