@@ -1,5 +1,7 @@
 #include "skinkit/CustomMainWindow.h"
 
+#include <QLayout>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QEventLoop>
@@ -121,7 +123,8 @@ void CustomMainWindowPrivate::setSubStyle(CustomPushButton* button)
     }
     button->cSetButtonStyleSelector(CustomPushButton::GrayWhite);
     if (m_pCancelBtn) {
-        m_pCancelBtn->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_CancelBtn_Background"), Custom::Normal);
+        m_pCancelBtn->cSetBackgroundColor(
+            QStringLiteral("DB_COLOR_Custom_CancelBtn_Background"), Custom::Normal);
         m_pCancelBtn->cSetBackgroundColor(
             QStringLiteral("DB_COLOR_Custom_CancelBtn_Background_Hover"), Custom::Hover);
         m_pCancelBtn->cSetBackgroundColor(
@@ -141,8 +144,8 @@ void CustomMainWindowPrivate::updateFrameMargins()
     QSize radii[4];
     q_ptr->cGetBorderParameter(widths, radii, nullptr, q_ptr->rect());
     const int s = q_ptr->cHasParameter(Custom::DrawBorderRadius) ? 1 : 0;
-    m_pFrame->layout()->setContentsMargins(s + widths[Custom::Left], widths[Custom::Top],
-        s + widths[Custom::Right], s + widths[Custom::Bottom]);
+    m_pFrame->layout()->setContentsMargins(
+        s + widths[Custom::Left], widths[Custom::Top], s + widths[Custom::Right], s + widths[Custom::Bottom]);
 }
 
 void CustomMainWindowPrivate::applyWindowParameters()
@@ -169,7 +172,8 @@ void CustomMainWindowPrivate::rebuild()
     if (!q_ptr->testAttribute(Qt::WA_TranslucentBackground))
         q_ptr->cSetShadowEnable(false, nullptr);
     if (m_pFrame && m_pTitleBar) {
-        const bool titleHidden = m_pTitleBar->isHidden() && m_pTitleBar->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        const bool titleHidden
+            = m_pTitleBar->isHidden() && m_pTitleBar->testAttribute(Qt::WA_WState_ExplicitShowHide);
         m_pFrame->cSetParameter(Custom::DrawColorRect, !titleHidden);
     }
     if (!m_pButtonLayout)
@@ -242,7 +246,8 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     cSetClassName(QLatin1String(metaObject()->className()));
 
     d->m_pTitleBar = new CustomTitleBar(this);
-    d->m_pTitleBar->cSetTitleControls(CustomTitleBar::MinBtn | CustomTitleBar::MaxBtn | CustomTitleBar::CloseBtn);
+    d->m_pTitleBar->cSetTitleControls(
+        CustomTitleBar::MinBtn | CustomTitleBar::MaxBtn | CustomTitleBar::CloseBtn);
     const int titleHeight = intAttribute(this, "TitleHeight");
     d->m_pTitleBar->setFixedHeight(titleHeight < 1 ? 32 : titleHeight);
     d->m_pTitleBar->cSetTopWidget(this);
@@ -250,7 +255,8 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     d->m_pSplitLine = new CustomLineWidget(this);
     d->m_pSplitLine->cSetLineType(CustomLineWidget::Horizontal);
     d->m_pSplitLine->setFixedHeight(1);
-    d->m_pSplitLine->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_BarLine_Background"), Custom::Normal);
+    d->m_pSplitLine->cSetBackgroundColor(
+        QStringLiteral("DB_COLOR_Custom_BarLine_Background"), Custom::Normal);
     d->m_pButtonBar = new CustomWidget(this);
     d->m_pCentralArea = new QWidget(this);
     d->m_pScrollArea = new QScrollArea(d->m_pCentralArea);
@@ -266,7 +272,8 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     d->m_pButtonLayout->setSpacing(0);
 
     d->m_pOKBtn = new CustomPushButton(tr("OK"), this, CustomPushButton::Default);
-    const bool okConnected = connect(d->m_pOKBtn, &QPushButton::clicked, this, &CustomMainWindow::cOnButtonClicked);
+    const bool okConnected
+        = connect(d->m_pOKBtn, &QPushButton::clicked, this, &CustomMainWindow::cOnButtonClicked);
     d->sizeButton(d->m_pOKBtn);
     d->setMainStyle(d->m_pOKBtn);
     d->m_pCancelBtn = new CustomPushButton(tr("Cancel"), this, CustomPushButton::Default);
@@ -433,7 +440,8 @@ CustomPushButton* CustomMainWindow::cButton(int id) const
 {
     if ((d->m_buttons & CustomBtn) && id >= 0 && id < d->m_lstCustomButtons.size())
         return d->m_lstCustomButtons.at(id);
-    if ((d->m_buttons & OKBtn) && d->m_pOKBtn->cUserData().isValid() && d->m_pOKBtn->cUserData().toInt() == id)
+    if ((d->m_buttons & OKBtn) && d->m_pOKBtn->cUserData().isValid()
+        && d->m_pOKBtn->cUserData().toInt() == id)
         return d->m_pOKBtn;
     if ((d->m_buttons & CancelBtn) && d->m_pCancelBtn->cUserData().isValid()
         && d->m_pCancelBtn->cUserData().toInt() == id)
@@ -532,11 +540,29 @@ void CustomMainWindow::cSetShadowEnable(bool enable, QWidget* widget)
     CustomObject::cSetShadowEnable(enable, d ? d->m_pFrame : nullptr);
 }
 
-void CustomMainWindow::cNotifyUpdateValue(const QString& name, const QString& value, Custom::ItemStatus status)
+void CustomMainWindow::cNotifyUpdateValue(
+    const QString& name, const QString& value, Custom::ItemStatus status)
 {
     CustomObject::cNotifyUpdateValue(name, value, status);
     if (d)
         d->m_bDataChanged = true;
+}
+
+void remeasureLayouts(QWidget* window)
+{
+    if (!window)
+        return;
+    // A layout measured before its window was first shown keeps what it
+    // measured of its children; each widget that holds a layout is measured
+    // afresh.
+    for (QWidget* inner : window->findChildren<QWidget*>()) {
+        if (inner->layout()) {
+            inner->layout()->invalidate();
+            inner->updateGeometry();
+        }
+    }
+    if (window->layout())
+        window->layout()->invalidate();
 }
 
 void CustomMainWindow::setVisible(bool visible)
@@ -546,8 +572,21 @@ void CustomMainWindow::setVisible(bool visible)
         if (d->m_bDataChanged) {
             d->m_bDataChanged = false;
             d->rebuild();
+            // The rebuild shows or hides the button bar. Layouts above it
+            // that were measured before would keep their old size, and the
+            // window would open too small for what it holds.
+            remeasureLayouts(this);
         }
         QDialog::setVisible(true);
+        if (!wasVisible && !testAttribute(Qt::WA_Resized)) {
+            // Polishing on the first show can change what the layouts
+            // measured before: a window sized by its contents is fitted
+            // again, about the same centre.
+            const QPoint centre = geometry().center();
+            remeasureLayouts(this);
+            adjustSize();
+            move(pos() + centre - geometry().center());
+        }
         if (windowModality() != Qt::NonModal)
             CustomPrivate::addModalWidget(this);
         if (!wasVisible) {

@@ -8,6 +8,7 @@
 
 #include <basekit/VeskErrorDefine.h>
 
+#include "CustomMainWindowPrivate.h"
 #include "CustomMessageBoxPrivate.h"
 #include "skinkit/CMessageBoxLabel.h"
 #include "skinkit/Custom.h"
@@ -198,9 +199,18 @@ int CustomMessageBoxPrivate::textAreaLimit() const
     if (!shown)
         return 36;
     // The whole box, frame and buttons included, stays within three
-    // quarters of the screen's height.
-    const QWidget* box = window();
-    const int frame = box != this ? box->sizeHint().height() - height() : 0;
+    // quarters of the screen's height. The button bar is laid out only
+    // when the box is shown: its buttons' height stands for it.
+    QWidget* box = window();
+    int frame = 0;
+    if (box != this) {
+        remeasureLayouts(box);
+        frame = box->sizeHint().height() - height();
+        int buttons = 0;
+        for (QWidget* button : box->findChildren<CustomPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            buttons = qMax(buttons, button->height());
+        frame += buttons;
+    }
     return shown->availableGeometry().height() * 3 / 4 - frame - (height() - 36);
 }
 

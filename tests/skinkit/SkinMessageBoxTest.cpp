@@ -315,6 +315,8 @@ TEST(MessageBox, BodyTextShowsWholeWithTheErrorCodeOnItsOwnLine)
         QStringList shown;
         int labelHeight = 0;
         QSize area;
+        bool inside = false;
+        bool onScreen = false;
         int boxHeight = 0;
         whileRunning([&](CustomMessageBox* box) {
             const auto all = labels(box);
@@ -322,15 +324,22 @@ TEST(MessageBox, BodyTextShowsWholeWithTheErrorCodeOnItsOwnLine)
                 shown = lines(all.at(1)->text());
                 labelHeight = all.at(1)->height();
             }
-            if (areas(box).size() == 2)
-                area = areas(box).at(1)->size();
+            if (areas(box).size() == 2) {
+                QScrollArea* text = areas(box).at(1);
+                area = text->size();
+                // The box grew with its body: the whole area is inside it.
+                inside = box->rect().contains(QRect(text->mapTo(box, QPoint(0, 0)), text->size()));
+            }
             boxHeight = box->height();
+            onScreen = QGuiApplication::primaryScreen()->availableGeometry().contains(box->geometry());
             box->accept();
         });
         CustomMessageBox::error(nullptr, c.text, "Prompt", CustomMainWindow::OKBtn, "Operation failed.");
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.last().trimmed() == code, c.codeLine) << shown.last().toStdString();
         EXPECT_EQ(area.width(), 255);
+        EXPECT_TRUE(inside);
+        EXPECT_TRUE(onScreen);
         EXPECT_GE(area.height(), 36);
         if (c.scrolls) {
             EXPECT_LT(area.height(), labelHeight);
