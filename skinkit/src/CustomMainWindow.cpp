@@ -1,7 +1,5 @@
 #include "skinkit/CustomMainWindow.h"
 
-#include <QLayout>
-
 #include <QApplication>
 #include <QBitmap>
 #include <QEventLoop>
@@ -123,8 +121,7 @@ void CustomMainWindowPrivate::setSubStyle(CustomPushButton* button)
     }
     button->cSetButtonStyleSelector(CustomPushButton::GrayWhite);
     if (m_pCancelBtn) {
-        m_pCancelBtn->cSetBackgroundColor(
-            QStringLiteral("DB_COLOR_Custom_CancelBtn_Background"), Custom::Normal);
+        m_pCancelBtn->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_CancelBtn_Background"), Custom::Normal);
         m_pCancelBtn->cSetBackgroundColor(
             QStringLiteral("DB_COLOR_Custom_CancelBtn_Background_Hover"), Custom::Hover);
         m_pCancelBtn->cSetBackgroundColor(
@@ -144,8 +141,8 @@ void CustomMainWindowPrivate::updateFrameMargins()
     QSize radii[4];
     q_ptr->cGetBorderParameter(widths, radii, nullptr, q_ptr->rect());
     const int s = q_ptr->cHasParameter(Custom::DrawBorderRadius) ? 1 : 0;
-    m_pFrame->layout()->setContentsMargins(
-        s + widths[Custom::Left], widths[Custom::Top], s + widths[Custom::Right], s + widths[Custom::Bottom]);
+    m_pFrame->layout()->setContentsMargins(s + widths[Custom::Left], widths[Custom::Top],
+        s + widths[Custom::Right], s + widths[Custom::Bottom]);
 }
 
 void CustomMainWindowPrivate::applyWindowParameters()
@@ -172,8 +169,7 @@ void CustomMainWindowPrivate::rebuild()
     if (!q_ptr->testAttribute(Qt::WA_TranslucentBackground))
         q_ptr->cSetShadowEnable(false, nullptr);
     if (m_pFrame && m_pTitleBar) {
-        const bool titleHidden
-            = m_pTitleBar->isHidden() && m_pTitleBar->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        const bool titleHidden = m_pTitleBar->isHidden() && m_pTitleBar->testAttribute(Qt::WA_WState_ExplicitShowHide);
         m_pFrame->cSetParameter(Custom::DrawColorRect, !titleHidden);
     }
     if (!m_pButtonLayout)
@@ -246,8 +242,7 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     cSetClassName(QLatin1String(metaObject()->className()));
 
     d->m_pTitleBar = new CustomTitleBar(this);
-    d->m_pTitleBar->cSetTitleControls(
-        CustomTitleBar::MinBtn | CustomTitleBar::MaxBtn | CustomTitleBar::CloseBtn);
+    d->m_pTitleBar->cSetTitleControls(CustomTitleBar::MinBtn | CustomTitleBar::MaxBtn | CustomTitleBar::CloseBtn);
     const int titleHeight = intAttribute(this, "TitleHeight");
     d->m_pTitleBar->setFixedHeight(titleHeight < 1 ? 32 : titleHeight);
     d->m_pTitleBar->cSetTopWidget(this);
@@ -255,8 +250,7 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     d->m_pSplitLine = new CustomLineWidget(this);
     d->m_pSplitLine->cSetLineType(CustomLineWidget::Horizontal);
     d->m_pSplitLine->setFixedHeight(1);
-    d->m_pSplitLine->cSetBackgroundColor(
-        QStringLiteral("DB_COLOR_Custom_BarLine_Background"), Custom::Normal);
+    d->m_pSplitLine->cSetBackgroundColor(QStringLiteral("DB_COLOR_Custom_BarLine_Background"), Custom::Normal);
     d->m_pButtonBar = new CustomWidget(this);
     d->m_pCentralArea = new QWidget(this);
     d->m_pScrollArea = new QScrollArea(d->m_pCentralArea);
@@ -272,8 +266,7 @@ CustomMainWindow::CustomMainWindow(QWidget* parent)
     d->m_pButtonLayout->setSpacing(0);
 
     d->m_pOKBtn = new CustomPushButton(tr("OK"), this, CustomPushButton::Default);
-    const bool okConnected
-        = connect(d->m_pOKBtn, &QPushButton::clicked, this, &CustomMainWindow::cOnButtonClicked);
+    const bool okConnected = connect(d->m_pOKBtn, &QPushButton::clicked, this, &CustomMainWindow::cOnButtonClicked);
     d->sizeButton(d->m_pOKBtn);
     d->setMainStyle(d->m_pOKBtn);
     d->m_pCancelBtn = new CustomPushButton(tr("Cancel"), this, CustomPushButton::Default);
@@ -440,8 +433,7 @@ CustomPushButton* CustomMainWindow::cButton(int id) const
 {
     if ((d->m_buttons & CustomBtn) && id >= 0 && id < d->m_lstCustomButtons.size())
         return d->m_lstCustomButtons.at(id);
-    if ((d->m_buttons & OKBtn) && d->m_pOKBtn->cUserData().isValid()
-        && d->m_pOKBtn->cUserData().toInt() == id)
+    if ((d->m_buttons & OKBtn) && d->m_pOKBtn->cUserData().isValid() && d->m_pOKBtn->cUserData().toInt() == id)
         return d->m_pOKBtn;
     if ((d->m_buttons & CancelBtn) && d->m_pCancelBtn->cUserData().isValid()
         && d->m_pCancelBtn->cUserData().toInt() == id)
@@ -540,8 +532,7 @@ void CustomMainWindow::cSetShadowEnable(bool enable, QWidget* widget)
     CustomObject::cSetShadowEnable(enable, d ? d->m_pFrame : nullptr);
 }
 
-void CustomMainWindow::cNotifyUpdateValue(
-    const QString& name, const QString& value, Custom::ItemStatus status)
+void CustomMainWindow::cNotifyUpdateValue(const QString& name, const QString& value, Custom::ItemStatus status)
 {
     CustomObject::cNotifyUpdateValue(name, value, status);
     if (d)
