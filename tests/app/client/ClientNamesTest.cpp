@@ -175,53 +175,6 @@ void renameFromContextMenu(QTreeWidget* tree, const QString& serial, const QStri
     delete poll.data();
 }
 
-// The title bar's drop-down button of a menu, found by the menu's name.
-QPushButton* menuButton(QWidget* window, const QString& menuName)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->menu() && button->menu()->objectName() == menuName)
-            return button;
-    }
-    return nullptr;
-}
-
-// Opens the menu with a click on its button and clicks the entry with that
-// object name; the entry's work runs before this returns.
-bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& entry)
-{
-    QPushButton* button = menuButton(window, menuName);
-    QMenu* menu = button ? button->menu() : nullptr;
-    QAction* action = menu ? menu->findChild<QAction*>(entry) : nullptr;
-    if (!action) {
-        for (QAction* a : menu ? menu->actions() : QList<QAction*>()) {
-            if (a->objectName() == entry)
-                action = a;
-        }
-    }
-    if (!action)
-        return false;
-    bool chosen = false;
-    QPointer<QTimer> poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, window, [&chosen, poll, menu, action] {
-        if (!menu->isVisible())
-            return;
-        poll->stop();
-        const QRect at = menu->actionGeometry(action);
-        if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
-            menu->hide();
-            return;
-        }
-        chosen = true;
-        QTest::mouseMove(menu, at.center());
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
-    });
-    poll->start(50);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(100);
-    delete poll.data();
-    return chosen;
-}
-
 } // namespace
 
 TEST(ClientNames, ARenameFromTheContextMenuShowsEverywhereAtOnce)

@@ -29,9 +29,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -574,6 +577,49 @@ bool clickButtonWithToolTip(const QString& toolTip)
         }
     }
     return false;
+}
+
+bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& entry)
+{
+    auto* button = window->findChild<QPushButton*>(menuName);
+    if (!button || !button->menu()) {
+        button = nullptr;
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->menu() && b->menu()->objectName() == menuName)
+                button = b;
+        }
+    }
+    QMenu* menu = button ? button->menu() : nullptr;
+    if (!menu)
+        return false;
+    QAction* action = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == entry)
+            action = a;
+    }
+    if (!action)
+        return false;
+    bool chosen = false;
+    QPointer<QTimer> poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [&chosen, poll, menu, action] {
+        if (!menu->isVisible())
+            return;
+        poll->stop();
+        const QRect at = menu->actionGeometry(action);
+        if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
+            menu->hide();
+            return;
+        }
+        chosen = true;
+        QTest::mouseMove(menu, at.center());
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
+    });
+    poll->start(50);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // A menu that never came up leaves its timer behind.
+    QTest::qWait(100);
+    delete poll.data();
+    return chosen;
 }
 
 } // namespace ClientProgram

@@ -175,4 +175,11 @@ bool rowShowsOpen(QTreeWidget* tree, const QString& serial);
 // text (e.g. a toolbar pop-up's button).
 bool clickButtonWithToolTip(const QString& toolTip);
 
+// Opens a menu of the title bar with a click on its button (found by the
+// button's or the menu's object name) and clicks the entry with that object
+// name in it. The entry's work (its dialogs and waits) runs before this
+// returns. False when the menu did not come up or the entry was not there
+// and enabled.
+bool chooseMenuEntry(QWidget* window, const QString& menu, const QString& entry);
+
 } // namespace ClientProgram

@@ -127,47 +127,6 @@ float treeExposure(long id)
     return value ? value->m_fValue : -1.0f;
 }
 
-// Opens a menu of the title bar with a click on its button and clicks the
-// entry with that object name in it. The entry's work (its dialogs and
-// waits) runs before this returns. False when the menu did not come up or
-// the entry was not there and enabled.
-bool chooseMenuEntry(QWidget* window, const QString& menuButton, const QString& entry)
-{
-    auto* button = window->findChild<QPushButton*>(menuButton);
-    QMenu* menu = button ? button->menu() : nullptr;
-    if (!menu)
-        return false;
-    QAction* action = nullptr;
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == entry)
-            action = a;
-    }
-    if (!action)
-        return false;
-    bool chosen = false;
-    QPointer<QTimer> poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, window, [&chosen, poll, menu, action] {
-        if (!menu->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        const QRect at = menu->actionGeometry(action);
-        if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
-            menu->hide();
-            return;
-        }
-        chosen = true;
-        QTest::mouseMove(menu, at.center());
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
-    });
-    poll->start(50);
-    QTest::mouseClick(button, Qt::LeftButton);
-    // A menu that never came up leaves its timer behind.
-    QTest::qWait(100);
-    delete poll.data();
-    return chosen;
-}
-
 // Keeps the texts of every message box and save-done hint that comes up
 // while it lives. The question whether to save the open project first is
 // answered with Cancel, any other box with OK; the hint closes by itself.
