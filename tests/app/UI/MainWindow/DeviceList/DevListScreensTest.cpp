@@ -180,6 +180,10 @@ TEST_P(DevListScreens, ContextMenus)
     panel().resize(320, 760);
     panel().show();
     playFile(QStringLiteral("scripts/recorded_start.events"));
+    // The recorded GenTL camera is connected by the worker's pending timer
+    // (every 500 ms); its refused connect must be over before a menu opens,
+    // or its notice closes the menu before the picture is taken.
+    QTest::qWait(700);
     VeskOperateCameraThread::waitForEnding(true);
     ASSERT_NE(ShellFixture::openCamera(Recorded::kGigeMono, LUMO_INTERFACE_GIGE, SimCamera::kGigeSerial,
                   QStringLiteral("LineA-Top")),
