@@ -70,6 +70,8 @@ public:
     // The row marked as the target of a favourite being dragged.
     VeskPropertyTreeItem* curMoveItem() const { return m_pCurMoveItem; }
     bool canIndexDrop(const QModelIndex& index, const QMimeData* mimeData) const;
+    // Notices taken but not yet carried out on the rows.
+    bool hasPendingNotices() const { return false; }
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
