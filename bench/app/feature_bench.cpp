@@ -670,8 +670,8 @@ bool treeFull(VeskFeatureTree* tree)
     return !tree->treeView()->hasPendingNotices();
 }
 
-// Opens the camera on a shown tree of the program's skin and runs the event
-// loop until the first page is usable (untilFull false) or the whole tree
+// Opens the camera on a shown tree of the program's skin, opens every
+// category and runs the event loop until the first page is usable (untilFull false) or the whole tree
 // is read and shown. The longest spell the GUI thread did not come back to
 // its event loop is measured by a 1 ms timer, apart for the open call.
 void openTree(benchmark::State& state, long id, bool untilFull)
@@ -709,6 +709,9 @@ void openTree(benchmark::State& state, long id, bool untilFull)
 
         wall.start();
         tree->OnCameraOpen(0);
+        // Every category open, as for a user looking through the tree: the
+        // first page is then made of feature rows with their editors.
+        view->expandAll();
         openCallMs += double(wall.nsecsElapsed()) / 1e6;
         stopPolling(tree);
         sinceTick.start();
