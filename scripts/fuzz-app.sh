@@ -37,6 +37,11 @@ mkdir -p "$corpus/feature_tree"
 for f in "$root"/platform/camerasdk/devices/models/*.xml; do
   cp "$f" "$corpus/feature_tree/model-$(basename "$f" .xml)"
 done
+# Files written the ways cameras ship them: features of Root's own,
+# formulas and registers of every kind, names nobody defines, unbounded floats.
+for f in "$root"/tests/data/feature_tree/*.xml; do
+  cp "$f" "$corpus/feature_tree/fixture-$(basename "$f" .xml)"
+done
 printf '<R><Category Name="Root"><pFeature>A</pFeature></Category><Category Name="A"><pFeature>A</pFeature><pFeature>B</pFeature></Category><Integer Name="B"><pValue>C</pValue><PollingTime>75</PollingTime></Integer><Integer Name="C"><pValue>B</pValue><Cachable>NoCache</Cachable></Integer></R>' \
   > "$corpus/feature_tree/cycles"
 printf '<R><Category Name="Root"><pFeature>N</pFeature><pFeature></pFeature></Category><IntReg Name="N"/><Integer Name="N"><pSelected>X</pSelected><pIsLocked>L</pIsLocked></Integer><StructReg Name="S"><pInvalidator>N</pInvalidator><StructEntry Name="E"/></StructReg><Boolean Name="X"><pValue>E</pValue></Boolean></R>' \

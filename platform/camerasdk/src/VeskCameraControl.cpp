@@ -3,7 +3,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +118,16 @@ int gcError(GError* error)
     }
     g_clear_error(&error);
     return st;
+}
+
+// A node without bounds has the whole double range (Aravis reports
+// -DBL_MAX and DBL_MAX), which the SDK's float records cannot hold: it is
+// cut to what a float holds, so such a node spans the float range.
+float floatOf(double v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    return float(std::min(std::max(v, double(-FLT_MAX)), double(FLT_MAX)));
 }
 
 void deliverException(const std::shared_ptr<SimDevice>& device, unsigned msg)
@@ -499,9 +511,9 @@ VESKCC_API int VESK_CC_SetFloatValue(void* handle, const char* key, float value)
         return VESK_ST_GC_ACCESS;
     GError* error = nullptr;
     ArvGcFloat* n = ARV_GC_FLOAT(r.node);
-    double lo = arv_gc_float_get_min(n, &error);
+    double lo = floatOf(arv_gc_float_get_min(n, &error));
     g_clear_error(&error);
-    double hi = arv_gc_float_get_max(n, &error);
+    double hi = floatOf(arv_gc_float_get_max(n, &error));
     g_clear_error(&error);
     // The caller's float is rounded: accept what rounds onto the bounds.
     double v = value;
@@ -527,16 +539,16 @@ VESKCC_API int VESK_CC_GetFloatValue(void* handle, const char* key, VESKCC_FLOAT
     GError* error = nullptr;
     ArvGcFloat* n = ARV_GC_FLOAT(r.node);
     VESKCC_FLOATVALUE v {};
-    v.fCurValue = float(arv_gc_float_get_value(n, &error));
+    v.fCurValue = floatOf(arv_gc_float_get_value(n, &error));
     if (int st = gcError(error))
         return st;
-    v.fMin = float(arv_gc_float_get_min(n, &error));
+    v.fMin = floatOf(arv_gc_float_get_min(n, &error));
     g_clear_error(&error);
-    v.fMax = float(arv_gc_float_get_max(n, &error));
+    v.fMax = floatOf(arv_gc_float_get_max(n, &error));
     g_clear_error(&error);
     double inc = arv_gc_float_get_inc(n, &error);
     g_clear_error(&error);
-    v.fInc = (std::isfinite(inc) && inc > 0 && inc < 1e300) ? float(inc) : 0.0f;
+    v.fInc = (std::isfinite(inc) && inc > 0 && inc <= FLT_MAX) ? float(inc) : 0.0f;
     *out = v;
     return VESK_OK;
 }

@@ -183,7 +183,10 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
             return;
         seen.relistedClosed = !rowShowsOpen(tree, kColour);
         seen.reopened = openByDoubleClick(tree, kColour, again);
-        seen.reopenedInCell = seen.reopened && cellView(0, 0) == COMMONINTERFACE::findRenderWidget(again);
+        // The view is made before the multi-view places it in its cell.
+        seen.reopenedInCell = seen.reopened
+            && QTest::qWaitFor(
+                [&] { return cellView(0, 0) == COMMONINTERFACE::findRenderWidget(again); }, 5000);
         seen.grabsAgain = seen.reopened && startFromToolbar(again);
         seen.featuresAgain = seen.reopened && exposureRowReads(w, again);
     }),
@@ -406,7 +409,8 @@ TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
         }
         connectedSecond = openByDoubleClick(tree, kColour, id);
         rowOpen = QTest::qWaitFor([&] { return rowShowsOpen(tree, kColour); }, 3000);
-        viewInCell = cellView(0, 0) == COMMONINTERFACE::findRenderWidget(id);
+        viewInCell
+            = QTest::qWaitFor([&] { return cellView(0, 0) == COMMONINTERFACE::findRenderWidget(id); }, 5000);
         featuresShown = connectedSecond && exposureRowReads(w, id);
     }),
         0);

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -348,6 +349,50 @@ TEST_F(DeviceTest, LoadsAForeignGenICamXml)
     VESK_XML_AccessMode mode;
     ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, "Doubled", &mode), VESK_OK);
     EXPECT_EQ(mode, VESK_AM_RO);
+}
+
+// Floats whose description gives no bounds: the range is the one a float
+// holds, and any float is taken.
+TEST_F(DeviceTest, FloatsWithoutBoundsSpanTheFloatRange)
+{
+    TempDataRoot root;
+    const std::string dir = root.path().toStdString();
+    {
+        std::ofstream ini(dir + "/floats.ini");
+        ini << "[Device.FXFL01]\nTransport=USB3\nModel=Floats\nXML=" TARVO_TEST_DATA_DIR
+               "/feature_tree/unbounded_float.xml\n"
+               "[Device.FXFL02]\nTransport=USB3\nModel=Computed\nXML=" TARVO_TEST_DATA_DIR
+               "/feature_tree/computed_nodes.xml\n";
+    }
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/floats.ini").c_str()), VESK_OK);
+    struct Case {
+        const char* serial;
+        const char* feature;
+        float min, max;
+        float write; // NAN: read-only
+        int writeStatus;
+    };
+    const Case cases[] = {
+        { "FXFL01", "Offset", -FLT_MAX, FLT_MAX, 10.0f, VESK_OK },
+        { "FXFL01", "Scale", -FLT_MAX, FLT_MAX, -3.0e38f, VESK_OK },
+        { "FXFL01", "Bounded", -5.0f, 5.0f, 10.0f, VESK_ST_GC_RANGE },
+        { "FXFL02", "Level", -FLT_MAX, FLT_MAX, 1.0e20f, VESK_OK },
+        { "FXFL02", "AspectRatio", -FLT_MAX, FLT_MAX, 2.0f, VESK_ST_GC_ACCESS },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feature);
+        void* h = open(c.serial);
+        ASSERT_NE(h, nullptr);
+        VESKCC_FLOATVALUE before {};
+        ASSERT_EQ(VESK_CC_GetFloatValue(h, c.feature, &before), VESK_OK);
+        EXPECT_EQ(before.fMin, c.min);
+        EXPECT_EQ(before.fMax, c.max);
+        EXPECT_EQ(VESK_CC_SetFloatValue(h, c.feature, c.write), c.writeStatus);
+        VESKCC_FLOATVALUE after {};
+        ASSERT_EQ(VESK_CC_GetFloatValue(h, c.feature, &after), VESK_OK);
+        EXPECT_EQ(after.fCurValue, c.writeStatus == VESK_OK ? c.write : before.fCurValue);
+        VESK_CC_CloseDevice(h);
+    }
 }
 
 // Category, a camera that answers only by address, a USB2 link and the

@@ -43,6 +43,22 @@ const QString& favoritesNode()
     return s_node;
 }
 
+// The tag a feature's row takes from its element. Formulas, masked and
+// float registers and integer converters yield an integer or a float: their
+// rows are shown, read and written as such (the description still names
+// the element's own kind).
+QString rowTagOf(const QString& elementTag)
+{
+    static const QHash<QString, QString> s_yields = {
+        { QStringLiteral("IntSwissKnife"), QStringLiteral("Integer") },
+        { QStringLiteral("IntConverter"), QStringLiteral("Integer") },
+        { QStringLiteral("MaskedIntReg"), QStringLiteral("IntReg") },
+        { QStringLiteral("SwissKnife"), QStringLiteral("Float") },
+        { QStringLiteral("FloatReg"), QStringLiteral("Float") },
+    };
+    return s_yields.value(elementTag, elementTag);
+}
+
 } // namespace
 
 VeskFeatureTree::VeskFeatureTree(long cameraId, QWidget* parent)
@@ -329,6 +345,9 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
             firstCategory.insert(name, e);
     }
     const QDomElement root = firstCategory.value(QStringLiteral("Root"));
+    std::vector<QDomElement> rootFeatures;
+    QStringList broken;
+    QSet<QString> brokenSeen;
     if (!root.isNull()) {
         // Each frame is a category whose "pFeature" children are being
         // visited; the names of the frames are the path from "Root", so a
@@ -368,25 +387,77 @@ void VeskFeatureTree::createItems(const QDomDocument& document, QCameraTask* tas
             const QString name = pf.text();
             m_listCategoryFeatures.append(name);
             m_mapFeatureCategory.insert(name, frame.name);
+            auto category = firstCategory.constFind(name);
+            if (category == firstCategory.constEnd()) {
+                QDomElement element;
+                if (!m_index.GetDomElementNode(name, element)) {
+                    // A row for it would be blank and could never be read.
+                    if (!brokenSeen.contains(name)) {
+                        brokenSeen.insert(name);
+                        broken.append(name);
+                    }
+                    continue;
+                }
+                // Rows directly under the root are group headers, one pixel
+                // high: Root's own features go to a group of their own.
+                if (frame.parent == m_pRootItem) {
+                    rootFeatures.push_back(element);
+                    continue;
+                }
+                VeskPropertyTreeItem* item = newItem(frame.parent, name, name, chinese(name));
+                ++made;
+                addFeatureItem(item, name, element);
+                continue;
+            }
             VeskPropertyTreeItem* item = newItem(frame.parent, name, name, chinese(name));
             ++made;
             if (VeskPropertyTreeItem* earlier = m_mapAllItems.value(name, nullptr))
                 m_mapTwinItems.insert(name, earlier);
             m_mapAllItems.insert(name, item);
             item->setItemType(VeskPropertyTreeItem::ItemType_Category);
-            auto category = firstCategory.constFind(name);
-            if (category == firstCategory.constEnd()) {
-                item->setItemType(VeskPropertyTreeItem::ItemType_Feature);
-                QDomElement element;
-                if (m_index.GetDomElementNode(name, element))
-                    item->setTagName(element.tagName());
-            } else if (!path.contains(name)) {
+            if (!path.contains(name)) {
                 path.insert(name);
                 frames.push_back({ category->firstChildElement(), item, name });
             }
         }
     }
+    if (!rootFeatures.empty()) {
+        QString chineseOther = chinese(otherGroupNode());
+        // A translation table placed before the group existed has no entry.
+        if (chineseOther.isEmpty())
+            chineseOther = QStringLiteral("其他");
+        VeskPropertyTreeItem* other
+            = newItem(m_pRootItem, otherGroupNode(), QStringLiteral("Other"), chineseOther);
+        other->setItemType(VeskPropertyTreeItem::ItemType_Category);
+        for (const QDomElement& element : rootFeatures) {
+            const QString name = element.attribute(QStringLiteral("Name"));
+            addFeatureItem(newItem(other, name, name, chinese(name)), name, element);
+        }
+    }
+    if (!broken.isEmpty()) {
+        QDebug log = qWarning();
+        log << "VeskFeatureTree: camera" << m_lCameraID
+            << "- its GenICam file lists features that no element defines, left out of the tree:";
+        for (const QString& name : qAsConst(broken))
+            log << name;
+    }
     m_pTreeView->resetData(m_lCameraID, m_pRootItem);
+}
+
+void VeskFeatureTree::addFeatureItem(
+    VeskPropertyTreeItem* item, const QString& name, const QDomElement& element)
+{
+    if (VeskPropertyTreeItem* earlier = m_mapAllItems.value(name, nullptr))
+        m_mapTwinItems.insert(name, earlier);
+    m_mapAllItems.insert(name, item);
+    item->setItemType(VeskPropertyTreeItem::ItemType_Feature);
+    item->setTagName(rowTagOf(element.tagName()));
+}
+
+const QString& VeskFeatureTree::otherGroupNode()
+{
+    static const QString s_node = QStringLiteral("VeskCustom_Other");
+    return s_node;
 }
 
 // ---- look-ups ------------------------------------------------------------------

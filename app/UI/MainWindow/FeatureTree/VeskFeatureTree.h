@@ -116,6 +116,9 @@ public:
     void buildFromDocument(const QDomDocument& document, QCameraTask* task);
 
     VeskPropertyTreeItem* rootItem() const { return m_pRootItem; }
+    // Node name of the group, last under the root, that holds the features
+    // the "Root" category lists itself; the group exists only for them.
+    static const QString& otherGroupNode();
     QMap<QString, VeskPropertyTreeItem*>* AllTreeItemsMap() { return &m_mapAllItems; }
     QMap<QString, VeskPropertyTreeItem*>* favoriteItemsMap() { return &m_mapFavoriteItems; }
     void setFeaturesTitleBar(CustomDockTitleBar* titleBar) { m_pTitleBar = titleBar; }
@@ -280,6 +283,8 @@ private:
     void InitStyleSheet();
     void RefreshWidgetInfo();
     void createItems(const QDomDocument& document, QCameraTask* task);
+    // Files the item under its name and gives it the tag of its row.
+    void addFeatureItem(VeskPropertyTreeItem* item, const QString& name, const QDomElement& element);
     VeskPropertyTreeItem* newItem(VeskPropertyTreeItem* parent, const QString& nodeName,
         const QString& displayName, const QString& chineseName);
     // Stops both readers and the polling timer, drops the readers' copies of

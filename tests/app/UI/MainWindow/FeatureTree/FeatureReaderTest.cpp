@@ -308,8 +308,8 @@ TEST_F(FeatureReader, VisibilityAndReadOnlyFromModesReferencesAndLevel)
         { "VisInvisible", false, "Invisible" },
         { "VisLower", false, "beginner" },
         { "VisEmpty", true, "" },
-        // A tag outside the shown ones, whatever its visibility.
-        { "Masked", false, "Invisible" },
+        // A masked register is shown as the integer register it reads.
+        { "Masked", true, "Beginner" },
         // Not available (mode 1) and undefined modes hide a leaf.
         { "NAInt", false, "Invisible" },
         { "Weird", false, "Invisible" },

@@ -278,6 +278,14 @@ TEST_F(FeatureTrans, TheShippedTableIsPlacedWhenAbsentAndAUsersTableKept)
     EXPECT_EQ(getPropDisplayNameTrans(QStringLiteral("Gain")), QStringLiteral("我的增益"));
 }
 
+// The group the tree makes for the features "Root" lists itself is named
+// by the same table as the camera's own groups.
+TEST_F(FeatureTrans, TheShippedTableNamesTheTreesOtherGroup)
+{
+    ASSERT_TRUE(placeDefaultPropertyTransXml());
+    EXPECT_EQ(getPropDisplayNameTrans(QStringLiteral("VeskCustom_Other")), QStringLiteral("其他"));
+}
+
 // The first look-ups come from eight threads at once; each sees the whole
 // table (run under ThreadSanitizer).
 TEST_F(FeatureTrans, FirstLookUpsFromEightThreads)

@@ -87,8 +87,8 @@ TEST_F(FeatureTreeBuild, ItemsFromRoot)
             "Name='Root'><pFeature>N</pFeature><pFeature>M</pFeature><pFeature>K</pFeature></Category>"
             "<IntReg Name='N'/><Integer Name='N'/><Integer Name='M'/><Port Name='M'/>"
             "<MaskedIntReg Name='K'/><SwissKnife Name='K'/>",
-            "VeskCustom_Favorites favorites\nN feature:Integer\nM feature:Integer\nK "
-            "feature:MaskedIntReg\n" },
+            "VeskCustom_Favorites favorites\nVeskCustom_Other category\n  N feature:Integer\n  M "
+            "feature:Integer\n  K feature:IntReg\n" },
         { "a feature listed by two categories gets an item under each",
             "<Category Name='Root'><pFeature>A</pFeature><pFeature>B</pFeature></Category>"
             "<Category Name='A'><pFeature>ExposureTime</pFeature></Category>"
@@ -97,27 +97,33 @@ TEST_F(FeatureTreeBuild, ItemsFromRoot)
             "  ExposureTime feature:Float\n" },
         { "no Root: the favourites group only", "<Category Name='Main'><pFeature>A</pFeature></Category>",
             "VeskCustom_Favorites favorites\n" },
-        { "a pFeature naming nothing gives a leaf with no tag",
+        { "a pFeature naming nothing is left out",
             "<Category Name='Root'><pFeature>Ghost</pFeature><pFeature></pFeature></Category>",
-            "VeskCustom_Favorites favorites\nGhost feature\n feature\n" },
+            "VeskCustom_Favorites favorites\n" },
         { "a category without pFeature children stays empty; other children are passed over",
             "<Category Name='Root'><pFeature>Empty</pFeature><Description>d</Description></Category>"
             "<Category Name='Empty'><ToolTip>t</ToolTip></Category>",
             "VeskCustom_Favorites favorites\nEmpty category\n" },
-        { "an element with a tag outside the feature tags gives its tag",
+        { "an element with a tag outside the feature tags gives the tag of what it yields",
             "<Category Name='Root'><pFeature>Calc</pFeature></Category><IntSwissKnife Name='Calc'/>",
-            "VeskCustom_Favorites favorites\nCalc feature:IntSwissKnife\n" },
+            "VeskCustom_Favorites favorites\nVeskCustom_Other category\n  Calc feature:Integer\n" },
+        { "Root's own features gather in one group after the categories, in XML order",
+            "<Category Name='Root'><pFeature>F1</pFeature><pFeature>A</pFeature><pFeature>F2</pFeature>"
+            "<pFeature>Gone</pFeature></Category><Category Name='A'><pFeature>F2</pFeature></Category>"
+            "<Float Name='F1'/><SwissKnife Name='F2'/>",
+            "VeskCustom_Favorites favorites\nA category\n  F2 feature:Float\nVeskCustom_Other category\n"
+            "  F1 feature:Float\n  F2 feature:Float\n" },
         { "entry names are not features",
             "<Category Name='Root'><pFeature>On</pFeature></Category>"
             "<Enumeration Name='E'><EnumEntry Name='On'><Value>1</Value></EnumEntry></Enumeration>",
-            "VeskCustom_Favorites favorites\nOn feature\n" },
+            "VeskCustom_Favorites favorites\n" },
         { "the first Root and the first category of a name count",
             "<Category Name='Root'><pFeature>A</pFeature></Category><Category "
             "Name='Root'><pFeature>Z</pFeature>"
             "</Category><Category Name='A'><pFeature>X</pFeature></Category><Category "
             "Name='A'><pFeature>Y</pFeature>"
-            "</Category>",
-            "VeskCustom_Favorites favorites\nA category\n  X feature\n" },
+            "</Category><Integer Name='X'/><Integer Name='Y'/>",
+            "VeskCustom_Favorites favorites\nA category\n  X feature:Integer\n" },
         { "an empty document: the favourites group only", "", "VeskCustom_Favorites favorites\n" },
     };
     for (const BuildCase& c : cases) {
@@ -187,8 +193,9 @@ TEST_F(FeatureTreeBuild, RemovingTheCameraLeavesNoWayToTheDeletedItems)
     build(QStringLiteral(
         "<Category Name='Root'><pFeature>Height</pFeature></Category><Integer Name='Height'/>"));
     ASSERT_NE(m_tree.propertyItemByName(QStringLiteral("Height")), nullptr);
-    EXPECT_EQ(
-        dump(m_tree.rootItem()), QStringLiteral("VeskCustom_Favorites favorites\nHeight feature:Integer\n"));
+    EXPECT_EQ(dump(m_tree.rootItem()),
+        QStringLiteral(
+            "VeskCustom_Favorites favorites\nVeskCustom_Other category\n  Height feature:Integer\n"));
 
     m_tree.removeCameraID(7);
     m_tree.Release();
