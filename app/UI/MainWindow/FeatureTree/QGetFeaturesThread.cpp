@@ -23,6 +23,7 @@
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QRect>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 
@@ -155,6 +156,12 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     m_twinMap.clear();
     m_lockedNames = lockedNames;
     m_pollingMap = polling;
+}
+
+void QGetFeaturesThread::SetFirstNames(const QStringList& names)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firstNames = names;
 }
 
 void QGetFeaturesThread::SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins)
@@ -344,8 +351,11 @@ void QGetFeaturesThread::run()
     }
     QList<QString> lockedNames;
     QMap<QString, int> polling;
+    QStringList firstNames;
     {
         QMutexLocker lock(&m_mutex);
+        if (m_updateType.load() == FEATURES_UPDATE_ALL)
+            firstNames.swap(m_firstNames);
         m_passItems = m_itemMap;
         m_passTwins = m_twinMap;
         m_passElements = m_elementMap;
@@ -365,10 +375,24 @@ void QGetFeaturesThread::run()
     const auto going = [this] { return !m_bStop && !m_bCameraLost; };
 
     switch (m_updateType.load()) {
-    case FEATURES_UPDATE_ALL:
-        for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it)
+    case FEATURES_UPDATE_ALL: {
+        // The rows seen first, then the others in key order.
+        QSet<QString> done;
+        for (const QString& name : qAsConst(firstNames)) {
+            if (!going())
+                break;
+            auto it = m_passItems.constFind(name);
+            if (it == m_passItems.cend() || done.contains(name))
+                continue;
+            done.insert(name);
             UpdateFeature(it.value(), updateStatus());
+        }
+        for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it) {
+            if (done.isEmpty() || !done.contains(it.key()))
+                UpdateFeature(it.value(), updateStatus());
+        }
         break;
+    }
     case FEATURES_UPDATE_INVALIDATED: {
         bool userSetSave = false;
         for (;;) {

@@ -69,6 +69,10 @@ public:
     // The further rows of features that have more than one, read with the
     // row in the item table; after SetInitThreadInfo, which forgets them.
     void SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins);
+    // The names the next full pass (type 0) reads before the others: the
+    // rows a user sees first. Every item is still read once, the rest in
+    // key order; the list is used by one pass only.
+    void SetFirstNames(const QStringList& names);
     // Stores a request when the admission rule takes it; the caller starts
     // the thread when it is not running.
     void SetThreadInfo(_FEATURES_UPDATE_TYPE_ type, const QList<QString>& names, UpdateStatusFlags flags);
@@ -143,13 +147,14 @@ private:
     std::atomic<int> m_updateType { FEATURES_UPDATE_ALL };
     VeskFeatureTree* m_pFeatureTree = nullptr;
 
-    mutable QMutex m_mutex; // the five containers below
+    mutable QMutex m_mutex; // the six containers below
     QMap<QString, VeskPropertyTreeItem*> m_itemMap;
     QHash<QString, QDomElement> m_elementMap;
     QList<QString> m_pendingNames;
     QList<QString> m_lockedNames;
     QMap<QString, int> m_pollingMap;
     QMultiMap<QString, VeskPropertyTreeItem*> m_twinMap;
+    QStringList m_firstNames;
 
     mutable QMutex m_currentMutex; // the two below
     QStringList m_disableUpdateList;

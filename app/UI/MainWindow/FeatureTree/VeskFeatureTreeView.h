@@ -8,7 +8,12 @@
 #include <QMetaType>
 #include <QTreeView>
 
+#include <QHash>
+#include <QSet>
+
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 class IVeskFeatureWidget;
 class QAbstractItemDelegate;
@@ -23,6 +28,22 @@ Q_DECLARE_METATYPE(VeskPropertyTreeItem*)
 // pages that scroll in an outer area, and carries out the drag and drop
 // that reorders the favourites of the feature tree.
 //
+// Editors: a camera's tree has thousands of rows, and making an editor is
+// dear (a skinned combo box takes longer than reading its feature). A small
+// subtree (up to kEagerEditorRows rows: a page of its own rows, a favourite
+// copy, a row made again) gets its editors at once; a larger one gets them
+// for the rows in view, and every other row when it first comes into view
+// (expanded, shown, laid out; a row scrolled to gets its editor even while
+// it is hidden). Once made, an editor stays open
+// as long as the page shows that camera.
+//
+// Value notices of the readers come in floods (one per item of a pass):
+// they are gathered as they come and carried out on the GUI thread in
+// slices of at most kNoticeSliceMs, repainting the names of the rows in
+// view only; a row that has no editor yet gets none from a notice, for its
+// editor is filled from the item when it is made. Notices raised on the GUI thread itself
+// are carried out at once.
+//
 // Threads: the four IVeskFeatureNotify calls may come on the value readers'
 // threads; they touch nothing but the forbid-update flag and emit a signal,
 // which Qt queues to the GUI thread. Everything else runs on the GUI thread.
@@ -35,6 +56,10 @@ public:
     // Row heights the self-sizing counts, in pixels.
     static constexpr int kRowHeight = 38;
     static constexpr int kColourMatrixRowHeight = 128;
+    // Subtrees up to this many rows get their editors at once.
+    static constexpr int kEagerEditorRows = 64;
+    // The longest spell one slice of gathered value notices takes.
+    static constexpr int kNoticeSliceMs = 8;
 
     VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, IVeskFeatureWidget* page);
     ~VeskFeatureTreeView() override;
@@ -70,8 +95,13 @@ public:
     // The row marked as the target of a favourite being dragged.
     VeskPropertyTreeItem* curMoveItem() const { return m_pCurMoveItem; }
     bool canIndexDrop(const QModelIndex& index, const QMimeData* mimeData) const;
-    // Notices taken but not yet carried out on the rows.
-    bool hasPendingNotices() const { return false; }
+    // Value notices gathered but not yet carried out on the rows.
+    bool hasPendingNotices() const;
+    // Carries out every gathered value notice now (a reader's pass ended:
+    // the rows show what it read).
+    void flushPendingNotices() { flushValueNotices(true); }
+    // Rows whose editor is due once they come into view.
+    int pendingEditorCount() const { return m_pendingEditors.size(); }
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
@@ -94,8 +124,14 @@ public slots:
     void OnSigExpanded(const QModelIndex& index);
     void OnSigCollapsed(const QModelIndex& index);
 
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,7 +147,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    struct ValueNotice {
+        long cameraId;
+        VeskPropertyTreeItem* item;
+        int type;
+        bool recreate;
+    };
+
     void applySkinStyleSheet();
+    // Opens the editors of one row (value cell, and the name cell of the
+    // two-switch rows), closing the value cell's first when reopen is set.
+    void openRowEditors(VeskPropertyTreeItem* item, bool reopen);
+    // Opens the editors due for the rows in view.
+    void openEditorsInView();
+    // What a value notice does to the row: the name repainted (unless
+    // the row is known to be out of view), the editor filled or made
+    // again, the page told.
+    void applyValueNotice(const ValueNotice& notice, bool outOfView);
+    // Carries out gathered value notices, all of them or one slice, and
+    // asks for the next slice while some are left.
+    void flushValueNotices(bool all);
     // A notice of this view's camera whose item still stands in its rows.
     bool acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const;
     VeskPropertyTreeItem* itemAt(const QModelIndex& index) const;
@@ -132,4 +187,19 @@ private:
     bool m_bDragStarted = false; // a drag of this view is running
     bool m_bEnterMarked = false; // the last drag enter marked a row
     bool m_bMoveMarked = false; // the last drag move marked a row
+
+    // Rows whose editors are due when they come into view. Only compared
+    // with the items of rows in view, never followed.
+    QSet<const VeskPropertyTreeItem*> m_pendingEditors;
+    bool m_bOpeningEditors = false; // openEditorsInView is running
+
+    // Value notices raised on reader threads, not yet taken by the GUI
+    // thread, and whether a flush is on its way: guarded by m_noticeMutex.
+    mutable std::mutex m_noticeMutex;
+    std::vector<ValueNotice> m_incomingNotices;
+    bool m_bFlushPosted = false;
+    // Taken notices, one per item in order of arrival (GUI thread only).
+    std::vector<ValueNotice> m_takenNotices;
+    size_t m_nTakenDone = 0;
+    QHash<VeskPropertyTreeItem*, size_t> m_takenIndex;
 };
