@@ -798,6 +798,6 @@ BENCHMARK(BM_Bare_LineEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_OpenToUsable_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenToFull_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Bare_Open_VKGC0002)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenToUsable_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenToFull_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenToUsable_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenToFull_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bare_Open_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
