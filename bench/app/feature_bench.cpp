@@ -681,7 +681,24 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         state.SkipWithError("skin files missing (build tarvo_skins)");
         return;
     }
-    double usableMs = 0, fullMs = 0, openCallMs = 0, longestMs = 0;
+    double usableMs = 0, fullMs = 0, openCallMs = 0, longestMs = 0, longestBusyMs = 0;
+    // Once untimed: the first tree of a process pays for fonts, pictures and
+    // style sheets met for the first time.
+    static bool s_warm = false;
+    if (!s_warm) {
+        s_warm = true;
+        auto* warm = new VeskFeatureTree(id);
+        warm->resize(600, 900);
+        warm->show();
+        warm->OnCameraOpen(0);
+        stopPolling(warm);
+        warm->treeView()->expandAll();
+        waitUntil([&] { return treeFull(warm); });
+        stopPolling(warm);
+        warm->StopThread(true);
+        delete warm;
+        QApplication::processEvents();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto* tree = new VeskFeatureTree(id);
@@ -696,9 +713,15 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         QEventLoop loop;
         QTimer tick;
         tick.setInterval(1);
+        double cpuAtTick = 0;
         QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-            // Blocks after the open call, while the rest follows.
+            // Blocks after the open call, while the rest follows: in wall
+            // time, and in the GUI thread's own CPU time, which a loaded
+            // machine does not stretch.
             longestNs = qMax(longestNs, sinceTick.nsecsElapsed());
+            const double cpuNow = ownThreadCpuSeconds();
+            longestBusyMs = qMax(longestBusyMs, (cpuNow - cpuAtTick) * 1e3);
+            cpuAtTick = cpuNow;
             if (usableNs < 0 && firstPageUsable(view))
                 usableNs = wall.nsecsElapsed();
             if (usableNs >= 0 && (!untilFull || treeFull(tree)))
@@ -715,6 +738,7 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         openCallMs += double(wall.nsecsElapsed()) / 1e6;
         stopPolling(tree);
         sinceTick.start();
+        cpuAtTick = ownThreadCpuSeconds();
         tick.start();
         loop.exec();
         const qint64 endNs = wall.nsecsElapsed();
@@ -736,6 +760,7 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         state.counters["full_ms"] = fullMs / n;
     state.counters["open_call_ms"] = openCallMs / n;
     state.counters["longest_gui_block_ms"] = longestMs;
+    state.counters["longest_gui_busy_ms"] = longestBusyMs;
 }
 
 // The bare baseline of an open: one stream pass over the XML and the bare

@@ -86,6 +86,8 @@ VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, 
     connect(
         this, &VeskFeatureTreeView::sigUpdateSpecialInfo, this, &VeskFeatureTreeView::onUpdateSpecialInfo);
     connect(this, &QTreeView::expanded, this, &VeskFeatureTreeView::OnSigExpanded);
+    m_flushTimer.setSingleShot(true);
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { flushValueNotices(false); });
     connect(this, &QTreeView::collapsed, this, &VeskFeatureTreeView::OnSigCollapsed);
 }
 
@@ -302,8 +304,12 @@ bool VeskFeatureTreeView::acceptsNotice(long cameraId, VeskPropertyTreeItem* ite
 
 void VeskFeatureTreeView::itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible)
 {
-    if (!m_bForbidUpdate)
+    if (m_bForbidUpdate)
+        return;
+    if (QThread::currentThread() == thread())
         emit sigSetItemVisible(cameraId, item, visible);
+    else
+        gatherNotice({ cameraId, item, 0, false, true, visible });
 }
 
 void VeskFeatureTreeView::itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded)
@@ -317,21 +323,25 @@ void VeskFeatureTreeView::itemValueChanged(
 {
     if (m_bForbidUpdate)
         return;
-    if (QThread::currentThread() == thread()) {
+    if (QThread::currentThread() == thread())
         emit sigUpdateEditorData(cameraId, item, type, needRecreateEditor);
-        return;
-    }
-    // A reader's notice: gathered, and carried out with its neighbours.
+    else
+        gatherNotice({ cameraId, item, type, needRecreateEditor });
+}
+
+void VeskFeatureTreeView::gatherNotice(const ValueNotice& notice)
+{
+    // Carried out with its neighbours on the GUI thread.
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_noticeMutex);
-        m_incomingNotices.push_back({ cameraId, item, type, needRecreateEditor });
+        m_incomingNotices.push_back(notice);
         post = !m_bFlushPosted;
         m_bFlushPosted = true;
     }
     if (post)
         QMetaObject::invokeMethod(
-            this, [this] { flushValueNotices(false); }, Qt::QueuedConnection);
+            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
 }
 
 bool VeskFeatureTreeView::hasPendingNotices() const
@@ -342,8 +352,18 @@ bool VeskFeatureTreeView::hasPendingNotices() const
     return !m_incomingNotices.empty();
 }
 
+void VeskFeatureTreeView::scheduleFlush()
+{
+    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : qint64(kNoticeGapMs);
+    if (since >= kNoticeGapMs)
+        flushValueNotices(false);
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start(int(kNoticeGapMs - since));
+}
+
 void VeskFeatureTreeView::flushValueNotices(bool all)
 {
+    m_flushTimer.stop();
     std::vector<ValueNotice> incoming;
     {
         std::lock_guard<std::mutex> lock(m_noticeMutex);
@@ -352,17 +372,19 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
     }
     // One entry per item: a later notice adds to the earlier one.
     for (const ValueNotice& notice : incoming) {
-        auto found = m_takenIndex.constFind(notice.item);
+        const quintptr key = quintptr(notice.item) | quintptr(notice.visibility);
+        auto found = m_takenIndex.constFind(key);
         if (found != m_takenIndex.constEnd() && *found >= m_nTakenDone) {
             ValueNotice& taken = m_takenNotices[*found];
             taken.recreate = taken.recreate || notice.recreate;
             if (taken.type == 1)
                 taken.type = notice.type;
-            if (taken.cameraId != notice.cameraId)
-                taken.cameraId = notice.cameraId;
+            taken.cameraId = notice.cameraId;
+            // The last visibility told is the one that holds.
+            taken.visible = notice.visible;
             continue;
         }
-        m_takenIndex.insert(notice.item, m_takenNotices.size());
+        m_takenIndex.insert(key, m_takenNotices.size());
         m_takenNotices.push_back(notice);
     }
     QElapsedTimer slice;
@@ -382,11 +404,14 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
     while (m_nTakenDone < m_takenNotices.size() && (all || !any || slice.elapsed() < kNoticeSliceMs)) {
         // Taken off the list first: the page's hook may raise notices.
         const ValueNotice notice = m_takenNotices[m_nTakenDone++];
-        m_takenIndex.remove(notice.item);
-        const bool inView = shown.contains(notice.item);
-        applyValueNotice(notice, !inView);
+        m_takenIndex.remove(quintptr(notice.item) | quintptr(notice.visibility));
+        if (notice.visibility)
+            applyVisibleNotice(notice.cameraId, notice.item, notice.visible);
+        else
+            applyValueNotice(notice, !shown.contains(notice.item));
         any = true;
     }
+    m_lastSlice.start();
     if (m_nTakenDone >= m_takenNotices.size()) {
         m_takenNotices.clear();
         m_takenIndex.clear();
@@ -402,7 +427,7 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
     }
     if (post)
         QMetaObject::invokeMethod(
-            this, [this] { flushValueNotices(false); }, Qt::QueuedConnection);
+            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
 }
 
 void VeskFeatureTreeView::itemSpecialInfoChanged(long cameraId, VeskPropertyTreeItem* item, int special)
@@ -450,6 +475,11 @@ void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool outOf
 }
 
 void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
+{
+    applyVisibleNotice(lCameraID, pItem, bVisible);
+}
+
+void VeskFeatureTreeView::applyVisibleNotice(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
 {
     if (!acceptsNotice(lCameraID, pItem))
         return;

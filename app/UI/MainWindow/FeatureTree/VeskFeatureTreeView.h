@@ -8,8 +8,10 @@
 #include <QMetaType>
 #include <QTreeView>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
@@ -34,19 +36,23 @@ Q_DECLARE_METATYPE(VeskPropertyTreeItem*)
 // copy, a row made again) gets its editors at once; a larger one gets them
 // for the rows in view, and every other row when it first comes into view
 // (expanded, shown, laid out; a row scrolled to gets its editor even while
-// it is hidden). Once made, an editor stays open
-// as long as the page shows that camera.
+// it is hidden). Once made, an editor stays open as long as the page shows
+// that camera.
 //
-// Value notices of the readers come in floods (one per item of a pass):
-// they are gathered as they come and carried out on the GUI thread in
-// slices of at most kNoticeSliceMs, repainting the names of the rows in
-// view only; a row that has no editor yet gets none from a notice, for its
-// editor is filled from the item when it is made. Notices raised on the GUI thread itself
-// are carried out at once.
+// Value and visibility notices of the readers come in floods (one per item
+// of a pass): they are gathered as they come, in order, one per item and
+// kind, and carried out on the GUI thread in slices of at most
+// kNoticeSliceMs, at least kNoticeGapMs apart, so that the rows a slice
+// hides or shows are laid out once and the GUI thread stays free between
+// slices. Only the names of rows in view are repainted, and a row without
+// its editor yet gets none from a notice: the editor is filled from the
+// item when it is made. Notices raised on the GUI thread itself are
+// carried out at once.
 //
 // Threads: the four IVeskFeatureNotify calls may come on the value readers'
-// threads; they touch nothing but the forbid-update flag and emit a signal,
-// which Qt queues to the GUI thread. Everything else runs on the GUI thread.
+// threads; they touch nothing but the forbid-update flag and the gathered
+// notices (under m_noticeMutex), or emit a signal, which Qt queues to the
+// GUI thread. Everything else runs on the GUI thread.
 // A queued notice may outlive its item (favourites rebuilt, a camera
 // removed): each slot first asks the page whether the item still stands in
 // the rows shown, without touching it, and drops the notice otherwise.
@@ -58,8 +64,10 @@ public:
     static constexpr int kColourMatrixRowHeight = 128;
     // Subtrees up to this many rows get their editors at once.
     static constexpr int kEagerEditorRows = 64;
-    // The longest spell one slice of gathered value notices takes.
+    // The longest spell one slice of gathered notices takes, and the
+    // shortest time from the end of one slice to the start of the next.
     static constexpr int kNoticeSliceMs = 8;
+    static constexpr int kNoticeGapMs = 12;
 
     VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, IVeskFeatureWidget* page);
     ~VeskFeatureTreeView() override;
@@ -95,10 +103,10 @@ public:
     // The row marked as the target of a favourite being dragged.
     VeskPropertyTreeItem* curMoveItem() const { return m_pCurMoveItem; }
     bool canIndexDrop(const QModelIndex& index, const QMimeData* mimeData) const;
-    // Value notices gathered but not yet carried out on the rows.
+    // Notices gathered but not yet carried out on the rows.
     bool hasPendingNotices() const;
-    // Carries out every gathered value notice now (a reader's pass ended:
-    // the rows show what it read).
+    // Carries out every gathered notice now (a reader's pass ended: the
+    // rows show what it read).
     void flushPendingNotices() { flushValueNotices(true); }
     // Rows whose editor is due once they come into view.
     int pendingEditorCount() const { return m_pendingEditors.size(); }
@@ -147,11 +155,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A value notice, or (visibility set) a visibility notice.
     struct ValueNotice {
         long cameraId;
         VeskPropertyTreeItem* item;
         int type;
         bool recreate;
+        bool visibility = false;
+        bool visible = false;
     };
 
     void applySkinStyleSheet();
@@ -164,8 +175,15 @@ private:
     // the row is known to be out of view), the editor filled or made
     // again, the page told.
     void applyValueNotice(const ValueNotice& notice, bool outOfView);
-    // Carries out gathered value notices, all of them or one slice, and
-    // asks for the next slice while some are left.
+    // What a visibility notice does to the row (onSetItemVisible).
+    void applyVisibleNotice(long cameraId, VeskPropertyTreeItem* item, bool visible);
+    // Gathers a notice raised on a reader thread.
+    void gatherNotice(const ValueNotice& notice);
+    // Carries out a slice now, or once kNoticeGapMs have passed since the
+    // last one.
+    void scheduleFlush();
+    // Carries out gathered notices, all of them or one slice, and asks for
+    // the next slice while some are left.
     void flushValueNotices(bool all);
     // A notice of this view's camera whose item still stands in its rows.
     bool acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const;
@@ -193,7 +211,7 @@ private:
     QSet<const VeskPropertyTreeItem*> m_pendingEditors;
     bool m_bOpeningEditors = false; // openEditorsInView is running
 
-    // Value notices raised on reader threads, not yet taken by the GUI
+    // Notices raised on reader threads, not yet taken by the GUI
     // thread, and whether a flush is on its way: guarded by m_noticeMutex.
     mutable std::mutex m_noticeMutex;
     std::vector<ValueNotice> m_incomingNotices;
@@ -201,5 +219,8 @@ private:
     // Taken notices, one per item in order of arrival (GUI thread only).
     std::vector<ValueNotice> m_takenNotices;
     size_t m_nTakenDone = 0;
-    QHash<VeskPropertyTreeItem*, size_t> m_takenIndex;
+    QElapsedTimer m_lastSlice; // since the end of the last slice
+    QTimer m_flushTimer; // the next slice, when it has to wait
+    // By item and kind (the low bit: visibility).
+    QHash<quintptr, size_t> m_takenIndex;
 };

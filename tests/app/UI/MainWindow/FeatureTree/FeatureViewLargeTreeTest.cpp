@@ -247,3 +247,31 @@ TEST_F(FeatureViewLargeTree, GatheredNoticesAreAllCarriedOutWhenAskedAndDropThei
     EXPECT_EQ(shownText(QStringLiteral("G0F1")), QStringLiteral("5"));
     QApplication::processEvents();
 }
+
+TEST_F(FeatureViewLargeTree, ReaderVisibilityNoticesAreCarriedOutOnTheGuiThreadAndTheLastOneHolds)
+{
+    m_page->takeHooks();
+    QThread* reader = QThread::create([&] {
+        find(QStringLiteral("G0F2"))->setVisible(false, kCamera);
+        find(QStringLiteral("G0F3"))->setVisible(false, kCamera);
+        find(QStringLiteral("G0F3"))->setVisible(true, kCamera);
+    });
+    reader->start();
+    ASSERT_TRUE(reader->wait(10000));
+    delete reader;
+    const QModelIndex hidden = m_model->indexFromItem(find(QStringLiteral("G0F2")), 0);
+    const QModelIndex shown = m_model->indexFromItem(find(QStringLiteral("G0F3")), 0);
+    EXPECT_FALSE(m_view->isRowHidden(hidden.row(), hidden.parent()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->hasPendingNotices(); }, 5000));
+    EXPECT_TRUE(m_view->isRowHidden(hidden.row(), hidden.parent()));
+    EXPECT_FALSE(m_view->isRowHidden(shown.row(), shown.parent()));
+    const auto hooks = m_page->takeHooks();
+    int told = 0;
+    for (const auto& h : hooks) {
+        if (QByteArray(h.what) != "visible")
+            continue;
+        ++told;
+        ASSERT_EQ(h.thread, QThread::currentThread());
+    }
+    EXPECT_EQ(told, 2);
+}
