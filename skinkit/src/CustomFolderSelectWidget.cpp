@@ -13,6 +13,9 @@ CustomFolderSelectWidget::CustomFolderSelectWidget(QWidget* parent, QString filt
     getSearchButton()->cSetStyleSelector(QStringLiteral("FolderSelect"));
     setFixedHeight(32);
     setReadOnly(true);
+    // A path longer than the field shows only in part: its tooltip gives
+    // the whole of it.
+    connect(this, &QLineEdit::textChanged, this, &QWidget::setToolTip);
 }
 
 CustomFolderSelectWidget::~CustomFolderSelectWidget() = default;

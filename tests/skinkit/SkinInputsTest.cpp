@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "SkinControlSkin.h"
+#include "TextFit.h"
 #include "skinkit/ChangeSkinEvent.h"
 #include "skinkit/CustomDoubleSpinBox.h"
 #include "skinkit/CustomFolderSelectWidget.h"
@@ -427,6 +428,26 @@ public:
 private:
     QTimer m_timer;
 };
+
+// A path too long for the field is cut in the field and given whole in its
+// tooltip, whoever sets it.
+TEST(FolderSelectWidget, TheWholePathIsItsTooltip)
+{
+    QWidget host;
+    auto* folder = new CustomFolderSelectWidget(&host);
+    folder->setGeometry(0, 0, 160, 32);
+    const QString path = QStringLiteral("/opt/Tarvo/bin/Temp/Data/Line Camera 1/EventLog_7.txt");
+    folder->setText(path);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    folder->clearFocus(); // a field being typed in may scroll its text
+    EXPECT_EQ(folder->toolTip(), path);
+    EXPECT_TRUE(TextFit::overflows(&host).isEmpty()) << qPrintable(TextFit::overflows(&host).join('\n'));
+    folder->setToolTip(QString());
+    EXPECT_FALSE(TextFit::overflows(&host).isEmpty());
+    folder->setText(QStringLiteral("/opt"));
+    EXPECT_EQ(folder->toolTip(), QStringLiteral("/opt"));
+}
 
 TEST(FolderSelectWidget, AutoSelectOpensOneDialogHowOftenItIsSwitchedOn)
 {

@@ -191,6 +191,7 @@ SimDevice::SimDevice(
     m_xml = m_xmlPath.empty() ? std::string() : readFile(m_xmlPath, &ok);
     if (!ok)
         m_xml.clear();
+    m_xmlMissing = !m_xmlPath.empty() && !ok;
     parseLocks();
 
     // Files the device offers are the entries of its FileSelector.
@@ -614,6 +615,15 @@ void SimDevice::initNodes()
         g_clear_error(&error);
     }
     m_frameSpecSelector = unsigned(intValue("FrameSpecInfo_Reg", 0x1FF));
+    refreshTrigger();
+}
+
+bool SimDevice::refreshTrigger()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    // Frame start on a software trigger: mode On (1), source Software (1).
+    const bool on = intValue("TriggerMode", 0) == 1 && intValue("TriggerSource", 0) == 1;
+    return m_softwareTrigger.exchange(on) != on;
 }
 
 bool SimDevice::locked(const std::string& name)

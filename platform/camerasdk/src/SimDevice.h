@@ -75,6 +75,16 @@ public:
     ArvFakeCamera* fakeCamera() { return m_camera; }
     std::recursive_mutex& nodeMutex() { return m_nodeMutex; }
     const std::string& xmlText() const { return m_xml; }
+    // The GenICam file as configured, resolved against the configuration's
+    // folder (empty when none is named), and whether it could not be read.
+    const std::string& xmlPath() const { return m_xmlPath; }
+    bool xmlMissing() const { return m_xmlMissing; }
+    // Whether frames wait for software triggers, as the node map said at the
+    // last refresh; read by the camera's stream thread.
+    bool softwareTrigger() const { return m_softwareTrigger; }
+    // Reads the trigger nodes again after a write; true when that switched
+    // between free run and software trigger. Under nodeMutex().
+    bool refreshTrigger();
     // Access mode as the SDK numbers it (VESK_AM_*), honouring locks.
     int accessMode(const char* name, ArvGcNode** node);
     bool locked(const std::string& name);
@@ -182,6 +192,8 @@ private:
     bool m_exclusive = false;
 
     std::string m_xmlPath, m_xml;
+    bool m_xmlMissing = false;
+    std::atomic<bool> m_softwareTrigger { false };
     std::map<std::string, std::string> m_init;
     std::map<std::string, int> m_accessModes; // node -> access mode the device reports instead
     uint32_t m_width = 640, m_height = 480, m_pixelFormat = VESK_PIXEL_Mono8;

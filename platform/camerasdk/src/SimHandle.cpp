@@ -154,7 +154,7 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
     // The buffer reports what it received so far, not its size.
     size_t capacity = slot->capacity;
     uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
-    if (m_softwareTrigger) {
+    if (m_device->softwareTrigger()) {
         int credits = m_triggerCredits;
         while (credits > 0 && !m_triggerCredits.compare_exchange_weak(credits, credits - 1)) { }
         if (credits <= 0) {
@@ -246,7 +246,7 @@ int SimHandle::startGrabbing()
         arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(sel), keep, &error);
         g_clear_error(&error);
     }
-    m_softwareTrigger = dev.intValue("TriggerMode", 0) == 1 && dev.intValue("TriggerSource", 0) == 1;
+    dev.refreshTrigger();
     m_triggerCredits = 0;
     long long payload = dev.intValue("PayloadSize", 0);
     if (m_width == 0 || m_height == 0 || payload <= 0)

@@ -47,8 +47,15 @@ public:
     int getImage(VESK_CC_FRAME_OUT* out, int timeoutMs);
     int freeImage(VESK_CC_FRAME_OUT* out);
     void setNodeNum(unsigned n) { m_nodeNum = n; }
-    // A software trigger was executed on the device.
-    void noteSoftwareTrigger() { ++m_triggerCredits; }
+    // A software trigger was executed on the device: one frame, when the
+    // camera waits for triggers; ignored while it runs free.
+    void noteSoftwareTrigger()
+    {
+        if (m_device->softwareTrigger())
+            ++m_triggerCredits;
+    }
+    // The trigger mode changed: triggers not yet answered are void.
+    void clearTriggerCredits() { m_triggerCredits = 0; }
     void setThrowAbnormal(bool on) { m_throwAbnormal = on; }
     std::atomic<uint64_t> bytesReceived { 0 }, framesReceived { 0 };
     // Frames filled since grabbing started, and frame times the stream had
@@ -100,7 +107,7 @@ private:
     // "TestPattern" as grabbing started: 2 sends the still gradient.
     long long m_testPattern = 1;
     // Under a software trigger only triggered frames count: the fake
-    // stream also fills one frame as it starts.
-    bool m_softwareTrigger = false;
+    // stream also fills one frame as it starts. The mode is the device's at
+    // each frame, so a switch while grabbing acts on the next one.
     std::atomic<int> m_triggerCredits { 0 };
 };

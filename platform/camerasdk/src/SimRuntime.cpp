@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -61,6 +62,18 @@ std::string dataFolder()
     return std::string(tmp && *tmp ? tmp : "/tmp") + "/vesksim-store-" + std::to_string(getuid());
 }
 
+// A camera whose GenICam file cannot be read would list and then fail at
+// opening with a generic error: it is named here, with the path, and left
+// out of every enumeration.
+bool listable(const SimDevice& device, const std::string& source)
+{
+    if (!device.xmlMissing())
+        return true;
+    std::fprintf(stderr, "VeskCameraControl: %s: camera %s not listed: its GenICam file %s cannot be read\n",
+        source.c_str(), device.serial().c_str(), device.xmlPath().c_str());
+    return false;
+}
+
 int faultMode(const std::string& text)
 {
     if (text == "once")
@@ -110,8 +123,10 @@ int SimRuntime::loadLocked(const std::string& path)
         return VESK_ST_BAD_PARAMETER;
     for (const SimIni::Section& s : ini.sections()) {
         if (s.name.rfind("Device.", 0) == 0) {
-            m_cameras.push_back(
-                std::make_shared<SimDevice>(SimDevice::Camera, s, ini.folder(), m_dataFolder));
+            auto camera = std::make_shared<SimDevice>(SimDevice::Camera, s, ini.folder(), m_dataFolder);
+            if (!listable(*camera, path))
+                continue;
+            m_cameras.push_back(std::move(camera));
             if (s.integer("Unplugged", 0))
                 m_cameras.back()->setPlugged(false);
             if (s.has("TimeoutImages"))
@@ -359,8 +374,9 @@ int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_pt
                 p.interfaces.push_back(
                     std::make_shared<SimDevice>(SimDevice::Interface, c, folder, m_dataFolder));
             } else if (s.name.rfind("Device.", 0) == 0) {
-                p.cameras.push_back(
-                    std::make_shared<SimDevice>(SimDevice::GenTLCamera, s, folder, m_dataFolder));
+                auto camera = std::make_shared<SimDevice>(SimDevice::GenTLCamera, s, folder, m_dataFolder);
+                if (listable(*camera, path))
+                    p.cameras.push_back(std::move(camera));
             }
         }
         for (auto* list : { &p.interfaces, &p.cameras })

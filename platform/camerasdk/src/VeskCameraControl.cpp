@@ -130,6 +130,19 @@ float floatOf(double v)
     return float(std::min(std::max(v, double(-FLT_MAX)), double(FLT_MAX)));
 }
 
+// After a write that may have switched the camera between free run and
+// software trigger: the stream reads the new mode at its next frame, and
+// triggers counted under the old mode are dropped. Takes the handle list
+// without the node lock, which it releases.
+void triggerWritten(const std::shared_ptr<SimDevice>& device, std::unique_lock<std::recursive_mutex>& lock)
+{
+    if (!device->refreshTrigger())
+        return;
+    lock.unlock();
+    for (auto& h : rt().handlesOf(device.get()))
+        h->clearTriggerCredits();
+}
+
 void deliverException(const std::shared_ptr<SimDevice>& device, unsigned msg)
 {
     for (auto& h : rt().handlesOf(device.get())) {
@@ -464,8 +477,10 @@ VESKCC_API int VESK_CC_SetIntValueEx(void* handle, const char* key, int64_t valu
         return VESK_ST_GC_RANGE;
     arv_gc_integer_set_value(n, value, &error);
     int st = gcError(error);
-    if (!st)
+    if (!st) {
         r.handle->device()->noteActionKey(key, uint32_t(value));
+        triggerWritten(r.handle->device(), r.lock);
+    }
     return st;
 }
 
@@ -575,7 +590,10 @@ VESKCC_API int VESK_CC_SetEnumValue(void* handle, const char* key, unsigned int 
     if (!found)
         return VESK_ST_GC_RANGE;
     arv_gc_enumeration_set_int_value(e, value, &error);
-    return gcError(error);
+    int st = gcError(error);
+    if (!st)
+        triggerWritten(r.handle->device(), r.lock);
+    return st;
 }
 
 VESKCC_API int VESK_CC_GetEnumValue(void* handle, const char* key, VESKCC_ENUMVALUE* out)
@@ -780,8 +798,12 @@ VESKCC_API int VESK_CC_WriteMemory(void* handle, const void* buffer, int64_t add
         return st;
     if (h->accessMode == VESK_ACCESS_MONITOR)
         return VESK_ST_GIGE_ACCESS;
-    std::lock_guard<std::recursive_mutex> lock(h->device()->nodeMutex());
-    return h->device()->writeMemory(buffer, uint64_t(address), uint64_t(length));
+    std::unique_lock<std::recursive_mutex> lock(h->device()->nodeMutex());
+    int st = h->device()->writeMemory(buffer, uint64_t(address), uint64_t(length));
+    // The trigger registers can be written directly too.
+    if (!st)
+        triggerWritten(h->device(), lock);
+    return st;
 }
 
 // ---- feature files ------------------------------------------------------
@@ -882,7 +904,7 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
     // A path that opens but cannot be read (a folder) is no feature file.
     if (in.bad())
         return VESK_ST_BAD_PARAMETER;
-    std::lock_guard<std::recursive_mutex> lock(d.nodeMutex());
+    std::unique_lock<std::recursive_mutex> lock(d.nodeMutex());
     // Two rounds: a value may depend on one set later in the file.
     for (int round = 0; round < 2 && !items.empty(); ++round) {
         std::vector<std::pair<std::string, std::string>> failed;
@@ -908,6 +930,7 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
         }
         items.swap(failed);
     }
+    triggerWritten(h->device(), lock);
     return VESK_OK;
 }
 

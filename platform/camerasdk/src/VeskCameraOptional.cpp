@@ -28,8 +28,8 @@ VESKCC_API int VESK_CC_EnumDevicesByGenTLEx(void* hInterface, VESK_CC_GENTL_DEV_
         return VESK_ST_BAD_HANDLE;
     if (!h->isInterface())
         return VESK_ST_UNSUPPORTED;
-    if (!h->device()->intValue("CameraDeviceEnable", 1))
-        return veskSimFillGenTLList({}, list);
+    // A producer lists the cameras behind its interface whatever the
+    // interface's CameraDeviceEnable says.
     return veskSimFillGenTLList(rt().devicesOn(*h->device()), list);
 }
 

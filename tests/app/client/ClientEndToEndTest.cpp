@@ -5,8 +5,10 @@
 // work; the test only looks at what they left behind.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
+#include "QTaskManager.h"
 #include "QVeskMainWindow.h"
 #include "VeskStartup.h"
 
@@ -70,8 +72,28 @@ struct Walk {
     bool monoConnected = false;
     unsigned colourFramesBefore = 0, colourFramesAfter = 0;
     bool colourReleased = false, monoStillConnected = false;
+    // The CoaXPress camera behind the grabber's first port.
+    long cxp = -1;
+    bool grabberOpened = false, cxpListed = false, cxpUnderGrabber = false, cxpConnected = false;
+    bool cameraDeviceEnable = true;
     bool exitAsked = false;
 };
+
+// The grabber's first port as the device list shows it, and the camera on it.
+const char kGrabberRow[] = "Grabber0 (VKG0001-P0)";
+const char kCxpSerial[] = "VKCX0007";
+
+// The opened GenTL interface's connection, null while none is open.
+QCameraTask* openedInterface()
+{
+    QTaskManager* registry = QTaskManager::Instance();
+    for (int i = 0; registry && i < registry->GetTaskCount(true); ++i) {
+        QCameraBasicTask* task = registry->GetTaskByIndex(i, true);
+        if (task && task->_CameraTak() && task->_CameraTak()->IsConnect())
+            return task->_CameraTak();
+    }
+    return nullptr;
+}
 
 // The output folder the snapshot's dialog moves to.
 const char kShots[] = "Tarvo/bin/Temp/Shots";
@@ -377,7 +399,37 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
             && toggleStatusItem(walk.mono, QStringLiteral("Bandwidth")))
             walk.bandwidthHidden = QTest::qWaitFor([&] { return bandwidthLeftOut(walk.mono); }, 3000);
 
-        // 8. The title bar's close button asks first; its OK is clicked.
+        // 8. The grabber's port, opened by a double-click on its row, lists
+        // the CoaXPress camera under it (the program opens the port without
+        // the virtual port, which turns its CameraDeviceEnable off), and the
+        // program opens a camera behind an opened port as it appears.
+        QTreeWidget* gentl = deviceTree(list, QLatin1String(kGrabberRow));
+        if (walk.listed && doubleClickRow(gentl, QLatin1String(kGrabberRow))) {
+            QCameraTask* port = nullptr;
+            walk.grabberOpened
+                = QTest::qWaitFor([&] { return (port = openedInterface()) != nullptr; }, 10000);
+            if (port)
+                port->GetBooleanNodePropertyValue(
+                    QStringLiteral("CameraDeviceEnable"), &walk.cameraDeviceEnable);
+        }
+        if (walk.grabberOpened) {
+            walk.cxpListed = QTest::qWaitFor(
+                [&] {
+                    walk.cxp
+                        = list->findCamera(IVeskDevListWidget::FindBySerialNumber, QLatin1String(kCxpSerial));
+                    return walk.cxp >= 0 && rowOf(gentl, QLatin1String(kCxpSerial));
+                },
+                10000);
+        }
+        if (walk.cxpListed) {
+            QTreeWidgetItem* camera = rowOf(gentl, QLatin1String(kCxpSerial));
+            walk.cxpUnderGrabber
+                = camera->parent() && camera->parent() == rowOf(gentl, QLatin1String(kGrabberRow));
+            walk.cxpConnected = QTest::qWaitFor(
+                [&] { return connected(walk.cxp) && COMMONINTERFACE::findRenderWidget(walk.cxp); }, 10000);
+        }
+
+        // 9. The title bar's close button asks first; its OK is clicked.
         quitFromTitleBar(w, &walk.exitAsked);
     });
     int argc = 1;
@@ -427,6 +479,12 @@ TEST(ClientEndToEnd, FromTheDeviceListToALiveRecordedCameraAndOut)
     EXPECT_TRUE(walk.colourReleased);
     EXPECT_TRUE(walk.monoStillConnected);
     EXPECT_TRUE(walk.bandwidthHidden);
+
+    EXPECT_TRUE(walk.grabberOpened);
+    EXPECT_FALSE(walk.cameraDeviceEnable);
+    EXPECT_TRUE(walk.cxpListed);
+    EXPECT_TRUE(walk.cxpUnderGrabber);
+    EXPECT_TRUE(walk.cxpConnected);
 
     EXPECT_TRUE(walk.exitAsked);
     ASSERT_TRUE(QFileInfo::exists(ini));

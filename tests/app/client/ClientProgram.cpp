@@ -203,14 +203,16 @@ void answerNextModal(QWidget* owner, const QString& button, bool* asked)
         QWidget* box = QApplication::activeModalWidget();
         if (!box)
             return;
-        if (asked)
-            *asked = true;
-        answer->stop();
-        answer->deleteLater();
+        // A busy indicator shown modally meanwhile (a camera connecting) has
+        // no such button: the box is still to come.
         for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
             if (b->text().remove(QLatin1Char('&')) == button) {
+                if (asked)
+                    *asked = true;
+                answer->stop();
+                answer->deleteLater();
                 QTest::mouseClick(b, Qt::LeftButton);
-                break;
+                return;
             }
         }
     });

@@ -58,8 +58,8 @@ template <class Editor> Editor* featureEditor(QWidget* window, const QString& fe
 
 QStringList filesBelow(const QString& folder, const QString& pattern);
 
-// Presses the button with that text on the next modal box that comes up,
-// polling every 200 ms; *asked turns true when it did.
+// Presses the button with that text on the next modal box that comes up
+// with it, polling every 200 ms; *asked turns true when it did.
 void answerNextModal(QWidget* owner, const QString& button, bool* asked);
 // Closes the window from its title bar's close button, answering the exit
 // question with OK.

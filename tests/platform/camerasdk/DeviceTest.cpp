@@ -452,3 +452,116 @@ TEST_F(DeviceTest, CategoryAddressOnlyCamerasAndMulticastDestination)
     ASSERT_EQ(VESK_CC_GetIntValueEx(mc, "GevSCPHostPort", &iv), VESK_OK);
     EXPECT_EQ(iv.nCurValue, 5000);
 }
+
+// The program turns an opened interface's CameraDeviceEnable off unless it
+// uses the virtual port: the producer still lists the cameras behind it,
+// and only those.
+TEST_F(DeviceTest, OpenedInterfaceListsItsCamerasWhateverCameraDeviceEnableSays)
+{
+    struct Case {
+        unsigned interfaceIndex;
+        bool cameraDeviceEnable;
+        std::vector<std::string> serials;
+    };
+    const Case cases[] = {
+        { 0, false, { "VKCX0007" } },
+        { 0, true, { "VKCX0007" } },
+        { 1, false, {} },
+        { 1, true, {} },
+    };
+    VESK_CC_GENTL_IF_INFO_LIST ifs {};
+    ASSERT_EQ(VESK_CC_EnumInterfacesByGenTL(&ifs, producerPath().c_str()), VESK_OK);
+    ASSERT_EQ(ifs.nInterfaceNum, 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "interface " << c.interfaceIndex << ", CameraDeviceEnable " << c.cameraDeviceEnable);
+        void* hIf = nullptr;
+        ASSERT_EQ(VESK_CC_OpenInterfaceByGenTL(&hIf, ifs.pIFInfo[c.interfaceIndex], ""), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetBoolValue(hIf, "CameraDeviceEnable", c.cameraDeviceEnable), VESK_OK);
+        bool now = !c.cameraDeviceEnable;
+        ASSERT_EQ(VESK_CC_GetBoolValue(hIf, "CameraDeviceEnable", &now), VESK_OK);
+        EXPECT_EQ(now, c.cameraDeviceEnable);
+        VESK_CC_GENTL_DEV_INFO_LIST devs {};
+        ASSERT_EQ(VESK_CC_EnumDevicesByGenTLEx(hIf, &devs), VESK_OK);
+        std::vector<std::string> got;
+        for (uint32_t i = 0; i < devs.nDeviceNum; ++i)
+            got.push_back(devs.pDeviceInfo[i]->chSerialNumber);
+        EXPECT_EQ(got, c.serials);
+        // What is listed opens.
+        for (uint32_t i = 0; i < devs.nDeviceNum; ++i) {
+            void* h = nullptr;
+            ASSERT_EQ(VESK_CC_CreateHandleByGenTL(&h, devs.pDeviceInfo[i]), VESK_OK);
+            EXPECT_EQ(VESK_CC_OpenDevice(h, VESK_ACCESS_CONTROL, 0), VESK_OK);
+            EXPECT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+        }
+        EXPECT_EQ(VESK_CC_CloseInterfaceByGenTL(hIf), VESK_OK);
+    }
+}
+
+// A camera whose GenICam file is missing is named with the file's path as
+// the configuration (or the producer naming it) is loaded, and is not
+// listed; the cameras beside it are.
+TEST_F(DeviceTest, CameraWithAMissingGenICamFileIsReportedAndNotListed)
+{
+    TempDataRoot root;
+    const std::string dir = root.path().toStdString();
+    const std::string models = std::string(TARVO_SIM_DIR) + "/models/";
+    {
+        std::ofstream ini(dir + "/cameras.ini");
+        ini << "[Device.OK01]\nTransport=GigE\nIP=192.168.10.61\nMAC=00:1c:2d:60:00:01\nXML=" << models
+            << "gige_mono.xml\n"
+            << "[Device.GONE01]\nTransport=GigE\nIP=192.168.10.62\nMAC=00:1c:2d:60:00:02\nXML=gone.xml\n"
+            << "[Device.GONE02]\nTransport=USB3\nXML=/nonexistent/usb.xml\n"
+            << "[Device.OK02]\nTransport=USB3\nXML=" << models << "usb_colour.xml\n";
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/cameras.ini").c_str()), VESK_OK);
+    const std::string configLog = testing::internal::GetCapturedStderr();
+
+    {
+        std::ofstream cti(dir + "/Producer.cti");
+        cti << "[Interface.IF0]\nTLType=CXP\nDisplayName=Port 0\nXML=" << models << "gentl_interface.xml\n"
+            << "[Device.CXOK]\nInterface=IF0\nTLType=CXP\nXML=" << models << "cxp_camera.xml\n"
+            << "[Device.CXGONE]\nInterface=IF0\nTLType=CXP\nXML=models/none.xml\n";
+    }
+    testing::internal::CaptureStderr();
+    VESK_CC_GENTL_IF_INFO_LIST ifs {};
+    const int loaded = VESK_CC_EnumInterfacesByGenTL(&ifs, (dir + "/Producer.cti").c_str());
+    const std::string producerLog = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loaded, VESK_OK);
+    ASSERT_EQ(ifs.nInterfaceNum, 1u);
+
+    struct Case {
+        const std::string* log;
+        const char* serial;
+        std::string path;
+    };
+    const Case missing[] = {
+        { &configLog, "GONE01", dir + "/gone.xml" },
+        { &configLog, "GONE02", "/nonexistent/usb.xml" },
+        { &producerLog, "CXGONE", dir + "/models/none.xml" },
+    };
+    for (const Case& c : missing) {
+        SCOPED_TRACE(c.serial);
+        EXPECT_NE(c.log->find(c.path), std::string::npos) << *c.log;
+        EXPECT_NE(c.log->find(c.serial), std::string::npos) << *c.log;
+    }
+    for (const char* fine : { "OK01", "OK02", "CXOK" }) {
+        EXPECT_EQ(configLog.find(fine), std::string::npos) << configLog;
+        EXPECT_EQ(producerLog.find(fine), std::string::npos) << producerLog;
+    }
+
+    VESK_CC_DEVICE_INFO_LIST list {};
+    ASSERT_EQ(VESK_CC_EnumDevices(0, &list), VESK_OK);
+    std::set<std::string> listed;
+    for (uint32_t i = 0; i < list.nDeviceNum; ++i)
+        listed.insert(serialOf(*list.pDeviceInfo[i]));
+    EXPECT_EQ(listed, (std::set<std::string> { "OK01", "OK02" }));
+    EXPECT_NE(open("OK01"), nullptr);
+
+    VESK_CC_GENTL_DEV_INFO_LIST devs {};
+    ASSERT_EQ(VESK_CC_EnumDevicesByGenTL(ifs.pIFInfo[0], &devs), VESK_OK);
+    ASSERT_EQ(devs.nDeviceNum, 1u);
+    EXPECT_STREQ(devs.pDeviceInfo[0]->chSerialNumber, "CXOK");
+    EXPECT_EQ(VESK_CC_UnloadGenTLLibrary((dir + "/Producer.cti").c_str()), VESK_OK);
+}

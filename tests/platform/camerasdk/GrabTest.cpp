@@ -271,6 +271,103 @@ TEST_F(GrabTest, SoftwareTriggerHoldsFramesBack)
     EXPECT_EQ(VESK_CC_GetImageBuffer(h, &f, 150), VESK_ST_NO_DATA);
 }
 
+namespace {
+// Frames that keep coming without a trigger: each within a few frame periods.
+bool freeRunning(void* h, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        VESK_CC_FRAME_OUT f;
+        if (VESK_CC_GetImageBuffer(h, &f, 1000) != VESK_OK)
+            return false;
+        VESK_CC_FreeImageBuffer(h, &f);
+    }
+    return true;
+}
+
+// Takes the frames the stream sent before now: no more than its buffers
+// (8 by default) and one on its way.
+void drain(void* h)
+{
+    VESK_CC_FRAME_OUT f;
+    for (int i = 0; i < 12 && VESK_CC_GetImageBuffer(h, &f, 150) == VESK_OK; ++i)
+        VESK_CC_FreeImageBuffer(h, &f);
+}
+
+// No frame until a software trigger, then exactly one per trigger.
+::testing::AssertionResult waitsForTriggers(void* h)
+{
+    drain(h);
+    VESK_CC_FRAME_OUT f;
+    if (VESK_CC_GetImageBuffer(h, &f, 300) == VESK_OK)
+        return ::testing::AssertionFailure() << "a frame came without a trigger";
+    for (int n = 0; n < 2; ++n) {
+        if (VESK_CC_SetCommandValue(h, "TriggerSoftware") != VESK_OK)
+            return ::testing::AssertionFailure() << "the trigger was refused";
+        if (VESK_CC_GetImageBuffer(h, &f, 2000) != VESK_OK)
+            return ::testing::AssertionFailure() << "no frame after trigger " << n + 1;
+        VESK_CC_FreeImageBuffer(h, &f);
+        if (VESK_CC_GetImageBuffer(h, &f, 200) == VESK_OK)
+            return ::testing::AssertionFailure() << "a second frame after trigger " << n + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// Trigger mode and source written while grabbing take effect on the frames
+// that follow, as on a camera; triggers given while free-running are not
+// kept for later.
+TEST_F(GrabTest, TriggerSwitchedWhileGrabbingActsOnTheNextFrames)
+{
+    struct Step {
+        const char* feature;
+        unsigned value;
+    };
+    struct Case {
+        const char* name;
+        unsigned mode, source; // as grabbing starts
+        std::vector<Step> switched; // written while grabbing
+        bool triggered; // afterwards: frames only on software triggers
+    };
+    const Case cases[] = {
+        { "free run to software trigger", 0, 1, { { "TriggerMode", 1 } }, true },
+        { "software trigger to free run", 1, 1, { { "TriggerMode", 0 } }, false },
+        { "line trigger to software", 1, 0, { { "TriggerSource", 1 } }, true },
+        { "software to line trigger", 1, 1, { { "TriggerSource", 0 } }, false },
+        { "free run, both switched", 0, 0, { { "TriggerMode", 1 }, { "TriggerSource", 1 } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(VeskSim_LoadConfig(nullptr), VESK_OK);
+        m_handles.clear();
+        void* h = open("VKGM0001");
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 64), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 48), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 100.0f), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerMode", c.mode), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "TriggerSource", c.source), VESK_OK);
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        if (c.mode == 1 && c.source == 1) {
+            EXPECT_TRUE(waitsForTriggers(h)) << "before the switch";
+        } else {
+            EXPECT_TRUE(freeRunning(h, 5)) << "before the switch";
+            // Triggers while the camera does not wait for them count for
+            // nothing later: more of them than the stream has buffers.
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ(VESK_CC_SetCommandValue(h, "TriggerSoftware"), VESK_OK);
+        }
+        for (const Step& s : c.switched)
+            ASSERT_EQ(VESK_CC_SetEnumValue(h, s.feature, s.value), VESK_OK) << s.feature;
+        if (c.triggered)
+            EXPECT_TRUE(waitsForTriggers(h));
+        else
+            EXPECT_TRUE(freeRunning(h, 10));
+        EXPECT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+        VESK_CC_DestroyHandle(h);
+        m_handles.clear();
+    }
+}
+
 // Fast streams started and torn down over and over, the way sessions do:
 // the stream thread must be gone with the handle and the reloaded set.
 // A camera starts in continuous mode, and its acquisition status follows

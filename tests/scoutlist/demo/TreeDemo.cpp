@@ -4,6 +4,7 @@
 //   scoutlist_tree_demo <output folder>
 // Needs an X display (Xvfb): the pointer is moved and the screen grabbed.
 #include "EngineFixture.h"
+#include "TextFit.h"
 
 #include "CDefaultCtiSelWidget.h"
 #include "DevicesEnum.h"
@@ -132,6 +133,10 @@ int picture(const QString& skin, const QString& rccDir, const QString& outDir)
         std::fprintf(stderr, "the camera row shows no button\n");
     QTest::qWait(100);
     const QPixmap rowHovered = tree->grab();
+    // Every text of the tree shows whole.
+    const QStringList cut = TextFit::overflows(&window);
+    for (const QString& line : cut)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(skin), qPrintable(line));
 
     // The GenTL group under the pointer, its producer menu open.
     hover(*tree, gentl);
@@ -174,7 +179,7 @@ int picture(const QString& skin, const QString& rccDir, const QString& outDir)
     delete tree;
     for (const QString& rcc : registered)
         QResource::unregisterResource(rcc);
-    return saved ? 0 : 1;
+    return saved && cut.isEmpty() ? 0 : 1;
 }
 
 } // namespace

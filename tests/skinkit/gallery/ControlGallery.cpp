@@ -1,5 +1,7 @@
 #include "ControlGallery.h"
 
+#include "GalleryFit.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +40,7 @@ int save(QWidget* widget, const QString& path)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
-    return 0;
+    return textsCut(widget, path);
 }
 
 CustomLabel* caption(const QString& text, QWidget* parent)

@@ -3,6 +3,8 @@
 // tip; and a message box of each kind.
 #include "DialogGallery.h"
 
+#include "GalleryFit.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,7 @@ int save(QWidget* widget, const QString& path)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
-    return 0;
+    return textsCut(widget, path);
 }
 
 CustomMenu* fileMenu(QWidget* parent)

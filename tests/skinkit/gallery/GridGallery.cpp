@@ -2,6 +2,8 @@
 // frames, and the same grid as an exhibition described by an INI file.
 #include "GridGallery.h"
 
+#include "GalleryFit.h"
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -26,7 +28,7 @@ int save(QWidget* widget, const QString& path)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
-    return 0;
+    return textsCut(widget, path);
 }
 
 // Stands in for a camera view: a grey test scene with a caption strip.

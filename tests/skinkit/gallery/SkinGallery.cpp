@@ -13,6 +13,7 @@
 
 #include "ControlGallery.h"
 #include "DialogGallery.h"
+#include "GalleryFit.h"
 #include "GridGallery.h"
 #include "RectAndDateGallery.h"
 
@@ -237,6 +238,7 @@ int main(int argc, char** argv)
             ++failures;
         } else {
             std::printf("%s\n", qPrintable(png));
+            failures += textsCut(gallery, png);
         }
         delete gallery;
         failures += writeDialogGallery(skin, outDir);

@@ -41,7 +41,10 @@ bool QAddCameraWidget::InitWidget()
         return false;
     m_pLabel->cSetFontSize(14, Custom::Normal);
     m_pLabel->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Font_Mid_Black"), Custom::Normal);
-    m_pLabel->setFixedWidth(120);
+    // At least 120 pixels, and as wide as its text in the skin's font, so
+    // that no translation is cut.
+    m_pLabel->setMinimumWidth(120);
+    m_pLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_pEdit->setFixedHeight(26);
     m_pLayout->addSpacing(20);
     m_pLayout->addWidget(m_pLabel);

@@ -236,6 +236,7 @@ bool QDevListWidget::InitSignals()
             &QDevListWidget::OnBeforeRefreshBtnClicked)
         && connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &QDevListWidget::OnDeviceTreeScrollBarValueChanged)
+        && connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bSplitterMoved = true; })
         && connect(
             m_pToolBar, &QDevListToolBar::SigToolBarBtnClicked, this, &QDevListWidget::OnToolBarBtnClicked)
         && connect(
@@ -697,6 +698,7 @@ void QDevListWidget::RefreshWidgetInfo()
         m_pDeviceInfoTree->setColumnWidth(0, VeskInterface::language() == QLatin1String("ENG") ? 150 : 130);
     if (QTreeWidgetItem* current = m_pDeviceTree->currentItem())
         showItemInfo(itemType(current), itemId(current));
+    QMetaObject::invokeMethod(this, &QDevListWidget::fitInfoPane, Qt::QueuedConnection);
 }
 
 QWidget* QDevListWidget::DragTreeWidget()

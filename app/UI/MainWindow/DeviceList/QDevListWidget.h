@@ -238,6 +238,9 @@ private:
     using InfoRowList = QVector<QPair<QString, QString>>;
     void showInfoRows(const QString& group, const InfoRowList& rows);
     void clearInfoRows();
+    // Gives the information pane the height of its rows from what the
+    // device tree above does not need, unless the user has sized the two.
+    void fitInfoPane();
 
     QTreeWidgetItem* findItemOfType(int type, long id) const;
     // Writes a state into the record of a camera item (its info role).
@@ -280,6 +283,9 @@ private:
     // What the information pane shows, so that a round showing the same
     // rows again leaves it alone.
     bool m_bInfoRowsShown = false;
+    // The user dragged the line between the tree and the pane: the pane
+    // keeps the height the user gave it.
+    bool m_bSplitterMoved = false;
     QString m_strShownGroup;
     InfoRowList m_shownRows;
     // Interface types of IsEnumDeviceOnce that a pass was asked for.

@@ -12,8 +12,10 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLayout>
+#include <QSplitter>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -111,10 +113,58 @@ void QDevListWidget::showInfoRows(const QString& group, const InfoRowList& rows)
             break; // the rows already added stay
         item->setText(0, row.first);
         item->setText(1, row.second);
+        // A narrow panel cuts long labels and values; the tooltip gives
+        // them whole.
+        item->setToolTip(0, row.first);
+        item->setToolTip(1, row.second);
     }
     m_strShownGroup = group;
     m_shownRows = rows;
     m_bInfoRowsShown = true;
+    // The rows have their heights once the pane has laid them out.
+    QMetaObject::invokeMethod(this, &QDevListWidget::fitInfoPane, Qt::QueuedConnection);
+}
+
+namespace {
+
+// Height of the rows a tree shows, expanded ones included.
+int rowsHeight(const QTreeView* tree)
+{
+    const QAbstractItemModel* model = tree->model();
+    if (!model)
+        return 0;
+    int height = 0;
+    for (QModelIndex row = model->index(0, 0, tree->rootIndex()); row.isValid(); row = tree->indexBelow(row))
+        height += tree->visualRect(row).height();
+    return height;
+}
+
+} // namespace
+
+void QDevListWidget::fitInfoPane()
+{
+    if (!m_pDeviceInfoTree || m_pDeviceInfoTree->isHidden())
+        return;
+    // The label column keeps its width unless a label needs more; it never
+    // takes more than half the pane from the values.
+    const int labels = std::max(labelColumnWidth(),
+        std::min(m_pDeviceInfoTree->labelsWidth(), m_pDeviceInfoTree->viewport()->width() / 2));
+    if (m_pDeviceInfoTree->columnWidth(0) != labels)
+        m_pDeviceInfoTree->setColumnWidth(0, labels);
+
+    if (m_bSplitterMoved || !m_pSplitter || !m_pDeviceTree)
+        return;
+    const QList<int> sizes = m_pSplitter->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int missing = rowsHeight(m_pDeviceInfoTree) - m_pDeviceInfoTree->viewport()->height();
+    if (missing <= 0)
+        return;
+    const int treeNeeds = std::max(m_pTreePage->minimumSizeHint().height(),
+        rowsHeight(m_pDeviceTree) + m_pDeviceTree->height() - m_pDeviceTree->viewport()->height());
+    const int spare = std::min(missing, sizes[0] - treeNeeds);
+    if (spare > 0)
+        m_pSplitter->setSizes({ sizes[0] - spare, sizes[1] + spare });
 }
 
 void QDevListWidget::ShowDeviceInfo(long id)

@@ -47,6 +47,22 @@ int pageListWidth()
     return VeskInterface::language() == QLatin1String("ENG") ? 230 : 160;
 }
 
+// Labels of one column share one width, at least `least` and enough for the
+// widest of their texts in the font they draw with, so that no translation
+// is cut.
+void fitLabelWidth(std::initializer_list<CustomLabel*> labels, int least)
+{
+    int width = least;
+    for (CustomLabel* label : labels) {
+        const QMargins m = label->contentsMargins();
+        width = qMax(width,
+            label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right()
+                + 2 * label->margin());
+    }
+    for (CustomLabel* label : labels)
+        label->setFixedWidth(width);
+}
+
 } // namespace
 
 CustomLineEdit* createEdit(QWidget* parent)
@@ -167,7 +183,9 @@ bool CameraFilterWidget::initUI()
     addRow(m_pLabels[3], m_pModelInclude, true);
     column->addSpacing(6);
     addRow(m_pLabels[7], m_pModelIncludeEdit, false);
-    m_pContainer->setFixedWidth(480);
+    // 480 pixels where the page has them; in a narrower page the edits give
+    // way rather than run past the dialog's edge.
+    m_pContainer->setMaximumWidth(480);
 
     auto* page = new (std::nothrow) QVBoxLayout(this);
     if (!page)
@@ -192,6 +210,15 @@ void CameraFilterWidget::updateText()
         QT_TRANSLATE_NOOP("VeskBuildInControlWidget", "Model") };
     for (int i = 0; i < 8; ++i)
         m_pLabels[i]->setText(text(texts[i]));
+    fitLabels();
+}
+
+void CameraFilterWidget::fitLabels()
+{
+    if (m_pContainer)
+        fitLabelWidth({ m_pLabels[0], m_pLabels[1], m_pLabels[2], m_pLabels[3], m_pLabels[4], m_pLabels[5],
+                          m_pLabels[6], m_pLabels[7] },
+            nLabelWidth);
 }
 
 CustomCheckBox* CameraFilterWidget::pairOf(int data) const
@@ -331,7 +358,7 @@ bool LostPacketThresholdWidget::initUI()
     row->addSpacing(27);
     row->addWidget(m_pSpinBox, 260, Qt::AlignLeft);
     column->addLayout(row);
-    container->setFixedWidth(480);
+    container->setMaximumWidth(480);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(container);
@@ -343,6 +370,13 @@ void LostPacketThresholdWidget::updateText()
 {
     if (m_pLabel)
         m_pLabel->setText(text("Lostpacket Ignore Number"));
+    fitLabels();
+}
+
+void LostPacketThresholdWidget::fitLabels()
+{
+    if (m_pLabel)
+        fitLabelWidth({ m_pLabel }, 200);
 }
 
 void LostPacketThresholdWidget::restore()
@@ -495,6 +529,11 @@ void VeskBuildInControlWidget::changeEvent(QEvent* event)
 void VeskBuildInControlWidget::showEvent(QShowEvent* event)
 {
     CustomMainWindow::showEvent(event);
+    // The skin sets the labels' font once they are shown.
+    if (m_pCameraFilter)
+        m_pCameraFilter->fitLabels();
+    if (m_pLostPacket)
+        m_pLostPacket->fitLabels();
     // Every showing starts from what is stored.
     if (m_pCameraFilter)
         m_pCameraFilter->loadCfg();

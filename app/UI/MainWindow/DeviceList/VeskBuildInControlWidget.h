@@ -27,6 +27,8 @@ public:
     // The stored filters from the switches and edits.
     void saveCfg();
     void updateText();
+    // The labels as wide as their widest text.
+    void fitLabels();
 
     // The switch and edit of each list, for the dialog's tests and pictures.
     CustomCheckBox* vendorIncludeSwitch() const { return m_pVendorInclude; }
@@ -75,6 +77,8 @@ public:
     // The settings from the spin box (not written to the settings file).
     void apply();
     void updateText();
+    // The label as wide as its text.
+    void fitLabels();
     CustomSpinBox* spinBox() const { return m_pSpinBox; }
 
 private:

@@ -15,6 +15,9 @@ public:
 
     // True only for the value cell of a detail row.
     bool isItemEnableCopy(const QModelIndex& index) override;
+    // The width the label column needs for its widest label, indentation
+    // included.
+    int labelsWidth() const { return sizeHintForColumn(0); }
 };
 
 // Paints labels and group rows without their selected and hover states.

@@ -8,6 +8,7 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 VeskEventLogTableView::VeskEventLogTableView(QWidget* parent)
@@ -34,6 +35,23 @@ VeskEventLogTableView::VeskEventLogTableView(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setFrameShape(QFrame::NoFrame);
     verticalHeader()->hide();
+    // A translated title longer than the column widens it rather than
+    // being cut.
+    connect(
+        m_pModel, &QAbstractItemModel::headerDataChanged, this, &VeskEventLogTableView::fitTimestampColumn);
+    fitTimestampColumn();
+}
+
+void VeskEventLogTableView::fitTimestampColumn()
+{
+    setColumnWidth(0, std::max(150, horizontalHeader()->sectionSizeHint(0)));
+}
+
+void VeskEventLogTableView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    // The skin's header font is known once the view is shown.
+    fitTimestampColumn();
 }
 
 VeskEventLogTableView::~VeskEventLogTableView()

@@ -62,8 +62,11 @@ public slots:
 
 protected:
     void doItemsLayout() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Column 0 at least 150 pixels and as wide as its title.
+    void fitTimestampColumn();
     bool openLogFileLocked();
     void closeLogFileLocked();
     void writeLocked(const QString& text);

@@ -189,6 +189,16 @@ QString QAboutDlg::GetFileVersion(const QString&)
     return QString();
 }
 
+void QAboutDlg::showEvent(QShowEvent* event)
+{
+    CustomMainWindow::showEvent(event);
+    // The skin gives the labels their fonts when the dialog is first shown;
+    // sized before that, a label would cut its text in the font it draws.
+    for (CustomLabel* label : { m_pNameLabel, m_pVersionLabel, m_pExtraLabel })
+        if (label)
+            label->setFixedSize(label->sizeHint());
+}
+
 void QAboutDlg::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

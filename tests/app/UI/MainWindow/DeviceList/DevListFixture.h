@@ -279,8 +279,8 @@ protected:
     // A configuration of virtual cameras for this test (see EngineFixture).
     void loadDevices(const std::string& sections);
     // The virtual producer in the producer folder, loading by default; with
-    // virtualPort its interfaces open through the virtual port, which lists
-    // the cameras behind them.
+    // virtualPort its interfaces open through the virtual port. Either way
+    // an opened interface lists the cameras behind it.
     void installProducer(bool virtualPort = false);
 
     struct Box {

@@ -5,6 +5,7 @@
 #include "DevListFixture.h"
 
 #include "CameraTaskFixture.h"
+#include "TestWait.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
@@ -21,7 +22,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -440,6 +445,53 @@ TEST_F(DevListTest, ShowingInformationRunsNoQueuedEvents)
     QTest::qWait(20);
     EXPECT_TRUE(removed);
     EXPECT_EQ(camera(Recorded::kGigeMono), nullptr);
+}
+
+// The information pane takes the height of its rows from a device tree that
+// does not need all of its share, until the user drags the line between the
+// two: then it keeps the height the user gave it.
+TEST_F(DevListTest, InformationPaneTakesItsRowsHeightUntilTheUserSizesIt)
+{
+    panel().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel()));
+    playFile(QStringLiteral("scripts/recorded_start.events"));
+    VeskDeviceInfoTree* pane = panel().deviceInfoTree();
+    const auto lastRowWhole = [pane] {
+        const QTreeWidgetItem* heading = pane->topLevelItem(0);
+        return heading && heading->childCount() > 0 && pane->verticalScrollBar()->value() == 0
+            && pane->visualItemRect(heading->child(heading->childCount() - 1)).bottom()
+            <= pane->viewport()->rect().bottom();
+    };
+    tree().setCurrentItem(camera(Recorded::kGigeMono));
+    auto* splitter = panel().findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    const QList<int> start = splitter->sizes();
+    ASSERT_EQ(start.size(), 2);
+    // A pane far lower than its rows below a tree with room to spare.
+    splitter->setSizes({ start[0] + start[1] - 100, 100 });
+    tree().setCurrentItem(camera(Recorded::kGigeColour));
+    EXPECT_FALSE(lastRowWhole());
+    EXPECT_TRUE(TestWait::until(lastRowWhole, 2000));
+    // The device tree gave only what it does not need itself.
+    EXPECT_EQ(tree().verticalScrollBar()->maximum(), 0);
+
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(0, 120);
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    QMouseEvent move(
+        QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
+    const QList<int> sized = splitter->sizes();
+    ASSERT_FALSE(lastRowWhole());
+    tree().setCurrentItem(camera(Recorded::kGigeMono));
+    TestWait::pumpFor(100);
+    EXPECT_EQ(splitter->sizes(), sized);
 }
 
 TEST_F(DevListTest, CollapsedPanelShowsCamerasOnly)

@@ -6,10 +6,12 @@
 #include "DevListFixture.h"
 
 #include "ShellFixture.h"
+#include "TextFit.h"
 
 #include <QAddCameraWidget.h>
 #include <QDevListToolBar.h>
 #include <VeskBuildInControlWidget.h>
+#include <VeskDeviceInfoTree.h>
 #if TARVO_HAVE_FEATURE_EDITORS
 #include <VeskRenameUserId.h>
 #endif
@@ -29,6 +31,7 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QResource>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -90,6 +93,8 @@ protected:
             = outputDir() + QStringLiteral("/DevList_%1_%2.png").arg(what, QLatin1String(GetParam()));
         EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
         std::printf("%s\n", qPrintable(path));
+        const QStringList cut = TextFit::overflows(w);
+        EXPECT_TRUE(cut.isEmpty()) << qPrintable(what) << ":\n" << qPrintable(cut.join(QLatin1Char('\n')));
     }
 };
 
@@ -120,6 +125,19 @@ TEST_P(DevListScreens, ExpandedWithACameraAndCollapsed)
     panel().toolBar()->updateBatchGrabbingBtnState(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     save(&panel(), QStringLiteral("Expanded"));
+    // Below a tree that needs less than its share, the information pane
+    // shows all of the camera's rows, the last one whole.
+    auto* pane = panel().findChild<VeskDeviceInfoTree*>();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->topLevelItemCount(), 1);
+    const QTreeWidgetItem* heading = pane->topLevelItem(0);
+    ASSERT_EQ(heading->childCount(), 10);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+    EXPECT_LE(pane->visualItemRect(heading->child(9)).bottom(), pane->viewport()->rect().bottom());
+    // As narrow as the dock is in the main window at its smallest.
+    window.resizeDocks({ dock }, { 260 }, Qt::Horizontal);
+    save(&panel(), QStringLiteral("ExpandedNarrow"));
+    window.resizeDocks({ dock }, { 320 }, Qt::Horizontal);
 
     // The pictures the panel names are all in this skin's files.
     QStringList missing;

@@ -4,6 +4,7 @@
 // the About box open. Written to test-output/app_central_screens.
 #include "CentralFixture.h"
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <COMMONINTERFACE.h>
 #include <QLocalCfg.h>
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace CentralFixture;
 
@@ -101,6 +104,31 @@ TEST(CentralScreens, TheWindowWithOneGrabbingCameraInEachSkin)
             const QRect cell(view->mapTo(w, QPoint(0, 0)), view->size());
             EXPECT_GT(busyShare(shot, cell.adjusted(20, 40, -20, -40)), 0.2);
 
+            // Every text whole at the window's smallest size, the size it
+            // starts at and a full-HD screen.
+            for (const QSize size : { w->minimumSize(), QSize(1366, 768), QSize(1920, 1080) }) {
+                w->resize(size);
+                QTest::qWait(300);
+                const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(w->winId())
+                    .save(folder + QStringLiteral("/central_%1_%2.png").arg(at, QLatin1String(skin.name)));
+                QStringList cut = TextFit::overflows(w);
+                if (size == w->minimumSize()) {
+                    // The camera view fits its texts to a cell this narrow
+                    // itself, and its own tests hold it to that; here they
+                    // are only listed.
+                    for (const QString& inView : TextFit::overflows(view)) {
+                        cut.removeOne(inView);
+                        std::printf("camera view at %s: %s\n", qPrintable(at), qPrintable(inView));
+                    }
+                }
+                EXPECT_TRUE(cut.isEmpty()) << qPrintable(at) << ":\n"
+                                           << qPrintable(cut.join(QLatin1Char('\n')));
+            }
+            w->resize(1366, 768);
+            QTest::qWait(200);
+
             // The File menu open under its button.
             CustomPushButton* file = w->findChild<CustomPushButton*>(QStringLiteral("VeskFileMenu"));
             ASSERT_NE(file, nullptr);
@@ -118,8 +146,11 @@ TEST(CentralScreens, TheWindowWithOneGrabbingCameraInEachSkin)
                 QGuiApplication::primaryScreen()
                     ->grabWindow(0, 0, 0, 1366, 768)
                     .save(folder + QStringLiteral("/central_about_%1.png").arg(QLatin1String(skin.name)));
-                if (QWidget* box = QApplication::activeModalWidget())
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    const QStringList cut = TextFit::overflows(box);
+                    EXPECT_TRUE(cut.isEmpty()) << "About:\n" << qPrintable(cut.join(QLatin1Char('\n')));
                     box->close();
+                }
             });
             w->OnMenuActionTriggered(w->GetAction(40));
         }

@@ -2,13 +2,14 @@
 // looking at them:
 //   app_shell_gallery [output folder]
 // Writes MessageLog_<skin>.png, EventMonitor_<skin>.png and
-// LostPacketNotice_<skin>.png.
+// LostPacketNotice_<skin>.png, and fails on a text that does not fit.
 #include <COMMONINTERFACE.h>
 #include <IdleMultiView.h>
 #include <QCameraBasicTask.h>
 #include <QFunction.h>
 #include <QMessageLogMngWidget.h>
 #include <QTaskManager.h>
+#include <TextFit.h>
 #include <VeskEventLogTableView.h>
 #include <VeskEventLogWidget.h>
 #include <VeskLostPacketNotice.h>
@@ -39,7 +40,11 @@ bool save(QWidget* widget, const QString& path)
         return false;
     }
     std::printf("%s\n", qPrintable(path));
-    return true;
+    // Every text in the picture is shown whole.
+    const QStringList cut = TextFit::overflows(widget);
+    for (const QString& line : cut)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(line));
+    return cut.isEmpty();
 }
 
 int messageLog(const QString& file)

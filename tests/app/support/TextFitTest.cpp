@@ -1,0 +1,255 @@
+// The text-fit check on small windows whose fit is known: each case lays out
+// one widget and says which text, if any, must be reported.
+
+#include "TextFit.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+int advance(const QWidget& w, const QString& text)
+{
+    return QFontMetrics(w.font()).horizontalAdvance(text);
+}
+
+struct FitCase {
+    const char* name;
+    std::function<void(QWidget* host)> build;
+    // A text the report must name; empty when everything fits.
+    const char* reported;
+};
+
+void labelThatFits(QWidget* host)
+{
+    auto* label = new QLabel(QStringLiteral("Model"), host);
+    label->setGeometry(0, 0, advance(*label, label->text()) + 20, 30);
+}
+
+void clippedLabel(QWidget* host)
+{
+    auto* label = new QLabel(QStringLiteral("Camera IP Address:"), host);
+    label->setGeometry(0, 0, advance(*label, label->text()) - 10, 30);
+}
+
+void clippedButton(QWidget* host)
+{
+    // As wide as the bare text: the style's margins leave it too little.
+    auto* button = new QPushButton(QStringLiteral("Vendor Exclude"), host);
+    button->setGeometry(0, 0, advance(*button, button->text()), 32);
+}
+
+void buttonThatFits(QWidget* host)
+{
+    auto* button = new QPushButton(QStringLiteral("Vendor Exclude"), host);
+    button->setGeometry(0, 0, advance(*button, button->text()) + 40, 32);
+}
+
+void narrowHeaderSection(QWidget* host)
+{
+    auto* table = new QTableWidget(2, 2, host);
+    table->setHorizontalHeaderLabels({ QStringLiteral("Event Timestamp(sec)"), QStringLiteral("Id") });
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->setColumnWidth(0, advance(*table->horizontalHeader(), QStringLiteral("Event Timestamp(sec)")) / 2);
+    table->setColumnWidth(1, 80);
+    table->setGeometry(0, 0, 400, 200);
+}
+
+void comboTextUnderArrow(QWidget* host)
+{
+    // Wide enough for the bare text, so that only the arrow covers its end.
+    auto* combo = new QComboBox(host);
+    combo->addItems({ QStringLiteral("Beginner"), QStringLiteral("Expert") });
+    combo->setGeometry(0, 0, advance(*combo, QStringLiteral("Beginner")) + 4, 28);
+}
+
+void comboThatFits(QWidget* host)
+{
+    auto* combo = new QComboBox(host);
+    combo->addItems({ QStringLiteral("Beginner"), QStringLiteral("Expert") });
+    combo->setGeometry(0, 0, advance(*combo, QStringLiteral("Beginner")) + 80, 28);
+}
+
+// A label that cuts its text itself and says the whole of it in its tooltip.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override { }
+};
+
+void elidedLabelWithTooltip(QWidget* host)
+{
+    const QString whole = QStringLiteral("GigE Vision camera on the second network card");
+    auto* label = new ElidingLabel(whole, host);
+    label->setToolTip(whole);
+    label->setGeometry(0, 0, advance(*label, whole) / 3, 30);
+}
+
+void elidedLabelTextWithTooltip(QWidget* host)
+{
+    const QString whole = QStringLiteral("GigE Vision camera on the second network card");
+    auto* label = new QLabel(host);
+    const int width = advance(*label, whole) / 3;
+    label->setText(QFontMetrics(label->font()).elidedText(whole, Qt::ElideRight, width));
+    label->setToolTip(whole);
+    label->setGeometry(0, 0, width, 30);
+}
+
+void hiddenClippedLabel(QWidget* host)
+{
+    auto* label = new QLabel(QStringLiteral("Camera IP Address:"), host);
+    label->setGeometry(0, 0, 10, 30);
+    label->hide();
+}
+
+// A page wider than the window it sits in: its right part is never drawn.
+void labelOffTheParentsEdge(QWidget* host)
+{
+    auto* page = new QWidget(host);
+    page->setGeometry(0, 0, 120, 40);
+    auto* label = new QLabel(QStringLiteral("Model Exclude"), page);
+    label->setGeometry(120 - advance(*label, label->text()) / 2, 0, advance(*label, label->text()) + 10, 30);
+}
+
+void longTextInAnEditableField(QWidget* host)
+{
+    auto* edit = new QLineEdit(QStringLiteral("Vesk/Other/Lumo/Third Vendor/Fourth Vendor"), host);
+    edit->setGeometry(0, 0, 80, 28);
+}
+
+void editableFieldOffTheParentsEdge(QWidget* host)
+{
+    auto* page = new QWidget(host);
+    page->setGeometry(0, 0, 200, 40);
+    auto* edit = new QLineEdit(QStringLiteral("Vesk/Other"), page);
+    edit->setGeometry(100, 0, 180, 28);
+}
+
+std::unique_ptr<QStandardItemModel> s_model;
+
+QTreeView* treeOf(QWidget* host, const QStringList& rows)
+{
+    s_model = std::make_unique<QStandardItemModel>();
+    for (const QString& row : rows)
+        s_model->appendRow(new QStandardItem(row));
+    auto* tree = new QTreeView(host);
+    tree->setHeaderHidden(true);
+    tree->setModel(s_model.get());
+    // The one column as wide as the view, however narrow it is.
+    tree->header()->setMinimumSectionSize(10);
+    tree->header()->setDefaultSectionSize(10);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return tree;
+}
+
+void itemElidedWithoutTooltip(QWidget* host)
+{
+    QTreeView* tree = treeOf(host, { QStringLiteral("Serial"), QStringLiteral("Device Firmware Version") });
+    tree->setGeometry(0, 0, advance(*tree, QStringLiteral("Device Firmware Version")) / 2, 200);
+}
+
+void itemElidedWithTooltip(QWidget* host)
+{
+    QTreeView* tree = treeOf(host, { QStringLiteral("Serial"), QStringLiteral("Device Firmware Version") });
+    s_model->item(1)->setToolTip(QStringLiteral("Device Firmware Version"));
+    tree->setGeometry(0, 0, advance(*tree, QStringLiteral("Device Firmware Version")) / 2, 200);
+}
+
+void lastRowCutWithoutScrolling(QWidget* host)
+{
+    QTreeView* tree
+        = treeOf(host, { QStringLiteral("Vendor"), QStringLiteral("Model"), QStringLiteral("Serial") });
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setFrameShape(QFrame::NoFrame);
+    const int row = tree->sizeHintForRow(0);
+    tree->setGeometry(0, 0, 300, 2 * row + row / 4);
+}
+
+void rowsBelowAScrollBar(QWidget* host)
+{
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    QTreeView* tree = treeOf(host, rows);
+    tree->setGeometry(0, 0, 300, 150);
+}
+
+const FitCase kCases[] = {
+    { "LabelThatFits", labelThatFits, "" },
+    { "ClippedLabel", clippedLabel, "QLabel  'Camera IP Address:' needs" },
+    { "ClippedButton", clippedButton, "QPushButton  'Vendor Exclude' needs" },
+    { "ButtonThatFits", buttonThatFits, "" },
+    { "NarrowHeaderSection", narrowHeaderSection, "QHeaderView  'Event Timestamp(sec)' needs" },
+    { "ComboTextUnderArrow", comboTextUnderArrow, "QComboBox  'Beginner' needs" },
+    { "ComboThatFits", comboThatFits, "" },
+    { "ElidedLabelWithTooltip", elidedLabelWithTooltip, "" },
+    { "ElidedLabelTextWithTooltip", elidedLabelTextWithTooltip, "" },
+    { "HiddenClippedLabel", hiddenClippedLabel, "" },
+    { "LabelOffTheParentsEdge", labelOffTheParentsEdge, "QLabel  'Model Exclude' needs" },
+    { "LongTextInAnEditableField", longTextInAnEditableField, "" },
+    { "EditableFieldOffTheParentsEdge", editableFieldOffTheParentsEdge,
+        "QLineEdit  'Vesk/Other' needs 180x28 in 100x28" },
+    { "ItemElidedWithoutTooltip", itemElidedWithoutTooltip, "QTreeView  'Device Firmware Version' needs" },
+    { "ItemElidedWithTooltip", itemElidedWithTooltip, "" },
+    { "LastRowCutWithoutScrolling", lastRowCutWithoutScrolling, "QTreeView  'Serial' needs" },
+    { "RowsBelowAScrollBar", rowsBelowAScrollBar, "" },
+};
+
+class TextFitCases : public ::testing::TestWithParam<FitCase> { };
+
+TEST_P(TextFitCases, ReportsExactlyTheTextThatDoesNotFit)
+{
+    const FitCase& c = GetParam();
+    QWidget host;
+    host.resize(480, 240);
+    c.build(&host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QStringList found = TextFit::overflows(&host);
+    const QString joined = found.join(QLatin1Char('\n'));
+    if (*c.reported == '\0') {
+        EXPECT_TRUE(found.isEmpty()) << joined.toStdString();
+    } else {
+        ASSERT_EQ(found.size(), 1) << joined.toStdString();
+        EXPECT_TRUE(found.first().startsWith(QLatin1String(c.reported))) << joined.toStdString();
+    }
+    s_model.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, TextFitCases, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// The report gives the room the text had, so that a fix can be sized by it.
+TEST(TextFit, ReportGivesNeedAndRoom)
+{
+    QWidget host;
+    host.resize(300, 100);
+    auto* label = new QLabel(QStringLiteral("Exposure Time"), &host);
+    label->setObjectName(QStringLiteral("exposure"));
+    const int need = advance(*label, label->text());
+    label->setGeometry(0, 0, 40, 30);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QStringList found = TextFit::overflows(&host);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first(),
+        QStringLiteral("QLabel exposure 'Exposure Time' needs %1x%2 in 40x30")
+            .arg(need)
+            .arg(QFontMetrics(label->font()).height()));
+}
+
+} // namespace
