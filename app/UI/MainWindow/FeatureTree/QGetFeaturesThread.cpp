@@ -372,6 +372,8 @@ void QGetFeaturesThread::run()
     // The skin's colours of the description texts, for the whole pass.
     m_passTitleColour = titleColour();
     m_passDescriptionColour = descriptionColour();
+    // The labels are made again with the skin of this pass.
+    m_fixedHtml.clear();
     const auto going = [this] { return !m_bStop && !m_bCameraLost; };
 
     switch (m_updateType.load()) {
@@ -824,6 +826,19 @@ void QGetFeaturesThread::addEnumerationEntry(const CameraRef& camera, const QDom
 
 // ---- description texts -------------------------------------------------------------
 
+const QString& QGetFeaturesThread::fixedHtml(const QString& text, const QColor& colour, bool bold)
+{
+    if (m_fixedHtmlColour != colour.rgba()) {
+        m_fixedHtml.clear();
+        m_fixedHtmlColour = colour.rgba();
+    }
+    const QString key = bold ? QLatin1Char('b') + text : QLatin1Char('p') + text;
+    auto found = m_fixedHtml.constFind(key);
+    if (found == m_fixedHtml.constEnd())
+        found = m_fixedHtml.insert(key, html(text, colour, bold));
+    return *found;
+}
+
 QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const QString& streamable,
     const DocSnapshot& item, const QString& language, const CameraRef& camera)
 {
@@ -837,9 +852,9 @@ QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const 
         text = item.descriptionCn;
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
     const QString descriptionPart
-        = html(text, description, true) + html(QStringLiteral("\n\n"), description, true);
+        = html(text, description, true) + fixedHtml(QStringLiteral("\n\n"), description, true);
     const auto line = [&](const QString& label, const QString& valueText) {
-        return html(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
+        return fixedHtml(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
     };
     QString nameSpace = element.attribute(QStringLiteral("NameSpace"));
     if (nameSpace.isEmpty())
@@ -866,7 +881,7 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
     const QColor title = item.title;
     const QColor description = item.description;
     const auto line = [&](const QString& label, const QString& valueText) {
-        return html(label, description, false) + html(valueText, title, true);
+        return fixedHtml(label, description, false) + html(valueText, title, true);
     };
     const QString tag = element.tagName();
     QString out = QStringLiteral("\n");

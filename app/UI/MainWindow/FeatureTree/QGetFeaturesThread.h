@@ -128,6 +128,9 @@ private:
     void addEnumerationEntry(const CameraRef& camera, const QDomElement& entry, const QString& nodeName,
         QStringList& displayList, QStringList& displayListCN, QMap<qint64, QString>& valueMap,
         QMap<QString, QString>& nameMap);
+    // The HTML of a fixed text of the description texts (a label), made
+    // once for the pass's colour.
+    const QString& fixedHtml(const QString& text, const QColor& colour, bool bold);
     QString GetFeatureDocText(const QDomElement& element, const QString& streamable, const DocSnapshot& item,
         const QString& language, const CameraRef& camera);
     QString GetFeatureValueInfo(const QDomElement& element, const DocSnapshot& item, const QString& language,
@@ -170,6 +173,9 @@ private:
     QHash<QString, bool> m_readReferences;
     // What the description texts of each item were last made of.
     QHash<const VeskPropertyTreeItem*, DocSnapshot> m_docInputs;
+    // The labels' HTML, for one colour and one pass (reader thread only).
+    QHash<QString, QString> m_fixedHtml;
+    QRgb m_fixedHtmlColour = 0;
     QColor m_passTitleColour;
     QColor m_passDescriptionColour;
     int m_passGeneration = -1;
