@@ -355,7 +355,7 @@ bool VeskFeatureTreeView::hasPendingNotices() const
 void VeskFeatureTreeView::scheduleFlush()
 {
     const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : qint64(kNoticeGapMs);
-    if (since >= kNoticeGapMs)
+    if (!m_bLastSliceFull || since >= kNoticeGapMs)
         flushValueNotices(false);
     else if (!m_flushTimer.isActive())
         m_flushTimer.start(int(kNoticeGapMs - since));
@@ -401,7 +401,9 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
             shown.insert(itemAt(row));
         }
     }
+    int done = 0;
     while (m_nTakenDone < m_takenNotices.size() && (all || !any || slice.elapsed() < kNoticeSliceMs)) {
+        ++done;
         // Taken off the list first: the page's hook may raise notices.
         const ValueNotice notice = m_takenNotices[m_nTakenDone++];
         m_takenIndex.remove(quintptr(notice.item) | quintptr(notice.visibility));
@@ -412,6 +414,7 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
         any = true;
     }
     m_lastSlice.start();
+    m_bLastSliceFull = done >= kNoticeFloodCount || m_nTakenDone < m_takenNotices.size();
     if (m_nTakenDone >= m_takenNotices.size()) {
         m_takenNotices.clear();
         m_takenIndex.clear();

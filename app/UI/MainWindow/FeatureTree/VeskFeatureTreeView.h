@@ -42,12 +42,12 @@ Q_DECLARE_METATYPE(VeskPropertyTreeItem*)
 // Value and visibility notices of the readers come in floods (one per item
 // of a pass): they are gathered as they come, in order, one per item and
 // kind, and carried out on the GUI thread in slices of at most
-// kNoticeSliceMs, at least kNoticeGapMs apart, so that the rows a slice
-// hides or shows are laid out once and the GUI thread stays free between
-// slices. Only the names of rows in view are repainted, and a row without
-// its editor yet gets none from a notice: the editor is filled from the
-// item when it is made. Notices raised on the GUI thread itself are
-// carried out at once.
+// kNoticeSliceMs, at least kNoticeGapMs apart while they flood in, so that
+// the rows a slice hides or shows are laid out once and the GUI thread
+// stays free between slices; a few notices are carried out at once. Only
+// the names of rows in view are repainted, and a row without its editor
+// yet gets none from a notice: the editor is filled from the item when it
+// is made. Notices raised on the GUI thread itself are carried out at once.
 //
 // Threads: the four IVeskFeatureNotify calls may come on the value readers'
 // threads; they touch nothing but the forbid-update flag and the gathered
@@ -68,6 +68,8 @@ public:
     // shortest time from the end of one slice to the start of the next.
     static constexpr int kNoticeSliceMs = 8;
     static constexpr int kNoticeGapMs = 12;
+    // A slice of this many notices is part of a flood: the next one waits.
+    static constexpr int kNoticeFloodCount = 64;
 
     VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, IVeskFeatureWidget* page);
     ~VeskFeatureTreeView() override;
@@ -179,8 +181,8 @@ private:
     void applyVisibleNotice(long cameraId, VeskPropertyTreeItem* item, bool visible);
     // Gathers a notice raised on a reader thread.
     void gatherNotice(const ValueNotice& notice);
-    // Carries out a slice now, or once kNoticeGapMs have passed since the
-    // last one.
+    // Carries out a slice now, or, in a flood, once kNoticeGapMs have passed
+    // since the last one.
     void scheduleFlush();
     // Carries out gathered notices, all of them or one slice, and asks for
     // the next slice while some are left.
@@ -220,6 +222,7 @@ private:
     std::vector<ValueNotice> m_takenNotices;
     size_t m_nTakenDone = 0;
     QElapsedTimer m_lastSlice; // since the end of the last slice
+    bool m_bLastSliceFull = false; // it was part of a flood
     QTimer m_flushTimer; // the next slice, when it has to wait
     // By item and kind (the low bit: visibility).
     QHash<quintptr, size_t> m_takenIndex;
