@@ -11,6 +11,7 @@
 
 #include <basekit/VeskErrorDefine.h>
 #include <basekit/VeskStringUtil.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
 
@@ -45,20 +46,33 @@ public:
     }
     QIconEngine* clone() const override { return new SkinIconEngine(m_path); }
     QString key() const override { return QStringLiteral("SkinIconEngine"); }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         // The image of the skin files registered now: another skin's files
         // hold other data under the same name.
         const QResource resource(m_path);
+        // On a selected row the icon takes the skin's colour for it: the
+        // connected and grabbing icons are drawn in the accent colour, which
+        // a skin may also use for the selection itself.
+        const bool selected = mode == QIcon::Selected;
+        const QColor ink = selected
+            ? Custom::getDataBaseColor(QStringLiteral("Skinkit_Selection_Icon")).color()
+            : QColor();
         const QString cacheKey
-            = QStringLiteral("VeskTreeIcon:%1:%2:%3x%4")
+            = QStringLiteral("VeskTreeIcon:%1:%2:%3x%4:%5")
                   .arg(m_path, QString::number(quintptr(resource.isValid() ? resource.data() : nullptr)),
-                      QString::number(size.width()), QString::number(size.height()));
+                      QString::number(size.width()), QString::number(size.height()),
+                      selected ? ink.name(QColor::HexArgb) : QString());
         QPixmap pixmap;
         if (!QPixmapCache::find(cacheKey, &pixmap)) {
             pixmap = QPixmap(m_path);
             if (!pixmap.isNull() && pixmap.size() != size)
                 pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            if (selected && !pixmap.isNull() && ink.isValid()) {
+                QPainter painter(&pixmap);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(pixmap.rect(), ink);
+            }
             QPixmapCache::insert(cacheKey, pixmap);
         }
         return pixmap;

@@ -760,6 +760,22 @@
         <source>Prompt</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be started.</source>
+        <translation>文件 %1 无法启动。</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened.</source>
+        <translation>文件 %1 无法打开。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened.</source>
+        <translation>文件夹 %1 无法打开。</translation>
+    </message>
+    <message>
+        <source>Operation failed.</source>
+        <translation>操作失败。</translation>
+    </message>
 </context>
 <context>
     <name>QDevListToolBar</name>

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 #include "skinkit/Custom.h"
 
@@ -16,9 +17,22 @@ CMessageBoxLabel::CMessageBoxLabel(int lineHeight, QWidget* parent)
 
 CMessageBoxLabel::~CMessageBoxLabel() = default;
 
+namespace {
+
+// The text without the blanks it ends with.
+QString withoutTrailingSpaces(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
 int CMessageBoxLabel::measure(const QString& piece) const
 {
-    return QFontMetrics(font()).boundingRect(piece).width() + 8;
+    return QFontMetrics(font()).boundingRect(withoutTrailingSpaces(piece)).width() + 8;
 }
 
 void CMessageBoxLabel::fitToText()
@@ -26,8 +40,60 @@ void CMessageBoxLabel::fitToText()
     const QStringList lines = text().split(s_strLineBreak, Qt::SkipEmptyParts);
     int widest = 0;
     for (const QString& line : lines)
-        widest = qMax(widest, QFontMetrics(font()).boundingRect(line).width());
+        widest = qMax(widest, QFontMetrics(font()).boundingRect(withoutTrailingSpaces(line)).width());
     resize(widest + 8, m_nLineHeight * qMax(lines.size(), 2) - 1);
+}
+
+QStringList CMessageBoxLabel::wrappedLines(const QString& source, int width) const
+{
+    QStringList lines;
+    const int length = source.length();
+    if (length == 0)
+        return lines;
+    if (measure(source) <= width)
+        return QStringList { source };
+    // Where a line may end: after the blanks that follow a word, between
+    // ideographs, after a hyphen (the Unicode line-breaking rules).
+    QList<int> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, source);
+    for (int b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+        breaks.append(b);
+    if (breaks.isEmpty() || breaks.last() != length)
+        breaks.append(length);
+
+    int p = 0;
+    int next = 0; // index into breaks of the first break after p
+    while (p < length) {
+        while (next < breaks.size() && breaks.at(next) <= p)
+            ++next;
+        // The longest run of whole words from p that fits.
+        int fit = -1;
+        for (int i = next; i < breaks.size(); ++i) {
+            if (measure(source.mid(p, breaks.at(i) - p)) > width)
+                break;
+            fit = breaks.at(i);
+        }
+        if (fit > p) {
+            lines.append(source.mid(p, fit - p));
+            p = fit;
+            continue;
+        }
+        // The word alone is wider than the line: as many characters as fit,
+        // at least one, never half of a surrogate pair.
+        const int wordEnd = next < breaks.size() ? breaks.at(next) : length;
+        int k = 1;
+        if (source.at(p).isHighSurrogate() && p + 1 < length)
+            k = 2;
+        while (p + k < wordEnd) {
+            const int step = source.at(p + k).isHighSurrogate() && p + k + 1 < wordEnd ? 2 : 1;
+            if (measure(source.mid(p, k + step)) > width)
+                break;
+            k += step;
+        }
+        lines.append(source.mid(p, k));
+        p += k;
+    }
+    return lines;
 }
 
 void CMessageBoxLabel::wordWrapString(int width)
@@ -35,25 +101,9 @@ void CMessageBoxLabel::wordWrapString(int width)
     const QString source = text();
     if (source.contains(s_strLineBreak) || measure(source) <= width)
         return;
-    const int length = source.length();
-    const int whole = measure(source);
-    int n = whole > 0 ? int((qint64(length) * width) / whole) : length;
-    n = qMax(1, n);
     QString result;
-    int p = 0;
-    while (p < length) {
-        int k = qMin(n, length - p);
-        if (measure(source.mid(p, k)) > width) {
-            while (k > 1 && measure(source.mid(p, k)) > width)
-                --k;
-        } else {
-            while (p + k < length && measure(source.mid(p, k + 1)) <= width)
-                ++k;
-        }
-        k = qMax(1, k);
-        result += source.mid(p, k) + s_strLineBreak;
-        p += k;
-    }
+    for (const QString& line : wrappedLines(source, width))
+        result += line + s_strLineBreak;
     setText(result);
     fitToText();
 }
@@ -75,7 +125,8 @@ void CMessageBoxLabel::paintEvent(QPaintEvent* event)
     if (lines.size() > 1) {
         for (int i = 0; i < lines.size(); ++i)
             style()->drawItemText(&painter, QRect(0, i * m_nLineHeight, width(), m_nLineHeight),
-                int(alignment()), palette, isEnabled(), lines.at(i), QPalette::WindowText);
+                int(alignment()), palette, isEnabled(), withoutTrailingSpaces(lines.at(i)),
+                QPalette::WindowText);
     } else {
         style()->drawItemText(&painter, rect(), int(alignment()), palette, isEnabled(), lines.join(QString()),
             QPalette::WindowText);

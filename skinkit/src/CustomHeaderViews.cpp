@@ -3,7 +3,9 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include "skinkit/ChangeSkinEvent.h"
@@ -192,15 +194,54 @@ void CustomSortHeaderView::mouseReleaseEvent(QMouseEvent* event)
 void CustomSortHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    // Qt elides a title by the header's own measure, which knows nothing of
+    // the section padding of the skin's style sheet: a title a little too
+    // long for its column was cut at the padding instead. Such a title is
+    // elided here within the room the style really leaves it.
+    const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logicalIndex;
+    option.orientation = orientation();
+    if (orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.text = title;
+    const QVariant align
+        = model() ? model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole) : QVariant();
+    option.textAlignment = align.isValid() ? Qt::Alignment(align.toInt()) : defaultAlignment();
+    option.iconAlignment = Qt::AlignVCenter;
+    const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    // A header view elides nothing by default; a cut title is never better.
+    const Qt::TextElideMode mode = textElideMode() == Qt::ElideNone ? Qt::ElideRight : textElideMode();
+    const QString shown = option.fontMetrics.elidedText(title, mode, room.width());
+    if (shown == title) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+    } else {
+        if (isEnabled() && window()->isActiveWindow())
+            option.state |= QStyle::State_Active;
+        if (logicalIndex == d->hoverSection && isEnabled())
+            option.state |= QStyle::State_MouseOver;
+        const int visual = visualIndex(logicalIndex);
+        if (count() == 1)
+            option.position = QStyleOptionHeader::OnlyOneSection;
+        else if (visual == 0)
+            option.position = QStyleOptionHeader::Beginning;
+        else if (visual == count() - 1)
+            option.position = QStyleOptionHeader::End;
+        else
+            option.position = QStyleOptionHeader::Middle;
+        option.text = shown;
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    }
     painter->restore();
     if ((logicalIndex != d->hoverSection && logicalIndex != d->iconSection)
         || !d->sortEnabled.value(logicalIndex, false) || !isEnabled())
         return;
     CustomPushButton button(nullptr, CustomPushButton::Default);
-    QStyleOptionButton option;
-    d->initBtnStyle(logicalIndex, &button, rect, &option);
-    button.cDrawWidget(Custom::PushButton, painter, option.rect, &option);
+    QStyleOptionButton arrow;
+    d->initBtnStyle(logicalIndex, &button, rect, &arrow);
+    button.cDrawWidget(Custom::PushButton, painter, arrow.rect, &arrow);
 }
 
 // ---- CustomCheckHeaderView ---------------------------------------------------

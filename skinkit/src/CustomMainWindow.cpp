@@ -539,6 +539,23 @@ void CustomMainWindow::cNotifyUpdateValue(const QString& name, const QString& va
         d->m_bDataChanged = true;
 }
 
+void remeasureLayouts(QWidget* window)
+{
+    if (!window)
+        return;
+    // A layout measured before its window was first shown keeps what it
+    // measured of its children; each widget that holds a layout is measured
+    // afresh.
+    for (QWidget* inner : window->findChildren<QWidget*>()) {
+        if (inner->layout()) {
+            inner->layout()->invalidate();
+            inner->updateGeometry();
+        }
+    }
+    if (window->layout())
+        window->layout()->invalidate();
+}
+
 void CustomMainWindow::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
@@ -546,8 +563,21 @@ void CustomMainWindow::setVisible(bool visible)
         if (d->m_bDataChanged) {
             d->m_bDataChanged = false;
             d->rebuild();
+            // The rebuild shows or hides the button bar. Layouts above it
+            // that were measured before would keep their old size, and the
+            // window would open too small for what it holds.
+            remeasureLayouts(this);
         }
         QDialog::setVisible(true);
+        if (!wasVisible && !testAttribute(Qt::WA_Resized)) {
+            // Polishing on the first show can change what the layouts
+            // measured before: a window sized by its contents is fitted
+            // again, about the same centre.
+            const QPoint centre = geometry().center();
+            remeasureLayouts(this);
+            adjustSize();
+            move(pos() + centre - geometry().center());
+        }
         if (windowModality() != Qt::NonModal)
             CustomPrivate::addModalWidget(this);
         if (!wasVisible) {

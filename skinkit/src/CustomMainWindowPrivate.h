@@ -30,6 +30,11 @@ struct StretchHelper {
 // The frame that paints a framed window. It carries a copy of the window's
 // skin data; after a skin switch it takes the copy again, whichever of the
 // two receives the switch first.
+// Has every layout of the window measure its children again, so that one
+// measured before a part of it was shown or resized does not keep the old
+// size.
+void remeasureLayouts(QWidget* window);
+
 class CustomMainWindowFrame : public CustomFrame {
 public:
     CustomMainWindowFrame(CustomMainWindow* window);

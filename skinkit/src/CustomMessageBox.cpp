@@ -1,9 +1,14 @@
 #include "skinkit/CustomMessageBox.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 
+#include <basekit/VeskErrorDefine.h>
+
+#include "CustomMainWindowPrivate.h"
 #include "CustomMessageBoxPrivate.h"
 #include "skinkit/CMessageBoxLabel.h"
 #include "skinkit/Custom.h"
@@ -28,6 +33,38 @@ CMessageBoxScrollText* makeScrollText(int lineHeight, QWidget* parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
+}
+
+// A failure text ends with the error code's display form on a line of its
+// own ("...\r\n(Error Code : 0x...)"). That line is taken off before the
+// text's line breaks are dropped, so that the code is never cut apart or
+// run into the message. Empty when the text ends otherwise.
+QString takeErrorCodeLine(QString& text)
+{
+    const int at = text.lastIndexOf(s_strLineBreak);
+    if (at <= 0)
+        return QString();
+    const QString tail = text.mid(at + s_strLineBreak.size()).trimmed();
+    QString prefix = VeskInterface::IntCode2DisplayCode(0);
+    prefix.chop(2); // the code "0" and the closing parenthesis
+    if (prefix.isEmpty() || !tail.startsWith(prefix) || !tail.endsWith(QLatin1Char(')')))
+        return QString();
+    text.truncate(at);
+    return tail;
+}
+
+// Wraps the label's text to the width, the error code line after it on a
+// line of its own.
+void wrapWithCodeLine(CMessageBoxLabel* label, const QString& codeLine, int width)
+{
+    if (codeLine.isEmpty()) {
+        label->wordWrapString(width);
+        return;
+    }
+    const QStringList lines
+        = label->wrappedLines(label->text(), width) + label->wrappedLines(codeLine, width);
+    label->setText(lines.join(s_strLineBreak) + s_strLineBreak);
+    label->fitToText();
 }
 } // namespace
 
@@ -58,6 +95,8 @@ void CustomMessageBoxPrivate::build()
         m_strText.clear();
     }
     m_bBuilt = true;
+    const QString headingCode = takeErrorCodeLine(m_strHeading);
+    const QString textCode = takeErrorCodeLine(m_strText);
     m_strHeading.remove(s_strLineBreak);
     m_strText.remove(s_strLineBreak);
     const QString icon = CustomMessageBox::iconPath(m_nIconStyle);
@@ -104,7 +143,7 @@ void CustomMessageBoxPrivate::build()
     }
     heading->setAlignment(alignment);
     headingArea->setFixedSize(available, headingHeight);
-    heading->wordWrapString(available);
+    wrapWithCodeLine(heading, headingCode, available);
     heading->setFixedWidth(qMax(heading->width(), available));
     row->addWidget(headingArea);
     row->addStretch();
@@ -134,11 +173,16 @@ void CustomMessageBoxPrivate::build()
             const int w
                 = QFontMetrics(this->font()).boundingRect(m_strText.left(qMax(0, href - 3))).width() + 8;
             label->setFixedSize(250, (w / 250) * 18 + 40);
+            textArea->setFixedSize(bodyWidth, 36);
         } else {
-            label->wordWrapString(bodyWidth);
+            wrapWithCodeLine(label, textCode, bodyWidth);
             label->setFixedWidth(qMax(label->width(), bodyWidth));
+            // The area shows every line, two at least; it scrolls only where
+            // the box would grow beyond three quarters of the screen.
+            const int area = qBound(36, label->height() + 1, qMax(36, textAreaLimit()));
+            textArea->setFixedSize(bodyWidth, area);
+            setFixedHeight(height() + area - 36);
         }
-        textArea->setFixedSize(bodyWidth, 36);
         auto* textRow = new QHBoxLayout;
         textRow->setContentsMargins(0, 0, 0, 0);
         textRow->setSpacing(0);
@@ -147,6 +191,27 @@ void CustomMessageBoxPrivate::build()
     }
     column->addStretch();
     setLayout(column);
+}
+
+int CustomMessageBoxPrivate::textAreaLimit() const
+{
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return 36;
+    // The whole box, frame and buttons included, stays within three
+    // quarters of the screen's height. The button bar is laid out only
+    // when the box is shown: its buttons' height stands for it.
+    QWidget* box = window();
+    int frame = 0;
+    if (box != this) {
+        remeasureLayouts(box);
+        frame = box->sizeHint().height() - height();
+        int buttons = 0;
+        for (QWidget* button : box->findChildren<CustomPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            buttons = qMax(buttons, button->height());
+        frame += buttons;
+    }
+    return shown->availableGeometry().height() * 3 / 4 - frame - (height() - 36);
 }
 
 CustomMessageBox::CustomMessageBox(QWidget* parent)

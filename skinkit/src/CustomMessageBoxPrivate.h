@@ -23,6 +23,8 @@ public:
     explicit CustomMessageBoxPrivate(QWidget* parent);
 
     void build();
+    // The tallest the body text's area may grow before it scrolls.
+    int textAreaLimit() const;
 
     bool m_bLargeLayout = false;
     bool m_bBuilt = false;

@@ -7,6 +7,7 @@
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomPushButton.h>
 
 #include <QDataStream>
@@ -548,4 +549,42 @@ TEST_F(TreeFixture, RecordedRoundsReplayed)
     playFile(QStringLiteral("scripts/recorded_unplug.events"));
     EXPECT_GOLDEN(QStringLiteral("recorded_unplug.txt"), dump());
     EXPECT_TRUE(tree().hasEnumOnce(LUMO_INTERFACE_GIGE | LUMO_INTERFACE_USB3 | LUMO_INTERFACE_GENTL));
+}
+
+// On a selected row a camera's state icon is drawn in the skin's colour for
+// icons on the selection: in the light skin the connected and grabbing icons
+// are of the selection's own blue and vanished on it.
+TEST_F(TreeFixture, SelectedRowsDrawTheirIconsInTheSelectionsIconColour)
+{
+    ASSERT_TRUE(TreeTest::loadSkin(QStringLiteral("GrayWhite")));
+    play("3  1  0  d.tl=1  d.id=1  d.state=1  d.serial=S1\n");
+    QTreeWidgetItem* gige = tree().findCameraItem(1);
+    ASSERT_NE(gige, nullptr);
+    const QColor ink = Custom::getDataBaseColor(QStringLiteral("Skinkit_Selection_Icon")).color();
+    const QColor selection = Custom::getDataBaseColor(QStringLiteral("Skinkit_Selection")).color();
+    ASSERT_NE(ink.rgb(), selection.rgb());
+    for (_LUMO_DEV_STATE_ state : { LUMO_GIGE_CONNECTED, LUMO_GIGE_GRABBING, LUMO_GIGE_FREE }) {
+        SCOPED_TRACE(int(state));
+        tree().setCameraItemIcon(gige, state);
+        const QIcon icon = gige->data(0, Qt::DecorationRole).value<QIcon>();
+        const QImage selected = icon.pixmap(QSize(24, 24), QIcon::Selected).toImage();
+        const QImage normal = icon.pixmap(QSize(24, 24), QIcon::Normal).toImage();
+        ASSERT_FALSE(selected.isNull());
+        int inked = 0;
+        for (int y = 0; y < selected.height(); ++y) {
+            for (int x = 0; x < selected.width(); ++x) {
+                const QColor c = selected.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                ++inked;
+                EXPECT_LE(
+                    qAbs(c.red() - ink.red()) + qAbs(c.green() - ink.green()) + qAbs(c.blue() - ink.blue()),
+                    12)
+                    << x << "," << y;
+            }
+        }
+        EXPECT_GT(inked, 20) << "the icon keeps its shape";
+        EXPECT_NE(normal, selected) << "elsewhere it keeps its own colours";
+    }
+    TreeTest::loadSkin(QStringLiteral("Default"));
 }

@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTimer>
 
@@ -632,3 +634,58 @@ TEST(ListWidget, TakesTheListSheetAndFollowsSkinChanges)
 }
 
 } // namespace
+
+namespace {
+
+// One section of a header painted into an image.
+QImage sectionPicture(CustomTableWidget& table, int column)
+{
+    QHeaderView* header = table.horizontalHeader();
+    const QRect rect(
+        header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    return header->grab(rect).toImage();
+}
+
+} // namespace
+
+// A title longer than its section, whose style sheet pads the section, is
+// painted elided within the padding, as the same section with the elided
+// title is painted, and not cut off at the padding.
+TEST(SortHeader, ATitleTooLongForItsSectionIsElidedWithinThePadding)
+{
+    const QString style = QStringLiteral("QHeaderView { font-size: 13px; } "
+                                         "QHeaderView::section { font-size: 13px; padding: 0 6px; }");
+    const QString title = QStringLiteral("Acquisition Rate");
+    const struct {
+        int width;
+        bool elided;
+    } cases[] = { { 70, true }, { 100, true }, { 300, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CustomTableWidget table;
+        auto* header = new CustomSortHeaderView(&table);
+        table.setHorizontalHeader(header);
+        header->setStyleSheet(style);
+        table.setColumnCount(2);
+        table.setHorizontalHeaderLabels({ title, QStringLiteral("x") });
+        table.setColumnWidth(0, c.width);
+        table.resize(500, 200);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, c.width, header->height());
+        option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Horizontal;
+        option.text = title;
+        const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+        const QString shown = header->fontMetrics().elidedText(title, Qt::ElideRight, room);
+        EXPECT_EQ(shown != title, c.elided) << room;
+
+        const QImage painted = sectionPicture(table, 0);
+        table.horizontalHeaderItem(0)->setText(shown);
+        QTest::qWait(10);
+        EXPECT_EQ(painted, sectionPicture(table, 0)) << "painted as the elided title";
+    }
+}

@@ -1,13 +1,18 @@
 // The message box: static entry points and their results, word wrapping,
 // body sizes and the kept box.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <basekit/VeskErrorDefine.h>
 
 #include "skinkit/CMessageBoxLabel.h"
 #include "skinkit/CustomMessageBox.h"
@@ -175,47 +180,178 @@ TEST(MessageBox, LinksUseTheLabelsOwnWrap)
     EXPECT_TRUE(wrap);
 }
 
-TEST(MessageBox, WordWrapBreaksIntoFittingLines)
+// The piece of text from a position to the next place where a line may end.
+static QString wordAt(const QString& text, int position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    finder.setPosition(position);
+    const int end = finder.toNextBoundary();
+    return text.mid(position, (end < 0 ? text.size() : end) - position);
+}
+
+static bool breakAllowedAt(const QString& text, int position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
+}
+
+TEST(MessageBox, WordWrapBreaksBetweenWords)
 {
     const struct {
+        const char* what;
         const char* text;
         int width;
+        int lines; // 0: more than one
     } cases[] = {
-        { "The camera did not answer within the time-out; check the cable.", 120 },
-        { "Averyveryverylongwordwithoutanyspacesatallthatmustbreak", 60 },
-        { "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWWWW", 90 },
+        { "short", "Saved.", 200, 1 },
+        { "long",
+            "The camera did not answer within the time-out; check the acquisition settings and the cable.",
+            120, 0 },
+        { "one over-long word", "Averyveryverylongwordwithoutanyspacesatallthatmustbreak", 60, 0 },
+        { "an over-long word among short ones",
+            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWWWW", 90, 0 },
+        { "Chinese", "相机在超时时间内没有应答，请检查采集设置和网线。", 100, 0 },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = QString::fromUtf8(c.text);
         CMessageBoxLabel label(18);
         QFont font;
         font.setPixelSize(12);
         label.setFont(font);
-        label.setText(c.text);
+        label.setText(source);
         label.wordWrapString(c.width);
-        const QStringList parts = lines(label.text());
-        EXPECT_GT(parts.size(), 1) << c.text;
-        EXPECT_EQ(parts.join(QString()), QString::fromUtf8(c.text));
+        const QStringList parts = c.lines == 1 ? QStringList { label.text() } : lines(label.text());
+        if (c.lines == 1) {
+            EXPECT_EQ(label.text(), source);
+            continue;
+        }
+        ASSERT_GT(parts.size(), 1);
+        // Nothing is lost or added.
+        EXPECT_EQ(parts.join(QString()), source);
         int widest = 0;
+        int position = 0;
         for (int i = 0; i < parts.size(); ++i) {
-            EXPECT_TRUE(parts.at(i).size() == 1 || label.measure(parts.at(i)) <= c.width)
-                << parts.at(i).toStdString();
-            // Every line but the last is as long as fits: one more character would not.
-            if (i + 1 < parts.size()) {
-                EXPECT_GT(label.measure(parts.at(i) + parts.at(i + 1).left(1)), c.width);
+            const QString& line = parts.at(i);
+            EXPECT_TRUE(line.size() == 1 || label.measure(line) <= c.width) << line.toStdString();
+            position += line.size();
+            widest = qMax(widest, QFontMetrics(font).boundingRect(line.trimmed()).width());
+            if (i + 1 == parts.size())
+                break;
+            // A line ends between words, unless the word it ends in is
+            // wider than a line by itself.
+            if (!breakAllowedAt(source, position)) {
+                int wordStart = position;
+                while (wordStart > 0 && !breakAllowedAt(source, wordStart))
+                    --wordStart;
+                EXPECT_GT(label.measure(wordAt(source, wordStart)), c.width)
+                    << "cut inside a word: " << line.toStdString();
+                // Cut inside a word: it holds as many characters as fit.
+                EXPECT_GT(label.measure(line + parts.at(i + 1).left(1)), c.width);
+            } else {
+                // The next line's first word would not have fitted.
+                EXPECT_GT(label.measure(line + wordAt(source, position)), c.width) << line.toStdString();
             }
-            widest = qMax(widest, QFontMetrics(font).boundingRect(parts.at(i)).width());
         }
         EXPECT_EQ(label.size(), QSize(widest + 8, 18 * qMax(parts.size(), 2) - 1));
     }
 
-    CMessageBoxLabel fits(22);
-    fits.setText("short");
-    fits.wordWrapString(400);
-    EXPECT_EQ(fits.text(), "short");
+    // At any width the words of a text stay whole ("acquisit ion" is the
+    // fault this guards against).
+    const QString sentence
+        = QStringLiteral("Starting the acquisition failed because the camera was removed.");
+    const QStringList words = sentence.split(QLatin1Char(' '));
+    CMessageBoxLabel probe(18);
+    QFont small;
+    small.setPixelSize(12);
+    probe.setFont(small);
+    int longestWord = 0;
+    for (const QString& word : words)
+        longestWord = qMax(longestWord, probe.measure(word));
+    for (int width = longestWord; width <= longestWord * 4; width += 7) {
+        CMessageBoxLabel label(18);
+        label.setFont(small);
+        label.setText(sentence);
+        label.wordWrapString(width);
+        for (const QString& line : lines(label.text())) {
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_TRUE(words.contains(word)) << width << " " << word.toStdString();
+        }
+    }
+
     CMessageBoxLabel broken(22);
     broken.setText("already\r\nbroken text that is long enough to wrap somewhere");
     broken.wordWrapString(40);
     EXPECT_EQ(broken.text(), "already\r\nbroken text that is long enough to wrap somewhere");
+}
+
+// A failure's detail keeps its error code on a line of its own, and the
+// body grows with its text so that every line shows, up to three quarters
+// of the screen; beyond that its text scrolls.
+TEST(MessageBox, BodyTextShowsWholeWithTheErrorCodeOnItsOwnLine)
+{
+    const QString code = VeskInterface::IntCode2DisplayCode(0x90006001);
+    const QString longText = QStringLiteral(
+        "The camera did not answer within the time-out. Check the network cable, the address of "
+        "the network card and the packet size, then start the acquisition again.");
+    QString huge;
+    for (int i = 0; i < 60; ++i)
+        huge += QStringLiteral("Line %1 of a very long report that fills the box. ").arg(i);
+    const int screenLimit = QGuiApplication::primaryScreen()->availableGeometry().height() * 3 / 4;
+    const struct {
+        const char* what;
+        QString text;
+        bool codeLine;
+        bool scrolls;
+    } cases[] = {
+        { "short", QStringLiteral("Disk full."), false, false },
+        { "short with the code", VeskInterface::GenerateErrorDesc(0x90006001) + "\r\n" + code, true, false },
+        { "long with the code", longText + "\r\n" + code, true, false },
+        { "longer than the screen allows", huge + "\r\n" + code, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList shown;
+        int labelHeight = 0;
+        QSize area;
+        bool inside = false;
+        bool onScreen = false;
+        int boxHeight = 0;
+        whileRunning([&](CustomMessageBox* box) {
+            const auto all = labels(box);
+            if (all.size() == 2) {
+                shown = lines(all.at(1)->text());
+                labelHeight = all.at(1)->height();
+            }
+            if (areas(box).size() == 2) {
+                QScrollArea* text = areas(box).at(1);
+                area = text->size();
+                // The box grew with its body: the whole area is inside it.
+                inside = box->rect().contains(QRect(text->mapTo(box, QPoint(0, 0)), text->size()));
+            }
+            boxHeight = box->height();
+            onScreen = QGuiApplication::primaryScreen()->availableGeometry().contains(box->geometry());
+            box->accept();
+        });
+        CustomMessageBox::error(nullptr, c.text, "Prompt", CustomMainWindow::OKBtn, "Operation failed.");
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last().trimmed() == code, c.codeLine) << shown.last().toStdString();
+        EXPECT_EQ(area.width(), 255);
+        EXPECT_TRUE(inside);
+        EXPECT_TRUE(onScreen);
+        EXPECT_GE(area.height(), 36);
+        if (c.scrolls) {
+            EXPECT_LT(area.height(), labelHeight);
+            EXPECT_LE(boxHeight, screenLimit);
+        } else {
+            EXPECT_GE(area.height(), labelHeight) << shown.join('|').toStdString();
+        }
+        if (c.codeLine) {
+            // Nothing of the description runs into the code's line.
+            EXPECT_EQ(shown.count(code), 1);
+        }
+    }
 }
 
 TEST(MessageBox, HeadingScrollsFromTheThirdLine)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QResource>
+#include <QStyle>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -104,12 +105,27 @@ TEST_P(Skins, TextContrastIsAtLeast4_5)
         { "Custom_PickDate_Font_Dis", { "Custom_DateBtn_Background" } },
         { "Custom_CurrDate_Font", { "Custom_CurrDate_Background" } },
         { "Custom_PickDate_Font_Dis", { "Custom_PickDate_Background_White" } },
+        // The feature panel's "User Level:" and its combo box on the
+        // toolbar's gradient.
+        { "VeskFeatureToolBarColor_Label_Font", { "VeskFeatureToolBarColor_Background_Gradient" } },
+        { "VeskFeatureToolBarColor_ComboBox_Font", { "VeskFeatureToolBarColor_Background_Gradient" } },
+        // A selected row's icons and texts on the selection.
+        { "Skinkit_Selection_Icon", { "Skinkit_Selection" } },
     };
     for (const Pair& p : pairs) {
         const QColor text = Custom::getDataBaseColor(p.text).color();
         for (const QString& bg : p.backgrounds) {
-            const QColor back = Custom::getDataBaseColor(bg).color();
-            EXPECT_GE(contrast(text, back), 4.5) << p.text << " on " << bg.toStdString();
+            // A gradient is read at each of its stops.
+            const QBrush brush = Custom::getDataBaseColor(bg, QRect(0, 0, 10, 10));
+            QList<QColor> backs { brush.color() };
+            if (const QGradient* gradient = brush.gradient()) {
+                backs.clear();
+                for (const QGradientStop& stop : gradient->stops())
+                    backs << stop.second;
+            }
+            for (const QColor& back : qAsConst(backs))
+                EXPECT_GE(contrast(text, back), 4.5)
+                    << p.text << " on " << bg.toStdString() << " " << back.name().toStdString();
         }
     }
 }
@@ -169,3 +185,46 @@ TEST(SkinSwitch, SwappingTheResourceFileRestylesLiveWidgets)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of an image that hold a visible pixel, as [first, last].
+QPair<int, int> inkRows(const QImage& image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 64) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
+} // namespace
+
+// The combo box paints its arrow picture at its bottom right corner: the
+// picture's own canvas has to put the arrow half way down a box of the usual
+// heights, beside the text and not under it.
+TEST_P(Skins, AComboBoxArrowSitsHalfWayDownItsBox)
+{
+    for (const char* path :
+        { ":/Skinkit/Control/ComboBox_Arrow.png", ":/Skinkit/Control/ComboBox_Arrow_hover.png",
+            ":/Skinkit/Control/ComboBox_Arrow_disabled.png" }) {
+        const QImage arrow = QImage(QLatin1String(path)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(arrow.isNull()) << path;
+        const QPair<int, int> ink = inkRows(arrow);
+        ASSERT_GE(ink.first, 0) << path;
+        for (int height : { 30, 32, 36 }) {
+            const QRect box(0, 0, 95, height);
+            const QRect placed
+                = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignRight | Qt::AlignBottom, arrow.size(), box);
+            const double middle = placed.top() + (ink.first + ink.second) / 2.0;
+            EXPECT_NEAR(middle, (height - 1) / 2.0, 3.0) << path << " in a box " << height << " high";
+        }
+    }
+}

@@ -333,6 +333,17 @@ VESK_CC_DEVICE_INFO SimDevice::record()
     return r;
 }
 
+void SimDevice::storeUserName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    if (m_transport == VESK_TL_GIGE) {
+        VESK_CC_GIGE_INFO& g = m_record.SpecialInfo.stGigEInfo;
+        copyText(g.chUserDefinedName, sizeof g.chUserDefinedName, name);
+    } else if (m_transport == VESK_TL_USB3) {
+        copyText(m_record.SpecialInfo.stUsb3Info.chUserDefinedName, 64, name);
+    }
+}
+
 VESK_CC_GENTL_DEV_INFO SimDevice::gentlRecord()
 {
     VESK_CC_GENTL_DEV_INFO r {};

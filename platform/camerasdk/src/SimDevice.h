@@ -46,6 +46,9 @@ public:
     // Records as enumerations report them (under the record mutex).
     VESK_CC_DEVICE_INFO record();
     VESK_CC_GENTL_DEV_INFO gentlRecord();
+    // DeviceUserID was written: the GigE and USB records report the name the
+    // camera now holds instead of the configured one.
+    void storeUserName(const std::string& name);
     VESK_CC_GENTL_IF_INFO interfaceRecord();
     std::string extraInfo(int cmd) const;
 

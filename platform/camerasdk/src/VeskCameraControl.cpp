@@ -679,7 +679,12 @@ VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* key, const char*
     if (maxLength > 0 && gint64(std::strlen(value)) >= maxLength)
         return VESK_ST_GC_RANGE;
     arv_gc_string_set_value(ARV_GC_STRING(r.node), value, &error);
-    return gcError(error);
+    const int st = gcError(error);
+    // What a discovery answer reports as the user-defined name is what the
+    // camera holds in this node.
+    if (st == VESK_OK && std::strcmp(key, "DeviceUserID") == 0)
+        r.handle->device()->storeUserName(value);
+    return st;
 }
 
 VESKCC_API int VESK_CC_GetStringValue(void* handle, const char* key, VESKCC_STRINGVALUE* out)

@@ -14,6 +14,7 @@
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomPushButton.h>
@@ -75,6 +76,7 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
         int rows = -1;
         QString nameInRow;
         QString cameraName;
+        QStringList cut;
         double firstImages = -1;
         double laterImages = -1;
         double rate = -1;
@@ -137,6 +139,7 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
                 },
                 5000);
             seen.taskFrames = framesOf(id);
+            seen.cut = TextFit::overflows(panel);
         }
         quitFromTitleBar(w, &exitAsked);
     });
@@ -161,6 +164,8 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
     EXPECT_GT(seen.laterImages, seen.firstImages + 10);
     EXPECT_LE(seen.laterImages, double(seen.taskFrames));
     EXPECT_GT(seen.rate, 1.0);
+    // Its headers and cells show their whole texts.
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
     EXPECT_TRUE(exitAsked);
 }
 

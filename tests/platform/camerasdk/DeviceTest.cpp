@@ -565,3 +565,55 @@ TEST_F(DeviceTest, CameraWithAMissingGenICamFileIsReportedAndNotListed)
     EXPECT_STREQ(devs.pDeviceInfo[0]->chSerialNumber, "CXOK");
     EXPECT_EQ(VESK_CC_UnloadGenTLLibrary((dir + "/Producer.cti").c_str()), VESK_OK);
 }
+
+// A camera renamed through DeviceUserID answers the next enumeration with
+// the name it now holds, also after it was closed; a refused write changes
+// nothing.
+TEST_F(DeviceTest, EnumerationReportsTheUserNameTheCameraHolds)
+{
+    const struct {
+        const char* serial;
+        const char* configured;
+    } cases[] = {
+        { "VKGC0002", "Colour" },
+        { "VKUC0003", "Bench" },
+    };
+    const auto userName = [this](const char* serial) {
+        VESK_CC_DEVICE_INFO r {};
+        if (!findDevice(serial, &r))
+            return std::string("(not listed)");
+        return r.nTLayerType == VESK_TL_GIGE ? std::string(r.SpecialInfo.stGigEInfo.chUserDefinedName,
+                   strnlen(r.SpecialInfo.stGigEInfo.chUserDefinedName, 16))
+                                             : std::string(r.SpecialInfo.stUsb3Info.chUserDefinedName);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        EXPECT_EQ(userName(c.serial), c.configured);
+        void* h = open(c.serial);
+        ASSERT_NE(h, nullptr);
+        // Too long for the node: refused, the name stays.
+        EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", std::string(80, 'x').c_str()), VESK_ST_GC_RANGE);
+        EXPECT_EQ(userName(c.serial), c.configured);
+        ASSERT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", "Renamed-1"), VESK_OK);
+        EXPECT_EQ(userName(c.serial), "Renamed-1");
+        ASSERT_EQ(VESK_CC_CloseDevice(h), VESK_OK);
+        EXPECT_EQ(userName(c.serial), "Renamed-1");
+        // Opened again, the node holds the name too.
+        ASSERT_EQ(VESK_CC_OpenDevice(h, VESK_ACCESS_CONTROL, 0), VESK_OK);
+        VESKCC_STRINGVALUE value {};
+        ASSERT_EQ(VESK_CC_GetStringValue(h, "DeviceUserID", &value), VESK_OK);
+        EXPECT_STREQ(value.chCurValue, "Renamed-1");
+    }
+    // Another node's write leaves the name alone.
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(VESK_CC_SetStringValue(h, "DeviceUserID", "LineB"), VESK_OK);
+    EXPECT_EQ(userName("VKGC0002"), "Renamed-1");
+    EXPECT_EQ(userName("VKGM0001"), "LineB");
+    // A fresh configuration brings the configured names back.
+    for (void* open : m_handles)
+        VESK_CC_DestroyHandle(open);
+    m_handles.clear();
+    ASSERT_EQ(VeskSim_LoadConfig(nullptr), VESK_OK);
+    EXPECT_EQ(userName("VKGC0002"), "Colour");
+}

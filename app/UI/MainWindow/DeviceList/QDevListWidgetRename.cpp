@@ -63,9 +63,10 @@ void QDevListWidget::OnRenameUserID()
             VeskInterface::GenerateErrorDesc(static_cast<int>(status)) + QStringLiteral("\r\n")
                 + VeskInterface::IntCode2DisplayCode(status),
             QString(), 3);
-    // The name the camera holds now reaches the item with the next pass.
-    if (status != 0)
-        AutoEnumGigeU3V();
+    // The device list's row, the information pane and the view's title show
+    // the name the camera holds, which the next pass brings: ask for it now
+    // rather than wait for the timer, whatever came of the write.
+    AutoEnumGigeU3V();
 #else
     static bool s_logged = false;
     logSkippedStep(s_logged, "no user ID is renamed, the feature browser's line edit is not in the program");

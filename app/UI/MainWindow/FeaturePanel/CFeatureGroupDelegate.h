@@ -20,6 +20,8 @@ public:
     // the row was never painted. A search repaints only the rows whose
     // count it changed.
     int paintedCount(const VeskPropertyTreeItem* group) const { return m_paintedCounts.value(group, -1); }
+    // The room a count's number takes at the row's end.
+    static int countWidth(const QString& count);
 
 private:
     mutable QHash<const VeskPropertyTreeItem*, int> m_paintedCounts;

@@ -15,6 +15,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <new>
 
@@ -23,6 +25,8 @@ namespace {
 constexpr int kHeight = 46;
 constexpr int kButtonSize = 34;
 constexpr int kComboWidth = 95;
+// Where the skin painter starts the combo box's text, and a pixel beside it.
+constexpr int kComboTextInset = 7 + 2;
 constexpr int kFontPixels = 14;
 constexpr int kUserLevelGuru = 0;
 constexpr int kUserLevelBeginner = 1;
@@ -105,12 +109,14 @@ bool VeskFeatureToolBar::InitCtrl()
         return false;
 
     m_pLevelLabel->cSetFontSize(kFontPixels);
-    m_pLevelLabel->cSetFontColor(QStringLiteral("#B4BEBEBE"));
+    // The skin's own text colours: a fixed light grey is all but invisible
+    // on the light skin's toolbar.
+    m_pLevelLabel->cSetFontColor(QStringLiteral("DB_COLOR_VeskFeatureToolBarColor_Label_Font"));
     m_pLevelComboBox->cSetBackgroundColor(
         QStringLiteral("DB_COLOR_VeskFeatureToolBarColor_Background_Gradient"));
     m_pLevelComboBox->cSetBorderWidth(0, Custom::AllEdge);
     m_pLevelComboBox->cSetFontSize(kFontPixels);
-    m_pLevelComboBox->cSetFontColor(QStringLiteral("#BEBEBE"));
+    m_pLevelComboBox->cSetFontColor(QStringLiteral("DB_COLOR_VeskFeatureToolBarColor_ComboBox_Font"));
     m_pLevelComboBox->setFixedWidth(kComboWidth);
 
     const struct {
@@ -234,6 +240,27 @@ void VeskFeatureToolBar::RefreshWidgetInfo()
     m_pLevelComboBox->setCurrentIndex(storedUserLevel());
     connect(m_pLevelComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &VeskFeatureToolBar::OnUserLeverChanged);
+    fitLevelComboBox();
+}
+
+void VeskFeatureToolBar::fitLevelComboBox()
+{
+    // The skin paints the current text from a little inside the box's left
+    // edge up to the arrow: a longer level name (or a wider font) widens the
+    // box rather than run under its arrow.
+    QComboBox* box = m_pLevelComboBox;
+    box->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, kComboWidth, box->height());
+    option.subControls = QStyle::SC_All;
+    const QRect edit
+        = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int arrow = kComboWidth - edit.width();
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = qMax(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->setFixedWidth(qMax(kComboWidth, widest + kComboTextInset + arrow));
 }
 
 void VeskFeatureToolBar::updateLangeBtn()

@@ -63,6 +63,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The combo box as wide as its longest level name needs.
+    void fitLevelComboBox();
     bool InitWidget();
     bool InitCtrl();
     bool InitSignals();

@@ -449,7 +449,12 @@ VeskFeatureTree* VeskMainFeatureWidget::DeviceFeatureInit(long cameraId)
     if (m_pTitleBar)
         m_pTitleBar->SetTitle(
             QCoreApplication::translate("VeskFeatureWidget", "Please select a connected camera."));
-    tree->itemValueChanged(tree->propertyItemByName(QStringLiteral("DeviceUserID")));
+    // A connected camera replaces the placeholder with its own title, also
+    // when its file has no user ID.
+    if (VeskPropertyTreeItem* userId = tree->propertyItemByName(QStringLiteral("DeviceUserID")))
+        tree->itemValueChanged(userId);
+    else
+        tree->refreshDockTitle();
     VeskFeatureGroup* group = featureGroup(cameraId);
     if (m_pGroupStack->indexOf(group) < 0)
         m_pGroupStack->addWidget(group);

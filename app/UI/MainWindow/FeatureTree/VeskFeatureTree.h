@@ -103,6 +103,8 @@ public:
     {
         m_writer.itemVisibleStateChanged(item);
     }
+    // The dock title of the camera, built again (see VeskFeatureTreeWriter).
+    void refreshDockTitle() { m_writer.refreshDockTitle(); }
     void removeCameraID(long cameraId) override;
     void notify(int event, void* data) override;
     VeskPropertyTreeItem* favoriteItemByName(const QString& nodeName) override;

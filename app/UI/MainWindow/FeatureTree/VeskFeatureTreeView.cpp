@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QThread>
@@ -537,6 +538,7 @@ void VeskFeatureTreeView::updateGeometries()
     if (m_bDisableScroll)
         setFixedHeight(getVisibleHeight());
     QTreeView::updateGeometries();
+    fitNameColumn();
     // Rows laid out anew (expanded, shown, hidden, inserted) may have come
     // into view.
     openEditorsInView();
@@ -568,6 +570,74 @@ void VeskFeatureTreeView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
     openEditorsInView();
+}
+
+int VeskFeatureTreeView::nameColumnWidth(int longestName, int viewWidth)
+{
+    return qMax(0, qMin(longestName, qMax(viewWidth / 2, viewWidth - kValueRoom)));
+}
+
+int VeskFeatureTreeView::longestNameWidth() const
+{
+    if (!m_pModel)
+        return 0;
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    // The row delegate draws a leaf's name 20 pixels left of its indentation;
+    // the style keeps a margin on each side of a text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int decoration = rootIsDecorated() ? 1 : 0;
+    int widest = 0;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        if (depth > kMaxDepth)
+            return;
+        const int rows = m_pModel->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = m_pModel->index(row, 0, parent);
+            if (isRowHidden(row, parent))
+                continue;
+            const VeskPropertyTreeItem* item = itemAt(index);
+            const bool group = item
+                && (item->itemType() == VeskPropertyTreeItem::ItemType_Favorites
+                    || item->itemType() == VeskPropertyTreeItem::ItemType_Category);
+            // Groups run on into the value column by themselves; the page's
+            // top rows are not drawn.
+            if (parent.isValid() && !group && m_pModel->rowCount(index) == 0) {
+                const int left = (depth + decoration) * indentation() - 20;
+                widest = qMax(widest,
+                    left + 2 * margin + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            }
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    return widest;
+}
+
+int VeskFeatureTreeView::nameColumnRight() const
+{
+    auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate);
+    return header()->sectionViewportPosition(0) + header()->sectionSize(0)
+        + (delegate ? delegate->nameShift() : 0);
+}
+
+void VeskFeatureTreeView::fitNameColumn()
+{
+    auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate);
+    if (!delegate || m_bFittingNames || header()->count() < 2)
+        return;
+    m_bFittingNames = true;
+    const int width = viewport()->width();
+    const int longest = longestNameWidth();
+    // Both sections keep stretching; the names take their width from the
+    // header's half through the delegate.
+    const int shift = longest > 0 ? nameColumnWidth(longest, width) - header()->sectionSize(0) : 0;
+    if (shift != delegate->nameShift()) {
+        delegate->setNameShift(shift);
+        updateEditorGeometries();
+        viewport()->update();
+    }
+    m_bFittingNames = false;
 }
 
 void VeskFeatureTreeView::wheelEvent(QWheelEvent* event)

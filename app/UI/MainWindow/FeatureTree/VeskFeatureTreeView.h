@@ -98,6 +98,17 @@ public:
     void setRowDelegate(QAbstractItemDelegate* delegate);
     QAbstractItemDelegate* rowDelegate() const { return m_pDelegate; }
 
+    // The width of the names: that of the longest name, up to what leaves
+    // the values kValueRoom, and at least half of a view narrower than
+    // twice that; the names of a narrow view are cut at different places
+    // instead of all at its middle.
+    static constexpr int kValueRoom = 115;
+    static int nameColumnWidth(int longestName, int viewWidth);
+    // The room the longest name of the rows asks for, from the view's left.
+    int longestNameWidth() const;
+    // Where the names end now, in viewport coordinates.
+    int nameColumnRight() const;
+
     VeskPropertyTreeModel* propertyModel() const { return m_pModel; }
     VeskPropertyTreeItem* rootItem() const { return m_pRootItem; }
     long cameraID() const { return m_lCameraID; }
@@ -193,6 +204,8 @@ private:
     QPixmap dragPixmap(const QModelIndex& nameIndex) const;
     void setCurMoveItem(VeskPropertyTreeItem* item);
     void showRow(const QModelIndex& index, bool shown);
+    // Gives the names their width through the row delegate.
+    void fitNameColumn();
 
     std::atomic<bool> m_bForbidUpdate { false };
     bool m_bDisableScroll = false;
@@ -207,6 +220,7 @@ private:
     bool m_bDragStarted = false; // a drag of this view is running
     bool m_bEnterMarked = false; // the last drag enter marked a row
     bool m_bMoveMarked = false; // the last drag move marked a row
+    bool m_bFittingNames = false;
 
     // Rows whose editors are due when they come into view. Only compared
     // with the items of rows in view, never followed.

@@ -541,7 +541,19 @@ void VeskFeatureTreeWriter::itemValueChanged(VeskPropertyTreeItem* item)
     } else if (name == QLatin1String("DeviceUserID")
         && m_pHost->writerCameraId() == COMMONINTERFACE::currentCameraID()) {
         updateDockTitle(item);
+    } else if ((name == QLatin1String("DeviceModelName") || name == QLatin1String("DeviceSerialNumber"))
+        && !m_pHost->writerItem(QStringLiteral("DeviceUserID"))) {
+        // Without a user ID the title is made of these, read after it was
+        // first set.
+        refreshDockTitle();
     }
+}
+
+void VeskFeatureTreeWriter::refreshDockTitle()
+{
+    if (!m_pHost->writerTitleBar() || m_pHost->writerCameraId() != COMMONINTERFACE::currentCameraID())
+        return;
+    updateDockTitle(m_pHost->writerItem(QStringLiteral("DeviceUserID")));
 }
 
 void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
@@ -561,8 +573,11 @@ void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
         name = shown(m_pHost->writerItem(QStringLiteral("DeviceModelName")));
     const QString serial = shown(m_pHost->writerItem(QStringLiteral("DeviceSerialNumber")));
     QString title = QStringLiteral("%1 (%2)").arg(name, serial);
-    if ((name.isEmpty() || serial.isEmpty())
-        && (m_pHost->writerDevType() == kCameraLink || camera.task->_IsGenTLInterface()))
+    // Without any name of its own (a file with neither node) the camera is
+    // called what the device list calls it.
+    if (name.isEmpty()
+        || (serial.isEmpty()
+            && (m_pHost->writerDevType() == kCameraLink || camera.task->_IsGenTLInterface())))
         title = camera.task->_GetCameraName();
     m_pHost->writerTitleBar()->SetTitle(title);
     notify(VESK_EVENT_FEATURE_VALUE_CHANGED, cameraId);

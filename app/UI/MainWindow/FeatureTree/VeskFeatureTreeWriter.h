@@ -107,6 +107,11 @@ public:
     // visibility notice of an item.
     void itemValueChanged(VeskPropertyTreeItem* item);
     void itemVisibleStateChanged(VeskPropertyTreeItem* item);
+    // When the page's camera is connected and current: the dock title from
+    // its "DeviceUserID", else its "DeviceModelName", with its serial number,
+    // else the task's camera name. Also for a camera whose file has no
+    // "DeviceUserID" item.
+    void refreshDockTitle();
 
     // Writes the current entry of "RegionDisplaySelector" again.
     bool GetOstSettingData();

@@ -700,6 +700,8 @@ void VeskPropertyTreeDelegate::updateEditorGeometry(
     initStyleOption(&opt, index);
     const QSize hint = editor->sizeHint();
     QRect rect = opt.rect;
+    if (index.column() == 1)
+        opt.rect.setLeft(opt.rect.left() + m_nNameShift);
     if (index.column() != 0) {
         opt.showDecorationSelected = true;
         opt.rect.adjust(5, 0, -10, 0);
@@ -738,6 +740,7 @@ void VeskPropertyTreeDelegate::paint(
     const bool group = item->itemType() == VeskPropertyTreeItem::ItemType_Favorites
         || item->itemType() == VeskPropertyTreeItem::ItemType_Category;
     if (index.column() == 0) {
+        opt.rect.setRight(opt.rect.right() + m_nNameShift);
         if (item->childCount() == 0 && index.parent().isValid())
             opt.rect.setLeft(opt.rect.left() - 20);
         if (group) {
@@ -745,8 +748,8 @@ void VeskPropertyTreeDelegate::paint(
             // A group's name may run on into the value column.
             opt.rect.setRight(opt.rect.right() + 50);
         }
-    } else if (index.column() == 1 && group) {
-        opt.rect.setLeft(opt.rect.left() + 50);
+    } else if (index.column() == 1) {
+        opt.rect.setLeft(opt.rect.left() + m_nNameShift + (group ? 50 : 0));
     }
     const QString highlight = index.column() == 0 ? item->getHighlightSerachText() : QString();
     if (opt.version >= 4) {

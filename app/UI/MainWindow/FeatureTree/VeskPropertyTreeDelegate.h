@@ -35,6 +35,10 @@ public:
     VeskPropertyTreeItem* curMoveItem() const { return m_pCurMoveItem; }
     // The delegate keeps no state per editor; kept for its callers.
     void clearInfo();
+    // How far the names reach past (or stop short of) the header's half of
+    // the row: the value cells and their editors begin that much later.
+    void setNameShift(int pixels) { m_nNameShift = pixels; }
+    int nameShift() const { return m_nNameShift; }
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -99,5 +103,6 @@ private:
     bool m_bEditable = true;
     VeskPropertyTreeItem::ParentType m_eParentType;
     VeskPropertyTreeItem* m_pCurMoveItem = nullptr; // not owned
+    int m_nNameShift = 0;
     bool m_bDestroying = false;
 };

@@ -134,6 +134,12 @@ private:
     QString projectFilter() const;
     // The folder that stands for "/opt" (TARVO_DATA_ROOT when set).
     static QString installRoot();
+    // Opens a document or folder of the installation with the desktop's
+    // handler; one that is missing or that the handler refuses is reported.
+    void openInstalled(const QString& path, bool folder);
+    // Shows the message of a program or document that cannot be started,
+    // and logs it.
+    void reportNotStarted(const QString& message);
 
     CustomMenu* m_pFileMenu = nullptr;
     CustomMenu* m_pRecentMenu = nullptr;

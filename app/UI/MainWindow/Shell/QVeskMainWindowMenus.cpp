@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <QtDebug>
 
@@ -372,16 +374,15 @@ void QVeskMainWindow::OnMenuActionTriggered(QAction* pAction)
         OnActionLangCh();
         break;
     case 38:
-        VeskShellHooks::get().openUrl(
-            QUrl::fromLocalFile(QStringLiteral("%1/%2").arg(installRoot(), VeskInterface::appName())));
+        openInstalled(QStringLiteral("%1/%2").arg(installRoot(), VeskInterface::appName()), true);
         break;
     case 39: {
         const QString language = VeskInterface::language() == QLatin1String("ENG")
             ? QStringLiteral("English")
             : QStringLiteral("Chinese");
-        VeskShellHooks::get().openUrl(
-            QUrl::fromLocalFile(QStringLiteral("%1/%2/bin/").arg(installRoot(), VeskInterface::appName())
-                + QStringLiteral("User_Manual_of_Client_Software_") + language + QStringLiteral(".pdf")));
+        openInstalled(QStringLiteral("%1/%2/bin/").arg(installRoot(), VeskInterface::appName())
+                + QStringLiteral("User_Manual_of_Client_Software_") + language + QStringLiteral(".pdf"),
+            false);
         break;
     }
     case 40:
@@ -393,15 +394,36 @@ void QVeskMainWindow::OnMenuActionTriggered(QAction* pAction)
         OnActionSkin(id);
         break;
     default:
-        if (utilityOfEntry(id, &utility))
-            VeskUtilities::launch(utility);
-        else
+        if (utilityOfEntry(id, &utility)) {
+            if (!VeskUtilities::launch(utility))
+                reportNotStarted(tr("The file %1 cannot be started.")
+                                     .arg(QDir::toNativeSeparators(VeskUtilities::programPath(utility))));
+        } else
             emit SigToolBarClicked(id, -1);
         break;
     }
     SaveSettingToFile();
     UpdateMenuActionsCheckable(id);
     UpdateMenuActions();
+}
+
+void QVeskMainWindow::openInstalled(const QString& path, bool folder)
+{
+    // The desktop's handler answers for a missing file too, often without a
+    // word: look first.
+    const QFileInfo target(path);
+    if ((folder ? target.isDir() : target.isFile())
+        && VeskShellHooks::get().openUrl(QUrl::fromLocalFile(path)))
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    reportNotStarted(folder ? tr("The folder %1 cannot be opened.").arg(shown)
+                            : tr("The file %1 cannot be opened.").arg(shown));
+}
+
+void QVeskMainWindow::reportNotStarted(const QString& message)
+{
+    qWarning().noquote() << message;
+    VeskShellHooks::get().messageBox(VeskShellHooks::Error, this, message, tr("Operation failed."));
 }
 
 void QVeskMainWindow::OnSigToolBarBtnClicked(int id)

@@ -37,7 +37,8 @@ QString programPath(Utility utility);
 // language.
 QString languageArgument();
 
-// Starts the utility detached; whether it started is not reported to the user.
+// Starts the utility detached and logs a start that failed; true when it
+// started. Telling the user is the caller's part.
 bool launch(Utility utility);
 // "View/<key>" of LocalConfig.ini in the program-data folder, read afresh;
 // false when absent.

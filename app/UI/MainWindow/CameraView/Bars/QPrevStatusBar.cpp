@@ -1,6 +1,7 @@
 #include "QPrevStatusBar.h"
 
 #include "IVeskStatusItemChecked.h"
+#include "VeskStatusItemLabel.h"
 #include "VeskViewSkin.h"
 
 #include <COMMONINTERFACE.h>
@@ -10,7 +11,7 @@
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
 
-#include <QFontMetrics>
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include <new>
@@ -20,8 +21,6 @@ namespace {
 // Maximum widths of the items, in item order; item 15 has a fixed width.
 const int kMaximumWidths[QPrevStatusBar::ItemCount]
     = { 160, 160, 160, 130, 100, 100, 120, 250, 180, 150, 120, 120, 120, 100, 130, -1 };
-// Room beside an item's text: its separator and a little air on each side.
-const int kTextMargin = 12;
 
 } // namespace
 
@@ -62,7 +61,7 @@ bool QPrevStatusBar::InitCtrl()
     m_pSubViewBtn->hide();
 
     for (int i = 0; i < ItemCount; ++i) {
-        auto* label = new CustomLabel(this);
+        auto* label = new VeskStatusItemLabel(this);
         if (kMaximumWidths[i] > 0)
             label->setMaximumWidth(kMaximumWidths[i]);
         SetLabelStyle(label);
@@ -78,8 +77,11 @@ bool QPrevStatusBar::InitLayout()
     m_pLayout = new QHBoxLayout(this);
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
+    // The bar keeps the width it is given, also as a window of its own: its
+    // items make room for each other.
+    m_pLayout->setSizeConstraint(QLayout::SetNoConstraint);
     m_pLayout->addWidget(m_pItemSelectBtn);
-    for (CustomLabel* label : qAsConst(m_vecLabels))
+    for (VeskStatusItemLabel* label : qAsConst(m_vecLabels))
         m_pLayout->addWidget(label);
     m_pLayout->addStretch();
     m_pLayout->addWidget(m_pSubViewBtn);
@@ -126,9 +128,12 @@ void QPrevStatusBar::applyFrameProcessWidth()
     // Other languages keep the width the layout gives.
     const QString language = VeskInterface::language();
     if (language == QLatin1String("ENG"))
-        label->setFixedWidth(270);
+        m_nFrameProcessWidth = 270;
     else if (language == QLatin1String("CH"))
-        label->setFixedWidth(200);
+        m_nFrameProcessWidth = 200;
+    if (m_nFrameProcessWidth > 0)
+        label->setFixedWidth(m_nFrameProcessWidth);
+    fitItems();
 }
 
 CustomLabel* QPrevStatusBar::itemLabel(int index) const
@@ -152,21 +157,63 @@ void QPrevStatusBar::setItemText(int index, const QString& text)
 {
     if (CustomLabel* label = itemLabel(index)) {
         label->setText(text);
-        fitItemWidth(index);
+        fitItems();
     }
 }
 
-void QPrevStatusBar::fitItemWidth(int index)
+void QPrevStatusBar::fitItems()
 {
-    // The maximum widths suit the usual texts; a wider font or a longer
-    // number may need more, and a centred text cut at both ends is worse
-    // than a wider item.
-    CustomLabel* label = itemLabel(index);
-    if (!label || index < 0 || index >= ItemCount || kMaximumWidths[index] <= 0)
+    if (!hasAllLabels() || m_bFitting)
         return;
-    const int needed
-        = QFontMetrics(label->cFont(Custom::Normal)).horizontalAdvance(label->text()) + kTextMargin;
-    label->setMaximumWidth(qMax(kMaximumWidths[index], needed));
+    m_bFitting = true;
+    // The row's room less what its buttons and spacings take.
+    int room = width();
+    if (m_pLayout) {
+        for (int i = 0; i < m_pLayout->count(); ++i) {
+            QLayoutItem* item = m_pLayout->itemAt(i);
+            QWidget* widget = item->widget();
+            if (widget && m_vecLabels.contains(static_cast<VeskStatusItemLabel*>(widget)))
+                continue;
+            if (!widget)
+                room -= item->sizeHint().width();
+            else if (!widget->isHidden())
+                room -= widget->width();
+        }
+    }
+    // Before the bar is shown its width means nothing: every item gets its
+    // whole text.
+    const bool crowded = isVisible();
+    int wanted = 0;
+    for (int i = 0; i < ItemCount; ++i) {
+        if (!m_vecLabels.at(i)->isHidden())
+            wanted += i == FrameProcess && m_nFrameProcessWidth > 0 ? m_nFrameProcessWidth
+                                                                    : m_vecLabels.at(i)->naturalWidth();
+    }
+    const bool narrow = crowded && wanted > room;
+    for (int i = 0; i < ItemCount; ++i) {
+        VeskStatusItemLabel* label = m_vecLabels.at(i);
+        const bool fixed = i == FrameProcess && m_nFrameProcessWidth > 0;
+        const int natural = fixed ? m_nFrameProcessWidth : label->naturalWidth();
+        int least = fixed ? natural : 0;
+        int most = fixed            ? natural
+            : kMaximumWidths[i] > 0 ? qMax(kMaximumWidths[i], natural)
+                                    : QWIDGETSIZE_MAX;
+        // The whole items are held at their texts' widths from below, so
+        // that the row has no room left to squeeze them.
+        if (narrow && !label->isHidden()) {
+            if (natural <= room) {
+                least = natural;
+            } else {
+                least = room >= label->smallestElidedWidth() ? room : 0;
+                most = least;
+            }
+            room -= least;
+        }
+        label->setMinimumWidth(qMin(least, most));
+        label->setMaximumWidth(most);
+        label->refreshElision();
+    }
+    m_bFitting = false;
 }
 
 void QPrevStatusBar::setItemVisible(int index, bool visible)
@@ -399,8 +446,27 @@ void QPrevStatusBar::customEvent(QEvent* event)
 {
     if (event->type() == ChangeSkinEvent::EventType) {
         VeskViewSkin::fillBackground(this, QStringLiteral("QPrevStatusBarColor_Background"));
-        for (int i = 0; i < ItemCount; ++i)
-            fitItemWidth(i);
+        fitItems();
     }
     QWidget::customEvent(event);
+}
+
+bool QPrevStatusBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        fitItems();
+    return handled;
+}
+
+QSize QPrevStatusBar::minimumSizeHint() const
+{
+    // The items make room for each other, however narrow the view.
+    return QSize(m_pItemSelectBtn ? m_pItemSelectBtn->width() : 0, QWidget::minimumSizeHint().height());
+}
+
+void QPrevStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitItems();
 }

@@ -7,6 +7,7 @@
 
 class CustomLabel;
 class CustomPushButton;
+class VeskStatusItemLabel;
 class IVeskStatusItemChecked;
 class QHBoxLayout;
 
@@ -54,6 +55,7 @@ public:
     CustomLabel* itemLabel(int index) const;
     CustomPushButton* itemSelectButton() const { return m_pItemSelectBtn; }
     CustomPushButton* subViewButton() const { return m_pSubViewBtn; }
+    QSize minimumSizeHint() const override;
     int localFileMode() const { return m_nLocalFileMode; }
     bool isSubViewOpen() const { return m_bSubViewOpen; }
 
@@ -68,6 +70,9 @@ public slots:
 protected:
     // A new skin brings its own background colour.
     void customEvent(QEvent* event) override;
+    // Texts, shown items and the width change what room each item gets.
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool InitWidget();
@@ -77,8 +82,12 @@ private:
     void SetLabelStyle(CustomLabel* label);
     void applyFrameProcessWidth();
     void setItemText(int index, const QString& text);
-    // Widens an item beyond its maximum when its text needs it.
-    void fitItemWidth(int index);
+    // Shares the row out among the shown items: each gets the width of its
+    // whole text, beyond its maximum when the text needs it. When the row is
+    // too narrow for all of them, the items keep their whole texts in index
+    // order, the first one that no longer fits takes what is left, elided,
+    // and the ones after it get no room.
+    void fitItems();
     void setItemVisible(int index, bool visible);
     bool hasAllLabels() const;
     IVeskStatusItemChecked* checker() const;
@@ -86,10 +95,13 @@ private:
     bool m_bSubViewOpen = false;
     CustomPushButton* m_pItemSelectBtn = nullptr;
     CustomPushButton* m_pSubViewBtn = nullptr;
-    QVector<CustomLabel*> m_vecLabels;
+    QVector<VeskStatusItemLabel*> m_vecLabels;
     QHBoxLayout* m_pLayout = nullptr;
     bool m_bLineCamera = false;
     // 0 camera view, 1 local file with a single image, 2 local frame sequence.
     int m_nLocalFileMode = 0;
+    // The fixed width of the frame-position item in this language, -1 none.
+    int m_nFrameProcessWidth = -1;
+    bool m_bFitting = false;
     IVeskStatusItemChecked* m_pChecker = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <skinkit/CustomToolBar.h>
 
 #include <QButtonGroup>
+#include <QLayout>
 
 #include <new>
 
@@ -24,6 +25,8 @@ QRenderToolBar::PlatformCodeFn& platformCodeFn()
 }
 
 const QString kPictureFolder = QStringLiteral(":/VeskToolBarBtn/");
+// The zoom rate's label is at least this wide.
+constexpr int kZoomRateWidth = 55;
 
 // A platform that leaves out the cross-line and grid tools.
 constexpr int kPlatformWithoutHelpers = 8;
@@ -116,7 +119,7 @@ bool QRenderToolBar::InitCtrl()
     m_pLabelZoomRate = m_pCustomToolBar->cAddLabel(new CustomLabel(m_pCustomToolBar));
     addButton(BtnFitActual, "VeskFitToWindowActialSize", CmdFitToWindow);
 
-    m_pLabelZoomRate->setFixedSize(55, 26);
+    m_pLabelZoomRate->setFixedSize(kZoomRateWidth, 26);
     m_pLabelZoomRate->cSetFontSize(12);
     m_pLabelZoomRate->cSetFontColor(QStringLiteral("DB_COLOR_QRenderToolBarColor_Label_Font_ZoomRate"));
     m_pLabelZoomRate->setText(QStringLiteral("-100%-"));
@@ -228,7 +231,59 @@ void QRenderToolBar::hideHelperButtonsOnPlatform8()
 bool QRenderToolBar::zoomControlsShown() const
 {
     const int mode = COMMONINTERFACE::renderFullScreenMode();
-    return mode == COMMONINTERFACE::RenderMode_Normal || mode == COMMONINTERFACE::RenderMode_3;
+    return m_bZoomRoom
+        && (mode == COMMONINTERFACE::RenderMode_Normal || mode == COMMONINTERFACE::RenderMode_3);
+}
+
+int QRenderToolBar::leftGroupWidth() const
+{
+    QLayout* layout = m_pCustomToolBar ? m_pCustomToolBar->layout() : nullptr;
+    if (!layout)
+        return 0;
+    const QMargins margins = layout->contentsMargins();
+    int width = margins.left() + margins.right();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        // The stretch ends the left group.
+        if (!item->widget() && (item->expandingDirections() & Qt::Horizontal))
+            break;
+        if (QWidget* w = item->widget()) {
+            if (!w->isHidden())
+                width += (w->minimumWidth() > 0 ? w->minimumWidth() : w->sizeHint().width())
+                    + qMax(0, layout->spacing());
+        } else {
+            width += item->sizeHint().width();
+        }
+    }
+    return width;
+}
+
+int QRenderToolBar::zoomGroupWidth() const
+{
+    int width = 3 * m_nZoomGap;
+    for (QWidget* w : { static_cast<QWidget*>(button(BtnZoomOut)), static_cast<QWidget*>(button(BtnZoomIn)),
+             static_cast<QWidget*>(button(BtnFitActual)), static_cast<QWidget*>(m_pLabelZoomRate) }) {
+        if (w)
+            width += w->width();
+    }
+    return width;
+}
+
+void QRenderToolBar::fitZoomControls()
+{
+    // A toolbar not yet laid out has no width to go by.
+    if (!m_pCustomToolBar || !isVisible())
+        return;
+    const bool room = leftGroupWidth() + zoomGroupWidth() <= m_pCustomToolBar->width();
+    if (room == m_bZoomRoom)
+        return;
+    m_bZoomRoom = room;
+    const bool shown = zoomControlsShown();
+    setButtonVisible(BtnZoomOut, shown);
+    setButtonVisible(BtnZoomIn, shown);
+    setButtonVisible(BtnFitActual, shown);
+    if (m_pLabelZoomRate)
+        m_pLabelZoomRate->setVisible(shown);
 }
 
 // ---- arrangements --------------------------------------------------------
@@ -241,6 +296,7 @@ void QRenderToolBar::ChangedToolBar(bool bFullScreen)
     CustomToolBar* bar = m_pCustomToolBar;
     bar->cClear();
     const int gap = bFullScreen ? 8 : 5;
+    m_nZoomGap = gap;
     bar->cAddSpacing(bFullScreen ? 20 : 6);
     for (int n : { BtnGrabbing, BtnRunOnce, BtnDisplay, BtnSaveImg }) {
         bar->cAddButton(m_pButtons[n]);
@@ -569,8 +625,13 @@ void QRenderToolBar::UpdateFitToWindowActualSizeBtnImg(bool bFitToWindow)
 
 void QRenderToolBar::UpdateZoomRateText(const QString& strRate)
 {
-    if (m_pLabelZoomRate)
-        m_pLabelZoomRate->setText(QStringLiteral("-%1%-").arg(strRate));
+    if (!m_pLabelZoomRate)
+        return;
+    m_pLabelZoomRate->setText(QStringLiteral("-%1%-").arg(strRate));
+    // A rate of more digits widens the label rather than run under the zoom
+    // buttons beside it.
+    const int needed = m_pLabelZoomRate->fontMetrics().horizontalAdvance(m_pLabelZoomRate->text()) + 4;
+    m_pLabelZoomRate->setFixedWidth(qMax(kZoomRateWidth, needed));
 }
 
 // ---- positions -------------------------------------------------------------

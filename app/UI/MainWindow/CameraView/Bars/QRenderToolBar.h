@@ -186,6 +186,15 @@ private:
     bool allButtonsBut12And13() const;
     void hideHelperButtonsOnPlatform8();
     bool zoomControlsShown() const;
+    // The zoom controls give way in a toolbar too narrow for all of its
+    // buttons, so that the buttons at the left stay whole and apart; the view
+    // still zooms by the wheel and the shortcuts.
+    void fitZoomControls();
+    // The width the buttons left of the stretch and the zoom controls take.
+    int leftGroupWidth() const;
+    int zoomGroupWidth() const;
+    bool m_bZoomRoom = true;
+    int m_nZoomGap = 5;
     QString tip(const QString& text, _SHORTCUT_KEY_EVENT_ action);
     void setGrabbingTip();
     void setDisplayTip();

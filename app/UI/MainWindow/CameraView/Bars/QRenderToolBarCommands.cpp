@@ -291,6 +291,9 @@ bool QRenderToolBar::event(QEvent* event)
     const bool handled = CustomMainWindow::event(event);
     if (event->type() == QEvent::Hide && m_pRecordModeWidget)
         m_pRecordModeWidget->hide();
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show
+        || event->type() == QEvent::LayoutRequest)
+        fitZoomControls();
     return handled;
 }
 

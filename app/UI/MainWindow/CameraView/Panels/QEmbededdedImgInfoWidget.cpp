@@ -75,7 +75,7 @@ bool QEmbededdedImgInfoWidget::InitSignals()
 
 void QEmbededdedImgInfoWidget::setTitle()
 {
-    m_pTableWidget->setHorizontalHeaderLabels({
+    setHeaderTitles({
         tr("Camera"),
         tr("Timestamp"),
         tr("Gain"),

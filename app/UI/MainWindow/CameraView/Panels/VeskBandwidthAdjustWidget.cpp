@@ -81,7 +81,7 @@ void VeskBandwidthAdjustWidget::initUI()
 
 void VeskBandwidthAdjustWidget::setTitle()
 {
-    m_pTableWidget->setHorizontalHeaderLabels({
+    setHeaderTitles({
         tr("Camera"),
         tr("Bandwidth Received"),
         tr("Bandwidth(Mbps)"),

@@ -84,6 +84,15 @@ void VeskCameraPanel::customEvent(QEvent* event)
     CustomMainWindow::customEvent(event);
 }
 
+void VeskCameraPanel::setHeaderTitles(const QStringList& titles)
+{
+    m_pTableWidget->setHorizontalHeaderLabels(titles);
+    for (int column = 0; column < titles.size(); ++column) {
+        if (QTableWidgetItem* item = m_pTableWidget->horizontalHeaderItem(column))
+            item->setToolTip(titles.at(column));
+    }
+}
+
 int VeskCameraPanel::matchRow(qint64 id) const
 {
     // Identifiers are 64-bit: compared whole, never cut to int.

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class CustomPushButton;
 class CustomTableWidget;
@@ -47,6 +48,9 @@ protected:
     void initWindow(const QString& title, const QSize& size);
     // Sort header, grid, alternating rows and the header's look.
     void initTable(QAbstractItemView::SelectionMode selection);
+    // The header's titles, each also as its section's tool tip, for the
+    // title a narrow column shows elided.
+    void setHeaderTitles(const QStringList& titles);
     // Appends the row of a camera; its index, or -1 when no row was added.
     int appendCameraRow(long id);
 

@@ -51,7 +51,7 @@ void VeskCollectionWidget::initUI()
 
 void VeskCollectionWidget::setTitle()
 {
-    m_pTableWidget->setHorizontalHeaderLabels({
+    setHeaderTitles({
         tr("Camera"),
         tr("Acquisition Rate"),
         tr("Image Number"),

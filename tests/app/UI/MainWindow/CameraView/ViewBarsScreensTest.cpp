@@ -10,6 +10,7 @@
 #include "VeskRecordModeWidget.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <COMMONINTERFACE.h>
 #include <QLocalCfg.h>
@@ -133,6 +134,8 @@ protected:
         const QString file = QStringLiteral("%1/%2_%3.png").arg(outputDir(), what, QLatin1String(GetParam()));
         const QImage image = w->grab().toImage();
         EXPECT_FALSE(image.isNull()) << what.toStdString();
+        EXPECT_TRUE(TextFit::overflows(w).isEmpty()) << what.toStdString() << ":\n"
+                                                     << TextFit::overflows(w).join("\n").toStdString();
         EXPECT_TRUE(image.save(file)) << file.toStdString();
         if (image.width() > 1600) {
             const int half = image.width() / 2;
@@ -245,6 +248,9 @@ TEST_P(SkinnedBars, Pictures)
         status.SetStatusBarVisible(QPrevStatusBar::FrameProcess, true);
         status.resize(2620, 29);
         save(&status, QStringLiteral("StatusBar"));
+        // The bar of a view in a narrow cell.
+        status.resize(466, 29);
+        save(&status, QStringLiteral("StatusBar_Narrow"));
     }
     // The title bar in the single-window layout, split, and maximised.
     const struct {
@@ -282,6 +288,13 @@ TEST_P(SkinnedBars, Pictures)
         normal.UpdateZoomRateText(QStringLiteral("100"));
         normal.setFixedSize(900, 40);
         save(&normal, QStringLiteral("ToolBar_Normal"));
+        // The embedded toolbar of a view in a narrow cell, with a zoom rate
+        // of more digits.
+        QRenderToolBar narrow(5, nullptr);
+        narrow.ChangedToolBar(false);
+        narrow.UpdateZoomRateText(QStringLiteral("100.0"));
+        narrow.setFixedSize(466, 40);
+        save(&narrow, QStringLiteral("ToolBar_Narrow"));
 
         COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_1);
         QRenderToolBar full(5, nullptr);

@@ -6,6 +6,7 @@
 #include "QPrevStatusBar.h"
 #include "QPrevTitleBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "VeskStatusItemLabel.h"
 
 #include "TempDataRoot.h"
 
@@ -272,6 +273,73 @@ TEST_F(Bars, AnItemIsNeverNarrowerThanItsText)
         if (c.fits)
             EXPECT_EQ(label->maximumWidth(), c.maximum);
     }
+}
+
+// A view narrower than its items: they stay side by side without running
+// into each other; the items keep their whole texts in index order, the
+// first one that no longer fits shows the start of its text elided with the
+// whole text as its tool tip, and the ones after it get no room at all.
+TEST_F(Bars, ANarrowBarKeepsItsItemsApartAndWhole)
+{
+    QStatusItemSelectWidget chooser(nullptr);
+    QPrevStatusBar bar(nullptr);
+    bar.SetStatusItemChecker(&chooser);
+    bar.SetFrameRate(QStringLiteral("Acquisition Rate: 30.00fps"));
+    bar.SetRecvFrameNum(123456);
+    bar.SetBandWidth(QStringLiteral("BW: 221.18Mbps"));
+    bar.SetImageSize(QStringLiteral("1920 * 1080"));
+    bar.SetLostFrameNum(QStringLiteral("Errors: 0"));
+    bar.SetLostPacketNum(QStringLiteral("Lost Packet: 3"));
+    bar.SetDisplayRate(QStringLiteral("Display Rate: 30.00fps"));
+    bar.SetStatusBarVisible(QPrevStatusBar::All, true);
+    const struct {
+        int width;
+        bool allWhole;
+    } cases[] = { { 120, false }, { 466, false }, { 900, false }, { 3000, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        bar.resize(c.width, 25);
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        QTest::qWait(20);
+        int right = bar.itemSelectButton()->geometry().right();
+        bool cut = false;
+        int whole = 0;
+        for (int i = 0; i < QPrevStatusBar::ItemCount; ++i) {
+            auto* label = qobject_cast<VeskStatusItemLabel*>(bar.itemLabel(i));
+            ASSERT_NE(label, nullptr);
+            if (label->isHidden())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect r = label->geometry();
+            EXPECT_GT(r.left(), right) << "runs into the item before it";
+            EXPECT_LE(r.right(), bar.width() - 1) << "runs off the bar";
+            if (r.width() > 0)
+                right = r.right();
+            const bool fits = label->fontMetrics().horizontalAdvance(label->text()) + 2 < r.width();
+            if (fits) {
+                EXPECT_FALSE(cut) << "a whole item after a cut one";
+                EXPECT_EQ(label->shownText(), label->text());
+                EXPECT_TRUE(label->toolTip().isEmpty());
+                ++whole;
+            } else {
+                cut = true;
+                EXPECT_TRUE(label->isElided());
+                EXPECT_EQ(label->toolTip(), label->text()) << "the whole text in the tool tip";
+                if (r.width() > 0) {
+                    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+                }
+            }
+        }
+        EXPECT_EQ(!cut, c.allWhole);
+        if (c.width >= 466)
+            EXPECT_GE(whole, 2) << "the first items stay whole";
+    }
+    // Widened again, every item shows its whole text without a tool tip.
+    bar.resize(3000, 25);
+    QTest::qWait(20);
+    for (int i = QPrevStatusBar::AcquisitionRate; i <= QPrevStatusBar::Temperature; ++i)
+        EXPECT_TRUE(bar.itemLabel(i)->toolTip().isEmpty()) << i;
 }
 
 TEST_F(Bars, FrameCounterWidthByLanguage)

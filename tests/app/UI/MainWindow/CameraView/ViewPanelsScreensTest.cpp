@@ -6,6 +6,7 @@
 #include "CaptureTestSupport.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <QEmbededdedImgInfoWidget.h>
 #include <VeskBandwidthAdjustWidget.h>
@@ -91,6 +92,8 @@ protected:
         const QString file = QStringLiteral("%1/%2_%3.png").arg(outputDir(), what, QLatin1String(GetParam()));
         const QImage image = w->grab().toImage();
         EXPECT_FALSE(image.isNull()) << what.toStdString();
+        EXPECT_TRUE(TextFit::overflows(w).isEmpty()) << what.toStdString() << ":\n"
+                                                     << TextFit::overflows(w).join("\n").toStdString();
         EXPECT_TRUE(image.save(file)) << file.toStdString();
     }
 

@@ -557,6 +557,51 @@ QStringList rowOf(Tb& bar)
     return row;
 }
 
+// The embedded toolbar of a narrow view: its zoom controls give way, so
+// that no button is cut at the edge or drawn over another; widened again,
+// the toolbar shows them. A zoom rate of more digits widens its label.
+TEST_F(ToolBarTest, ZoomControlsGiveWayInANarrowToolBar)
+{
+    auto bar = makeToolBar(kId + 8);
+    bar->ChangedToolBar(false);
+    bar->UpdateZoomRateText(QStringLiteral("1000.0"));
+    const struct {
+        int width;
+        bool zoom;
+    } cases[] = { { 900, true }, { 466, false }, { 300, false }, { 900, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        bar->setFixedSize(c.width, 40);
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+        QTest::qWait(20);
+        EXPECT_EQ(!bar->button(Tb::BtnZoomIn)->isHidden(), c.zoom);
+        for (int n : { Tb::BtnZoomOut, Tb::BtnFitActual })
+            EXPECT_EQ(bar->button(n)->isHidden(), bar->button(Tb::BtnZoomIn)->isHidden()) << n;
+        EXPECT_EQ(bar->zoomRateLabel()->isHidden(), bar->button(Tb::BtnZoomIn)->isHidden());
+        if (c.width < 400)
+            continue; // narrower than the buttons at the left themselves
+        QList<QRect> shown;
+        QWidget* row = bar->customToolBar();
+        for (QWidget* w : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden())
+                continue;
+            const QRect r(w->mapTo(bar.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(bar->rect().contains(r)) << w->objectName().toStdString() << " cut at the edge";
+            for (const QRect& other : qAsConst(shown))
+                EXPECT_FALSE(r.intersects(other)) << w->objectName().toStdString() << " over another";
+            shown << r;
+        }
+    }
+    QLabel* rate = bar->zoomRateLabel();
+    EXPECT_GE(rate->width(), rate->fontMetrics().horizontalAdvance(rate->text()));
+    EXPECT_GE(rate->width(), 55);
+    // Mode 2 keeps them hidden whatever the width.
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_2);
+    bar->UpdateZoomBtnImg();
+    EXPECT_TRUE(bar->button(Tb::BtnZoomIn)->isHidden());
+}
+
 TEST_F(ToolBarTest, NormalAndFullScreenArrangements)
 {
     auto bar = makeToolBar(kId + 7);

@@ -395,7 +395,7 @@ TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
         bool pass;
     };
     const Case cases[] = {
-        { "written", 0, false, false },
+        { "written", 0, false, true },
         { "skipped", IVeskFeatureTree::kStatusWriteSkipped, true, true },
         { "refused", 0x90006206, false, true },
     };
@@ -432,6 +432,16 @@ TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
             EXPECT_FALSE(QTest::qWaitFor([&] { return rounds.size() > 0; }, 300));
         }
     }
+
+    // Cancelled: nothing is written and no pass is asked for.
+    tree71->writes.clear();
+    VeskOperateCameraThread::waitForEnding(true);
+    QSignalSpy rounds(&tree(), &VeskDeviceTree::sigFinishEnumOnce);
+    ShellFixture::answerModal("VeskRenameUserId", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    tree().setCurrentItem(camera(71));
+    panel().OnRenameUserID();
+    EXPECT_TRUE(tree71->writes.empty());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return rounds.size() > 0; }, 300));
 }
 #endif
 

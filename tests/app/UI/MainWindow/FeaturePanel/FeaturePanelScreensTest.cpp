@@ -7,7 +7,9 @@
 #include "TestWait.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
+#include <CFeatureGroupDelegate.h>
 #include <CFeatureGroupModel.h>
 #include <CFeatureGroupTreeView.h>
 #include <CTreeItemValue.h>
@@ -180,7 +182,29 @@ TEST_P(FeaturePanelScreens, DockAtItsMinimumWidth)
     const QString file = QStringLiteral("%1/FeaturesDock_%2.png").arg(dir, QLatin1String(GetParam()));
     const QImage image = dock.grab().toImage();
     EXPECT_EQ(image.width(), 516);
+    EXPECT_TRUE(TextFit::overflows(&dock).isEmpty()) << TextFit::overflows(&dock).join("\n").toStdString();
     EXPECT_TRUE(image.save(file)) << file.toStdString();
+    // The chosen group's count stands on the selection in the selection's
+    // text colour, whole, at the row's end.
+    {
+        const int matches = model->itemFromIndex(chosen)->searchChildCount();
+        const int room = CFeatureGroupDelegate::countWidth(QString::number(matches));
+        const QRect row = view->visualRect(chosen);
+        const int right = qMin(row.right(), view->viewport()->width() - 1);
+        const QRect band(
+            view->viewport()->mapTo(&dock, QPoint(right - room + 1, row.top())), QSize(room, row.height()));
+        const QColor ink = Custom::getDataBaseColor(QStringLiteral("Skinkit_Selection_Font")).color();
+        int inked = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - ink.red()) + qAbs(c.green() - ink.green()) + qAbs(c.blue() - ink.blue())
+                    < 90)
+                    ++inked;
+            }
+        }
+        EXPECT_GT(inked, 4) << "the count on the selected row";
+    }
     group->ClearSearch();
 
     // The dock owns the panel now; it goes with its own tree in the fixture.

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -369,6 +370,67 @@ TEST_F(FeaturePanel, ClearingEveryTree)
     m_panel->repaint();
     QCoreApplication::processEvents();
     m_panel->hide();
+}
+
+// The dock's title names the connected camera also when its file has no
+// user ID: the user ID, else the model name, with the serial number, else
+// the name the device list gives it.
+TEST_F(FeaturePanel, TitleOfACameraWithAndWithoutAUserId)
+{
+    const QString model = QStringLiteral(
+        "<StringReg Name='DeviceModelName' NameSpace='Standard'><Address>0x1040</Address><Length>64</Length>"
+        "<AccessMode>RO</AccessMode><pPort>Device</pPort></StringReg>");
+    const QString serial
+        = QStringLiteral("<StringReg Name='DeviceSerialNumber' NameSpace='Standard'><Address>0x10c0</Address>"
+                         "<Length>64</Length><AccessMode>RO</AccessMode><pPort>Device</pPort></StringReg>");
+    const QString userId = QStringLiteral(
+        "<StringReg Name='DeviceUserID' NameSpace='Standard'><Address>0x1180</Address><Length>16</Length>"
+        "<AccessMode>RW</AccessMode><pPort>Device</pPort></StringReg>");
+    const auto file = [](const QStringList& names, const QString& nodes) {
+        QString features;
+        for (const QString& name : names)
+            features += QStringLiteral("<pFeature>%1</pFeature>").arg(name);
+        return FeatureTreeTest::genicam(
+            QStringLiteral("<Category Name='Root'><pFeature>DeviceControl</pFeature></Category>"
+                           "<Category Name='DeviceControl'>%1</Category>%2")
+                .arg(features, nodes));
+    };
+    const struct {
+        const char* what;
+        const char* serial;
+        QString xml;
+        QString title;
+    } cases[] = {
+        { "a user ID", "FXUI0001",
+            file({ "DeviceModelName", "DeviceSerialNumber", "DeviceUserID" }, model + serial + userId),
+            QStringLiteral("Inspect (FXUI0001)") },
+        { "no user ID: the model name", "FXUI0002",
+            file({ "DeviceModelName", "DeviceSerialNumber" }, model + serial),
+            QStringLiteral("VK-FX2 (FXUI0002)") },
+        // The test device list names a camera by its serial number.
+        { "neither user ID nor model name: the list's name", "FXUI0003",
+            file({ "DeviceSerialNumber" }, serial), QStringLiteral("FXUI0003") },
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FeatureTreeTest::SimConfig config(folder.filePath(QStringLiteral("sim")));
+    for (const auto& c : cases)
+        config.addGigeCamera(c.serial, c.xml, { QStringLiteral("UserName=Inspect") });
+    ASSERT_TRUE(config.load());
+    long id = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VeskFeatureTree* tree = connectRead(++id, LUMO_INTERFACE_GIGE, c.serial);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(m_panel->CurrentCameraID(), id);
+        EXPECT_TRUE(runUntil([&] { return titleOf(m_panel) == c.title; }, 5000))
+            << titleOf(m_panel).toStdString();
+        // Made current again, as a click on its view does, it keeps it.
+        CentralStandIn::makeCurrent(-1);
+        EXPECT_EQ(titleOf(m_panel), QStringLiteral("Please select a connected camera."));
+        CentralStandIn::makeCurrent(id);
+        EXPECT_EQ(titleOf(m_panel), c.title);
+    }
 }
 
 TEST_F(FeaturePanel, TitleBarTakenByTheDock)

@@ -22,6 +22,10 @@
 #include <QSignalSpy>
 #include <QTextStream>
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
@@ -195,6 +199,37 @@ TEST(FeatureToolBarLayout, ButtonsAndTexts)
     EXPECT_EQ(bar.levelComboBox()->width(), 95);
     bar.UpdateLangueVisible(-1, false);
     EXPECT_TRUE(bar.button(Bar::Command_Langue)->isHidden());
+}
+
+// A level name longer than the box's width, as a translation may give it,
+// widens the box: the skin paints the name from a little inside the box up
+// to its arrow, and would cut it there.
+TEST(FeatureToolBarLayout, ALongLevelNameWidensTheBox)
+{
+    struct LongNames : QTranslator {
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            if (QLatin1String(context) == QLatin1String("VeskFeatureToolBar")
+                && QLatin1String(source) == QLatin1String("Beginner"))
+                return QStringLiteral("Anfaengerinnen und Anfaenger");
+            return QString();
+        }
+    } names;
+    Bar bar;
+    EXPECT_EQ(bar.levelComboBox()->width(), 95);
+    QCoreApplication::installTranslator(&names);
+    bar.RefreshWidgetInfo();
+    QCoreApplication::removeTranslator(&names);
+    CustomComboBox* box = bar.levelComboBox();
+    ASSERT_EQ(box->itemText(1), QStringLiteral("Anfaengerinnen und Anfaenger"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    const QRect edit
+        = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(edit.width() - 7, box->fontMetrics().horizontalAdvance(box->itemText(1)));
+    bar.RefreshWidgetInfo();
+    EXPECT_EQ(box->width(), 95) << "the usual names fit the usual width again";
 }
 
 // ---- which buttons a camera allows ----------------------------------------------------

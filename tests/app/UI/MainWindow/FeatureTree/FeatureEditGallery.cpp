@@ -5,6 +5,7 @@
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
+#include "TextFit.h"
 
 #include <QCameraBasicTask.h>
 #include <QLocalCfg.h>
@@ -93,6 +94,11 @@ int main(int argc, char** argv)
                         view->propertyModel()->indexFromItem(first, 0), QAbstractItemView::PositionAtTop);
                 TestWait::pumpFor(300);
                 const QString png = QStringLiteral("%1/FeatureEdit_%2_%3.png").arg(outDir, skin, page.name);
+                // Every text of the picture fits where it is drawn.
+                for (const QString& cut : TextFit::overflows(view)) {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(png), qPrintable(cut));
+                    ++failures;
+                }
                 if (!view->grab().save(png)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
                     ++failures;

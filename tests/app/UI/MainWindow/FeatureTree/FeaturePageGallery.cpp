@@ -1,6 +1,7 @@
 // Pictures of a feature page in each built-in skin, for looking at the
 // skins:  app_feature_gallery [output folder] [rcc folder]
 #include "FeaturePageFixture.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +87,11 @@ int main(int argc, char** argv)
             page.show();
             QApplication::processEvents();
             const QString png = QStringLiteral("%1/FeaturePage_%2_%3.png").arg(outDir, skin, language);
+            // Every text of the picture fits where it is drawn.
+            for (const QString& cut : TextFit::overflows(&page)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(png), qPrintable(cut));
+                ++failures;
+            }
             if (!page.grab().save(png)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
                 ++failures;

@@ -5,6 +5,7 @@
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
+#include "TextFit.h"
 
 #include <QCameraBasicTask.h>
 #include <QLocalCfg.h>
@@ -88,6 +89,11 @@ int main(int argc, char** argv)
             tree.show();
             spinUntil([] { return false; }, 300);
             const QString png = QStringLiteral("%1/FeatureTree_VKGC0002_%2.png").arg(outDir, skin);
+            // Every text of the picture fits where it is drawn.
+            for (const QString& cut : TextFit::overflows(&tree)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(png), qPrintable(cut));
+                ++failures;
+            }
             if (!tree.grab().save(png)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
                 ++failures;

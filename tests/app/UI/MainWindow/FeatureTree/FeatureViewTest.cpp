@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
@@ -615,4 +616,76 @@ TEST_F(FeatureView, DropsThatDidNotStartInThisViewAreRefused)
     }
     EXPECT_TRUE(m_page->m_moves.isEmpty());
     EXPECT_FALSE(m_view->canIndexDrop(QModelIndex(), nullptr));
+}
+
+// ---- the names' width ---------------------------------------------------------
+
+TEST(FeatureNameColumn, AsWideAsTheLongestNameLeavingTheValuesTheirRoom)
+{
+    const struct {
+        int longest, view, width;
+    } cases[] = {
+        { 100, 400, 100 }, // short names leave the values more
+        { 300, 400, 285 }, // the values keep their room
+        { 229, 316, 201 }, // a narrow dock
+        { 300, 200, 100 }, // a view narrower than twice the values' room: half
+        { 0, 400, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VeskFeatureTreeView::nameColumnWidth(c.longest, c.view), c.width)
+            << c.longest << " in " << c.view;
+}
+
+namespace {
+
+Item* buildLongStems(TestPage* page)
+{
+    auto* root = new Item(nullptr, page->parentType());
+    root->setItemType(Item::ItemType_Root);
+    root->value()->setNodeName(QStringLiteral("Root"));
+    Item* acquisition = category(page, root, QStringLiteral("AcquisitionControl"));
+    leaf(page, acquisition, QStringLiteral("Acquisition Frame Rate"), QStringLiteral("Float"))
+        ->value()
+        ->setNodeName(QStringLiteral("AcquisitionFrameRate"));
+    leaf(page, acquisition, QStringLiteral("Acquisition Frame Rate Enable"), QStringLiteral("Boolean"))
+        ->value()
+        ->setNodeName(QStringLiteral("AcquisitionFrameRateEnable"));
+    leaf(page, acquisition, QStringLiteral("Gain"), QStringLiteral("Float"));
+    return root;
+}
+
+} // namespace
+
+// Two names with a long common start, in a view as narrow as the feature
+// dock's tree: the names reach past the middle of the row, so that they are
+// cut at different places, and the value editors begin where the names end,
+// keeping their room.
+TEST_F(FeatureView, NamesWithACommonStartStayApartInANarrowView)
+{
+    m_page->m_build = &buildLongStems;
+    for (int width : { 316, 420 }) {
+        SCOPED_TRACE(width);
+        show();
+        m_page->show();
+        // The view as wide as the dock gives it; the page lays out nothing.
+        m_view->resize(width, 500);
+        m_view->expandAll();
+        QTest::qWait(20);
+        const int right = m_view->nameColumnRight();
+        const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+        QStringList shown;
+        for (const char* node : { "AcquisitionFrameRate", "AcquisitionFrameRateEnable" }) {
+            const QModelIndex name = m_model->indexFromItem(find(node), 0);
+            ASSERT_TRUE(name.isValid()) << node;
+            const int room = right - (m_view->visualRect(name).left() - 20) - 2 * margin;
+            shown << m_view->fontMetrics().elidedText(name.data().toString(), Qt::ElideRight, room);
+            if (QWidget* editor = m_view->indexWidget(name.sibling(name.row(), 1))) {
+                EXPECT_GE(editor->geometry().left(), right) << node << " editor over the name";
+            }
+        }
+        EXPECT_NE(shown.at(0), shown.at(1)) << shown.join(" | ").toStdString();
+        EXPECT_EQ(shown.at(0), QStringLiteral("Acquisition Frame Rate")) << "the shorter name whole";
+        EXPECT_GE(m_view->viewport()->width() - right, VeskFeatureTreeView::kValueRoom - 1);
+        m_page->removeCameraID(kCamera);
+    }
 }

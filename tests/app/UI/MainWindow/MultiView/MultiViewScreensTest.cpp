@@ -18,6 +18,7 @@
 
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <COMMONINTERFACE.h>
 #include <IVeskCameraViews.h>
@@ -478,6 +479,10 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
         EXPECT_GT(imageNumber(view), shown + 3);
         const QImage shot = screenshot();
         shot.save(m_folder + QStringLiteral("/multiview_2x2_maximised_Default.png"));
+        // The maximised view is a narrow one in this window: its bars keep
+        // their texts whole or elide them with the whole text at hand.
+        EXPECT_TRUE(TextFit::overflows(m_grid).isEmpty())
+            << TextFit::overflows(m_grid).join("\n").toStdString();
         EXPECT_GT(changedShare(shot, screenshot(),
                       QRect(view->previewWidget()->mapTo(m_main.get(), QPoint(0, 0)),
                           view->previewWidget()->size())),
@@ -503,6 +508,9 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
         const QImage second = screenshot();
         ASSERT_FALSE(second.isNull());
         second.save(m_folder + QStringLiteral("/multiview_2x2_%1.png").arg(QLatin1String(skin)));
+        EXPECT_TRUE(TextFit::overflows(m_grid).isEmpty())
+            << skin << ":\n"
+            << TextFit::overflows(m_grid).join("\n").toStdString();
         for (int i = 0; i < 4; ++i) {
             const QRect cell = cellRect(cells[i].x(), cells[i].y());
             ASSERT_TRUE(cell.isValid());
@@ -527,6 +535,9 @@ TEST_F(MultiViewScreens, FourGrabbingCamerasInTwoByTwoAndAnEmptyThreeByThree)
         QTest::qWait(200);
         const QImage shot = screenshot();
         shot.save(m_folder + QStringLiteral("/multiview_3x3_empty_%1.png").arg(QLatin1String(skin)));
+        EXPECT_TRUE(TextFit::overflows(m_grid).isEmpty())
+            << skin << ":\n"
+            << TextFit::overflows(m_grid).join("\n").toStdString();
         // Each empty cell carries its picture and caption in its middle.
         const QRect grid = gridRect();
         for (int r = 0; r < 3; ++r) {

@@ -3,6 +3,7 @@
 // settings dialog, languages, skins and the About box. It runs beside the
 // built skin and translation files, as the program does.
 #include "CentralFixture.h"
+#include "LogKeeper.h"
 #include "ShellFixture.h"
 #include "TempDataRoot.h"
 
@@ -12,6 +13,7 @@
 #include <QMessageLogMngWidget.h>
 #include <QVeskMainWindow.h>
 #include <VeskListenTools.h>
+#include <VeskShellHooks.h>
 
 #include <basekit/VeskFunction.h>
 #include <grabwire/Grabwire.h>
@@ -28,6 +30,7 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QResource>
 #include <QScreen>
@@ -119,6 +122,76 @@ TEST_F(MainWindow, TakesItsPlaceOnTheScreenAndItsFrame)
     EXPECT_NE(w->getMultiFrameEditorPosition(), QPoint(0, 0));
 }
 
+// A utility that does not start, a manual that is missing and a folder the
+// desktop refuses are each told in a message naming the file, and logged;
+// what opens is not reported.
+TEST_F(MainWindow, WhatCannotBeStartedIsToldByName)
+{
+    const QString install = root.path() + QStringLiteral("/Tarvo");
+    const QString manual = install + QStringLiteral("/bin/User_Manual_of_Client_Software_English.pdf");
+    const QString utility = QCoreApplication::applicationDirPath() + QStringLiteral("/TarvoLogViewer");
+    struct Case {
+        const char* what;
+        int entry;
+        bool manualThere;
+        bool starts; // the start or the desktop's handler succeeds
+        QString message; // empty: none
+    };
+    const Case cases[] = {
+        { "a utility that starts", 26, false, true, QString() },
+        { "a utility that does not start", 26, false, false,
+            QStringLiteral("The file %1 cannot be started.").arg(QDir::toNativeSeparators(utility)) },
+        { "a missing manual", 39, false, true,
+            QStringLiteral("The file %1 cannot be opened.").arg(QDir::toNativeSeparators(manual)) },
+        { "a manual the desktop opens", 39, true, true, QString() },
+        { "a manual the desktop refuses", 39, true, false,
+            QStringLiteral("The file %1 cannot be opened.").arg(QDir::toNativeSeparators(manual)) },
+        { "the installation folder the desktop opens", 38, true, true, QString() },
+        { "the installation folder the desktop refuses", 38, true, false,
+            QStringLiteral("The folder %1 cannot be opened.").arg(QDir::toNativeSeparators(install)) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(install).removeRecursively();
+        if (c.manualThere) {
+            ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/bin")));
+            QFile file(manual);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        VeskShellHooks hooks = VeskShellHooks::get();
+        hooks.startDetached = [&](const QString& program, const QStringList& arguments) {
+            f.started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+            return c.starts;
+        };
+        hooks.openUrl = [&](const QUrl& url) {
+            f.urls << url.toLocalFile();
+            return c.starts;
+        };
+        VeskShellHooks::set(hooks);
+        f.shellBoxes.clear();
+        f.urls.clear();
+        f.started.clear();
+        LogKeeper log;
+        trigger(c.entry);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(f.shellBoxes.isEmpty());
+        } else {
+            ASSERT_EQ(f.shellBoxes.size(), 1);
+            EXPECT_EQ(f.shellBoxes.at(0).text, c.message);
+            EXPECT_EQ(f.shellBoxes.at(0).heading, QStringLiteral("Operation failed."));
+            EXPECT_EQ(f.shellBoxes.at(0).icon, int(VeskShellHooks::Error));
+            EXPECT_TRUE(LogKeeper::lines().contains(c.message))
+                << LogKeeper::lines().join('\n').toStdString();
+        }
+        // A missing document is not handed to the desktop at all.
+        if (c.entry != 26) {
+            EXPECT_EQ(f.urls.size(), c.manualThere ? 1 : 0);
+        } else {
+            EXPECT_EQ(f.started, QStringList { utility + QStringLiteral(" ENG") });
+        }
+    }
+}
+
 TEST_F(MainWindow, GrabbingCameraLinkAndTheProjectFileDecideWhatCanBeOpenedAndSaved)
 {
     auto state = [&] {
@@ -171,11 +244,18 @@ TEST_F(MainWindow, MenuEntriesReachTheirActionsAndKeepTheViewSettings)
         trigger(id);
     EXPECT_EQ(f.options.tabs, QList<int>({ 0, 1, 2, 3, 4, 5 }));
 
+    // The installation the Help entries open.
+    const QString install = root.path() + QStringLiteral("/Tarvo");
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/bin")));
+    for (const char* language : { "English", "Chinese" }) {
+        QFile manual(install + QStringLiteral("/bin/User_Manual_of_Client_Software_%1.pdf").arg(language));
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    }
     trigger(38);
     trigger(39);
     VeskInterface::setLanguage(QStringLiteral("CH"));
     trigger(39);
-    const QString install = root.path() + QStringLiteral("/Tarvo");
+    EXPECT_TRUE(f.shellBoxes.isEmpty());
     ASSERT_EQ(f.urls.size(), 3);
     EXPECT_EQ(f.urls.at(0), QUrl::fromLocalFile(install).toString());
     EXPECT_EQ(f.urls.at(1),
