@@ -816,13 +816,14 @@ BENCHMARK(BM_FullPass_EditorsFilled_Large)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_Bare_Reads_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PollingCpu_VKGC0002)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_PollingCpu_Large)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RowEditors_VKGC0002)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_LineEditors_VKGC0002)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Bare_LineEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The opens come before the row editors, whose shown trees stay.
 BENCHMARK(BM_OpenToUsable_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenToFull_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Bare_Open_VKGC0002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToUsable_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenToFull_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bare_Open_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RowEditors_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_LineEditors_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Bare_LineEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
