@@ -7,7 +7,11 @@
 // filled from the item, in the program's skin), against Qt giving each of
 // the same cells of the same view a plain QLineEdit (per value cell). Two
 // virtual cameras: VKGC0002, and a generated description of about 2 MB (some
-// 6,000 features in every category below "Root").
+// 6,000 features in every category below "Root"). And the whole open as a
+// user sees it, on a shown tree: to the first page usable (its rows read,
+// their editors showing the values) and to the full tree, with the longest
+// spell the GUI thread stays away from its event loop, against one bare
+// stream pass plus the bare reads.
 //
 // FEATURE_BENCH_IDLE_S sets the polling spell (default 60 s).
 
@@ -30,6 +34,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -214,13 +219,28 @@ void waitUntil(const std::function<bool()>& done)
     }
 }
 
+// The polling timer stopped and a polling pass it started ended, so that
+// the readers go idle. The timer is stopped before the event loop runs
+// again, for a first read longer than its 2 s would otherwise be followed
+// by a polling pass that never ends by itself.
+void stopPolling(VeskFeatureTree* tree)
+{
+    tree->noCacheTimer()->stop();
+    QGetFeaturesThread* full = tree->fullReader();
+    if (full->isRunning() && full->FeaturesUpdateType() == FEATURES_UPDATE_POLLING) {
+        full->StopThread(true, true);
+        full->ReArm();
+    }
+}
+
 // A tree read once, its readers idle.
 VeskFeatureTree* readTree(long id)
 {
     auto* tree = new VeskFeatureTree(id);
     tree->OnCameraOpen(0);
+    stopPolling(tree);
     waitUntil([&] { return tree->HadUpdatedOnce(); });
-    tree->noCacheTimer()->stop();
+    stopPolling(tree);
     waitUntil([&] { return !tree->fullReader()->isRunning() && !tree->changeReader()->isRunning(); });
     return tree;
 }
@@ -243,17 +263,21 @@ void buildTree(benchmark::State& state, long id)
     }
 }
 
+int streamPassOnce(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    int elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    return elements;
+}
+
 void bareStreamPass(benchmark::State& state, const QByteArray& xml)
 {
-    for (auto _ : state) {
-        QXmlStreamReader reader(xml);
-        int elements = 0;
-        while (!reader.atEnd()) {
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                ++elements;
-        }
-        benchmark::DoNotOptimize(elements);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(streamPassOnce(xml));
     state.counters["bytes"] = double(xml.size());
 }
 
@@ -338,41 +362,58 @@ void fullPass(benchmark::State& state, long id, bool editorsFilled)
 
 // What a pass does at the least: the access mode and one typed read of
 // every node the tree shows.
-void bareReads(benchmark::State& state, long id)
+struct BareNode {
+    QString name, tag;
+};
+
+QVector<BareNode> bareNodes(long id)
 {
-    cameras();
+    static std::map<long, QVector<BareNode>> s_nodes;
+    auto found = s_nodes.find(id);
+    if (found != s_nodes.end())
+        return found->second;
     VeskFeatureTree* tree = readTree(id);
-    struct Node {
-        QString name, tag;
-    };
-    QVector<Node> nodes;
+    QVector<BareNode> nodes;
     for (auto it = tree->AllTreeItemsMap()->cbegin(); it != tree->AllTreeItemsMap()->cend(); ++it)
         nodes.append({ it.key(), it.value()->tagName() });
     delete tree;
+    s_nodes[id] = nodes;
+    return nodes;
+}
+
+void bareReadsOnce(QCameraTask* camera, const QVector<BareNode>& nodes)
+{
+    for (const BareNode& n : nodes) {
+        benchmark::DoNotOptimize(camera->GetBaseNodeAccessMode(n.name));
+        if (n.tag == QLatin1String("Integer") || n.tag == QLatin1String("IntReg")) {
+            _VESKCC_INTVALUE_EX_T v {};
+            camera->GetIntegerNodePropertyValue(n.name, &v, nullptr, false);
+        } else if (n.tag == QLatin1String("Float") || n.tag == QLatin1String("Converter")) {
+            _VESKCC_FLOATVALUE_T v {};
+            camera->GetFloatNodePropertyValue(n.name, &v, nullptr, false);
+        } else if (n.tag == QLatin1String("Enumeration")) {
+            _VESKCC_ENUMVALUE_T v {};
+            camera->GetEnumerationNodePropertyValue(n.name, &v, nullptr, false);
+        } else if (n.tag == QLatin1String("Boolean")) {
+            bool v = false;
+            camera->GetBooleanNodePropertyValue(n.name, &v, nullptr, false);
+        } else if (n.tag == QLatin1String("StringReg") || n.tag == QLatin1String("String")) {
+            QString v;
+            camera->GetStringRegNodePropertyValue(n.name, v, nullptr, nullptr, false);
+        }
+    }
+}
+
+void bareReads(benchmark::State& state, long id)
+{
+    cameras();
+    const QVector<BareNode> nodes = bareNodes(id);
     QCameraTask* camera = Cameras::camera(id);
     QElapsedTimer wall;
     qint64 ns = 0;
     for (auto _ : state) {
         wall.start();
-        for (const Node& n : nodes) {
-            benchmark::DoNotOptimize(camera->GetBaseNodeAccessMode(n.name));
-            if (n.tag == QLatin1String("Integer") || n.tag == QLatin1String("IntReg")) {
-                _VESKCC_INTVALUE_EX_T v {};
-                camera->GetIntegerNodePropertyValue(n.name, &v, nullptr, false);
-            } else if (n.tag == QLatin1String("Float") || n.tag == QLatin1String("Converter")) {
-                _VESKCC_FLOATVALUE_T v {};
-                camera->GetFloatNodePropertyValue(n.name, &v, nullptr, false);
-            } else if (n.tag == QLatin1String("Enumeration")) {
-                _VESKCC_ENUMVALUE_T v {};
-                camera->GetEnumerationNodePropertyValue(n.name, &v, nullptr, false);
-            } else if (n.tag == QLatin1String("Boolean")) {
-                bool v = false;
-                camera->GetBooleanNodePropertyValue(n.name, &v, nullptr, false);
-            } else if (n.tag == QLatin1String("StringReg") || n.tag == QLatin1String("String")) {
-                QString v;
-                camera->GetStringRegNodePropertyValue(n.name, v, nullptr, nullptr, false);
-            }
-        }
+        bareReadsOnce(camera, nodes);
         ns += wall.nsecsElapsed();
     }
     state.counters["items"] = double(nodes.size());
@@ -579,6 +620,188 @@ void BM_Bare_LineEditors_Large(benchmark::State& state)
     rowEditors(state, kLarge, true);
 }
 
+// ---- from open to a usable and to a full tree ----------------------------------
+
+// The rows the view shows at the moment, top to bottom.
+QList<QModelIndex> rowsInView(VeskFeatureTreeView* view)
+{
+    QList<QModelIndex> rows;
+    const int height = view->viewport()->height();
+    for (QModelIndex row = view->indexAt(QPoint(1, 1)); row.isValid(); row = view->indexBelow(row)) {
+        if (view->visualRect(row).top() >= height)
+            break;
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Usable: every row in view has been read (the open read writes each
+// item's description text) and its editor, where the row has one, shows
+// what was read (the editor was filled since the item last changed).
+bool firstPageUsable(VeskFeatureTreeView* view)
+{
+    const QList<QModelIndex> rows = rowsInView(view);
+    if (rows.size() < 2)
+        return false;
+    for (const QModelIndex& row : rows) {
+        VeskPropertyTreeItem* item = view->propertyModel()->itemFromIndex(row);
+        if (!item || !item->value())
+            return false;
+        if (item->itemType() != VeskPropertyTreeItem::ItemType_Feature)
+            continue;
+        VeskItemDataLocker lock(item);
+        CTreeItemValue* value = item->value();
+        if (value->m_strDescriptionTextEn.isEmpty())
+            return false;
+        const QModelIndex cell = row.sibling(row.row(), 1);
+        if (view->indexWidget(cell)
+            && value->m_strEditorStatus != value->createCurrentStauts(item->readOnly()))
+            return false;
+    }
+    return true;
+}
+
+// Full: the first read has ended and the view has taken every notice.
+bool treeFull(VeskFeatureTree* tree)
+{
+    if (!tree->HadUpdatedOnce())
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return !tree->treeView()->hasPendingNotices();
+}
+
+// Opens the camera on a shown tree of the program's skin, opens every
+// category and runs the event loop until the first page is usable (untilFull false) or the whole tree
+// is read and shown. The longest spell the GUI thread did not come back to
+// its event loop is measured by a 1 ms timer, apart for the open call.
+void openTree(benchmark::State& state, long id, bool untilFull)
+{
+    cameras();
+    if (!loadSkin()) {
+        state.SkipWithError("skin files missing (build tarvo_skins)");
+        return;
+    }
+    double usableMs = 0, fullMs = 0, openCallMs = 0, longestMs = 0, longestBusyMs = 0;
+    // Once untimed: the first tree of a process pays for fonts, pictures and
+    // style sheets met for the first time.
+    static bool s_warm = false;
+    if (!s_warm) {
+        s_warm = true;
+        auto* warm = new VeskFeatureTree(id);
+        warm->resize(600, 900);
+        warm->show();
+        warm->OnCameraOpen(0);
+        stopPolling(warm);
+        warm->treeView()->expandAll();
+        waitUntil([&] { return treeFull(warm); });
+        stopPolling(warm);
+        warm->StopThread(true);
+        delete warm;
+        QApplication::processEvents();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* tree = new VeskFeatureTree(id);
+        tree->resize(600, 900);
+        tree->show();
+        QApplication::processEvents();
+        VeskFeatureTreeView* view = tree->treeView();
+        qint64 usableNs = -1;
+        qint64 longestNs = 0;
+        QElapsedTimer wall;
+        QElapsedTimer sinceTick;
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(1);
+        double cpuAtTick = 0;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            // Blocks after the open call, while the rest follows: in wall
+            // time, and in the GUI thread's own CPU time, which a loaded
+            // machine does not stretch.
+            longestNs = qMax(longestNs, sinceTick.nsecsElapsed());
+            const double cpuNow = ownThreadCpuSeconds();
+            longestBusyMs = qMax(longestBusyMs, (cpuNow - cpuAtTick) * 1e3);
+            cpuAtTick = cpuNow;
+            if (usableNs < 0 && firstPageUsable(view))
+                usableNs = wall.nsecsElapsed();
+            if (usableNs >= 0 && (!untilFull || treeFull(tree)))
+                loop.quit();
+            sinceTick.start();
+        });
+        state.ResumeTiming();
+
+        wall.start();
+        tree->OnCameraOpen(0);
+        // Every category open, as for a user looking through the tree: the
+        // first page is then made of feature rows with their editors.
+        view->expandAll();
+        openCallMs += double(wall.nsecsElapsed()) / 1e6;
+        stopPolling(tree);
+        sinceTick.start();
+        cpuAtTick = ownThreadCpuSeconds();
+        tick.start();
+        loop.exec();
+        const qint64 endNs = wall.nsecsElapsed();
+
+        state.PauseTiming();
+        tick.stop();
+        usableMs += double(usableNs) / 1e6;
+        fullMs += double(endNs) / 1e6;
+        longestMs = qMax(longestMs, double(longestNs) / 1e6);
+        stopPolling(tree);
+        tree->StopThread(true);
+        delete tree;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["usable_ms"] = usableMs / n;
+    if (untilFull)
+        state.counters["full_ms"] = fullMs / n;
+    state.counters["open_call_ms"] = openCallMs / n;
+    state.counters["longest_gui_block_ms"] = longestMs;
+    state.counters["longest_gui_busy_ms"] = longestBusyMs;
+}
+
+// The bare baseline of an open: one stream pass over the XML and the bare
+// reads of every node the tree shows.
+void bareOpen(benchmark::State& state, long id, const QByteArray& xml)
+{
+    cameras();
+    const QVector<BareNode> nodes = bareNodes(id);
+    QCameraTask* camera = Cameras::camera(id);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(streamPassOnce(xml));
+        bareReadsOnce(camera, nodes);
+    }
+    state.counters["items"] = double(nodes.size());
+}
+
+void BM_OpenToUsable_VKGC0002(benchmark::State& state)
+{
+    openTree(state, kColour, false);
+}
+void BM_OpenToFull_VKGC0002(benchmark::State& state)
+{
+    openTree(state, kColour, true);
+}
+void BM_Bare_Open_VKGC0002(benchmark::State& state)
+{
+    bareOpen(state, kColour, cameras().colourXml);
+}
+void BM_OpenToUsable_Large(benchmark::State& state)
+{
+    openTree(state, kLarge, false);
+}
+void BM_OpenToFull_Large(benchmark::State& state)
+{
+    openTree(state, kLarge, true);
+}
+void BM_Bare_Open_Large(benchmark::State& state)
+{
+    bareOpen(state, kLarge, cameras().large);
+}
+
 } // namespace
 
 BENCHMARK(BM_Build_VKGC0002)->Unit(benchmark::kMillisecond);
@@ -593,6 +816,13 @@ BENCHMARK(BM_FullPass_EditorsFilled_Large)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_Bare_Reads_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PollingCpu_VKGC0002)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_PollingCpu_Large)->Unit(benchmark::kSecond)->Iterations(1);
+// The opens come before the row editors, whose shown trees stay.
+BENCHMARK(BM_OpenToUsable_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenToFull_VKGC0002)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Bare_Open_VKGC0002)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToUsable_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenToFull_Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Bare_Open_Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RowEditors_VKGC0002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_LineEditors_VKGC0002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowEditors_Large)->Unit(benchmark::kMillisecond)->Iterations(3);

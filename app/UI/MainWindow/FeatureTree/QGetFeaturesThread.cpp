@@ -23,6 +23,7 @@
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QRect>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 
@@ -155,6 +156,12 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     m_twinMap.clear();
     m_lockedNames = lockedNames;
     m_pollingMap = polling;
+}
+
+void QGetFeaturesThread::SetFirstNames(const QStringList& names)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firstNames = names;
 }
 
 void QGetFeaturesThread::SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins)
@@ -344,8 +351,11 @@ void QGetFeaturesThread::run()
     }
     QList<QString> lockedNames;
     QMap<QString, int> polling;
+    QStringList firstNames;
     {
         QMutexLocker lock(&m_mutex);
+        if (m_updateType.load() == FEATURES_UPDATE_ALL)
+            firstNames.swap(m_firstNames);
         m_passItems = m_itemMap;
         m_passTwins = m_twinMap;
         m_passElements = m_elementMap;
@@ -362,13 +372,29 @@ void QGetFeaturesThread::run()
     // The skin's colours of the description texts, for the whole pass.
     m_passTitleColour = titleColour();
     m_passDescriptionColour = descriptionColour();
+    // The labels are made again with the skin of this pass.
+    m_fixedHtml.clear();
     const auto going = [this] { return !m_bStop && !m_bCameraLost; };
 
     switch (m_updateType.load()) {
-    case FEATURES_UPDATE_ALL:
-        for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it)
+    case FEATURES_UPDATE_ALL: {
+        // The rows seen first, then the others in key order.
+        QSet<QString> done;
+        for (const QString& name : qAsConst(firstNames)) {
+            if (!going())
+                break;
+            auto it = m_passItems.constFind(name);
+            if (it == m_passItems.cend() || done.contains(name))
+                continue;
+            done.insert(name);
             UpdateFeature(it.value(), updateStatus());
+        }
+        for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it) {
+            if (done.isEmpty() || !done.contains(it.key()))
+                UpdateFeature(it.value(), updateStatus());
+        }
         break;
+    }
     case FEATURES_UPDATE_INVALIDATED: {
         bool userSetSave = false;
         for (;;) {
@@ -800,6 +826,19 @@ void QGetFeaturesThread::addEnumerationEntry(const CameraRef& camera, const QDom
 
 // ---- description texts -------------------------------------------------------------
 
+const QString& QGetFeaturesThread::fixedHtml(const QString& text, const QColor& colour, bool bold)
+{
+    if (m_fixedHtmlColour != colour.rgba()) {
+        m_fixedHtml.clear();
+        m_fixedHtmlColour = colour.rgba();
+    }
+    const QString key = bold ? QLatin1Char('b') + text : QLatin1Char('p') + text;
+    auto found = m_fixedHtml.constFind(key);
+    if (found == m_fixedHtml.constEnd())
+        found = m_fixedHtml.insert(key, html(text, colour, bold));
+    return *found;
+}
+
 QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const QString& streamable,
     const DocSnapshot& item, const QString& language, const CameraRef& camera)
 {
@@ -813,9 +852,9 @@ QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const 
         text = item.descriptionCn;
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
     const QString descriptionPart
-        = html(text, description, true) + html(QStringLiteral("\n\n"), description, true);
+        = html(text, description, true) + fixedHtml(QStringLiteral("\n\n"), description, true);
     const auto line = [&](const QString& label, const QString& valueText) {
-        return html(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
+        return fixedHtml(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
     };
     QString nameSpace = element.attribute(QStringLiteral("NameSpace"));
     if (nameSpace.isEmpty())
@@ -842,7 +881,7 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
     const QColor title = item.title;
     const QColor description = item.description;
     const auto line = [&](const QString& label, const QString& valueText) {
-        return html(label, description, false) + html(valueText, title, true);
+        return fixedHtml(label, description, false) + html(valueText, title, true);
     };
     const QString tag = element.tagName();
     QString out = QStringLiteral("\n");

@@ -69,6 +69,10 @@ public:
     // The further rows of features that have more than one, read with the
     // row in the item table; after SetInitThreadInfo, which forgets them.
     void SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins);
+    // The names the next full pass (type 0) reads before the others: the
+    // rows a user sees first. Every item is still read once, the rest in
+    // key order; the list is used by one pass only.
+    void SetFirstNames(const QStringList& names);
     // Stores a request when the admission rule takes it; the caller starts
     // the thread when it is not running.
     void SetThreadInfo(_FEATURES_UPDATE_TYPE_ type, const QList<QString>& names, UpdateStatusFlags flags);
@@ -124,6 +128,9 @@ private:
     void addEnumerationEntry(const CameraRef& camera, const QDomElement& entry, const QString& nodeName,
         QStringList& displayList, QStringList& displayListCN, QMap<qint64, QString>& valueMap,
         QMap<QString, QString>& nameMap);
+    // The HTML of a fixed text of the description texts (a label), made
+    // once for the pass's colour.
+    const QString& fixedHtml(const QString& text, const QColor& colour, bool bold);
     QString GetFeatureDocText(const QDomElement& element, const QString& streamable, const DocSnapshot& item,
         const QString& language, const CameraRef& camera);
     QString GetFeatureValueInfo(const QDomElement& element, const DocSnapshot& item, const QString& language,
@@ -143,13 +150,14 @@ private:
     std::atomic<int> m_updateType { FEATURES_UPDATE_ALL };
     VeskFeatureTree* m_pFeatureTree = nullptr;
 
-    mutable QMutex m_mutex; // the five containers below
+    mutable QMutex m_mutex; // the six containers below
     QMap<QString, VeskPropertyTreeItem*> m_itemMap;
     QHash<QString, QDomElement> m_elementMap;
     QList<QString> m_pendingNames;
     QList<QString> m_lockedNames;
     QMap<QString, int> m_pollingMap;
     QMultiMap<QString, VeskPropertyTreeItem*> m_twinMap;
+    QStringList m_firstNames;
 
     mutable QMutex m_currentMutex; // the two below
     QStringList m_disableUpdateList;
@@ -165,6 +173,9 @@ private:
     QHash<QString, bool> m_readReferences;
     // What the description texts of each item were last made of.
     QHash<const VeskPropertyTreeItem*, DocSnapshot> m_docInputs;
+    // The labels' HTML, for one colour and one pass (reader thread only).
+    QHash<QString, QString> m_fixedHtml;
+    QRgb m_fixedHtmlColour = 0;
     QColor m_passTitleColour;
     QColor m_passDescriptionColour;
     int m_passGeneration = -1;

@@ -267,6 +267,8 @@ void VeskFeatureTree::OnCameraOpen(unsigned int connectMode)
     m_pFullReader->ReArm();
     m_bFirstUpdate = true;
     ShowLoadingFeatures(true, false);
+    // The first read fills the rows a user sees first before the rest.
+    m_pFullReader->SetFirstNames(firstShownNames());
     UpdateFeatures(FEATURES_UPDATE_ALL, QString(),
         QGetFeaturesThread::UpdateValue | QGetFeaturesThread::UpdateVisibility
             | QGetFeaturesThread::UpdateAttributes,
@@ -458,6 +460,34 @@ const QString& VeskFeatureTree::otherGroupNode()
 {
     static const QString s_node = QStringLiteral("VeskCustom_Other");
     return s_node;
+}
+
+QStringList VeskFeatureTree::firstShownNames() const
+{
+    // Rows are at least this high; a page shows no more of them than fit.
+    constexpr int kLowestRow = 16;
+    constexpr int kMinimumRows = 64;
+    QStringList names;
+    if (!m_pRootItem || !m_pTreeView)
+        return names;
+    const int count = qMax(kMinimumRows, m_pTreeView->viewport()->height() / kLowestRow);
+    // Depth first, in row order: the rows as they stand with their
+    // categories open.
+    std::vector<const VeskPropertyTreeItem*> stack;
+    const QList<VeskPropertyTreeItem*>& top = m_pRootItem->children();
+    for (auto it = top.crbegin(); it != top.crend(); ++it)
+        stack.push_back(*it);
+    while (!stack.empty() && names.size() < count) {
+        const VeskPropertyTreeItem* item = stack.back();
+        stack.pop_back();
+        if (item->itemType() == VeskPropertyTreeItem::ItemType_Category
+            || item->itemType() == VeskPropertyTreeItem::ItemType_Feature)
+            names.append(item->value()->m_strNodeName);
+        const QList<VeskPropertyTreeItem*>& children = item->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            stack.push_back(*it);
+    }
+    return names;
 }
 
 // ---- look-ups ------------------------------------------------------------------

@@ -287,6 +287,8 @@ private:
     void createItems(const QDomDocument& document, QCameraTask* task);
     // Files the item under its name and gives it the tag of its row.
     void addFeatureItem(VeskPropertyTreeItem* item, const QString& name, const QDomElement& element);
+    // The node names of the rows a user sees first, in row order.
+    QStringList firstShownNames() const;
     VeskPropertyTreeItem* newItem(VeskPropertyTreeItem* parent, const QString& nodeName,
         const QString& displayName, const QString& chineseName);
     // Stops both readers and the polling timer, drops the readers' copies of

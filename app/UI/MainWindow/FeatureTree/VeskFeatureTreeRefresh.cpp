@@ -206,6 +206,8 @@ void VeskFeatureTree::OnGetThreadEnd()
 {
     if (!m_pTreeView)
         return;
+    // The rows show what the pass read before its end is reported.
+    m_pTreeView->flushPendingNotices();
     m_pTreeView->viewport()->update();
     QObject* reader = sender();
     if (reader && reader == m_pFullReader && m_bFirstUpdate) {

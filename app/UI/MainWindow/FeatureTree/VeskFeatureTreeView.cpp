@@ -20,6 +20,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,9 +28,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <functional>
@@ -83,6 +87,8 @@ VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, 
     connect(
         this, &VeskFeatureTreeView::sigUpdateSpecialInfo, this, &VeskFeatureTreeView::onUpdateSpecialInfo);
     connect(this, &QTreeView::expanded, this, &VeskFeatureTreeView::OnSigExpanded);
+    m_flushTimer.setSingleShot(true);
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { flushValueNotices(false); });
     connect(this, &QTreeView::collapsed, this, &VeskFeatureTreeView::OnSigCollapsed);
 }
 
@@ -93,6 +99,8 @@ void VeskFeatureTreeView::resetData(long cameraId, VeskPropertyTreeItem* root)
     m_lCameraID = cameraId;
     m_pRootItem = root;
     setCurMoveItem(nullptr);
+    // A reset closes every editor; the page asks for them again.
+    m_pendingEditors.clear();
     m_pModel->resetCamearID(cameraId);
     m_pModel->updateData(root);
 }
@@ -103,6 +111,7 @@ void VeskFeatureTreeView::clearModelInfo()
         return;
     // The view lets go of the rows before they are deleted.
     setCurMoveItem(nullptr);
+    m_pendingEditors.clear();
     m_pModel->updateData(nullptr);
     m_pRootItem->clear();
     m_pModel->updateData(m_pRootItem);
@@ -181,27 +190,66 @@ void VeskFeatureTreeView::doParentItemVisible(VeskPropertyTreeItem* item)
     }
 }
 
+void VeskFeatureTreeView::openRowEditors(VeskPropertyTreeItem* item, bool reopen)
+{
+    const QModelIndex value = m_pModel->indexFromItem(item, 1);
+    if (!value.isValid())
+        return;
+    if (reopen)
+        closePersistentEditor(value);
+    openPersistentEditor(value);
+    clearSelectText(value);
+    if (isTwoSwitchRow(item))
+        openPersistentEditor(m_pModel->indexFromItem(item, 0));
+}
+
 void VeskFeatureTreeView::openPersistentEdit(VeskPropertyTreeItem* item, bool reopen)
 {
+    // Without the row delegate there is no editor to open.
+    if (!item || !m_pDelegate)
+        return;
+    // The rows of the subtree, children before their parent.
+    std::vector<VeskPropertyTreeItem*> rows;
     std::function<void(VeskPropertyTreeItem*, int)> walk = [&](VeskPropertyTreeItem* it, int depth) {
         if (!it || depth > kMaxDepth)
             return;
         for (VeskPropertyTreeItem* child : it->children())
             walk(child, depth + 1);
-        // Without the row delegate there is no editor to open.
-        if (!m_pDelegate)
-            return;
-        const QModelIndex value = m_pModel->indexFromItem(it, 1);
-        if (!value.isValid())
-            return;
-        if (reopen)
-            closePersistentEditor(value);
-        openPersistentEditor(value);
-        clearSelectText(value);
-        if (isTwoSwitchRow(it))
-            openPersistentEditor(m_pModel->indexFromItem(it, 0));
+        if (it != m_pRootItem)
+            rows.push_back(it);
     };
     walk(item, 0);
+    if (int(rows.size()) <= kEagerEditorRows) {
+        for (VeskPropertyTreeItem* row : rows)
+            openRowEditors(row, reopen);
+        return;
+    }
+    for (VeskPropertyTreeItem* row : rows) {
+        // A row shown before keeps its editor, made again when asked.
+        if (reopen && indexWidget(m_pModel->indexFromItem(row, 1)))
+            openRowEditors(row, true);
+        else
+            m_pendingEditors.insert(row);
+    }
+    openEditorsInView();
+}
+
+void VeskFeatureTreeView::openEditorsInView()
+{
+    if (m_bOpeningEditors || m_pendingEditors.isEmpty() || !m_pModel || !m_pDelegate || !isVisible())
+        return;
+    m_bOpeningEditors = true;
+    // The rows as they will be painted.
+    executeDelayedItemsLayout();
+    const int height = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(1, 1)); row.isValid(); row = indexBelow(row)) {
+        if (visualRect(row).top() >= height)
+            break;
+        VeskPropertyTreeItem* item = itemAt(row);
+        if (item && m_pendingEditors.remove(item))
+            openRowEditors(item, false);
+    }
+    m_bOpeningEditors = false;
 }
 
 void VeskFeatureTreeView::clearSelectText(const QModelIndex& index)
@@ -257,8 +305,12 @@ bool VeskFeatureTreeView::acceptsNotice(long cameraId, VeskPropertyTreeItem* ite
 
 void VeskFeatureTreeView::itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible)
 {
-    if (!m_bForbidUpdate)
+    if (m_bForbidUpdate)
+        return;
+    if (QThread::currentThread() == thread())
         emit sigSetItemVisible(cameraId, item, visible);
+    else
+        gatherNotice({ cameraId, item, 0, false, true, visible });
 }
 
 void VeskFeatureTreeView::itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded)
@@ -270,8 +322,116 @@ void VeskFeatureTreeView::itemExpanded(long cameraId, VeskPropertyTreeItem* item
 void VeskFeatureTreeView::itemValueChanged(
     long cameraId, VeskPropertyTreeItem* item, int type, bool needRecreateEditor)
 {
-    if (!m_bForbidUpdate)
+    if (m_bForbidUpdate)
+        return;
+    if (QThread::currentThread() == thread())
         emit sigUpdateEditorData(cameraId, item, type, needRecreateEditor);
+    else
+        gatherNotice({ cameraId, item, type, needRecreateEditor });
+}
+
+void VeskFeatureTreeView::gatherNotice(const ValueNotice& notice)
+{
+    // Carried out with its neighbours on the GUI thread.
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeMutex);
+        m_incomingNotices.push_back(notice);
+        post = !m_bFlushPosted;
+        m_bFlushPosted = true;
+    }
+    if (post)
+        QMetaObject::invokeMethod(
+            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
+}
+
+bool VeskFeatureTreeView::hasPendingNotices() const
+{
+    if (m_nTakenDone < m_takenNotices.size())
+        return true;
+    std::lock_guard<std::mutex> lock(m_noticeMutex);
+    return !m_incomingNotices.empty();
+}
+
+void VeskFeatureTreeView::scheduleFlush()
+{
+    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : qint64(kNoticeGapMs);
+    if (!m_bLastSliceFull || since >= kNoticeGapMs)
+        flushValueNotices(false);
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start(int(kNoticeGapMs - since));
+}
+
+void VeskFeatureTreeView::flushValueNotices(bool all)
+{
+    m_flushTimer.stop();
+    std::vector<ValueNotice> incoming;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeMutex);
+        incoming.swap(m_incomingNotices);
+        m_bFlushPosted = false;
+    }
+    // One entry per item: a later notice adds to the earlier one.
+    for (const ValueNotice& notice : incoming) {
+        const quintptr key = quintptr(notice.item) | quintptr(notice.visibility);
+        auto found = m_takenIndex.constFind(key);
+        if (found != m_takenIndex.constEnd() && *found >= m_nTakenDone) {
+            ValueNotice& taken = m_takenNotices[*found];
+            taken.recreate = taken.recreate || notice.recreate;
+            if (taken.type == 1)
+                taken.type = notice.type;
+            taken.cameraId = notice.cameraId;
+            // The last visibility told is the one that holds.
+            taken.visible = notice.visible;
+            continue;
+        }
+        m_takenIndex.insert(key, m_takenNotices.size());
+        m_takenNotices.push_back(notice);
+    }
+    QElapsedTimer slice;
+    slice.start();
+    bool any = false;
+    // Only the names of rows in view are repainted: a repaint of the whole
+    // viewport paints every editor in it again.
+    QSet<const VeskPropertyTreeItem*> shown;
+    if (m_nTakenDone < m_takenNotices.size() && isVisible()) {
+        const int height = viewport()->height();
+        for (QModelIndex row = indexAt(QPoint(1, 1)); row.isValid(); row = indexBelow(row)) {
+            if (visualRect(row).top() >= height)
+                break;
+            shown.insert(itemAt(row));
+        }
+    }
+    int done = 0;
+    while (m_nTakenDone < m_takenNotices.size() && (all || !any || slice.elapsed() < kNoticeSliceMs)) {
+        ++done;
+        // Taken off the list first: the page's hook may raise notices.
+        const ValueNotice notice = m_takenNotices[m_nTakenDone++];
+        m_takenIndex.remove(quintptr(notice.item) | quintptr(notice.visibility));
+        if (notice.visibility)
+            applyVisibleNotice(notice.cameraId, notice.item, notice.visible);
+        else
+            applyValueNotice(notice, !shown.contains(notice.item));
+        any = true;
+    }
+    m_lastSlice.start();
+    m_bLastSliceFull = done >= kNoticeFloodCount || m_nTakenDone < m_takenNotices.size();
+    if (m_nTakenDone >= m_takenNotices.size()) {
+        m_takenNotices.clear();
+        m_takenIndex.clear();
+        m_nTakenDone = 0;
+        return;
+    }
+    // The rest in a later slice, after what else waits on the GUI thread.
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeMutex);
+        post = !m_bFlushPosted;
+        m_bFlushPosted = true;
+    }
+    if (post)
+        QMetaObject::invokeMethod(
+            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
 }
 
 void VeskFeatureTreeView::itemSpecialInfoChanged(long cameraId, VeskPropertyTreeItem* item, int special)
@@ -283,30 +443,47 @@ void VeskFeatureTreeView::itemSpecialInfoChanged(long cameraId, VeskPropertyTree
 void VeskFeatureTreeView::onUpdateEditorData(
     long lCameraID, VeskPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
 {
-    if (!acceptsNotice(lCameraID, pItem))
+    applyValueNotice({ lCameraID, pItem, nType, bNeedRecreateEditor }, false);
+}
+
+void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool outOfView)
+{
+    VeskPropertyTreeItem* item = notice.item;
+    if (!acceptsNotice(notice.cameraId, item))
         return;
     if (m_pDelegate) {
-        const QModelIndex name = m_pModel->indexFromItem(pItem, 0);
-        const QModelIndex value = m_pModel->indexFromItem(pItem, 1);
-        update(name);
-        if (bNeedRecreateEditor) {
-            closePersistentEditor(value);
-            openPersistentEditor(value);
-            clearSelectText(value);
-        } else {
-            if (QWidget* editor = indexWidget(value))
-                m_pDelegate->setEditorData(editor, value);
-            if (isTwoSwitchRow(pItem)) {
-                if (QWidget* editor = indexWidget(name))
-                    m_pDelegate->setEditorData(editor, name);
+        const QModelIndex name = m_pModel->indexFromItem(item, 0);
+        const QModelIndex value = m_pModel->indexFromItem(item, 1);
+        if (!outOfView)
+            update(name);
+        QWidget* editor = indexWidget(value);
+        // A row whose editor is still to be made gets it filled from the
+        // item when it comes into view.
+        if (editor || !m_pendingEditors.contains(item)) {
+            if (notice.recreate) {
+                closePersistentEditor(value);
+                openPersistentEditor(value);
+                clearSelectText(value);
+            } else {
+                if (editor)
+                    m_pDelegate->setEditorData(editor, value);
+                if (isTwoSwitchRow(item)) {
+                    if (QWidget* nameEditor = indexWidget(name))
+                        m_pDelegate->setEditorData(nameEditor, name);
+                }
             }
         }
     }
-    if (nType != 1)
-        m_pPage->itemValueChanged(pItem);
+    if (notice.type != 1)
+        m_pPage->itemValueChanged(item);
 }
 
 void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
+{
+    applyVisibleNotice(lCameraID, pItem, bVisible);
+}
+
+void VeskFeatureTreeView::applyVisibleNotice(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
 {
     if (!acceptsNotice(lCameraID, pItem))
         return;
@@ -362,6 +539,37 @@ void VeskFeatureTreeView::updateGeometries()
         setFixedHeight(getVisibleHeight());
     QTreeView::updateGeometries();
     fitNameColumn();
+    // Rows laid out anew (expanded, shown, hidden, inserted) may have come
+    // into view.
+    openEditorsInView();
+}
+
+void VeskFeatureTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    openEditorsInView();
+}
+
+void VeskFeatureTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTreeView::scrollTo(index, hint);
+    openEditorsInView();
+    // The row asked for is about to be used, even while it is hidden.
+    VeskPropertyTreeItem* item = itemAt(index);
+    if (item && m_pDelegate && m_pendingEditors.remove(item))
+        openRowEditors(item, false);
+}
+
+void VeskFeatureTreeView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    openEditorsInView();
+}
+
+void VeskFeatureTreeView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    openEditorsInView();
 }
 
 int VeskFeatureTreeView::nameColumnWidth(int longestName, int viewWidth)

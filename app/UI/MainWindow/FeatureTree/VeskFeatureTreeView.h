@@ -8,7 +8,14 @@
 #include <QMetaType>
 #include <QTreeView>
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QTimer>
+
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 class IVeskFeatureWidget;
 class QAbstractItemDelegate;
@@ -23,9 +30,29 @@ Q_DECLARE_METATYPE(VeskPropertyTreeItem*)
 // pages that scroll in an outer area, and carries out the drag and drop
 // that reorders the favourites of the feature tree.
 //
+// Editors: a camera's tree has thousands of rows, and making an editor is
+// dear (a skinned combo box takes longer than reading its feature). A small
+// subtree (up to kEagerEditorRows rows: a page of its own rows, a favourite
+// copy, a row made again) gets its editors at once; a larger one gets them
+// for the rows in view, and every other row when it first comes into view
+// (expanded, shown, laid out; a row scrolled to gets its editor even while
+// it is hidden). Once made, an editor stays open as long as the page shows
+// that camera.
+//
+// Value and visibility notices of the readers come in floods (one per item
+// of a pass): they are gathered as they come, in order, one per item and
+// kind, and carried out on the GUI thread in slices of at most
+// kNoticeSliceMs, at least kNoticeGapMs apart while they flood in, so that
+// the rows a slice hides or shows are laid out once and the GUI thread
+// stays free between slices; a few notices are carried out at once. Only
+// the names of rows in view are repainted, and a row without its editor
+// yet gets none from a notice: the editor is filled from the item when it
+// is made. Notices raised on the GUI thread itself are carried out at once.
+//
 // Threads: the four IVeskFeatureNotify calls may come on the value readers'
-// threads; they touch nothing but the forbid-update flag and emit a signal,
-// which Qt queues to the GUI thread. Everything else runs on the GUI thread.
+// threads; they touch nothing but the forbid-update flag and the gathered
+// notices (under m_noticeMutex), or emit a signal, which Qt queues to the
+// GUI thread. Everything else runs on the GUI thread.
 // A queued notice may outlive its item (favourites rebuilt, a camera
 // removed): each slot first asks the page whether the item still stands in
 // the rows shown, without touching it, and drops the notice otherwise.
@@ -35,6 +62,14 @@ public:
     // Row heights the self-sizing counts, in pixels.
     static constexpr int kRowHeight = 38;
     static constexpr int kColourMatrixRowHeight = 128;
+    // Subtrees up to this many rows get their editors at once.
+    static constexpr int kEagerEditorRows = 64;
+    // The longest spell one slice of gathered notices takes, and the
+    // shortest time from the end of one slice to the start of the next.
+    static constexpr int kNoticeSliceMs = 8;
+    static constexpr int kNoticeGapMs = 12;
+    // A slice of this many notices is part of a flood: the next one waits.
+    static constexpr int kNoticeFloodCount = 64;
 
     VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, IVeskFeatureWidget* page);
     ~VeskFeatureTreeView() override;
@@ -81,6 +116,13 @@ public:
     // The row marked as the target of a favourite being dragged.
     VeskPropertyTreeItem* curMoveItem() const { return m_pCurMoveItem; }
     bool canIndexDrop(const QModelIndex& index, const QMimeData* mimeData) const;
+    // Notices gathered but not yet carried out on the rows.
+    bool hasPendingNotices() const;
+    // Carries out every gathered notice now (a reader's pass ended: the
+    // rows show what it read).
+    void flushPendingNotices() { flushValueNotices(true); }
+    // Rows whose editor is due once they come into view.
+    int pendingEditorCount() const { return m_pendingEditors.size(); }
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
@@ -103,8 +145,14 @@ public slots:
     void OnSigExpanded(const QModelIndex& index);
     void OnSigCollapsed(const QModelIndex& index);
 
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -120,7 +168,36 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A value notice, or (visibility set) a visibility notice.
+    struct ValueNotice {
+        long cameraId;
+        VeskPropertyTreeItem* item;
+        int type;
+        bool recreate;
+        bool visibility = false;
+        bool visible = false;
+    };
+
     void applySkinStyleSheet();
+    // Opens the editors of one row (value cell, and the name cell of the
+    // two-switch rows), closing the value cell's first when reopen is set.
+    void openRowEditors(VeskPropertyTreeItem* item, bool reopen);
+    // Opens the editors due for the rows in view.
+    void openEditorsInView();
+    // What a value notice does to the row: the name repainted (unless
+    // the row is known to be out of view), the editor filled or made
+    // again, the page told.
+    void applyValueNotice(const ValueNotice& notice, bool outOfView);
+    // What a visibility notice does to the row (onSetItemVisible).
+    void applyVisibleNotice(long cameraId, VeskPropertyTreeItem* item, bool visible);
+    // Gathers a notice raised on a reader thread.
+    void gatherNotice(const ValueNotice& notice);
+    // Carries out a slice now, or, in a flood, once kNoticeGapMs have passed
+    // since the last one.
+    void scheduleFlush();
+    // Carries out gathered notices, all of them or one slice, and asks for
+    // the next slice while some are left.
+    void flushValueNotices(bool all);
     // A notice of this view's camera whose item still stands in its rows.
     bool acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const;
     VeskPropertyTreeItem* itemAt(const QModelIndex& index) const;
@@ -144,4 +221,23 @@ private:
     bool m_bEnterMarked = false; // the last drag enter marked a row
     bool m_bMoveMarked = false; // the last drag move marked a row
     bool m_bFittingNames = false;
+
+    // Rows whose editors are due when they come into view. Only compared
+    // with the items of rows in view, never followed.
+    QSet<const VeskPropertyTreeItem*> m_pendingEditors;
+    bool m_bOpeningEditors = false; // openEditorsInView is running
+
+    // Notices raised on reader threads, not yet taken by the GUI
+    // thread, and whether a flush is on its way: guarded by m_noticeMutex.
+    mutable std::mutex m_noticeMutex;
+    std::vector<ValueNotice> m_incomingNotices;
+    bool m_bFlushPosted = false;
+    // Taken notices, one per item in order of arrival (GUI thread only).
+    std::vector<ValueNotice> m_takenNotices;
+    size_t m_nTakenDone = 0;
+    QElapsedTimer m_lastSlice; // since the end of the last slice
+    bool m_bLastSliceFull = false; // it was part of a flood
+    QTimer m_flushTimer; // the next slice, when it has to wait
+    // By item and kind (the low bit: visibility).
+    QHash<quintptr, size_t> m_takenIndex;
 };

@@ -386,6 +386,61 @@ TEST_F(FeatureReader, AStopWithoutWaitingStopsThePass)
     EXPECT_TRUE(tree->fullReader()->DoThreadRunStatus(FEATURES_UPDATE_ALL));
 }
 
+TEST_F(FeatureReader, AFullPassReadsTheRowsSeenFirstBeforeTheOthers)
+{
+    VeskFeatureTree* tree = fixture();
+    ASSERT_NE(tree, nullptr);
+    constexpr qint64 kUnread = -12345;
+    const char* const nodes[] = { "VisGuru", "Span", "Odd", "VisBeginner" };
+    for (const char* node : nodes) {
+        VeskItemDataLocker lock(item(tree, node));
+        value<CTreeIntergerItemValue>(tree, node)->m_nValue = kUnread;
+    }
+    // Late in key order, read first; each read slowed so that the pass is
+    // stopped a few items in.
+    tree->fullReader()->SetFirstNames({ QStringLiteral("VisGuru"), QStringLiteral("Span") });
+    VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 30);
+    const uint64_t before = accessReads();
+    tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
+    ASSERT_TRUE(runUntil([&] { return accessReads() >= before + 2; }));
+    tree->fullReader()->StopThread(true, true);
+    VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 0);
+    const struct {
+        const char* node;
+        qint64 value;
+    } cases[] = { { "VisGuru", 1 }, { "Span", 32 }, { "Odd", kUnread }, { "VisBeginner", kUnread } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        EXPECT_EQ(field(tree, c.node, &CTreeIntergerItemValue::m_nValue), c.value);
+    }
+    // The rest is read by the next pass.
+    tree->fullReader()->ReArm();
+    tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
+    ASSERT_TRUE(runUntil([&] { return !tree->fullReader()->isRunning(); }));
+    EXPECT_EQ(field(tree, "Odd", &CTreeIntergerItemValue::m_nMaxValue), 5);
+    EXPECT_EQ(field(tree, "VisBeginner", &CTreeIntergerItemValue::m_nValue), 1);
+}
+
+TEST_F(FeatureReader, TheFirstReadOfAnOpenedCameraFillsItsFirstRowsFirst)
+{
+    SimConfig config(m_dir->filePath(QStringLiteral("sim")));
+    config.addGigeCamera("FXRD0001", readerXml());
+    ASSERT_TRUE(config.load());
+    // Slow reads: the open's pass is stopped a few items in.
+    VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 30);
+    VeskFeatureTree* tree = connect(kFixture, LUMO_INTERFACE_GIGE, "FXRD0001");
+    ASSERT_NE(tree, nullptr);
+    const uint64_t before = accessReads();
+    ASSERT_TRUE(runUntil([&] { return accessReads() >= before + 3; }));
+    tree->StopThread(true);
+    VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 0);
+    // "Span" heads the first category; the address nodes come first by
+    // name but far down the rows.
+    EXPECT_EQ(field(tree, "Span", &CTreeIntergerItemValue::m_nValue), 32);
+    EXPECT_EQ(field(tree, "GevCurrentIPAddress", &CTreeIntergerItemValue::m_nValue), -1);
+    EXPECT_EQ(field(tree, "GevPersistentIPAddress", &CTreeIntergerItemValue::m_nValue), -1);
+}
+
 TEST_F(FeatureReader, Admission)
 {
     VeskFeatureTree* tree = fixture();
