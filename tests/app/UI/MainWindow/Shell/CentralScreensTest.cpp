@@ -113,16 +113,7 @@ TEST(CentralScreens, TheWindowWithOneGrabbingCameraInEachSkin)
                 QGuiApplication::primaryScreen()
                     ->grabWindow(w->winId())
                     .save(folder + QStringLiteral("/central_%1_%2.png").arg(at, QLatin1String(skin.name)));
-                QStringList cut = TextFit::overflows(w);
-                if (size == w->minimumSize()) {
-                    // The camera view fits its texts to a cell this narrow
-                    // itself, and its own tests hold it to that; here they
-                    // are only listed.
-                    for (const QString& inView : TextFit::overflows(view)) {
-                        cut.removeOne(inView);
-                        std::printf("camera view at %s: %s\n", qPrintable(at), qPrintable(inView));
-                    }
-                }
+                const QStringList cut = TextFit::overflows(w);
                 EXPECT_TRUE(cut.isEmpty()) << qPrintable(at) << ":\n"
                                            << qPrintable(cut.join(QLatin1Char('\n')));
             }
