@@ -39,7 +39,10 @@ case "$mode" in
     ;;
   tsan)
     build=build-tsan
-    cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTARVO_TSAN=ON -DTARVO_BUILD_BENCH=OFF)
+    # No precompiled headers here: a race-checked QtCore header restored
+    # from the compiler cache made each compile that used it grow past
+    # 20 GB, until the kernel killed it.
+    cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTARVO_TSAN=ON -DTARVO_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
     ctest_args=(-L tsan)
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
     ;;
