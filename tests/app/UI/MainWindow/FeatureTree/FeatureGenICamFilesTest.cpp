@@ -39,21 +39,6 @@ namespace {
 
 using Item = VeskPropertyTreeItem;
 
-QString dump(const Item* item, int depth = 0)
-{
-    QString out;
-    for (const Item* child : item->children()) {
-        static const char* const kinds[] = { "copy", "favorites", "feature", "category", "root" };
-        out += QString(depth * 2, QLatin1Char(' ')) + child->value()->m_strNodeName + QLatin1Char(' ')
-            + QLatin1String(kinds[child->itemType()]);
-        if (!child->tagName().isEmpty())
-            out += QLatin1Char(':') + child->tagName();
-        out += QLatin1Char('\n');
-        out += dump(child, depth + 1);
-    }
-    return out;
-}
-
 void forEachItem(Item* item, const std::function<void(Item*)>& f)
 {
     for (Item* child : item->children()) {
@@ -195,7 +180,7 @@ TEST_P(FeatureGenICamFiles, RowsAsTheFileMeansThem)
     ASSERT_TRUE(waitIdle(tree));
     Item* root = tree->rootItem();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(dump(root), QString::fromLatin1(c.rows));
+    EXPECT_EQ(dumpRows(root), QString::fromLatin1(c.rows));
 
     // One line for the whole file, each name once.
     QStringList brokenLines;

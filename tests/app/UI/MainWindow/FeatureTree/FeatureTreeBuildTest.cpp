@@ -27,22 +27,6 @@ namespace {
 
 using Item = VeskPropertyTreeItem;
 
-// The rows below the root, one line each: depth, node name, kind and tag.
-QString dump(const Item* item, int depth = 0)
-{
-    QString out;
-    for (const Item* child : item->children()) {
-        static const char* const kinds[] = { "copy", "favorites", "feature", "category", "root" };
-        out += QString(depth * 2, QLatin1Char(' ')) + child->value()->m_strNodeName + QLatin1Char(' ')
-            + QLatin1String(kinds[child->itemType()]);
-        if (!child->tagName().isEmpty())
-            out += QLatin1Char(':') + child->tagName();
-        out += QLatin1Char('\n');
-        out += dump(child, depth + 1);
-    }
-    return out;
-}
-
 struct BuildCase {
     const char* what;
     const char* xml; // inside <RegisterDescription>
@@ -131,7 +115,7 @@ TEST_F(FeatureTreeBuild, ItemsFromRoot)
         m_tree.removeCameraID(7);
         build(QString::fromLatin1(c.xml));
         ASSERT_NE(m_tree.rootItem(), nullptr);
-        EXPECT_EQ(dump(m_tree.rootItem()), QString::fromLatin1(c.rows));
+        EXPECT_EQ(dumpRows(m_tree.rootItem()), QString::fromLatin1(c.rows));
     }
 }
 
@@ -193,7 +177,7 @@ TEST_F(FeatureTreeBuild, RemovingTheCameraLeavesNoWayToTheDeletedItems)
     build(QStringLiteral(
         "<Category Name='Root'><pFeature>Height</pFeature></Category><Integer Name='Height'/>"));
     ASSERT_NE(m_tree.propertyItemByName(QStringLiteral("Height")), nullptr);
-    EXPECT_EQ(dump(m_tree.rootItem()),
+    EXPECT_EQ(dumpRows(m_tree.rootItem()),
         QStringLiteral(
             "VeskCustom_Favorites favorites\nVeskCustom_Other category\n  Height feature:Integer\n"));
 

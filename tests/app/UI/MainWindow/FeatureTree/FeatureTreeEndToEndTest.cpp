@@ -127,21 +127,6 @@ private:
     }
 };
 
-QString dump(const Item* item, int depth = 0)
-{
-    QString out;
-    for (const Item* child : item->children()) {
-        static const char* const kinds[] = { "copy", "favorites", "feature", "category", "root" };
-        out += QString(depth * 2, QLatin1Char(' ')) + child->value()->m_strNodeName + QLatin1Char(' ')
-            + QLatin1String(kinds[child->itemType()]);
-        if (!child->tagName().isEmpty())
-            out += QLatin1Char(':') + child->tagName();
-        out += QLatin1Char('\n');
-        out += dump(child, depth + 1);
-    }
-    return out;
-}
-
 struct Device {
     const char* serial; // null: the GenTL interface
     unsigned type;
@@ -193,7 +178,7 @@ TEST_P(FeatureTreeEndToEnd, TreeAndValuesFollowTheModel)
     VeskFeatureTree* tree = open(d);
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(tree->rootItem(), nullptr);
-    EXPECT_EQ(dump(tree->rootItem()), model.rows());
+    EXPECT_EQ(dumpRows(tree->rootItem()), model.rows());
     ASSERT_TRUE(waitFirstRead(tree));
     ASSERT_TRUE(waitIdle(tree));
     // Nothing moves while the items are compared.
@@ -281,7 +266,7 @@ TEST_P(FeatureTreeEndToEnd, TreeAndValuesFollowTheModel)
     EXPECT_EQ(tree->propertyItemByName(QStringLiteral("Root")), nullptr);
     tree->OnCameraOpen(0);
     ASSERT_NE(tree->rootItem(), nullptr);
-    EXPECT_EQ(dump(tree->rootItem()), model.rows());
+    EXPECT_EQ(dumpRows(tree->rootItem()), model.rows());
     ASSERT_TRUE(waitFirstRead(tree));
     ASSERT_TRUE(waitIdle(tree));
 }

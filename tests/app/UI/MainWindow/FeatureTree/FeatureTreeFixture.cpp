@@ -8,6 +8,7 @@
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
 #include <VeskListenTools.h>
+#include <CTreeItemValue.h>
 #include <VeskPropertyTreeItem.h>
 
 #include <skinkit/Custom.h>
@@ -328,6 +329,21 @@ QCameraTask* FeatureTreeWiring::camera(long id)
 {
     QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(id, false, false);
     return task ? task->_CameraTak() : nullptr;
+}
+
+QString dumpRows(const VeskPropertyTreeItem* item, int depth)
+{
+    QString out;
+    for (const VeskPropertyTreeItem* child : item->children()) {
+        static const char* const kinds[] = { "copy", "favorites", "feature", "category", "root" };
+        out += QString(depth * 2, QLatin1Char(' ')) + child->value()->m_strNodeName + QLatin1Char(' ')
+            + QLatin1String(kinds[child->itemType()]);
+        if (!child->tagName().isEmpty())
+            out += QLatin1Char(':') + child->tagName();
+        out += QLatin1Char('\n');
+        out += dumpRows(child, depth + 1);
+    }
+    return out;
 }
 
 } // namespace FeatureTreeTest

@@ -147,6 +147,9 @@ private:
 // A GenICam XML from a body of nodes: the root element, the nodes, the port.
 QString genicam(const QString& nodes);
 
+// The rows below the item, one line each: depth, node name, kind and tag.
+QString dumpRows(const VeskPropertyTreeItem* item, int depth = 0);
+
 // The worker, the registry, the panel and the central window of one test.
 class FeatureTreeWiring : public ::testing::Test {
 protected:
