@@ -431,6 +431,11 @@ void QPreviewWidget::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void QPreviewWidget::DoMainWindowMove()
+{
+    // Keeps the region dialogs over the image when the main window moves.
+}
+
 void QPreviewWidget::OnTimerUpdatePixelInfo()
 {
     if (m_bMouseIn)

@@ -80,6 +80,8 @@ public:
     // Turns the histogram region with a quarter turn of the view.
     void OnRotate(bool bLeft);
     void setIsRenderImage(bool b) { m_bRenderImage = b; }
+    // The main window moved or the view changed its cell.
+    void DoMainWindowMove();
 
     QPixmap getCutDisplayImage(const QPixmap& p);
     void crateNoVideoImg(bool bBig);

@@ -171,6 +171,16 @@ public:
     QWidget* CrossWidget() override { return nullptr; }
     void CalcToolBarPos();
     void DoWidgetSizeChanged(bool fromToolBarCheck);
+    // Shows the windows over the image again after a switch into or out of
+    // full screen.
+    void DoFullScreen();
+    // Where the cross-line editor opens: under the toolbar in use, (0, 0)
+    // without toolbars.
+    QPoint getCrossEditorPosition();
+    // Paints the view (or, with the flag, its parent) into the device, the
+    // preview showing its camera's still frame; the multi-view draws cells
+    // with it while it exchanges them. Nothing without preview or parent.
+    void renderImage(QPaintDevice* device, bool withParent);
 
     // ---- cross line, as the preview asks it ----
     bool HasCrossWidget() const override { return m_pCrossHelperWidget != nullptr; }

@@ -34,6 +34,11 @@ struct ModeChoice {
     bool fullScreen = false;
 };
 
+bool isKnownMode(int mode)
+{
+    return mode >= COMMONINTERFACE::RenderMode_Normal && mode <= COMMONINTERFACE::RenderMode_5;
+}
+
 ModeChoice choiceFor(int mode, bool focus)
 {
     ModeChoice c;
@@ -102,11 +107,8 @@ void QRenderWidget::applyModeChange(void* data)
     floating->ChangedToolBar(c.largeFloating);
     floating->setAttribute(Qt::WA_WState_ExplicitShowHide, m_bEmbeddedToolBar);
     floating->SetSimpleMode(c.simple);
-    if (c.fullScreen && m_pPreviewWidget && !m_pPreviewWidget->isHidden()) {
-        // Shown again above the full-screen window.
-        m_pPreviewWidget->hide();
-        m_pPreviewWidget->show();
-    }
+    if (c.fullScreen)
+        DoFullScreen();
     if (m_pPreviewWidget)
         m_pPreviewWidget->update();
     if (embedded) {
@@ -116,6 +118,18 @@ void QRenderWidget::applyModeChange(void* data)
     }
     m_bFirstModeChange = false;
     DoWidgetSizeChanged(false);
+}
+
+void QRenderWidget::DoFullScreen()
+{
+    // The windows over the image are shown again, so that they stand above
+    // the main window that just left or entered full screen. The cross line,
+    // the grid, the recording overlay and the histogram tool, once the view
+    // has them, come before the preview, in that order.
+    if (m_pPreviewWidget && !m_pPreviewWidget->isHidden()) {
+        m_pPreviewWidget->hide();
+        m_pPreviewWidget->show();
+    }
 }
 
 void QRenderWidget::CalcToolBarPos()
@@ -157,6 +171,9 @@ void QRenderWidget::DoParentMove()
     if (!m_pPreviewWidget)
         return;
     DoWidgetSizeChanged(false);
+    m_pPreviewWidget->DoMainWindowMove();
+    // The grid and cross-line overlays, once they exist, follow as on a move
+    // of the view itself.
 }
 
 void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
@@ -176,7 +193,8 @@ void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
         return;
     }
     const Qt::ApplicationState state = QGuiApplication::applicationState();
-    if (mainWindow->isMinimized() || (m_pStatusItemSelect && m_pStatusItemSelect->isVisible())
+    if (!isKnownMode(COMMONINTERFACE::renderFullScreenMode()) || mainWindow->isMinimized()
+        || (m_pStatusItemSelect && m_pStatusItemSelect->isVisible())
         || COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None
         || COMMONINTERFACE::currentCameraID() != m_lCameraID || state == Qt::ApplicationHidden
         || state == Qt::ApplicationInactive || (m_pContextMenu && m_pContextMenu->isVisible())) {
@@ -190,6 +208,17 @@ void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
     const int h = floating->height();
     const QRect band(corner.x(), corner.y() + std::max(0, (2 * height()) / 3 - h), width(), 3 * h);
     floating->setVisible(band.contains(globalPos));
+}
+
+QPoint QRenderWidget::getCrossEditorPosition()
+{
+    // Under the toolbar the user works with.
+    QRenderToolBar* embedded = embeddedToolBar();
+    if (embedded && m_bEmbeddedToolBar)
+        return embedded->getCrossEditorPosition();
+    if (QRenderToolBar* floating = floatToolBar())
+        return floating->getCrossEditorPosition();
+    return QPoint(0, 0);
 }
 
 bool QRenderWidget::isInToolBtn(const QPoint& globalPos)
@@ -263,6 +292,21 @@ void QRenderWidget::moveEvent(QMoveEvent* e)
 {
     DoWidgetSizeChanged(false);
     QWidget::moveEvent(e);
+}
+
+void QRenderWidget::renderImage(QPaintDevice* device, bool withParent)
+{
+    if (!m_pPreviewWidget || !device)
+        return;
+    QWidget* source = withParent ? parentWidget() : this;
+    if (!source)
+        return;
+    // The engine's picture lies in a native window that rendering cannot
+    // read: meanwhile the preview paints the still frame the multi-view
+    // wrote instead.
+    m_pPreviewWidget->setIsRenderImage(true);
+    source->render(device, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_pPreviewWidget->setIsRenderImage(false);
 }
 
 // Without the cross-line overlay there is no cross to show, zoom about or
