@@ -23,6 +23,7 @@
 #include <QPrevStatusBar.h>
 #include <QPrevTitleBar.h>
 #include <QPreviewWidget.h>
+#include <QRenderManager.h>
 #include <QRenderToolBar.h>
 #include <QRenderWidget.h>
 #include <QStatusItemSelectWidget.h>
@@ -36,6 +37,7 @@
 
 #include <VeskCameraSim.h>
 
+#include <basekit/VeskFunction.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomMenu.h>
 #include <skinkit/CustomPushButton.h>
@@ -53,11 +55,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTransform>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 // The virtual cameras stream through GLib and Aravis, which are not built
@@ -340,6 +345,163 @@ TEST_F(RenderView, ModesChooseTheToolbarAndPlaceTheFloatingOne)
     COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_1);
     VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
     EXPECT_TRUE(view->floatToolBar()->isGridShown());
+}
+
+// The full-screen modes show the preview again above the window that changed;
+// the other modes leave it as it is.
+TEST_F(RenderView, FullScreenModesShowThePreviewAgain)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    struct ShowCounter : QObject {
+        int shows = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            shows += e->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter;
+    view->previewWidget()->installEventFilter(&counter);
+    using M = COMMONINTERFACE;
+    const std::pair<M::RenderFullScreenMode, bool> cases[]
+        = { { M::RenderMode_Normal, false }, { M::RenderMode_1, true }, { M::RenderMode_2, false },
+              { M::RenderMode_3, false }, { M::RenderMode_4, true }, { M::RenderMode_5, true } };
+    for (const auto& c : cases) {
+        counter.shows = 0;
+        COMMONINTERFACE::setRenderFullScreenMode(c.first);
+        long focus = kColour;
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, &focus);
+        EXPECT_EQ(counter.shows, c.second ? 1 : 0) << "mode " << c.first;
+        EXPECT_TRUE(view->previewWidget()->isVisible()) << "mode " << c.first;
+    }
+    view->previewWidget()->removeEventFilter(&counter);
+}
+
+// The cross-line editor opens under the toolbar in use.
+TEST_F(RenderView, CrossLineEditorOpensUnderTheToolbarInUse)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 900);
+    QApplication::processEvents();
+    QRenderToolBar* embedded = view->embeddedToolBar();
+    QRenderToolBar* floating = view->floatToolBar();
+    for (bool fullScreen : { false, true }) {
+        COMMONINTERFACE::setRenderFullScreenMode(
+            fullScreen ? COMMONINTERFACE::RenderMode_1 : COMMONINTERFACE::RenderMode_Normal);
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+        view->CalcToolBarPos();
+        QApplication::processEvents();
+        QRenderToolBar* inUse = fullScreen ? floating : embedded;
+        QRenderToolBar* other = fullScreen ? embedded : floating;
+        ASSERT_NE(inUse->getCrossEditorPosition(), other->getCrossEditorPosition());
+        EXPECT_EQ(view->getCrossEditorPosition(), inUse->getCrossEditorPosition())
+            << "full screen " << fullScreen;
+    }
+    // A Camera Link view has no toolbars to open it under.
+    QRenderWidget* lineScan = openCamera(kLineScan, LUMO_INTERFACE_CAMERALINK, SimCamera::kCameraLinkSerial);
+    ASSERT_NE(lineScan, nullptr);
+    EXPECT_EQ(lineScan->getCrossEditorPosition(), QPoint(0, 0));
+}
+
+namespace {
+
+// The mean difference of two pictures, by channel, 0 to 255, looked at in
+// blocks of about ten pixels: the frame's fine lines fall differently on
+// the pixels with each way of scaling.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QSize blocks(std::max(1, a.width() / 10), std::max(1, a.height() / 10));
+    const QImage p = a.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage q = b.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < blocks.height(); ++y) {
+        for (int x = 0; x < blocks.width(); ++x) {
+            const QRgb u = p.pixel(x, y);
+            const QRgb v = q.pixel(x, y);
+            sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v))
+                + std::abs(qBlue(u) - qBlue(v));
+        }
+    }
+    return sum / (3.0 * blocks.width() * blocks.height());
+}
+
+} // namespace
+
+// While the multi-view exchanges cells it draws each view into a picture:
+// the preview shows the still frame the camera's last frame was saved to,
+// cut and turned as the view shows the live image; afterwards the preview
+// paints for the engine again.
+TEST_F(RenderView, RenderedImageShowsTheStillFrameCutAndTurnedLikeTheView)
+{
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    QCameraTask* task = camera(kColour);
+    ASSERT_NE(task, nullptr);
+    task->RenderManager()->SetDisplayRectWaitMs(0);
+    view->embeddedToolBar()->button(QRenderToolBar::BtnGrabbing)->click();
+    ASSERT_TRUE(waitFor([&] { return task->IsShotting() && task->GetProcessedFrameCount() > 3; }));
+    // A quarter turn to the right, then steps in: the view shows the middle
+    // of the turned frame.
+    view->RotateRight();
+    tagZQRectF shown { 0.0f, 1.0f, 0.0f, 1.0f };
+    for (int i = 0; i < 100 && shown.fY2 - shown.fY1 > 0.7f; ++i) {
+        view->DisplayZoomIn();
+        view->GetDisplayRectVideo(shown);
+    }
+    QApplication::processEvents();
+    ASSERT_LT(shown.fX2 - shown.fX1, 0.8f) << "zoomed in, a part of the frame";
+    ASSERT_LT(shown.fY2 - shown.fY1, 0.8f) << "zoomed in, a part of the frame";
+
+    const QString folder = VeskInterface::userDataPath() + QStringLiteral("/TempImage");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString path = folder + QStringLiteral("/MultiFrameTemp_%1.bmp").arg(kColour);
+    ASSERT_EQ(task->SaveCurrentFrame(path, 0, false), 0);
+    const QImage still(path);
+    ASSERT_FALSE(still.isNull());
+
+    QWidget* surface = view->previewWidget()->displayWidget();
+    const QRect area(surface->mapTo(view, QPoint(0, 0)), surface->size());
+    const QRgb sentinel = qRgb(1, 2, 3);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(sentinel);
+    view->renderImage(&image, false);
+
+    // The visible part of the frame, turned a quarter clockwise, over the
+    // surface's area.
+    const QRect part(qRound(shown.fX1 * still.width()), qRound(shown.fY1 * still.height()),
+        qRound((shown.fX2 - shown.fX1) * still.width()), qRound((shown.fY2 - shown.fY1) * still.height()));
+    auto expected = [&](int degrees) {
+        return still.copy(part)
+            .transformed(QTransform().rotate(degrees))
+            .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage drawn = image.copy(area);
+    const double clockwise = meanDifference(drawn, expected(90));
+    EXPECT_LT(clockwise, 10.0);
+    EXPECT_GT(meanDifference(drawn, expected(-90)), clockwise + 8.0) << "turned the other way";
+    EXPECT_GT(meanDifference(drawn, expected(90).mirrored(true, true)), clockwise + 8.0) << "upside down";
+    EXPECT_GT(meanDifference(drawn, still.transformed(QTransform().rotate(90))), clockwise + 8.0)
+        << "the whole frame, not the visible part";
+    EXPECT_NE(image.pixel(2, 2), sentinel) << "the view's title bar is drawn too";
+
+    // Afterwards the preview leaves the surface to the engine again: a plain
+    // rendering of the view has no still frame in it.
+    QImage live(view->size(), QImage::Format_ARGB32_Premultiplied);
+    live.fill(sentinel);
+    view->render(&live, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    EXPECT_GT(meanDifference(live.copy(area), expected(90)), clockwise + 8.0);
+
+    // A view not in a cell has no parent to draw.
+    ASSERT_EQ(view->parentWidget(), nullptr);
+    QImage none(view->size(), QImage::Format_ARGB32_Premultiplied);
+    none.fill(sentinel);
+    view->renderImage(&none, true);
+    EXPECT_EQ(none.pixel(view->width() / 2, view->height() / 2), sentinel);
+    EXPECT_EQ(none.pixel(2, 2), sentinel);
+    view->embeddedToolBar()->button(QRenderToolBar::BtnGrabbing)->click();
+    ASSERT_TRUE(waitFor([&] { return !task->IsShotting(); }));
 }
 
 TEST_F(RenderView, LocalFileTitleIsTheFileName)
