@@ -1,7 +1,8 @@
 // How the camera view follows the program's full-screen and layout modes,
 // where its floating toolbar goes, and what showing, hiding, moving and
-// resizing the view change. The overlays over the image join here once they
-// exist: each step that places or toggles one does nothing until then.
+// resizing the view change, and how it paints itself into an image. The
+// overlays over the image join here once they exist: each step that places
+// or toggles one does nothing until then.
 #include "QRenderWidget.h"
 
 #include "QPrevStatusBar.h"

@@ -283,3 +283,41 @@ TEST_F(RenderViewModes, FloatingToolbarShowsInItsBandOnlyWhileTheUserWorksWithTh
         EXPECT_FALSE(floating->isVisible());
     }
 }
+
+// In a cell of the multi-view the view draws the cell: its parent with the
+// view in it, where the parent holds it.
+TEST_F(RenderViewModes, ImageOfTheCellIsTheParentWithTheViewInIt)
+{
+    QWidget cell;
+    QPalette green = cell.palette();
+    green.setColor(QPalette::Window, QColor(0, 200, 0));
+    cell.setPalette(green);
+    cell.setAutoFillBackground(true);
+    cell.setGeometry(0, 0, 660, 500);
+    m_view->setParent(&cell);
+    m_view->setGeometry(30, 20, 600, 450);
+    cell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell));
+    const QRgb sentinel = qRgb(1, 2, 3);
+    QImage ofCell(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    ofCell.fill(sentinel);
+    m_view->renderImage(&ofCell, true);
+    QImage ofView(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    ofView.fill(sentinel);
+    m_view->renderImage(&ofView, false);
+    // Out of the cell, a window of its own again before the cell goes: the
+    // preview's native surface moves over to the view's new window.
+    m_view->setParent(nullptr);
+    m_view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view));
+
+    EXPECT_EQ(ofCell.pixel(10, 10), qRgb(0, 200, 0)) << "the cell's own background";
+    EXPECT_EQ(ofCell.pixel(645, 480), qRgb(0, 200, 0));
+    // The view lies in the picture of the cell where the cell holds it.
+    int differing = 0;
+    for (int y = 0; y < ofView.height(); y += 5)
+        for (int x = 0; x < ofView.width(); x += 5)
+            differing += ofCell.pixel(x + 30, y + 20) != ofView.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(ofView.pixel(300, 225), sentinel);
+}
