@@ -50,6 +50,8 @@ void QRenderWidget::ClearTempCurveData()
 {
     QMutexLocker lock(&m_mutexTempCurve);
     m_vecTempCurve.clear();
+    // A cut before the emptying is no news to the page.
+    m_bCurveRestarted = false;
 }
 
 void QRenderWidget::SetTempResultInfo(const QByteArray& outcome)
