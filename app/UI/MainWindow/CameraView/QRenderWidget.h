@@ -214,7 +214,7 @@ public:
     DisplayWindowParam* GetDisplayWindowParam() { return m_aDisplayWindowParam; }
     // The thermal tool's regions; the view deletes the records it is given.
     QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() { return &m_mapTempRegionParam; }
-    void ResetDisplayWindowParam();
+    void ResetDisplayWindowParam() override;
     void ClearTempCurveData();
     // Takes the statistics of one measurement list (IFR_OUTCOME_LIST bytes);
     // a copy shorter than the list is ignored.
