@@ -4,7 +4,8 @@
 #         -DOUT=<work folder> -P BakeClientSkin.cmake
 # Writes <OUT>/client/Client.qrc with its files (the camera view's preview
 # pictures and the multi-view's empty-cell pictures as SVG in <OUT>/svg, for
-# the build to render), and
+# the build to render; the thermal palettes' pictures, which the build draws
+# from Vesk/Palettes.txt), and
 # <OUT>/toolbar/icons.txt with <OUT>/toolbar/ToolBarBtn.qrc for the tool-bar
 # images; the camera view's bar pictures (<OUT>/toolbar/view/icons.txt) go
 # into the same resource file under their full resource paths.
@@ -47,6 +48,15 @@ foreach(line ${tree_lines})
   string(REGEX MATCH "^[^ ]+" path "${line}")
   string(APPEND tree_files "    <file>${path}</file>\n")
 endforeach()
+# The thermal palettes' pictures, drawn into the client folder by the
+# palette baker from the same list.
+file(STRINGS "${SRC}/Vesk/Palettes.txt" palette_lines REGEX "^[0-9]")
+set(palette_files "")
+foreach(line ${palette_lines})
+  string(REGEX MATCH "^([0-9]+) +([^ ]+)" found "${line}")
+  string(APPEND palette_files "    <file>Temperature/Color${CMAKE_MATCH_1}.bmp</file>\n"
+    "    <file>Temperature/${CMAKE_MATCH_2}.png</file>\n")
+endforeach()
 file(WRITE "${client}/Client.qrc"
   "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/Vesk\">\n"
   "    <file>app.ini</file>\n"
@@ -62,6 +72,7 @@ file(WRITE "${client}/Client.qrc"
   "    <file>multi-frame/no-camera.png</file>\n"
   "${client_icon_files}"
   "${tree_files}"
+  "${palette_files}"
   "  </qresource>\n</RCC>\n")
 
 set(toolbar "${OUT}/toolbar")

@@ -61,6 +61,12 @@ public:
     // the manager, so the draw callback never looks it up while a
     // disconnect replaces it.
     void SetThermalTarget(IThermalOverlayTarget* target) { m_pThermalTarget = target; }
+    // The target's on-screen-display and whole-image records, which the
+    // draw callback writes on the render thread: copies for other threads,
+    // and a cleared enable flag, each under the overlay's lock. Without a
+    // target the copies are default records.
+    void CopyThermalRecords(_OSD_SETTING_CHANGE_* osd, _FULL_SCREEN_TEMP_INFO_* fullScreen) const;
+    void ClearOsdEnable();
 
     // Frame hand-over.
     void SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height, unsigned frameLength,

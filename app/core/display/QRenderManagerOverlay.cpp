@@ -173,6 +173,23 @@ void QRenderManager::DrawPointLabel(
     Api().DrawFont(pass.handle, &rect, utf8.data(), 14, 21, &colour, 0);
 }
 
+void QRenderManager::CopyThermalRecords(_OSD_SETTING_CHANGE_* osd, _FULL_SCREEN_TEMP_INFO_* fullScreen) const
+{
+    QMutexLocker lock(&m_overlayMutex);
+    IThermalOverlayTarget* target = m_pThermalTarget.load();
+    if (osd)
+        *osd = target ? *target->GetOsdSettingChange() : _OSD_SETTING_CHANGE_();
+    if (fullScreen)
+        *fullScreen = target ? *target->GetFullScreenTempInfo() : _FULL_SCREEN_TEMP_INFO_();
+}
+
+void QRenderManager::ClearOsdEnable()
+{
+    QMutexLocker lock(&m_overlayMutex);
+    if (IThermalOverlayTarget* target = m_pThermalTarget.load())
+        target->GetOsdSettingChange()->bEnable = false;
+}
+
 void QRenderManager::DisplayDrawCallBack()
 {
     if (m_bSkipOverlay)

@@ -52,6 +52,7 @@ VeskThermalRegion VeskThermalReader::Region(const unsigned char* outcome, int in
     region.minimum = I32(r + 76);
     region.maximum = I32(r + 80);
     region.average = I32(r + 84);
+    region.difference = I32(r + 88);
     region.point0 = Point(r + 92);
     region.point1 = Point(r + 100);
     region.outline = Outline(r + 108);

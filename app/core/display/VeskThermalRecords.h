@@ -43,6 +43,7 @@ struct VeskThermalRegion {
     int32_t minimum = 0;
     int32_t maximum = 0;
     int32_t average = 0;
+    int32_t difference = 0;
     VeskThermalPoint point0;
     VeskThermalPoint point1;
     VeskThermalOutline outline;

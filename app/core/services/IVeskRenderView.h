@@ -34,6 +34,9 @@ public:
     virtual void OnStopGrabbing() = 0;
     // The render surface of the camera closes.
     virtual void OnStopRender() = 0;
+    // The camera's image size changed where its on-screen display cannot
+    // follow: the temperature display windows are switched off.
+    virtual void ResetDisplayWindowParam() = 0;
     // Starts (true) or stops the statistics of the view's camera.
     virtual void StartOrStopCaptureInfo(bool on) = 0;
     // Starts, pauses or resumes the playback of a local raw file.

@@ -319,6 +319,10 @@ public:
     void GetTestTempInfo(float& minimum, float& maximum, float& average) const;
     _OSD_SETTING_CHANGE_* GetOsdSettingChange() override { return &m_stOsd; }
     _FULL_SCREEN_TEMP_INFO_* GetFullScreenTempInfo() override { return &m_stFullScreen; }
+    // The two records above as the GUI reads them: the render thread writes
+    // them while frames are drawn, so these copy them under its lock.
+    _OSD_SETTING_CHANGE_ OsdSettingCopy() const;
+    _FULL_SCREEN_TEMP_INFO_ FullScreenTempCopy() const;
 
     // ---- capture and save loop ----
     // Capture start/end, accessors and the save loop's helpers; the flags,
@@ -583,7 +587,8 @@ private:
     RecordingFigures m_stLastRecording; // m_recordMutex
     _VESK_RECORD_PARAM_ m_stLastRecordParam {};
 
-    // Thermal.
+    // Thermal. The two records are written by the render manager's draw
+    // callback under its overlay lock; elsewhere only through it.
     float m_fTestTemp[3] = { 0.0f, 0.0f, 0.0f };
     _OSD_SETTING_CHANGE_ m_stOsd;
     _FULL_SCREEN_TEMP_INFO_ m_stFullScreen;

@@ -210,7 +210,10 @@ unsigned QCameraTask::StopGrabbing()
     m_nState = 1;
     m_bCapturing = false;
     m_bRecording = false;
-    m_stOsd.bEnable = false;
+    if (m_pRenderManager)
+        m_pRenderManager->ClearOsdEnable();
+    else
+        m_stOsd.bEnable = false;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "QCameraTask.h"
 
 #include "QLocalCfg.h"
+#include "QRenderManager.h"
 
 #include <QDebug>
 
@@ -137,4 +138,24 @@ void QCameraTask::GetTestTempInfo(float& minimum, float& maximum, float& average
     minimum = m_fTestTemp[0];
     maximum = m_fTestTemp[1];
     average = m_fTestTemp[2];
+}
+
+_OSD_SETTING_CHANGE_ QCameraTask::OsdSettingCopy() const
+{
+    _OSD_SETTING_CHANGE_ osd;
+    if (m_pRenderManager)
+        m_pRenderManager->CopyThermalRecords(&osd, nullptr);
+    else
+        osd = m_stOsd;
+    return osd;
+}
+
+_FULL_SCREEN_TEMP_INFO_ QCameraTask::FullScreenTempCopy() const
+{
+    _FULL_SCREEN_TEMP_INFO_ fullScreen;
+    if (m_pRenderManager)
+        m_pRenderManager->CopyThermalRecords(nullptr, &fullScreen);
+    else
+        fullScreen = m_stFullScreen;
+    return fullScreen;
 }

@@ -51,8 +51,6 @@ void VeskHookInstaller::Install()
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.
     QStringList skipped;
-    if (!camera.tempResult)
-        skipped << QStringLiteral("temperature windows of thermal views");
     if (!local.renameRawFile)
         skipped << QStringLiteral("raw-file description dialog");
     if (!local.rawVideoSize)
@@ -83,9 +81,9 @@ QCameraTask::Hooks VeskHookInstaller::CameraTaskHooks()
     // if one is open (on the SDK's event thread).
     hooks.eventLog = &VeskEventLogWidget::OnCameraEvent;
 
-    // Camera view: a thermal camera's measurements for its view's
-    // temperature windows. Empty until the camera view fills it.
-    hooks.tempResult = nullptr;
+    // Camera view: a thermal camera's measurements reach its view's
+    // temperature windows on the GUI thread (the view may be gone by then).
+    hooks.tempResult = &VeskCameraViewRegistry::TempResult;
 
     // Listener bus: left empty, the task sends its bus events to
     // VeskListenTools itself.

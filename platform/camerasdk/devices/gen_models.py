@@ -556,9 +556,14 @@ def thermal():
     x.enum("ThermalControl", "ThermalAlarmRule", [("Max", 0), ("Min", 1), ("Average", 2), ("Difference", 3)])
     x.floatv("ThermalControl", "ThermalAlarmThreshold", 60.0, -40.0, 550.0, unit="C")
     x.boolean("ThermalControl", "ThermalOSDEnable", 1)
+    # The kind of on-screen display the frames' settings chunk carries; 2
+    # draws the regions and the colour strip.
+    x.integer("ThermalControl", "ThermalOSDMode", 2, 0, 3)
     x.enum("ThermalControl", "RegionDisplaySelector", [("None", 0), ("Region", 1), ("RegionAndTemperature", 2)])
     x.enum("ThermalControl", "PalettesMode",
-           [("WhiteHot", 0), ("BlackHot", 1), ("Iron", 2), ("Rainbow", 3), ("Lava", 4)])
+           [("WhiteHot", 0), ("BlackHot", 1), ("Iron", 2), ("Rainbow", 3), ("Lava", 4), ("RedHot", 5),
+            ("Arctic", 6), ("Amber", 7), ("GreenHot", 8), ("Medical", 9), ("Ocean", 10), ("Sepia", 11),
+            ("Glowbow", 12), ("Fusion", 13)])
     return x
 
 

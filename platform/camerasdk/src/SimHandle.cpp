@@ -47,10 +47,16 @@ void writeI32(uint8_t* p, int32_t v)
 }
 
 // Thermal measurement of the virtual camera: region i reads around
-// 20 + 2 i degrees and drifts with the frame number.
+// 20 + 2 i degrees and drifts with the frame number. The settings chunk
+// carries the camera's on-screen display as it is at this frame.
+struct ThermalOsd {
+    uint32_t enabled = 1;
+    int32_t mode = 2;
+};
+
 void thermalChunks(std::vector<uint8_t>& data,
     std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts, uint64_t frame, const uint8_t* image,
-    uint32_t w, uint32_t h)
+    uint32_t w, uint32_t h, const ThermalOsd& osd)
 {
     auto add = [&](uint32_t id, size_t length) {
         size_t at = data.size();
@@ -109,8 +115,8 @@ void thermalChunks(std::vector<uint8_t>& data,
     writeU32(data.data() + o + 4, 150);
     writeU32(data.data() + o + 8, uint32_t(150 + 255));
     o = add(VESK_CHUNK_THERMAL_OSD, 536);
-    writeU32(data.data() + o, 1);
-    writeU32(data.data() + o + 4, 2);
+    writeU32(data.data() + o, osd.enabled);
+    writeI32(data.data() + o + 4, osd.mode);
     for (int e = 0; e < 22; ++e) {
         uint8_t* ent = data.data() + o + 8 + e * 24;
         writeU32(ent, uint32_t(e));
@@ -356,9 +362,13 @@ void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint
         add(VESK_CHUNK_EXPOSURE, &m_exposure, 4);
         add(VESK_CHUNK_GAIN, &m_gain, 4);
     }
-    if (m_device->isThermal())
+    if (m_device->isThermal()) {
+        ThermalOsd osd;
+        osd.enabled = m_device->intValue("ThermalOSDEnable", 1) != 0 ? 1u : 0u;
+        osd.mode = int32_t(m_device->intValue("ThermalOSDMode", 2));
         thermalChunks(slot.chunkData, parts, out.nFrameNum,
-            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height);
+            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height, osd);
+    }
     for (const auto& p : parts) {
         VESK_CC_CHUNK_CONTENT c {};
         c.pChunkData = slot.chunkData.data() + p.second.first;

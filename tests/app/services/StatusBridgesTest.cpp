@@ -1,3 +1,5 @@
+#include "DisplayWindowParam.h"
+#include "TempRegionRowParam.h"
 #include "TempWindowDisplayTools.h"
 #include "VeskBandwidthAdjustInfoTools.h"
 #include "VeskCollectInfoTools.h"
@@ -8,13 +10,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-struct DisplayWindowParam {
-    int window = 0;
-};
-struct TempRegionRowParam {
-    int row = 0;
-};
 
 // Stands for a status table: records what reaches it and on which thread.
 class FakePanel : public QWidget {
@@ -36,7 +31,7 @@ public slots:
     }
     void updateLabelInfo(DisplayWindowParam* window, QMap<int, TempRegionRowParam*>& regions)
     {
-        record(QStringLiteral("labels %1 %2").arg(window->window).arg(regions.size()));
+        record(QStringLiteral("labels %1 %2").arg(window->nWindowID).arg(regions.size()));
     }
     void updateCurrentData(int index, int value)
     {
@@ -79,7 +74,8 @@ TEST(StatusBridges, ForwardWhileBoundAndIgnoreOtherwise)
         5, VeskBandwidthAdjustInfoTools::COLUMN_STATUS, QStringLiteral("ok"));
     VeskBandwidthAdjustInfoTools::updateBandwidth(5, 500, 10, 1000);
     VeskBandwidthAdjustInfoTools::removeBandwidthAdjustCamera(5);
-    DisplayWindowParam window { 2 };
+    DisplayWindowParam window;
+    window.nWindowID = 2;
     TempRegionRowParam row;
     QMap<int, TempRegionRowParam*> regions { { 0, &row } };
     TempWindowDisplayTools::updateLabelInfo(&window, regions);

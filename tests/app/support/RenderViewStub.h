@@ -16,6 +16,7 @@ public:
     void OnStartRender() override { }
     void OnStopGrabbing() override { }
     void OnStopRender() override { }
+    void ResetDisplayWindowParam() override { }
     void StartOrStopCaptureInfo(bool) override { }
     void OnActionLocalPlaying() override { }
     void OnDispalyRateChanged(int) override { }

@@ -9,6 +9,7 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "VeskTemperatureStrip.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
@@ -17,6 +18,7 @@
 #include <QLocalCfg.h>
 #include <QLocalTask.h>
 #include <QTaskManager.h>
+#include <TempRegionRowParam.h>
 #include <VeskListenTools.h>
 
 #include <skinkit/CustomMenu.h>
@@ -67,6 +69,8 @@ QRenderWidget::QRenderWidget(long camId, QWidget*)
     : QWidget(nullptr)
     , m_lCameraID(camId)
 {
+    for (int i = 0; i < kDisplayWindows; ++i)
+        m_aDisplayWindowParam[i].nWindowID = i;
     if (!InitWidget()) {
         Release();
         throw std::bad_alloc();
@@ -83,6 +87,8 @@ QRenderWidget::~QRenderWidget()
         bus->removeListener(this);
     OnStopRender();
     Release();
+    qDeleteAll(m_mapTempRegionParam);
+    m_mapTempRegionParam.clear();
 }
 
 bool QRenderWidget::InitWidget()
@@ -111,6 +117,9 @@ bool QRenderWidget::InitCtrl()
     if (!m_pTitleBar)
         return false;
     m_pStatusBar->SetStatusItemChecker(this);
+    m_pTempStrip = make<VeskTemperatureStrip>(m_lCameraID, m_pPreviewWidget);
+    if (!m_pTempStrip)
+        return false;
 
     // Without a multi-view the chooser and the floating toolbar are windows
     // of their own.
@@ -228,6 +237,18 @@ bool QRenderWidget::InitSignals()
         this, &QRenderWidget::sigROIVisible, m_pPreviewWidget, &QPreviewWidget::onHistogramROIVisibleChange));
     link(
         connect(this, &QRenderWidget::SigFullScreenTmpChanged, this, &QRenderWidget::OnFullScreenTmpChanged));
+    // The strip is laid out again when the view resizes (while shown), the
+    // frame size changes and the zoom steps (while both toolbars exist).
+    link(connect(this, &QRenderWidget::SigResize, this, [this] {
+        if (m_pTempStrip && m_pTempStrip->IsVisible())
+            resizeTempStrip();
+    }));
+    link(
+        connect(m_pPreviewWidget, &QPreviewWidget::SigFrameSizeChanged, this, [this] { resizeTempStrip(); }));
+    link(connect(m_pPreviewWidget, &QPreviewWidget::SigZoomInfo, this, [this] {
+        if (m_pStatusBar && embeddedToolBar() && floatToolBar())
+            resizeTempStrip();
+    }));
     if (QFunction* messages = QFunction::Instance())
         link(connect(messages, &QFunction::SigStopRender, this, &QRenderWidget::OnSigStopRender));
     return ok;
@@ -235,7 +256,10 @@ bool QRenderWidget::InitSignals()
 
 void QRenderWidget::Release()
 {
-    m_pTempStrip = nullptr;
+    if (m_pTempStrip) {
+        m_pTempStrip->SetVisible(false);
+        freeOwned(m_pTempStrip);
+    }
     if (m_pCaptureInfoThread) {
         // Blocks until the thread's loop has ended.
         m_pCaptureInfoThread->setCameraID(-1);
@@ -265,6 +289,7 @@ void QRenderWidget::Release()
     m_pCrossHelperWidget = nullptr;
     m_pHistogramWidget = nullptr;
     m_pHistogramSubWidget = nullptr;
+    ClearTempCurveData();
 }
 
 QRenderWidget::TaskRef QRenderWidget::findTask() const
@@ -491,9 +516,10 @@ void QRenderWidget::OnStartRender()
         IVeskFeatureTree* tree = panel->featureTree(m_lCameraID, false);
         // Only a camera with an on-screen display selector has a setting to
         // write back; for any other there is nothing to do and nothing failed.
-        // The temperature strip, once it exists, is laid out again on success.
         if (tree && tree->propertyItemByName(QStringLiteral("RegionDisplaySelector"))) {
-            if (!tree->GetOstSettingData())
+            if (tree->GetOstSettingData())
+                resizeTempStrip();
+            else
                 qCritical("GetOstSettingData Failed");
         }
     } else {
@@ -826,7 +852,7 @@ void QRenderWidget::notify(int event, void* data)
         applyModeChange(data);
         return;
     case VESK_EVENT_TEMPERATURE_OSD:
-        // The temperature strip, once it exists, is laid out again.
+        resizeTempStrip();
         return;
     case VESK_EVENT_FULLSCREEN_TEMPERATURE:
         if (data && *static_cast<const long*>(data) == m_lCameraID)
@@ -835,19 +861,6 @@ void QRenderWidget::notify(int event, void* data)
     default:
         return;
     }
-}
-
-// ---- temperature windows ----
-
-void QRenderWidget::OnFullScreenTmpChanged()
-{
-    // The temperature strip, once it exists, shows the frame's temperatures.
-}
-
-void QRenderWidget::OnTimerUpdateTempInfo()
-{
-    // The temperature display windows, once they exist, are handed to the
-    // temperature-window page here.
 }
 
 // ---- events passed on ----

@@ -5,17 +5,24 @@
 #include "IVeskViewCrossLine.h"
 #include "VeskCaptureInfoThread.h"
 
+#include <DisplayWindowParam.h>
+
 #include <IVeskListen.h>
 #include <IVeskRenderView.h>
 
 #include <pixora/Pixora.h>
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QImage>
+#include <QMap>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -34,10 +41,11 @@ class QRenderToolBar;
 class QStatusItemSelectWidget;
 class QTimer;
 class QVBoxLayout;
+struct TempRegionRowParam;
 struct _EMBEDDED_IMAGE_INFO_;
 
 // Windows of the view that other parts of the program build: the navigator,
-// the overlays over the image, the histogram tool and the temperature strip.
+// the overlays over the image and the histogram tool.
 // Until those parts exist their members stay null and every step that needs
 // one does nothing.
 class QSubPrevWidget;
@@ -62,6 +70,15 @@ class VeskTemperatureStrip;
 //
 // GUI thread only. The statistics record arrives queued from the
 // statistics thread; listener events reach the view on the GUI thread.
+//
+// A thermal camera's view also keeps five temperature display windows: four
+// current values and a curve of the fifth, which it hands to the
+// temperature-window page every 500 ms while its camera is the current one,
+// and lays the colour strip over the image while the camera's on-screen
+// display asks for it. The measurement lists reach it queued from the
+// camera's processing thread. m_mutexTempCurve guards the current values,
+// the curve, its start time and its restart flag, and is never held with
+// another lock or across a call out of the view.
 class QRenderWidget : public QWidget,
                       public IVeskListen,
                       public IVeskRenderView,
@@ -92,6 +109,15 @@ public:
     static constexpr int kFrameInfoMs = 250;
     static constexpr int kEmbeddedInfoMs = 500;
     static constexpr int kTempInfoMs = 500;
+    static constexpr int kDisplayWindows = 5;
+    // The curve is window 4; above kCurveLimit values its oldest kCurveCut go.
+    static constexpr int kCurveWindow = 4;
+    static constexpr int kCurveLimit = 20000;
+    static constexpr int kCurveCut = 10000;
+    // The strip's bar: 24 x 416, 50 pixels left of the preview's right edge.
+    static constexpr int kStripBarWidth = 24;
+    static constexpr int kStripBarHeight = 416;
+    static constexpr int kStripRightInset = 50;
 
     // The parent is not used: the multi-view re-parents the view into a cell.
     explicit QRenderWidget(long camId, QWidget* parent = nullptr);
@@ -191,6 +217,24 @@ public:
     int GetCrossY() const override;
 
     void notify(int event, void* data) override;
+
+    // ---- temperature windows and strip ----
+    // The five windows, changed in place by the thermal tool and the
+    // temperature-window page.
+    DisplayWindowParam* GetDisplayWindowParam() { return m_aDisplayWindowParam; }
+    // The thermal tool's regions; the view deletes the records it is given.
+    QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() { return &m_mapTempRegionParam; }
+    void ResetDisplayWindowParam() override;
+    void ClearTempCurveData();
+    // Takes the statistics of one measurement list (IFR_OUTCOME_LIST bytes);
+    // a copy shorter than the list is ignored.
+    void SetTempResultInfo(const QByteArray& outcome);
+    void resizeTempStrip();
+    VeskTemperatureStrip* tempStrip() const { return m_pTempStrip; }
+    // Copies taken under the curve lock.
+    QMap<int, int> tempCurrentValues() const;
+    QVector<float> tempCurve() const;
+    QDateTime tempCurveStart() const;
 
     // ---- parts, for the windows that place them and for tests ----
     QPreviewWidget* previewWidget() const { return m_pPreviewWidget; }
@@ -325,4 +369,12 @@ private:
     VeskGridWidget* m_pGridWidget = nullptr;
     VeskCrossHelperWidget* m_pCrossHelperWidget = nullptr;
     VeskTemperatureStrip* m_pTempStrip = nullptr;
+    mutable QMutex m_mutexTempCurve;
+    DisplayWindowParam m_aDisplayWindowParam[kDisplayWindows];
+    QMap<int, TempRegionRowParam*> m_mapTempRegionParam; // owned records
+    QMap<int, int> m_mapTempCurValue; // windows 0 to 3, tenths of a degree
+    QVector<float> m_vecTempCurve; // window 4, degrees
+    QDateTime m_dtCurveStart;
+    // The curve was cut since the page last had it.
+    bool m_bCurveRestarted = false;
 };

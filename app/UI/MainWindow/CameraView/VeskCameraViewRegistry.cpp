@@ -6,6 +6,7 @@
 
 #include <COMMONINTERFACE.h>
 
+#include <QByteArray>
 #include <QtDebug>
 
 #include <new>
@@ -38,5 +39,13 @@ void VeskCameraViewRegistry::RawVideoSize(long cameraId, unsigned width, unsigne
         auto* view = qobject_cast<QRenderWidget*>(widget);
         if (view && view->previewWidget())
             view->previewWidget()->SetRawVideoSize(int(width), int(height));
+    });
+}
+
+void VeskCameraViewRegistry::TempResult(long cameraId, const QByteArray& outcome)
+{
+    COMMONINTERFACE::invokeOnRenderWidget(cameraId, [outcome](QWidget* widget) {
+        if (auto* view = qobject_cast<QRenderWidget*>(widget))
+            view->SetTempResultInfo(outcome);
     });
 }

@@ -14,7 +14,9 @@
 
 #include <COMMONINTERFACE.h>
 #include <IVeskAnalysisTools.h>
+#include <IVeskCameraViews.h>
 #include <IVeskFeaturePanel.h>
+#include <IVeskRenderView.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QTaskManager.h>
@@ -585,12 +587,14 @@ void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
 
 void VeskFeatureTreeWriter::resetViewDisplayWindows()
 {
-    // The view's temperature windows follow a new image size; the camera
-    // views offer other windows no such operation yet.
-    if (!COMMONINTERFACE::findRenderWidget(m_pHost->writerCameraId()))
+    // The regions of the view's temperature windows no longer fit the new
+    // image size.
+    const long cameraId = m_pHost->writerCameraId();
+    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
+    if (!views || !COMMONINTERFACE::findRenderWidget(cameraId))
         return;
-    static bool s_logged = false;
-    skipOnce(s_logged, "the camera view's temperature windows cannot be reset from here yet");
+    if (IVeskRenderView* view = views->view(cameraId))
+        view->ResetDisplayWindowParam();
 }
 
 void VeskFeatureTreeWriter::addFlatFieldTool()

@@ -17,7 +17,9 @@
 #include <IVeskListen.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QRenderWidget.h>
 #include <QTaskManager.h>
+#include <VeskCameraViewRegistry.h>
 #include <VeskFeatureTreeWriter.h>
 #include <VeskListenTools.h>
 #include <VeskOperateCameraThread.h>
@@ -644,6 +646,38 @@ TEST_F(FeatureWriter, ReactionsToItemValues)
     dynamic_cast<CTreeStringItemValue*>(user->value())->m_strValue.clear();
     m_writer.itemValueChanged(user);
     EXPECT_EQ(m_host.title(), QStringLiteral("VK-GC1920 (VKGC0002)"));
+}
+
+// The camera views' registry as start-up installs it, with a probe of the
+// task registry as the program's.
+bool taskOpen(long id, int*)
+{
+    return QTaskManager::Instance()->GetTaskByID(id, false, false) != nullptr;
+}
+
+TEST_F(FeatureWriter, ANewImageSizeSwitchesTheViewsTemperatureWindowsOff)
+{
+    // This camera has no on-screen display to follow a new image size.
+    m_camera = open(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(m_camera, nullptr);
+    VeskCameraViewRegistry::Install();
+    COMMONINTERFACE::setTaskProbe(&taskOpen);
+    auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kColour));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCameraID(), kColour);
+    for (const char* node : { "Width", "Height", "OffsetX" }) {
+        SCOPED_TRACE(node);
+        for (int i = 0; i < QRenderWidget::kDisplayWindows; ++i)
+            view->GetDisplayWindowParam()[i].bEnable = true;
+        m_writer.itemValueChanged(m_host.addItem(node, "Integer"));
+        const bool size = QLatin1String(node) != QLatin1String("OffsetX");
+        for (int i = 0; i < QRenderWidget::kDisplayWindows; ++i)
+            EXPECT_EQ(view->GetDisplayWindowParam()[i].bEnable, !size) << i;
+    }
+    COMMONINTERFACE::removeRenderWidget(kColour);
+    COMMONINTERFACE::setTaskProbe(nullptr);
+    COMMONINTERFACE::setRenderWidgetFactory(nullptr);
+    COMMONINTERFACE::setCameraViews(nullptr);
 }
 
 TEST_F(FeatureWriter, AFlatFieldRowForGigELineScanCameras)

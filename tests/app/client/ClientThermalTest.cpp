@@ -1,0 +1,203 @@
+// A thermal camera as a user works with it, in this process under X over the
+// virtual cameras: the program's own start-up, the camera opened by a
+// double-click on its row and started from its view's toolbar. The colour
+// strip over its image shows the whole-image temperatures, takes its picture
+// from the palette chosen in the Features dock, and follows the on-screen
+// display switched there, at the next zoom step once later frames carry it.
+// Pictures of the grabbing view in each skin are written for looking at.
+#include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
+#include "QCameraTask.h"
+#include "QDevListWidget.h"
+#include "QPreviewWidget.h"
+#include "QRenderWidget.h"
+#include "QVeskMainWindow.h"
+#include "VeskStartup.h"
+#include "VeskTemperatureStrip.h"
+
+#include "TempDataRoot.h"
+#include "TextFit.h"
+
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomCheckBox.h>
+#include <skinkit/CustomComboBox.h>
+#include <skinkit/CustomLabel.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kThermal = QStringLiteral("VKTH0005");
+
+QRenderWidget* viewOf(long id)
+{
+    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+}
+
+VeskTemperatureStrip* stripOf(long id)
+{
+    QRenderWidget* view = viewOf(id);
+    return view ? view->tempStrip() : nullptr;
+}
+
+// The shown, enabled editor of a feature row whose editor has no read-only
+// state (combo and check boxes).
+template <class Editor> Editor* choiceEditor(QWidget* window, const QString& feature)
+{
+    Editor* edit = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            edit = nullptr;
+            for (Editor* e : window->findChildren<Editor*>(feature)) {
+                if (e->isVisible() && e->isEnabled())
+                    edit = e;
+            }
+            return edit != nullptr;
+        },
+        5000);
+    return edit;
+}
+
+bool osdEnabled(long id)
+{
+    QCameraTask* task = cameraTask(id);
+    return task && task->OsdSettingCopy().bEnable;
+}
+
+} // namespace
+
+TEST(ClientThermal, StripShowsTheTemperaturesThePaletteAndFollowsTheOnScreenDisplay)
+{
+    const QString celsius = QString(QChar(0x2103));
+    struct {
+        bool grabbing = false;
+        bool shown = false;
+        QString upper, lower;
+        QStringList pictures;
+        QStringList cut;
+        QString paletteBefore, paletteAfter;
+        bool paletteEditor = false;
+        bool osdEditor = false;
+        bool recordOff = false;
+        bool hiddenAfterZoom = false;
+        bool recordOn = false;
+        bool shownAfterZoom = false;
+    } seen;
+    bool exitAsked = false;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kThermal, &id);
+        seen.grabbing = tree && doubleClickRow(tree, kThermal)
+            && QTest::qWaitFor([&] { return connected(id); }, 10000)
+            && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000)
+            && clickViewButton(id, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        if (!seen.grabbing) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        VeskTemperatureStrip* strip = stripOf(id);
+        seen.shown = strip
+            && QTest::qWaitFor(
+                [&] { return strip->IsVisible() && strip->upperLabel()->text() != "0.0" + celsius; }, 5000);
+        if (strip) {
+            seen.upper = strip->upperLabel()->text();
+            seen.lower = strip->lowerLabel()->text();
+        }
+
+        // The grabbing view with its strip, in each skin.
+        if (seen.shown) {
+            const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+            QDir().mkpath(folder);
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(600);
+                QRenderWidget* view = viewOf(id);
+                const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+                const QString file
+                    = folder + QStringLiteral("/thermal_view_%1.png").arg(QLatin1String(skin.name));
+                if (QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(file))
+                    seen.pictures << file;
+                for (const QString& text : TextFit::overflows(view->previewWidget()))
+                    seen.cut << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), text);
+            }
+        }
+
+        // Another palette chosen in the Features dock.
+        if (seen.shown && clickRow(w, QStringLiteral("Thermal Control"))) {
+            auto* palettes = choiceEditor<CustomComboBox>(w, QStringLiteral("PalettesMode"));
+            seen.paletteEditor = palettes != nullptr;
+            seen.paletteBefore = strip->colorBar()->cBorderImage();
+            if (palettes) {
+                palettes->setFocus();
+                QTest::keyClick(palettes, Qt::Key_Down);
+                QTest::qWaitFor(
+                    [&] { return strip->colorBar()->cBorderImage() != seen.paletteBefore; }, 3000);
+                seen.paletteAfter = strip->colorBar()->cBorderImage();
+            }
+        }
+
+        // The on-screen display switched off and on again there.
+        auto* osd
+            = seen.shown ? choiceEditor<CustomCheckBox>(w, QStringLiteral("ThermalOSDEnable")) : nullptr;
+        seen.osdEditor = osd != nullptr;
+        if (osd) {
+            QTest::mouseClick(osd, Qt::LeftButton);
+            seen.recordOff = QTest::qWaitFor([&] { return !osdEnabled(id); }, 5000);
+            seen.hiddenAfterZoom = seen.recordOff && clickViewButton(id, "VeskZoomIn")
+                && QTest::qWaitFor([&] { return !strip->IsVisible(); }, 3000);
+            osd = choiceEditor<CustomCheckBox>(w, QStringLiteral("ThermalOSDEnable"));
+            if (osd)
+                QTest::mouseClick(osd, Qt::LeftButton);
+            seen.recordOn = osd && QTest::qWaitFor([&] { return osdEnabled(id); }, 5000);
+            seen.shownAfterZoom = seen.recordOn && clickViewButton(id, "VeskZoomOut")
+                && QTest::qWaitFor([&] { return strip->IsVisible(); }, 3000);
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.grabbing);
+    ASSERT_TRUE(seen.shown);
+    // The virtual camera's whole-image record: 66.0 first, 15.0 second.
+    EXPECT_EQ(seen.upper, "66.0" + celsius);
+    EXPECT_EQ(seen.lower, "15.0" + celsius);
+    EXPECT_EQ(seen.pictures.size(), 3);
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
+    EXPECT_TRUE(seen.paletteEditor);
+    EXPECT_EQ(seen.paletteBefore, QStringLiteral(":/Vesk/Temperature/Color0.bmp"));
+    EXPECT_EQ(seen.paletteAfter, QStringLiteral(":/Vesk/Temperature/Color1.bmp"));
+    EXPECT_TRUE(seen.osdEditor);
+    EXPECT_TRUE(seen.recordOff);
+    EXPECT_TRUE(seen.hiddenAfterZoom);
+    EXPECT_TRUE(seen.recordOn);
+    EXPECT_TRUE(seen.shownAfterZoom);
+    EXPECT_TRUE(exitAsked);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
