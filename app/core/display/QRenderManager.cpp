@@ -477,6 +477,19 @@ void QRenderManager::RebindWindowState()
     }
 }
 
+bool QRenderManager::EngineDrawsThroughProgram(tagZQPixelFormat format)
+{
+    switch (static_cast<int>(format)) {
+    case ZQ_PIXEL_FORMAT_YV12:
+    case ZQ_PIXEL_FORMAT_NV12:
+    case ZQ_PIXEL_FORMAT_I420:
+    case ZQ_PIXEL_FORMAT_MONO8:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*flag*/)
 {
     void* window = m_hWnd.load();
@@ -488,6 +501,7 @@ bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*fla
     if (!handle)
         return false;
     const int init = Api().Init(handle, format, static_cast<tagZQRenderEngine>(engine), 0);
+    m_bLinesFromTop = EngineDrawsThroughProgram(format);
     if (init != 1) {
         // A handle that failed to initialise would hold a render port for
         // good; every later pass would take another one.

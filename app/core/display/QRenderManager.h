@@ -139,6 +139,9 @@ public:
     // Pixel-format tables.
     static QString GetPixelFormatString(VeskGvspPixelType type);
     static bool GetZQPixelFormat(VeskGvspPixelType type, tagZQPixelFormat& out);
+    // Whether the engine draws this format through a shader program (the
+    // others through its fixed-function path).
+    static bool EngineDrawsThroughProgram(tagZQPixelFormat format);
     bool GenerateZQFrameSize(VeskGvspPixelType type, unsigned width, unsigned height);
     static bool IsNeedZQFormatChange(VeskGvspPixelType type);
     static int GetConvertPixelFormat(VeskGvspPixelType type);
@@ -243,6 +246,10 @@ private:
     int m_nMainSubPort = 0;
     int m_nSubPort = 1;
     std::atomic<void*> m_hGlowmill { nullptr };
+    // The engine turns the overlay lines of the formats it draws through a
+    // shader program so that their y runs from the window's top; the
+    // fixed-function formats keep y from the bottom.
+    std::atomic<bool> m_bLinesFromTop { false };
 
     int m_nDisplayRate = 30;
     float m_fCameraFrameRate = 30.0f;

@@ -37,6 +37,7 @@ struct QRenderManager::OverlayPass {
     float Ww = 1.0f, Wh = 1.0f; // window
     float labelWidthFactor = 0.0f;
     float labelHeight = 0.0f;
+    bool linesFromTop = false;
     QVector<QPoint> usedLabels;
 };
 
@@ -80,8 +81,9 @@ void QRenderManager::RotatePoint(float& x, float& y) const
 void QRenderManager::DrawNormalisedLines(
     OverlayPass& pass, const float* xy, int count, bool closed, bool alarm)
 {
-    // The engine draws lines in window pixels with y up; the overlay's
-    // geometry is in image fractions with y down.
+    // The engine draws lines in window pixels; the overlay's geometry is in
+    // image fractions with y down. Lines of the program-drawn formats have
+    // y from the window's top, the others from its bottom.
     tagZQPointF points[kMaxOutline];
     tagZQPointF* pointers[kMaxOutline];
     count = std::min(count, kMaxOutline);
@@ -89,7 +91,7 @@ void QRenderManager::DrawNormalisedLines(
         float x = xy[2 * i];
         float y = xy[2 * i + 1];
         RotatePoint(x, y);
-        points[i] = { x * pass.Ww, (1.0f - y) * pass.Wh };
+        points[i] = { x * pass.Ww, (pass.linesFromTop ? y : 1.0f - y) * pass.Wh };
         pointers[i] = &points[i];
     }
     tagZQColor colour = alarm ? pass.alarm : pass.normal;
@@ -211,6 +213,7 @@ void QRenderManager::DisplayDrawCallBack()
     pass.H = static_cast<float>(m_nHeight);
     pass.Ww = static_cast<float>(std::max(1, m_nWndWidth.load()));
     pass.Wh = static_cast<float>(std::max(1, m_nWndHeight.load()));
+    pass.linesFromTop = m_bLinesFromTop.load();
     const tagZQRectF src = MainSourceRect();
     // The rectangle is {x1, x2, y1, y2} in field order.
     const float x1 = src.fY1, x2 = src.fY2, y1 = src.fX1, y2 = src.fX2;

@@ -134,10 +134,12 @@ struct Point {
     float x, y;
 };
 
-// Recorded window pixels back to image fractions.
+// Recorded window pixels back to image fractions. The fixture's Mono8
+// frames are drawn through the engine's shader program, whose overlay lines
+// count y from the window's top.
 Point Fraction(float px, float py)
 {
-    return { px / kWw, 1.0f - py / kWh };
+    return { px / kWw, py / kWh };
 }
 
 bool SameColour(const tagZQColor& a, const tagZQColor& b)
@@ -534,3 +536,52 @@ TEST_F(OverlayFixture, PullModeTakesTheChunksCapturedInTheDataCallback)
 }
 
 } // namespace
+
+// A region at the image's top is drawn at the window's top whichever of the
+// engine's two paths draws the frame: the shader program's lines count y
+// from the top, the fixed-function path's from the bottom.
+TEST_F(OverlayFixture, RegionsLandWhereTheImageShowsThemInBothEnginePaths)
+{
+    struct Case {
+        const char* name;
+        VeskGvspPixelType format;
+        unsigned bytesPerPixel;
+        float windowYOfImageTop; // recorded y of the image's first row, as a window fraction
+    };
+    const Case cases[] = {
+        { "Mono8, shader program", VeskPixel::Mono8, 1, 0.0f },
+        { "RGB8, fixed function", VeskPixel::RGB8, 3, 1.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> frame(size_t(kW) * kH * c.bytesPerPixel, 30);
+        manager->StopRender();
+        manager->SetFrameDataInfo(c.format, kW, kH, kW * kH * c.bytesPerPixel, 0, true);
+        manager->StartRender(false);
+        tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+        manager->SetMainDisplayRect(&full, &full);
+
+        ThermalFrame t;
+        t.Osd(1, 2);
+        // An outline along the image's first row, 10 % into it.
+        t.Region(
+            0, 1, 3, 215, 367, 301, { 40, 20 }, { 60, 70 }, { { 10, 0 }, { 90, 0 }, { 90, 10 }, { 10, 10 } });
+        t.Entry(0, true, false, false, false, false);
+        ZQRecorder::instance().Clear();
+        _LUMO_FRAME_INFO_ fi {};
+        fi.nWidth = kW;
+        fi.nHeight = kH;
+        fi.nPixelType = c.format;
+        fi.nFrameLen = kW * kH * c.bytesPerPixel;
+        fi.pImageBuf = frame.data();
+        manager->DisplayOneFrame(&fi, t.Build(true, false, false, true));
+
+        const auto lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        const ZQCall& outline = lines.back();
+        ASSERT_EQ(8u, outline.points.size());
+        EXPECT_NEAR(c.windowYOfImageTop * kWh, outline.points[1], 1e-3);
+        const float tenth = 10.0f / kH * kWh;
+        EXPECT_NEAR(std::fabs(c.windowYOfImageTop * kWh - tenth), outline.points[5], 1e-3);
+    }
+}
