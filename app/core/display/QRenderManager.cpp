@@ -842,8 +842,10 @@ void QRenderManager::SubRenderThreadFunc()
     }
 }
 
-void QRenderManager::SubRenderCallBack(void*, unsigned, unsigned, void*, unsigned, unsigned)
+void QRenderManager::SubRenderCallBack(void* user, unsigned, unsigned, void*, unsigned, unsigned)
 {
+    if (auto* manager = static_cast<QRenderManager*>(user))
+        manager->DrawVisibleOutline();
 }
 
 void QRenderManager::DisplayCallBack(void* user, unsigned, unsigned, void*, unsigned, unsigned)

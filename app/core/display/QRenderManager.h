@@ -182,6 +182,10 @@ private:
     void DrawPointLabel(OverlayPass& pass, int px, int py, int value, const QString& prefix, bool alarm);
     void RotatePoint(float& x, float& y) const;
     void DrawNormalisedLines(OverlayPass& pass, const float* xy, int count, bool closed, bool alarm);
+    // The navigator's outline of the main view's visible part.
+    void DrawVisibleOutline();
+    // The main view's visible part as the turned picture shows it.
+    tagZQRectF TurnedMainSourceRect() const;
 
     const ZQRenderApi& Api() const { return ZQRenderApi::current(); }
     static Hooks& HookTable();
