@@ -438,8 +438,12 @@ bool QRenderManager::InitRender()
             return false;
         if (!InitGlowmill(zq, 4, 1))
             return false;
+        // A navigator opened before this handle (before the first frame, or
+        // before a new pixel format) gets its port on it.
         if (rebind)
             RebindWindowState();
+        else
+            BindNavigator(m_hGlowmill.load());
     }
     m_bEngineReady = true;
     return true;
@@ -465,16 +469,22 @@ void QRenderManager::RebindWindowState()
         if (SetMainDisplayRect(&src, &dst) != 0)
             qWarning("The display rectangle of the new window was refused");
     }
-    if (void* sub = m_hSubWnd.load()) {
-        tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
-        int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
-        if (r == 1)
-            r = Api().SetDisplayRect(handle, 1, &full, &full);
-        if (r == 1 && m_bSubWithCallback)
-            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
-        if (r != 1)
-            qWarning("AddSubPort Failed---D3D");
-    }
+    BindNavigator(handle);
+}
+
+void QRenderManager::BindNavigator(void* handle)
+{
+    void* sub = m_hSubWnd.load();
+    if (!sub || !handle)
+        return;
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
+    if (r == 1)
+        r = Api().SetDisplayRect(handle, 1, &full, &full);
+    if (r == 1 && m_bSubWithCallback)
+        r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+    if (r != 1)
+        qWarning("AddSubPort Failed---D3D");
 }
 
 bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*flag*/)

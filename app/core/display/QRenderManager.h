@@ -171,6 +171,8 @@ private:
     // A handle bound to a new window of the view gets the view's main
     // rectangles and the navigator's sub-port again.
     void RebindWindowState();
+    // The navigator's window, when one is given, as the handle's second port.
+    void BindNavigator(void* handle);
     bool EnsureConversionBuffer(unsigned size);
     void DisplayDrawCallBack();
     void Notify(int what);

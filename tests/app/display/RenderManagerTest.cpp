@@ -486,6 +486,72 @@ TEST_F(PushFixture, NavigatorDrawsSubPortOneUntilRemoved)
     EXPECT_EQ(1u, dels.back().subPort);
 }
 
+// The navigator's port draws the whole frame; its callback outlines the part
+// the main view shows, turned as the picture is, in the engine's line
+// coordinates (pixels of the main view's window, y up).
+TEST_F(PushFixture, NavigatorOutlinesTheMainViewsVisiblePart)
+{
+    struct Case {
+        const char* what;
+        int lefts; // quarter turns to the left; negative: to the right
+        tagZQRectF visible; // top, bottom, left, right
+        std::vector<float> points; // none: nothing drawn
+    };
+    const tagZQRectF part { 0.5f, 1.0f, 0.25f, 0.75f };
+    const Case cases[] = {
+        { "unturned", 0, part, { 50, 50, 150, 50, 150, 0, 50, 0 } },
+        { "turned left", 1, part, { 100, 75, 200, 75, 200, 25, 100, 25 } },
+        { "turned right", -1, part, { 0, 75, 100, 75, 100, 25, 0, 25 } },
+        { "half turned", 2, part, { 50, 100, 150, 100, 150, 50, 50, 50 } },
+        { "the whole frame in view", 0, { 0.0f, 1.0f, 0.0f, 1.0f }, {} },
+    };
+    std::vector<unsigned char> mono(16, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZQRecorder::instance().Clear();
+        QRenderManager m(3);
+        Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+        for (int i = 0; i < c.lefts; ++i)
+            m.RotateLeft();
+        for (int i = 0; i > c.lefts; --i)
+            m.RotateRight();
+        tagZQRectF visible = c.visible;
+        tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+        m.SetMainDisplayRect(&visible, &whole);
+        // Opened before the first frame: the frame's handle gets the port.
+        void* const navigator = reinterpret_cast<void*>(0x6262);
+        m.AddSubPort(navigator, true);
+        auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+        m.DisplayOneFrame(&fi, nullptr);
+        auto outlines = [] {
+            std::vector<ZQCall> out;
+            for (const auto& call : ZQRecorder::instance().Calls("DrawLines"))
+                out.push_back(call);
+            return out;
+        };
+        auto subDisplays = [] {
+            int n = 0;
+            for (const auto& call : ZQRecorder::instance().Calls("Display"))
+                n += call.subPort == 1;
+            return n;
+        };
+        for (int i = 0; i < 200 && subDisplays() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(subDisplays(), 2) << "the navigator's port was never drawn";
+        m.DelSubPort();
+        const std::vector<ZQCall> lines = outlines();
+        if (c.points.empty()) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().closed, 1u);
+        ASSERT_EQ(lines.back().points.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_NEAR(lines.back().points[i], c.points[i], 1e-3f) << i;
+    }
+}
+
 TEST(RenderRotation, Predicates)
 {
     struct Case {
