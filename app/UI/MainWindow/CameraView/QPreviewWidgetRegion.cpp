@@ -13,6 +13,7 @@
 #include "VeskCommonTypes.h"
 #include "VeskListenTools.h"
 #include "VeskPropertyTreeItem.h"
+#include "VeskViewSkin.h"
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomDrawRect.h>
@@ -167,10 +168,11 @@ bool QPreviewWidget::InitRegionCtrls()
     };
     for (const Pictures& p : pictures) {
         p.button->setObjectName(QString::fromLatin1(p.name));
+        p.button->cSetParentClassName(QStringLiteral("QPreviewWidget"));
         p.button->setFixedSize(24, 24);
-        p.button->cSetBaseBackgroundImage(QString::fromLatin1(p.normal), Custom::Normal);
-        p.button->cSetBaseBackgroundImage(QString::fromLatin1(p.active), Custom::Hover);
-        p.button->cSetBaseBackgroundImage(QString::fromLatin1(p.active), Custom::Pressed);
+        const QString normal = QString::fromLatin1(p.normal);
+        const QString active = QString::fromLatin1(p.active);
+        VeskViewSkin::setPictures(p.button, normal, active, active, QString());
     }
 
     QBoxLayout* row = Custom::createLayout(Qt::Horizontal);

@@ -128,6 +128,9 @@ void QSubPrevWidget::StartPreview(long lCameraID)
     if (!m_pSubWidget)
         return;
     m_hSubWnd = reinterpret_cast<void*>(m_pSubWidget->winId());
+    // Its window and the preview's are both windows of the view's top level:
+    // the navigator's goes on top, or the picture under it hides it.
+    m_pSubWidget->raise();
     bool added = false;
     if (m_lCameraID >= 0) {
         const TaskRef task = findTask();
