@@ -123,6 +123,9 @@ void QRenderManager::DestroyHandleLocked()
         Api().DelSubPort(handle, 0);
         Api().DestroyHandle(handle);
     }
+    // A new handle has every port number free.
+    m_hBoundSubWnd = nullptr;
+    m_bSubReleased = false;
 }
 
 void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height,
@@ -474,13 +477,24 @@ void QRenderManager::RebindWindowState()
 
 void QRenderManager::BindNavigator(void* handle)
 {
+    QMutexLocker lock(&m_handleMutex);
+    BindNavigatorLocked(handle);
+}
+
+void QRenderManager::BindNavigatorLocked(void* handle)
+{
     void* sub = m_hSubWnd.load();
     if (!sub || !handle)
         return;
     tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
     int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
-    if (r == 1)
+    if (r == 1) {
+        m_hBoundSubWnd = sub;
         r = Api().SetDisplayRect(handle, 1, &full, &full);
+        // A new handle draws unturned: the navigator follows the view's turn.
+        if (m_transform.nCount > 0)
+            Api().Rotate(handle, 1, &m_transform);
+    }
     if (r == 1 && m_bSubWithCallback)
         r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
     if (r != 1)
@@ -815,17 +829,18 @@ bool QRenderManager::AddSubPort(void* window, bool withCallback)
     m_bStopSub = false;
     if (!m_subJob.isRunning())
         m_subJob.start([this] { SubRenderThreadFunc(); });
+    QMutexLocker lock(&m_handleMutex);
     void* handle = m_hGlowmill.load();
-    int r = Api().AddSubPort(handle, window, 1, ZQ_EFFECT_NORMAL);
-    if (r == 1) {
-        tagZQRectF src { 0.0f, 1.0f, 0.0f, 1.0f };
-        tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
-        r = Api().SetDisplayRect(handle, 1, &src, &dst);
-        if (r == 1 && withCallback)
-            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+    if (handle && m_hBoundSubWnd == window)
+        return true; // still bound: the navigator's window is drawn again
+    if (handle && (m_hBoundSubWnd || m_bSubReleased)) {
+        // The engine binds a port number once per handle: the next pass
+        // makes a new handle, which gets the view's rectangles and this
+        // window again.
+        m_bWindowChanged = true;
+        return true;
     }
-    if (r != 1)
-        qWarning("AddSubPort Failed---D3D");
+    BindNavigatorLocked(handle);
     return true;
 }
 
@@ -834,8 +849,12 @@ void QRenderManager::DelSubPort()
     m_hSubWnd = nullptr;
     m_bStopSub = true;
     m_subJob.waitForFinished();
-    if (void* handle = m_hGlowmill.load())
+    QMutexLocker lock(&m_handleMutex);
+    if (void* handle = m_hGlowmill.load()) {
         Api().DelSubPort(handle, 1);
+        m_bSubReleased = m_bSubReleased || m_hBoundSubWnd;
+        m_hBoundSubWnd = nullptr;
+    }
 }
 
 void QRenderManager::SubRenderThreadFunc()

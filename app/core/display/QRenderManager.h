@@ -173,6 +173,7 @@ private:
     void RebindWindowState();
     // The navigator's window, when one is given, as the handle's second port.
     void BindNavigator(void* handle);
+    void BindNavigatorLocked(void* handle); // m_handleMutex held
     bool EnsureConversionBuffer(unsigned size);
     void DisplayDrawCallBack();
     void Notify(int what);
@@ -282,5 +283,9 @@ private:
     mutable QMutex m_frameMutex;
     QMutex m_convertMutex;
     QMutex m_handleMutex;
+    // The window bound as the handle's second port, and whether one was
+    // released from it (the engine binds a port number once per handle).
+    void* m_hBoundSubWnd = nullptr; // m_handleMutex
+    bool m_bSubReleased = false; // m_handleMutex
     mutable QMutex m_overlayMutex;
 };

@@ -486,6 +486,52 @@ TEST_F(PushFixture, NavigatorDrawsSubPortOneUntilRemoved)
     EXPECT_EQ(1u, dels.back().subPort);
 }
 
+// The engine binds a port number once per handle: a navigator closed and
+// opened again gets a new handle with its port and the view's rectangle,
+// turned as the view is; opened again while open it keeps the handle.
+TEST_F(PushFixture, ANavigatorOpenedAgainIsDrawnOnANewHandle)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    tagZQRectF src { 0.0f, 0.5f, 0.25f, 0.75f };
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    m.SetMainDisplayRect(&src, &dst);
+    std::vector<unsigned char> mono(16, 100);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.DisplayOneFrame(&fi, nullptr);
+    void* const navigator = reinterpret_cast<void*>(0x6262);
+    m.AddSubPort(navigator, true);
+    void* const first = m.RenderHandle();
+    ASSERT_NE(first, nullptr);
+
+    // Open again while open: same handle, no second binding.
+    ZQRecorder::instance().Clear();
+    m.AddSubPort(navigator, true);
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_EQ(m.RenderHandle(), first);
+    EXPECT_EQ(ZQRecorder::instance().Count("AddSubPort"), 0);
+
+    m.DelSubPort();
+    m.RotateLeft();
+    ZQRecorder::instance().Clear();
+    m.AddSubPort(navigator, true);
+    m.DisplayOneFrame(&fi, nullptr);
+    void* const second = m.RenderHandle();
+    EXPECT_NE(second, first);
+    bool bound = false, turned = false, rectangle = false;
+    for (const auto& c : ZQRecorder::instance().All()) {
+        bound = bound
+            || (c.name == "AddSubPort" && c.handle == second && c.subPort == 1 && c.window == navigator);
+        turned = turned || (c.name == "Rotate" && c.handle == second && c.subPort == 1);
+        rectangle = rectangle
+            || (c.name == "SetDisplayRect" && c.handle == second && c.subPort == 0 && c.src.fX1 == 0.25f);
+    }
+    EXPECT_TRUE(bound);
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(rectangle);
+    m.DelSubPort();
+}
+
 // The navigator's port draws the whole frame; its callback outlines the part
 // the main view shows, turned as the picture is, in the engine's line
 // coordinates (pixels of the main view's window, y up).
