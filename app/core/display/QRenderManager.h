@@ -152,6 +152,8 @@ public:
     void SetDisplayRectWaitMs(int ms) { m_nRectWaitMs = ms; }
     bool IsEngineReady() const { return m_bEngineReady; }
     void* RenderHandle() const { return m_hGlowmill; }
+    // The navigator's window while it has one.
+    void* SubWindow() const { return m_hSubWnd; }
 
     // The draw callbacks of the engine.
     static void DisplayCallBack(void* user, unsigned subPort, unsigned, void*, unsigned, unsigned);

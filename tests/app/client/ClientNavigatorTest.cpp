@@ -110,7 +110,7 @@ bool sameColours(const QVector<QRgb>& a, const QVector<QRgb>& b, int tolerance)
 TEST(ClientNavigator, OpenedFromTheHiddenButtonItNavigatesTheZoomedView)
 {
     struct {
-        bool listed = false, opened = false, started = false;
+        bool listed = false, opened = false, started = false, calibrated = false, stopped = false;
         bool navigatorShown = false, ownWindow = false, outlined = false;
         QString readBackFailure;
         bool dragged = false;
@@ -159,7 +159,7 @@ TEST(ClientNavigator, OpenedFromTheHiddenButtonItNavigatesTheZoomedView)
             const QSize surface = preview->displayWidget()->size();
             const int qx = surface.width() / 4, qy = surface.height() / 4;
             QImage fitted;
-            QTest::qWaitFor(
+            seen.calibrated = QTest::qWaitFor(
                 [&] {
                     fitted = GlxReadBack::grabSurface(display, preview);
                     return !fitted.isNull()
@@ -273,8 +273,8 @@ TEST(ClientNavigator, OpenedFromTheHiddenButtonItNavigatesTheZoomedView)
             main.save(folder + QStringLiteral("/main_turned.png"));
         }
         XCloseDisplay(display);
-        clickViewButton(id, "VeskGrabbing");
-        QTest::qWaitFor([&] { return !grabbing(id); }, 5000);
+        seen.stopped
+            = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return !grabbing(id); }, 5000);
         quitFromTitleBar(w, &exitAsked);
     });
     int argc = 1;
@@ -287,6 +287,7 @@ TEST(ClientNavigator, OpenedFromTheHiddenButtonItNavigatesTheZoomedView)
     ASSERT_TRUE(seen.opened);
     ASSERT_TRUE(seen.started);
     ASSERT_TRUE(seen.navigatorShown) << "the hidden button did not open it";
+    EXPECT_TRUE(seen.calibrated) << "the fitted gradient was not read back";
     EXPECT_TRUE(seen.ownWindow);
     EXPECT_TRUE(seen.outlined) << "no outlined whole frame read back";
     EXPECT_TRUE(seen.dragged) << "shifted by " << seen.dragShift;
@@ -298,6 +299,7 @@ TEST(ClientNavigator, OpenedFromTheHiddenButtonItNavigatesTheZoomedView)
     EXPECT_TRUE(seen.turnedClosedIt);
     EXPECT_TRUE(seen.reopened);
     EXPECT_TRUE(seen.turnedLikeMain) << "the reopened navigator does not show the turned picture";
+    EXPECT_TRUE(seen.stopped);
     EXPECT_TRUE(exitAsked);
 }
 

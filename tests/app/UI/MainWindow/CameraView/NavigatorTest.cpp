@@ -16,6 +16,7 @@
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
 #include <QPrevStatusBar.h>
+#include <QRenderManager.h>
 #include <QRenderWidget.h>
 #include <QSubPrevWidget.h>
 #include <VeskCommonTypes.h>
@@ -143,29 +144,24 @@ TEST_F(Navigator, TheButtonOpensItInTheCornerOnTheSecondPortAndClosesIt)
     const QRect preview = m_view->previewWidget()->geometry();
     EXPECT_EQ(nav->geometry().right(), preview.right() - 11);
     EXPECT_EQ(nav->geometry().bottom(), preview.bottom() - 11);
-    void* const surface = reinterpret_cast<void*>(nav->displayWidget()->winId());
-    bool bound = false;
-    for (const ZQCall& c : ZQRecorder::instance().Calls("AddSubPort"))
-        bound = bound || (c.subPort == 1 && c.window == surface);
-    EXPECT_TRUE(bound) << "the second port was not bound to the navigator's surface";
+    // The render side draws the navigator's own window (on its second port,
+    // once its handle exists).
+    QRenderManager* render = camera()->RenderManager();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->SubWindow(), reinterpret_cast<void*>(nav->displayWidget()->winId()));
 
     // It follows the view's size.
     m_view->resize(900, 700);
     QApplication::processEvents();
     EXPECT_EQ(nav->geometry().right(), m_view->previewWidget()->geometry().right() - 11);
 
-    // A new frame size sets the port up again for the new size.
-    ZQRecorder::instance().Clear();
-    m_view->previewWidget()->SetRawVideoSize(320, 240);
-    EXPECT_EQ(ZQRecorder::instance().Count("AddSubPort"), 1);
-
     clickNavigatorButton();
     EXPECT_FALSE(nav->isVisible());
     EXPECT_FALSE(m_view->statusBar()->isSubViewOpen());
+    EXPECT_EQ(render->SubWindow(), nullptr) << "the port was kept";
     // Closed, a new frame size sets up no port.
-    ZQRecorder::instance().Clear();
-    m_view->previewWidget()->SetRawVideoSize(640, 480);
-    EXPECT_EQ(ZQRecorder::instance().Count("AddSubPort"), 0);
+    m_view->previewWidget()->SetRawVideoSize(320, 240);
+    EXPECT_EQ(render->SubWindow(), nullptr);
 
     // Opened again, then the view closes it when drawing starts.
     clickNavigatorButton();

@@ -250,6 +250,23 @@ TEST_F(PreviewRegion, EventEightOpensTheDialogAsThePageAsks)
     }
 }
 
+// Before the first frame (or after the render side closed) the frame has no
+// size: the dialog has nothing to place the bar by, and nothing fails.
+TEST_F(PreviewRegion, AFrameOfNoSizePlacesNoBar)
+{
+    m_preview->OnCloseRender();
+    ASSERT_EQ(Hook::video(*m_preview), QSize(0, 0));
+    wholeFrameRoi();
+    startDrawing(COMMONINTERFACE::DrawingMode_ROI, 1);
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(rectOf(dialog()), (Rect { 0, 0, kFrameW, kFrameH }));
+    EXPECT_FALSE(bar()->isVisible());
+    emit dialog()->cSigDrawRectChange();
+    EXPECT_FALSE(bar()->isVisible());
+    emit dialog()->cSigWheelEvent(m_preview->mapToGlobal(QPoint(400, 300)), 120);
+    EXPECT_EQ(Hook::video(*m_preview), QSize(0, 0));
+}
+
 TEST_F(PreviewRegion, AStartedRoiLimitsTheNewRegionToThePresentOne)
 {
     m_panel->addRoiItems(96, 40, 320, 200, kFrameW, kFrameH);
