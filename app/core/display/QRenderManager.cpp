@@ -123,6 +123,9 @@ void QRenderManager::DestroyHandleLocked()
         Api().DelSubPort(handle, 0);
         Api().DestroyHandle(handle);
     }
+    // A new handle has every port number free.
+    m_hBoundSubWnd = nullptr;
+    m_bSubReleased = false;
 }
 
 void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height,
@@ -438,8 +441,12 @@ bool QRenderManager::InitRender()
             return false;
         if (!InitGlowmill(zq, 4, 1))
             return false;
+        // A navigator opened before this handle (before the first frame, or
+        // before a new pixel format) gets its port on it.
         if (rebind)
             RebindWindowState();
+        else
+            BindNavigator(m_hGlowmill.load());
     }
     m_bEngineReady = true;
     return true;
@@ -465,16 +472,33 @@ void QRenderManager::RebindWindowState()
         if (SetMainDisplayRect(&src, &dst) != 0)
             qWarning("The display rectangle of the new window was refused");
     }
-    if (void* sub = m_hSubWnd.load()) {
-        tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
-        int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
-        if (r == 1)
-            r = Api().SetDisplayRect(handle, 1, &full, &full);
-        if (r == 1 && m_bSubWithCallback)
-            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
-        if (r != 1)
-            qWarning("AddSubPort Failed---D3D");
+    BindNavigator(handle);
+}
+
+void QRenderManager::BindNavigator(void* handle)
+{
+    QMutexLocker lock(&m_handleMutex);
+    BindNavigatorLocked(handle);
+}
+
+void QRenderManager::BindNavigatorLocked(void* handle)
+{
+    void* sub = m_hSubWnd.load();
+    if (!sub || !handle)
+        return;
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    int r = Api().AddSubPort(handle, sub, 1, ZQ_EFFECT_NORMAL);
+    if (r == 1) {
+        m_hBoundSubWnd = sub;
+        r = Api().SetDisplayRect(handle, 1, &full, &full);
+        // A new handle draws unturned: the navigator follows the view's turn.
+        if (m_transform.nCount > 0)
+            Api().Rotate(handle, 1, &m_transform);
     }
+    if (r == 1 && m_bSubWithCallback)
+        r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+    if (r != 1)
+        qWarning("AddSubPort Failed---D3D");
 }
 
 bool QRenderManager::EngineDrawsThroughProgram(tagZQPixelFormat format)
@@ -819,17 +843,18 @@ bool QRenderManager::AddSubPort(void* window, bool withCallback)
     m_bStopSub = false;
     if (!m_subJob.isRunning())
         m_subJob.start([this] { SubRenderThreadFunc(); });
+    QMutexLocker lock(&m_handleMutex);
     void* handle = m_hGlowmill.load();
-    int r = Api().AddSubPort(handle, window, 1, ZQ_EFFECT_NORMAL);
-    if (r == 1) {
-        tagZQRectF src { 0.0f, 1.0f, 0.0f, 1.0f };
-        tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
-        r = Api().SetDisplayRect(handle, 1, &src, &dst);
-        if (r == 1 && withCallback)
-            r = Api().SetCallBack(handle, 1, 2, &QRenderManager::SubRenderCallBack, this);
+    if (handle && m_hBoundSubWnd == window)
+        return true; // still bound: the navigator's window is drawn again
+    if (handle && (m_hBoundSubWnd || m_bSubReleased)) {
+        // The engine binds a port number once per handle: the next pass
+        // makes a new handle, which gets the view's rectangles and this
+        // window again.
+        m_bWindowChanged = true;
+        return true;
     }
-    if (r != 1)
-        qWarning("AddSubPort Failed---D3D");
+    BindNavigatorLocked(handle);
     return true;
 }
 
@@ -838,8 +863,12 @@ void QRenderManager::DelSubPort()
     m_hSubWnd = nullptr;
     m_bStopSub = true;
     m_subJob.waitForFinished();
-    if (void* handle = m_hGlowmill.load())
+    QMutexLocker lock(&m_handleMutex);
+    if (void* handle = m_hGlowmill.load()) {
         Api().DelSubPort(handle, 1);
+        m_bSubReleased = m_bSubReleased || m_hBoundSubWnd;
+        m_hBoundSubWnd = nullptr;
+    }
 }
 
 void QRenderManager::SubRenderThreadFunc()
@@ -856,8 +885,10 @@ void QRenderManager::SubRenderThreadFunc()
     }
 }
 
-void QRenderManager::SubRenderCallBack(void*, unsigned, unsigned, void*, unsigned, unsigned)
+void QRenderManager::SubRenderCallBack(void* user, unsigned, unsigned, void*, unsigned, unsigned)
 {
+    if (auto* manager = static_cast<QRenderManager*>(user))
+        manager->DrawVisibleOutline();
 }
 
 void QRenderManager::DisplayCallBack(void* user, unsigned, unsigned, void*, unsigned, unsigned)

@@ -161,6 +161,8 @@ public:
     void SetDisplayRectWaitMs(int ms) { m_nRectWaitMs = ms; }
     bool IsEngineReady() const { return m_bEngineReady; }
     void* RenderHandle() const { return m_hGlowmill; }
+    // The navigator's window while it has one.
+    void* SubWindow() const { return m_hSubWnd; }
 
     // The draw callbacks of the engine.
     static void DisplayCallBack(void* user, unsigned subPort, unsigned, void*, unsigned, unsigned);
@@ -180,6 +182,9 @@ private:
     // A handle bound to a new window of the view gets the view's main
     // rectangles and the navigator's sub-port again.
     void RebindWindowState();
+    // The navigator's window, when one is given, as the handle's second port.
+    void BindNavigator(void* handle);
+    void BindNavigatorLocked(void* handle); // m_handleMutex held
     bool EnsureConversionBuffer(unsigned size);
     void DisplayDrawCallBack();
     void Notify(int what);
@@ -191,6 +196,10 @@ private:
     void DrawPointLabel(OverlayPass& pass, int px, int py, int value, const QString& prefix, bool alarm);
     void RotatePoint(float& x, float& y) const;
     void DrawNormalisedLines(OverlayPass& pass, const float* xy, int count, bool closed, bool alarm);
+    // The navigator's outline of the main view's visible part.
+    void DrawVisibleOutline();
+    // The main view's visible part as the turned picture shows it.
+    tagZQRectF TurnedMainSourceRect() const;
 
     const ZQRenderApi& Api() const { return ZQRenderApi::current(); }
     static Hooks& HookTable();
@@ -289,5 +298,9 @@ private:
     mutable QMutex m_frameMutex;
     QMutex m_convertMutex;
     QMutex m_handleMutex;
+    // The window bound as the handle's second port, and whether one was
+    // released from it (the engine binds a port number once per handle).
+    void* m_hBoundSubWnd = nullptr; // m_handleMutex
+    bool m_bSubReleased = false; // m_handleMutex
     mutable QMutex m_overlayMutex;
 };

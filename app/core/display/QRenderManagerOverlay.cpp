@@ -1,5 +1,7 @@
-// The thermal overlay: measurement regions, alarms and temperature labels
-// drawn over the main view from the frame's thermal chunks.
+// The overlays drawn by the engine's callbacks: over the main view the
+// thermal measurement regions, alarms and temperature labels from the
+// frame's thermal chunks; over the navigator the outline of the part of the
+// frame the main view shows.
 #include "QRenderManager.h"
 
 #include "QLocalCfg.h"
@@ -20,6 +22,9 @@ constexpr float kMarkerArm = 0.01f;
 constexpr float kFontHeight = 21.0f;
 constexpr float kCharWidth = 15.55f;
 constexpr unsigned kLineWidth = 3;
+constexpr unsigned kOutlineWidth = 2;
+// Fractions this close to the frame's edges count as on them.
+constexpr float kEdgeTolerance = 0.001f;
 
 const QString& DegreeSign()
 {
@@ -76,6 +81,50 @@ void QRenderManager::RotatePoint(float& x, float& y) const
         x = oy;
         y = 1.0f - ox;
     }
+}
+
+tagZQRectF QRenderManager::TurnedMainSourceRect() const
+{
+    const tagZQRectF rc = MainSourceRect();
+    if (IsMeetZoomCondition())
+        return rc;
+    if (IsRotate180Degree())
+        return { 1.0f - rc.fY2, 1.0f - rc.fY1, 1.0f - rc.fX2, 1.0f - rc.fX1 };
+    if (IsRotateRight90Degree())
+        return { rc.fX1, rc.fX2, 1.0f - rc.fY2, 1.0f - rc.fY1 };
+    return { 1.0f - rc.fX2, 1.0f - rc.fX1, rc.fY1, rc.fY2 };
+}
+
+void QRenderManager::DrawVisibleOutline()
+{
+    // Before a frame (or with a frame of no size) there is nothing to point at.
+    if (!m_nWidth || !m_nHeight)
+        return;
+    void* handle = m_hGlowmill.load();
+    if (!handle)
+        return;
+    const tagZQRectF s = TurnedMainSourceRect();
+    // The whole frame in view: the whole navigator would be outlined.
+    if (s.fX1 <= kEdgeTolerance && s.fY1 <= kEdgeTolerance && s.fX2 >= 1.0f - kEdgeTolerance
+        && s.fY2 >= 1.0f - kEdgeTolerance)
+        return;
+    // The engine maps line points by the size of the main view's window, in
+    // pixels (y from the top for the program-drawn formats, from the bottom
+    // for the others), whichever port it draws; the navigator's port spreads
+    // the whole frame over its window, so fractions of the frame carry over.
+    const float ww = static_cast<float>(std::max(1, m_nWndWidth.load()));
+    const float wh = static_cast<float>(std::max(1, m_nWndHeight.load()));
+    const float xs[4] = { s.fX1, s.fX2, s.fX2, s.fX1 };
+    const float ys[4] = { s.fY1, s.fY1, s.fY2, s.fY2 };
+    tagZQPointF points[4];
+    tagZQPointF* pointers[4];
+    const bool fromTop = m_bLinesFromTop.load();
+    for (int i = 0; i < 4; ++i) {
+        points[i] = { xs[i] * ww, (fromTop ? ys[i] : 1.0f - ys[i]) * wh };
+        pointers[i] = &points[i];
+    }
+    tagZQColor colour { 1.0f, 0.84f, 0.0f, 1.0f };
+    Api().DrawLines(handle, pointers, 4, 1, &colour, kOutlineWidth);
 }
 
 void QRenderManager::DrawNormalisedLines(

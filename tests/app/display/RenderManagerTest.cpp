@@ -486,6 +486,119 @@ TEST_F(PushFixture, NavigatorDrawsSubPortOneUntilRemoved)
     EXPECT_EQ(1u, dels.back().subPort);
 }
 
+// The engine binds a port number once per handle: a navigator closed and
+// opened again gets a new handle with its port and the view's rectangle,
+// turned as the view is; opened again while open it keeps the handle.
+TEST_F(PushFixture, ANavigatorOpenedAgainIsDrawnOnANewHandle)
+{
+    QRenderManager m(3);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    tagZQRectF src { 0.0f, 0.5f, 0.25f, 0.75f };
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    m.SetMainDisplayRect(&src, &dst);
+    std::vector<unsigned char> mono(16, 100);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.DisplayOneFrame(&fi, nullptr);
+    void* const navigator = reinterpret_cast<void*>(0x6262);
+    m.AddSubPort(navigator, true);
+    void* const first = m.RenderHandle();
+    ASSERT_NE(first, nullptr);
+
+    // Open again while open: same handle, no second binding.
+    ZQRecorder::instance().Clear();
+    m.AddSubPort(navigator, true);
+    m.DisplayOneFrame(&fi, nullptr);
+    EXPECT_EQ(m.RenderHandle(), first);
+    EXPECT_EQ(ZQRecorder::instance().Count("AddSubPort"), 0);
+
+    m.DelSubPort();
+    m.RotateLeft();
+    ZQRecorder::instance().Clear();
+    m.AddSubPort(navigator, true);
+    m.DisplayOneFrame(&fi, nullptr);
+    void* const second = m.RenderHandle();
+    EXPECT_NE(second, first);
+    bool bound = false, turned = false, rectangle = false;
+    for (const auto& c : ZQRecorder::instance().All()) {
+        bound = bound
+            || (c.name == "AddSubPort" && c.handle == second && c.subPort == 1 && c.window == navigator);
+        turned = turned || (c.name == "Rotate" && c.handle == second && c.subPort == 1);
+        rectangle = rectangle
+            || (c.name == "SetDisplayRect" && c.handle == second && c.subPort == 0 && c.src.fX1 == 0.25f);
+    }
+    EXPECT_TRUE(bound);
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(rectangle);
+    m.DelSubPort();
+}
+
+// The navigator's port draws the whole frame; its callback outlines the part
+// the main view shows, turned as the picture is, in the engine's line
+// coordinates (pixels of the main view's window; y from the top, as the
+// engine draws Mono8 through its shader program).
+TEST_F(PushFixture, NavigatorOutlinesTheMainViewsVisiblePart)
+{
+    struct Case {
+        const char* what;
+        int lefts; // quarter turns to the left; negative: to the right
+        tagZQRectF visible; // top, bottom, left, right
+        std::vector<float> points; // none: nothing drawn
+    };
+    const tagZQRectF part { 0.5f, 1.0f, 0.25f, 0.75f };
+    const Case cases[] = {
+        { "unturned", 0, part, { 50, 50, 150, 50, 150, 100, 50, 100 } },
+        { "turned left", 1, part, { 100, 25, 200, 25, 200, 75, 100, 75 } },
+        { "turned right", -1, part, { 0, 25, 100, 25, 100, 75, 0, 75 } },
+        { "half turned", 2, part, { 50, 0, 150, 0, 150, 50, 50, 50 } },
+        { "the whole frame in view", 0, { 0.0f, 1.0f, 0.0f, 1.0f }, {} },
+    };
+    std::vector<unsigned char> mono(16, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZQRecorder::instance().Clear();
+        QRenderManager m(3);
+        Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+        for (int i = 0; i < c.lefts; ++i)
+            m.RotateLeft();
+        for (int i = 0; i > c.lefts; --i)
+            m.RotateRight();
+        tagZQRectF visible = c.visible;
+        tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+        m.SetMainDisplayRect(&visible, &whole);
+        // Opened before the first frame: the frame's handle gets the port.
+        void* const navigator = reinterpret_cast<void*>(0x6262);
+        m.AddSubPort(navigator, true);
+        auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+        m.DisplayOneFrame(&fi, nullptr);
+        auto outlines = [] {
+            std::vector<ZQCall> out;
+            for (const auto& call : ZQRecorder::instance().Calls("DrawLines"))
+                out.push_back(call);
+            return out;
+        };
+        auto subDisplays = [] {
+            int n = 0;
+            for (const auto& call : ZQRecorder::instance().Calls("Display"))
+                n += call.subPort == 1;
+            return n;
+        };
+        for (int i = 0; i < 200 && subDisplays() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(subDisplays(), 2) << "the navigator's port was never drawn";
+        m.DelSubPort();
+        const std::vector<ZQCall> lines = outlines();
+        if (c.points.empty()) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().closed, 1u);
+        ASSERT_EQ(lines.back().points.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_NEAR(lines.back().points[i], c.points[i], 1e-3f) << i;
+    }
+}
+
 TEST(RenderRotation, Predicates)
 {
     struct Case {

@@ -9,6 +9,8 @@
 #include "QTaskManager.h"
 #include "VeskListenTools.h"
 
+#include <skinkit/CustomDrawRect.h>
+
 #include <skinkit/ChangeSkinEvent.h>
 
 #include <QCursor>
@@ -103,7 +105,7 @@ bool QPreviewWidget::InitCtrls()
     // Only the surface gets a window of its own, when the engine asks for
     // it; the views around it stay without.
     m_pDisplayWidget->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
-    return true;
+    return InitRegionCtrls();
 }
 
 bool QPreviewWidget::InitSignals()
@@ -113,7 +115,8 @@ bool QPreviewWidget::InitSignals()
         && connect(m_pPixelInfoTimer, &QTimer::timeout, this, &QPreviewWidget::OnTimerUpdatePixelInfo)
         && connect(this, &QPreviewWidget::SigSetDisplayRect, this, &QPreviewWidget::OnSetDisplayRect)
         && connect(
-            this, &QPreviewWidget::SigCalcDrawRectViewInfo, this, &QPreviewWidget::OnCalcDrawRectViewInfo);
+            this, &QPreviewWidget::SigCalcDrawRectViewInfo, this, &QPreviewWidget::OnCalcDrawRectViewInfo)
+        && InitRegionSignals();
 }
 
 bool QPreviewWidget::InitLayout()
@@ -269,77 +272,14 @@ bool QPreviewWidget::isInDrawMode() const
         && COMMONINTERFACE::currentCameraID() == m_lCameraID;
 }
 
-// Without region dialogs neither is ever shown.
-bool QPreviewWidget::isDrawRectDlgVisible() const
-{
-    return false;
-}
-
-bool QPreviewWidget::isHistogramRectDlgVisible() const
-{
-    return false;
-}
-
-// ---- region drawing: the preview carries no region dialog, so each of
-// these has nothing to act on. ----
-
-void QPreviewWidget::onHistogramROIVisibleChange(bool, bool)
-{
-}
-
-void QPreviewWidget::moveROIButtons()
-{
-}
-
-void QPreviewWidget::OnDrawRectWheel(const QPoint&, int)
-{
-}
-
-void QPreviewWidget::OnDrawRectChanged()
-{
-}
-
-void QPreviewWidget::OnDrawRectFinish()
-{
-}
-
-void QPreviewWidget::OnDrawRectCancel()
-{
-}
-
-void QPreviewWidget::OnCalcDrawRectViewInfo(bool, bool)
-{
-}
-
-void QPreviewWidget::OnROIRaise()
-{
-}
-
-void QPreviewWidget::OnRotate(bool)
-{
-}
-
-void QPreviewWidget::DrawRectFinish(bool bAccepted)
-{
-    // The page that asked for the region learns the outcome; the mode ends
-    // first, so that every view sees drawing over when the notice arrives.
-    _DRAW_MODE_CHANGE_INFO_ info;
-    info.bAccepted = bAccepted;
-    info.bUpdateOnly = false;
-    info.nDrawKind = int(COMMONINTERFACE::drawingMode());
-    info.nRequest = -1;
-    info.lCameraID = m_lCameraID;
-    info.pSender = this;
-    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
-    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
-}
-
 // ---- events ----
 
-void QPreviewWidget::notify(int nEvent, void*)
+void QPreviewWidget::notify(int nEvent, void* pData)
 {
     if (nEvent == 0)
         crateNoVideoImg(isBigNoVideoLayout(false));
+    else if (nEvent == VESK_EVENT_DRAW_MODE_CHANGED)
+        OnDrawModeChanged(static_cast<const _DRAW_MODE_CHANGE_INFO_*>(pData));
     else if (nEvent == 9)
         crateNoVideoImg(isBigNoVideoLayout(true));
 }
@@ -357,6 +297,13 @@ void QPreviewWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         OnROIRaise();
+        // A region dialog that takes the press draws, moves or stretches its
+        // rectangle; the picture stays where it is.
+        const QPoint global = event->globalPos();
+        if (isInDrawMode() && isDrawRectDlgVisible() && m_pDrawRectDlg->cDoMousePress(global))
+            return;
+        if (isHistogramRectDlgVisible() && m_pHistogramRectDlg->cDoMousePress(global))
+            return;
         m_bLeftPressed = true;
         setCursor(Qt::OpenHandCursor);
         m_ptLastDrag = event->pos();
@@ -366,6 +313,9 @@ void QPreviewWidget::mousePressEvent(QMouseEvent* event)
 
 void QPreviewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    for (CustomDrawRectDialog* dialog : { m_pDrawRectDlg, m_pHistogramRectDlg })
+        if (dialog && dialog->cIsMousePressed())
+            dialog->cDoMouseRelease();
     setCursor(Qt::ArrowCursor);
     m_bLeftPressed = false;
     QWidget::mouseReleaseEvent(event);
@@ -428,12 +378,10 @@ void QPreviewWidget::resizeEvent(QResizeEvent* event)
 
 void QPreviewWidget::hideEvent(QHideEvent* event)
 {
+    // A region left half drawn would stay over whatever comes in its place.
+    if (isInDrawMode())
+        DrawRectFinish(false);
     QWidget::hideEvent(event);
-}
-
-void QPreviewWidget::DoMainWindowMove()
-{
-    // Keeps the region dialogs over the image when the main window moves.
 }
 
 void QPreviewWidget::OnTimerUpdatePixelInfo()

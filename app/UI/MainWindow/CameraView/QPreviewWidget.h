@@ -28,6 +28,7 @@ class QCameraBasicTask;
 class QCameraTask;
 class QRenderManager;
 class QTimer;
+struct _DRAW_MODE_CHANGE_INFO_;
 
 // The image area of one camera view. The render engine draws the frames into
 // the native window of a child widget, the display surface; the preview
@@ -79,9 +80,10 @@ public:
     void DrawRectFinish(bool bAccepted);
     // Turns the histogram region with a quarter turn of the view.
     void OnRotate(bool bLeft);
-    void setIsRenderImage(bool b) { m_bRenderImage = b; }
-    // The main window moved or the view changed its cell.
+    // Keeps the shown region dialogs (and the button bar) over the surface
+    // after the window moved.
     void DoMainWindowMove();
+    void setIsRenderImage(bool b) { m_bRenderImage = b; }
 
     QPixmap getCutDisplayImage(const QPixmap& p);
     void crateNoVideoImg(bool bBig);
@@ -110,6 +112,17 @@ public slots:
     void OnDrawRectCancel();
     void OnCalcDrawRectViewInfo(bool bIsZoom, bool bDrawHistogramROI);
     void OnFrameSizeChanged(int nWidth, int nHeight);
+
+public:
+    // A rectangle of the frame's orientation as the screen shows it with the
+    // task's turn (a view without camera task is never turned).
+    static tagZQRectF screenOrientation(const tagZQRectF& rc, const QCameraTask* task);
+    // A value rounded down to a multiple of the increment (an increment of 0
+    // or less counts as 1).
+    static qint64 AdaptiveValueByInc(qint64 nValue, qint64 nInc);
+
+private slots:
+    void onButtonClicked();
 
 protected:
     void customEvent(QEvent* event) override;
@@ -173,6 +186,15 @@ private:
     bool isDrawRectDlgVisible() const;
     bool isHistogramRectDlgVisible() const;
     void OnROIRaise();
+    bool InitRegionCtrls();
+    bool InitRegionSignals();
+    void initROIDrawRectInfo(bool bDraw);
+    void initAOIDrawRectInfo(bool bDraw);
+    void setCurDrawRect();
+    void OnDrawModeChanged(const _DRAW_MODE_CHANGE_INFO_* info);
+    void writeBackDrawRect();
+    void sendDrawEvent(bool bAccepted, int nRequest);
+    void innerGetPtLocateInRawVideo(QPoint pt, int& x, int& y);
 
     void paintPlaceholder(QPainter& painter, const QRect& area);
     void paintNoVideo(QPainter& painter, const QRect& area);
@@ -206,9 +228,8 @@ private:
     float m_fZoomRate[kZoomSteps];
     tagZQRectF m_rcVideo { 0.0f, 1.0f, 0.0f, 1.0f };
     tagZQRectF m_rcDisplay { 0.0f, 1.0f, 0.0f, 1.0f };
-    // The region-drawing dialogs and the button bar under a drawn rectangle;
-    // the preview carries none of them yet, and every step that would use
-    // one does nothing.
+    // The region-drawing dialogs (windows of their own over the surface) and
+    // the button bar under a drawn rectangle; all owned as children.
     CustomDrawRectDialog* m_pDrawRectDlg = nullptr;
     CustomDrawRectDialog* m_pHistogramRectDlg = nullptr;
     QRenderManager* m_pRenderManager = nullptr; // not owned
@@ -235,6 +256,10 @@ private:
     SoftFrame m_softFrame;
     void buildSoftFrame(const QColor& colour);
 };
+
+// A frame point after a turn of the frame by the angle (90 a left turn, 270
+// a right one, 180 a half turn), in a frame of the new width and height.
+QPoint restore_(const QPoint& p, const unsigned& width, const unsigned& height, const unsigned& angle);
 
 // The camera task's frame-size callback: reports the size to the preview in
 // pUser, unless that preview is gone. Any thread.

@@ -719,12 +719,6 @@ bool QPreviewWidget::GetPtLocateInRawVideo(QPoint pt, int& x, int& y)
     const float ny = float(n.y());
     if (nx < m_rcDisplay.fX1 || nx > m_rcDisplay.fX2 || ny < m_rcDisplay.fY1 || ny > m_rcDisplay.fY2)
         return false;
-    const tagZQRectF s = getRotateVideoRect(m_rcVideo);
-    const float ws = float(m_nShowWidth);
-    const float hs = float(m_nShowHeight);
-    x = int((nx - m_rcDisplay.fX1) * float(width()) + double(ws * s.fX1));
-    y = int((ny - m_rcDisplay.fY1) * float(height()) + double(hs * s.fY1));
-    x = int(float(x) / ws * float(m_nVideoWidth));
-    y = int(float(y) / hs * float(m_nVideoHeight));
+    innerGetPtLocateInRawVideo(pt, x, y);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "QSubPrevWidget.h"
 #include "VeskTemperatureStrip.h"
 
 #include <COMMONINTERFACE.h>
@@ -124,6 +125,10 @@ bool QRenderWidget::InitCtrl()
     // Without a multi-view the chooser and the floating toolbar are windows
     // of their own.
     QWidget* multiView = COMMONINTERFACE::multiRenderWidget();
+    m_pSubPrevWidget = make<QSubPrevWidget>(this);
+    if (!m_pSubPrevWidget)
+        return false;
+    m_pSubPrevWidget->hide();
     m_pStatusItemSelect = make<QStatusItemSelectWidget>(multiView);
     if (!m_pStatusItemSelect)
         return false;
@@ -159,10 +164,12 @@ bool QRenderWidget::InitCtrl()
         m_pToolBar->setWindowFlags(Qt::WindowFlags());
         m_pToolBar->setFixedHeight(40);
         m_pToolBar->hide();
+        m_pSubPrevWidget->setFixedSize(200, 200);
         if (m_lCameraID <= -2) {
             m_pLocalTask = make<QLocalTask>(m_lCameraID);
             if (!m_pLocalTask)
                 return false;
+            m_pSubPrevWidget->SetLocalTaskHandle(m_pLocalTask);
         }
     }
     m_pStatusBar->setFixedHeight(29);
@@ -273,7 +280,9 @@ void QRenderWidget::Release()
     freeOwned(m_pTitleBar);
     freeOwned(m_pPreviewWidget);
     freeOwned(m_pStatusBar);
-    m_pSubPrevWidget = nullptr;
+    if (m_pSubPrevWidget && m_pSubPrevWidget->isVisible())
+        m_pSubPrevWidget->StopPreview();
+    freeOwned(m_pSubPrevWidget);
     freeOwned(m_pStatusItemSelect);
     if (m_pLocalTask) {
         freeOwned(m_pLocalTask);
@@ -582,6 +591,8 @@ void QRenderWidget::SetDisplayUpdatesEnabled(bool enabled)
     // While the engine draws into the native window Qt keeps off it.
     if (m_pPreviewWidget)
         m_pPreviewWidget->SetDisplayUpdatesEnabled(enabled);
+    if (m_pSubPrevWidget)
+        m_pSubPrevWidget->SetDisplayUpdatesEnabled(enabled);
 }
 
 void QRenderWidget::ChangedDisplayMode()

@@ -44,11 +44,12 @@ class QVBoxLayout;
 struct TempRegionRowParam;
 struct _EMBEDDED_IMAGE_INFO_;
 
-// Windows of the view that other parts of the program build: the navigator,
-// the overlays over the image and the histogram tool.
-// Until those parts exist their members stay null and every step that needs
-// one does nothing.
+// The navigator.
 class QSubPrevWidget;
+// Windows of the view that other parts of the program build: the overlays
+// over the image, the histogram tool and the temperature strip. Until those
+// parts exist their members stay null and every step that needs one does
+// nothing.
 class VeskCrossHelperWidget;
 class VeskGridWidget;
 class VeskHistogramSubWidget;
@@ -241,6 +242,7 @@ public:
     QPrevStatusBar* statusBar() const { return m_pStatusBar; }
     QPrevTitleBar* titleBar() const { return m_pTitleBar; }
     QStatusItemSelectWidget* statusItemSelectWidget() const { return m_pStatusItemSelect; }
+    QSubPrevWidget* subPrevWidget() const { return m_pSubPrevWidget; }
     // The toolbars in use: null for the -1 view and once a Camera Link
     // camera opened.
     QRenderToolBar* floatToolBar() const;

@@ -8,6 +8,7 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "QSubPrevWidget.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
@@ -179,8 +180,10 @@ void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
     if (m_pStatusBar)
         m_pStatusBar->SetImageSize(size);
     Collect::updateCaptureInfo(m_lCameraID, Collect::COLUMN_RESOLUTION, size);
-    // The navigator, once it exists, follows the size here; the sharpness
-    // gauge of the toolbars and the temperature strip follow with it.
+    if (m_pSubPrevWidget)
+        m_pSubPrevWidget->OnFrameSizeChanged();
+    // The sharpness gauge of the toolbars and the temperature strip, once
+    // they exist, follow the size here.
 }
 
 void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
@@ -299,18 +302,37 @@ void QRenderWidget::OnSubViewBtnPressed()
         m_pStatusBar->OnBtnSubViewWidget();
         return;
     }
+    if (m_pSubPrevWidget->isVisible()) {
+        m_pSubPrevWidget->hide();
+        m_pSubPrevWidget->StopPreview();
+        return;
+    }
+    ChangeSubViewPos(true);
+    m_pSubPrevWidget->show();
+    m_pSubPrevWidget->raise();
+    m_pSubPrevWidget->StartPreview(m_lCameraID);
 }
 
-void QRenderWidget::ChangeSubViewPos(bool)
+void QRenderWidget::ChangeSubViewPos(bool force)
 {
-    // The navigator, once it exists, keeps 11 pixels from the preview's lower
-    // right corner.
+    if (!m_pSubPrevWidget || !m_pPreviewWidget || !m_pPreviewWidget->displayWidget())
+        return;
+    if (!force && !m_pSubPrevWidget->isVisible())
+        return;
+    // 11 pixels in from the preview's lower right corner, in the view.
+    const QRect preview = m_pPreviewWidget->geometry();
+    m_pSubPrevWidget->move(preview.right() + 1 - 11 - m_pSubPrevWidget->width(),
+        preview.bottom() + 1 - 11 - m_pSubPrevWidget->height());
 }
 
 void QRenderWidget::OnCloseSubView()
 {
-    // A shown navigator, once it exists, is hidden and stopped here and the
-    // status bar's button reset.
+    if (!m_pSubPrevWidget || !m_pSubPrevWidget->isVisible())
+        return;
+    m_pSubPrevWidget->hide();
+    m_pSubPrevWidget->StopPreview();
+    if (m_pStatusBar)
+        m_pStatusBar->OnBtnSubViewWidget();
 }
 
 // ---- status-item chooser ----

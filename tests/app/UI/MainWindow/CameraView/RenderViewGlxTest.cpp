@@ -10,8 +10,10 @@
 #include "GlxReadBack.h"
 #include "PreviewTestSupport.h"
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <COMMONINTERFACE.h>
+#include <CTreeIntergerItemValue.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -19,8 +21,11 @@
 #include <QPreviewWidget.h>
 #include <QRenderToolBar.h>
 #include <QRenderWidget.h>
+#include <QSubPrevWidget.h>
 #include <QTaskManager.h>
+#include <VeskCommonTypes.h>
 #include <VeskHookInstaller.h>
+#include <VeskListenTools.h>
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomLabel.h>
@@ -32,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResource>
 #include <QTest>
 
@@ -362,4 +368,128 @@ TEST_F(RenderViewGlx, PicturesInEachSkin)
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/view_%1.png").arg(QLatin1String(skin))));
     }
     ASSERT_TRUE(loadSkin("Default"));
+}
+
+namespace {
+
+// The outline the render side draws over the navigator's picture: a run of
+// its one colour along a row, which the picture's gradient never has.
+bool isOutline(QRgb p)
+{
+    return qRed(p) > 240 && qAbs(qGreen(p) - 214) < 14 && qBlue(p) < 30;
+}
+
+bool hasOutlineRow(const QImage& image, int run)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            n = isOutline(image.pixel(x, y)) ? n + 1 : 0;
+            if (n >= run)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The whole frame small: the gradient's blue corner at the top left, its
+// yellow one at the bottom right.
+bool showsWholeFrame(const QImage& image)
+{
+    const QRgb tl = image.pixel(3, 3);
+    const QRgb br = image.pixel(image.width() - 4, image.height() - 4);
+    return qBlue(tl) > 150 && qRed(tl) < 100 && qRed(br) > 150 && qGreen(br) > 150 && qBlue(br) < 100;
+}
+
+} // namespace
+
+// A ROI being edited over the live picture, with the bar under it, and the
+// navigator open over a zoomed view, in each skin: the view's window with
+// the region dialog's and the bar's windows laid over it where they are on
+// the screen, for looking at; every text fits.
+TEST_F(RenderViewGlx, RegionAndNavigatorPicturesInEachSkin)
+{
+    const QString folder = QStringLiteral(TARVO_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(camera()->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2));
+    command46();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera()->IsRenderSucceed(); }, 10000));
+    QTest::qWait(600);
+
+    PreviewTest::RegionPanel panel;
+    panel.addRoiItems(0, 0, kFrameW, kFrameH, kFrameW, kFrameH);
+    COMMONINTERFACE::setCurrentCameraID(kCameraId);
+    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_ROI);
+    auto event8 = [](int request) {
+        _DRAW_MODE_CHANGE_INFO_ info;
+        info.nDrawKind = 1;
+        info.nRequest = request;
+        info.lCameraID = kCameraId;
+        VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
+    };
+    event8(1);
+    CustomDrawRectDialog* dialog = Hook::drawDialog(*preview());
+    CustomMainWindow* bar = Hook::bar(*preview());
+    dialog->cSetVirtualRect(160, 80, 320, 200);
+    emit dialog->cSigDrawRectChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 2000));
+    EXPECT_EQ(panel.value(QStringLiteral("Custom_OffsetX"))->m_nValue, 160);
+    EXPECT_EQ(panel.value(QStringLiteral("Custom_Width"))->m_nValue, 320);
+
+    auto composed = [&](std::initializer_list<QWidget*> windows) {
+        QImage shot = grabView();
+        QPainter painter(&shot);
+        for (QWidget* w : windows)
+            if (w->isVisible())
+                painter.drawPixmap(m_view->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+        return shot;
+    };
+    unloadSkin("Default");
+    for (const char* skin : { "Default", "GrayWhite", "Blue" }) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(loadSkin(skin));
+        QTest::qWait(300);
+        const QImage shot = composed({ dialog, bar });
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/view_roi_%1.png").arg(QLatin1String(skin))));
+        for (QWidget* w : { static_cast<QWidget*>(m_view), static_cast<QWidget*>(bar) })
+            EXPECT_TRUE(TextFit::overflows(w).isEmpty()) << TextFit::overflows(w).join("\n").toStdString();
+        unloadSkin(skin);
+    }
+    ASSERT_TRUE(loadSkin("Default"));
+    preview()->DrawRectFinish(true);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+
+    // The navigator over a zoomed view: the whole frame small, the part the
+    // view shows outlined.
+    for (int i = 0; i < 6; ++i)
+        m_view->DisplayZoomIn();
+    QTest::mouseClick(m_view->statusBar()->subViewButton(), Qt::LeftButton);
+    QSubPrevWidget* nav = m_view->subPrevWidget();
+    ASSERT_TRUE(nav->isVisible());
+    QImage small;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QSize size = nav->displayWidget()->size();
+            small = grab(m_display, nav->displayWidget()->winId(), size.width(), size.height());
+            return !small.isNull() && showsWholeFrame(small) && hasOutlineRow(small, 60);
+        },
+        8000))
+        << "no outlined picture of the whole frame in the navigator";
+    small.save(folder + QStringLiteral("/navigator_surface.png"));
+    unloadSkin("Default");
+    for (const char* skin : { "Default", "GrayWhite", "Blue" }) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(loadSkin(skin));
+        QTest::qWait(300);
+        const QImage shot = grabView();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/view_navigator_%1.png").arg(QLatin1String(skin))));
+        EXPECT_TRUE(TextFit::overflows(m_view).isEmpty())
+            << TextFit::overflows(m_view).join("\n").toStdString();
+        unloadSkin(skin);
+    }
+    ASSERT_TRUE(loadSkin("Default"));
+    command46();
 }

@@ -27,6 +27,7 @@
 #include <QRenderToolBar.h>
 #include <QRenderWidget.h>
 #include <QStatusItemSelectWidget.h>
+#include <QSubPrevWidget.h>
 #include <QTaskManager.h>
 #include <VeskBandwidthAdjustInfoTools.h>
 #include <VeskCameraViewRegistry.h>
@@ -1120,13 +1121,20 @@ TEST_F(RenderView, StatusBarArrangementChooserAndNavigatorButton)
     emit chooser->SigStatusChanged(0x27E);
     EXPECT_EQ(changed.count(), 1);
 
-    // No navigator to open: the bar's button goes back, also while the
-    // live display is off.
-    bar->subViewButton()->click();
-    EXPECT_FALSE(bar->isSubViewOpen());
+    // While the live display is off there is nothing to navigate: the bar's
+    // button goes back. With it on, the button opens the navigator and
+    // closes it again.
     view->OnRenderDisplay(false);
     bar->subViewButton()->click();
     EXPECT_FALSE(bar->isSubViewOpen());
+    EXPECT_FALSE(view->subPrevWidget()->isVisible());
+    view->OnRenderDisplay(true);
+    bar->subViewButton()->click();
+    EXPECT_TRUE(bar->isSubViewOpen());
+    EXPECT_TRUE(view->subPrevWidget()->isVisible());
+    bar->subViewButton()->click();
+    EXPECT_FALSE(bar->isSubViewOpen());
+    EXPECT_FALSE(view->subPrevWidget()->isVisible());
 }
 
 TEST_F(RenderView, LiveDisplaySwitchFromTheToolbarReachesTheView)
