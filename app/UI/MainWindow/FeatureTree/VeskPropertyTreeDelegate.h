@@ -98,6 +98,11 @@ private:
     QWidget* createLineEdit(QWidget* parent, const QModelIndex& index) const;
     bool lightLooks() const { return m_eParentType == VeskPropertyTreeItem::ParentType_Temperature; }
     QString language() const;
+    // The value a row shows while its editor is not made yet; a null text
+    // for a row that shows none.
+    QString valueText(VeskPropertyTreeItem* item) const;
+    // Where such a value begins in its cell, as in the editors.
+    static constexpr int kPaintedValueIndent = 12;
 
     bool m_bCommitting = false;
     bool m_bEditable = true;
