@@ -252,6 +252,10 @@ QList<QModelIndex> VeskFeatureTreeView::rowsInView() const
 
 void VeskFeatureTreeView::openEditorsInView(bool withinSlice)
 {
+    if (withinSlice && m_bEndDeferral && (m_pendingEditors.isEmpty() || !isVisible())) {
+        m_bEndDeferral = false;
+        m_bDeferEditors = false;
+    }
     if (m_bOpeningEditors || m_pendingEditors.isEmpty() || !m_pModel || !m_pDelegate || !isVisible())
         return;
     // Deferred: the rows are painted first, and the slices follow.
@@ -263,20 +267,27 @@ void VeskFeatureTreeView::openEditorsInView(bool withinSlice)
     QElapsedTimer slice;
     slice.start();
     bool left = false;
+    bool made = false;
     for (const QModelIndex& row : rowsInView()) {
         VeskPropertyTreeItem* item = itemAt(row);
         if (!item || !m_pendingEditors.contains(item))
             continue;
-        if (withinSlice && slice.elapsed() >= kEditorSliceMs) {
+        // The values read come first: a slice gives way to waiting notices.
+        if (withinSlice && (slice.elapsed() >= kEditorSliceMs || (made && hasPendingNotices()))) {
             left = true;
             break;
         }
         m_pendingEditors.remove(item);
         openRowEditors(item, false);
+        made = true;
     }
     m_bOpeningEditors = false;
-    if (left)
+    if (left) {
         m_editorTimer.start(0);
+    } else if (withinSlice && m_bEndDeferral) {
+        m_bEndDeferral = false;
+        m_bDeferEditors = false;
+    }
 }
 
 bool VeskFeatureTreeView::hasEditorsDueInView() const
@@ -292,13 +303,18 @@ bool VeskFeatureTreeView::hasEditorsDueInView() const
 
 void VeskFeatureTreeView::setEditorsDeferred(bool deferred)
 {
+    m_bEndDeferral = false;
     if (m_bDeferEditors == deferred)
         return;
-    m_bDeferEditors = deferred;
-    if (!deferred) {
-        m_editorTimer.stop();
-        openEditorsInView();
+    if (!deferred && hasEditorsDueInView()) {
+        // The rows in view keep their slices; later rows get editors at once.
+        m_bEndDeferral = true;
+        if (!m_editorTimer.isActive())
+            m_editorTimer.start(0);
+        return;
     }
+    m_bDeferEditors = deferred;
+    m_editorTimer.stop();
 }
 
 void VeskFeatureTreeView::paintEvent(QPaintEvent* event)
@@ -450,11 +466,15 @@ bool VeskFeatureTreeView::hasPendingNotices() const
 
 void VeskFeatureTreeView::scheduleFlush()
 {
-    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : qint64(kNoticeGapMs);
-    if (!m_bLastSliceFull || since >= kNoticeGapMs)
+    // The GUI thread stays free for longer than the last slice took, up to
+    // kNoticeGapMs: a short slice of a small camera's read is followed
+    // soon, a full one of a large camera's waits the whole gap.
+    const qint64 gap = qMin<qint64>(kNoticeGapMs, m_nLastSliceMs * 3 / 2 + 1);
+    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : gap;
+    if (!m_bLastSliceFull || since >= gap)
         flushValueNotices(false);
     else if (!m_flushTimer.isActive())
-        m_flushTimer.start(int(kNoticeGapMs - since));
+        m_flushTimer.start(int(gap - since));
 }
 
 void VeskFeatureTreeView::flushValueNotices(bool all)
@@ -517,6 +537,7 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
     }
     if (repaintNames)
         viewport()->update(QRect(0, 0, qMax(0, nameColumnRight()), viewport()->height()));
+    m_nLastSliceMs = slice.elapsed();
     m_lastSlice.start();
     m_bLastSliceFull = done >= kNoticeFloodCount || m_nTakenDone < m_takenNotices.size();
     if (m_nTakenDone >= m_takenNotices.size()) {

@@ -132,12 +132,13 @@ public:
     // their values painted by the row delegate and get their editors in
     // slices of at most kEditorSliceMs after they were painted; a row
     // pressed or scrolled to gets its editor at once, and the press goes on
-    // to it. Cleared, the rows in view get their editors now.
+    // to it. Cleared, the rows in view still waiting get theirs in the
+    // slices to come, and the rows that come into view after them at once.
     void setEditorsDeferred(bool deferred);
     bool editorsDeferred() const { return m_bDeferEditors; }
     // Whether a row in view still waits for its editor.
     bool hasEditorsDueInView() const;
-    static constexpr int kEditorSliceMs = 8;
+    static constexpr int kEditorSliceMs = 4;
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
@@ -263,6 +264,8 @@ private:
     QSet<const VeskPropertyTreeItem*> m_pendingEditors;
     bool m_bOpeningEditors = false; // openEditorsInView is running
     bool m_bDeferEditors = false;
+    // Deferring ends once the rows in view have their editors.
+    bool m_bEndDeferral = false;
     QTimer m_editorTimer; // the next slice of deferred editors
     // The editor made by a press, which takes the rest of that click.
     QPointer<QWidget> m_pPressTarget;
@@ -277,6 +280,7 @@ private:
     size_t m_nTakenDone = 0;
     QElapsedTimer m_lastSlice; // since the end of the last slice
     bool m_bLastSliceFull = false; // it was part of a flood
+    qint64 m_nLastSliceMs = 0; // how long it took
     QTimer m_flushTimer; // the next slice, when it has to wait
     // By item and kind (the low bit: visibility).
     QHash<quintptr, size_t> m_takenIndex;
