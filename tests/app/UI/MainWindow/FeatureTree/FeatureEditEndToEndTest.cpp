@@ -305,7 +305,10 @@ TEST_F(FeatureEditEndToEnd, ARowWaitingForItsEditorEditsWithOneClick)
     EXPECT_TRUE(runUntil([&] { return !view->hasEditorsDueInView(); }, 5000));
     release.now();
     ASSERT_TRUE(waitFirstRead(tree));
-    EXPECT_FALSE(view->editorsDeferred());
+    // Rows the read hid bring others into view, which get theirs in the
+    // slices to come; then the deferring ends.
+    EXPECT_TRUE(runUntil([&] { return !view->editorsDeferred(); }, 5000));
+    EXPECT_FALSE(view->hasEditorsDueInView());
     EXPECT_EQ(view->indexWidget(gammaCell), gamma);
 }
 
