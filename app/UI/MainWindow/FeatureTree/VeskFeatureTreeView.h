@@ -138,7 +138,7 @@ public:
     bool editorsDeferred() const { return m_bDeferEditors; }
     // Whether a row in view still waits for its editor.
     bool hasEditorsDueInView() const;
-    static constexpr int kEditorSliceMs = 4;
+    static constexpr int kEditorSliceMs = 8;
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
