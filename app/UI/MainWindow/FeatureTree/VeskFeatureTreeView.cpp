@@ -93,6 +93,15 @@ VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, 
     connect(this, &QTreeView::collapsed, this, &VeskFeatureTreeView::OnSigCollapsed);
     m_editorTimer.setSingleShot(true);
     connect(&m_editorTimer, &QTimer::timeout, this, [this] { openEditorsInView(true); });
+    m_editorIdleTimer.setSingleShot(true);
+    connect(&m_editorIdleTimer, &QTimer::timeout, this, [this] {
+        // A read that has told nothing for a while leaves the time to the
+        // editors.
+        if (hasPendingNotices() || (m_lastSlice.isValid() && m_lastSlice.elapsed() < kEditorIdleMs))
+            m_editorIdleTimer.start(kEditorIdleMs);
+        else
+            openEditorsInView(true);
+    });
 }
 
 VeskFeatureTreeView::~VeskFeatureTreeView() = default;
@@ -315,15 +324,20 @@ void VeskFeatureTreeView::setEditorsDeferred(bool deferred)
     }
     m_bDeferEditors = deferred;
     m_editorTimer.stop();
+    m_editorIdleTimer.stop();
 }
 
 void VeskFeatureTreeView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
     // The rows just painted show their values; their editors follow once
-    // the event loop is free.
-    if (m_bDeferEditors && !m_pendingEditors.isEmpty() && !m_editorTimer.isActive())
-        m_editorTimer.start(0);
+    // the read has ended, or while it has nothing to tell for a while.
+    if (m_bDeferEditors && !m_pendingEditors.isEmpty() && !m_editorTimer.isActive()) {
+        if (m_bEndDeferral)
+            m_editorTimer.start(0);
+        else if (!m_editorIdleTimer.isActive())
+            m_editorIdleTimer.start(kEditorIdleMs);
+    }
 }
 
 bool VeskFeatureTreeView::pressMakesEditor(QMouseEvent* event)

@@ -130,7 +130,8 @@ public:
     int pendingEditorCount() const { return m_pendingEditors.size(); }
     // While a camera's first read runs, the rows that come into view show
     // their values painted by the row delegate and get their editors in
-    // slices of at most kEditorSliceMs after they were painted; a row
+    // slices of at most kEditorSliceMs after they were painted and the
+    // read is over (or quiet); a row
     // pressed or scrolled to gets its editor at once, and the press goes on
     // to it. Cleared, the rows in view still waiting get theirs in the
     // slices to come, and the rows that come into view after them at once.
@@ -139,6 +140,9 @@ public:
     // Whether a row in view still waits for its editor.
     bool hasEditorsDueInView() const;
     static constexpr int kEditorSliceMs = 8;
+    // While the read runs, its values come first: the editors are made
+    // once it has ended, or once it has told nothing for this long.
+    static constexpr int kEditorIdleMs = 100;
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
@@ -267,6 +271,7 @@ private:
     // Deferring ends once the rows in view have their editors.
     bool m_bEndDeferral = false;
     QTimer m_editorTimer; // the next slice of deferred editors
+    QTimer m_editorIdleTimer; // a slice while the read is quiet
     // The editor made by a press, which takes the rest of that click.
     QPointer<QWidget> m_pPressTarget;
 
