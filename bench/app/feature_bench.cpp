@@ -681,7 +681,7 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         state.SkipWithError("skin files missing (build tarvo_skins)");
         return;
     }
-    double usableMs = 0, fullMs = 0, openCallMs = 0, longestMs = 0, longestBusyMs = 0;
+    double usableMs = 0, fullMs = 0, editorsMs = 0, openCallMs = 0, longestMs = 0, longestBusyMs = 0;
     // Once untimed: the first tree of a process pays for fonts, pictures and
     // style sheets met for the first time.
     static bool s_warm = false;
@@ -707,6 +707,8 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         QApplication::processEvents();
         VeskFeatureTreeView* view = tree->treeView();
         qint64 usableNs = -1;
+        qint64 fullNs = -1;
+        qint64 editorsNs = -1;
         qint64 longestNs = 0;
         QElapsedTimer wall;
         QElapsedTimer sinceTick;
@@ -724,7 +726,13 @@ void openTree(benchmark::State& state, long id, bool untilFull)
             cpuAtTick = cpuNow;
             if (usableNs < 0 && firstPageUsable(view))
                 usableNs = wall.nsecsElapsed();
-            if (usableNs >= 0 && (!untilFull || treeFull(tree)))
+            if (untilFull && fullNs < 0 && treeFull(tree))
+                fullNs = wall.nsecsElapsed();
+            // The rows in view have their editors (until then they show
+            // their values painted, and a click makes an editor at once).
+            if (untilFull && editorsNs < 0 && usableNs >= 0 && !view->hasEditorsDueInView())
+                editorsNs = wall.nsecsElapsed();
+            if (usableNs >= 0 && (!untilFull || (fullNs >= 0 && editorsNs >= 0)))
                 loop.quit();
             sinceTick.start();
         });
@@ -746,7 +754,8 @@ void openTree(benchmark::State& state, long id, bool untilFull)
         state.PauseTiming();
         tick.stop();
         usableMs += double(usableNs) / 1e6;
-        fullMs += double(endNs) / 1e6;
+        fullMs += double(untilFull ? fullNs : endNs) / 1e6;
+        editorsMs += double(editorsNs) / 1e6;
         longestMs = qMax(longestMs, double(longestNs) / 1e6);
         stopPolling(tree);
         tree->StopThread(true);
@@ -756,8 +765,10 @@ void openTree(benchmark::State& state, long id, bool untilFull)
     }
     const double n = double(state.iterations());
     state.counters["usable_ms"] = usableMs / n;
-    if (untilFull)
+    if (untilFull) {
         state.counters["full_ms"] = fullMs / n;
+        state.counters["editors_ms"] = editorsMs / n;
+    }
     state.counters["open_call_ms"] = openCallMs / n;
     state.counters["longest_gui_block_ms"] = longestMs;
     state.counters["longest_gui_busy_ms"] = longestBusyMs;

@@ -114,24 +114,51 @@ void QFunction::Notify(long cameraId, unsigned nNotify)
 
 QString QFunction::stringToHtmlFilter(const QString& text, QColor colour, bool bold)
 {
-    QString escaped = text;
-    // "&" first, so that the entities written after it stay intact.
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    escaped.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-
-    const QString rgb = QStringLiteral("%1%2%3")
-                            .arg(colour.red(), 2, 16, QLatin1Char('0'))
-                            .arg(colour.green(), 2, 16, QLatin1Char('0'))
-                            .arg(colour.blue(), 2, 16, QLatin1Char('0'))
-                            .toLower();
-    // One pass over the template: filling it one placeholder at a time would
-    // let a "%1".."%4" inside the user's text be taken for a placeholder.
-    return QStringLiteral("<span style=\" color:#%1; font-size:13px;font-family:%4 ;%3\">%2</span>")
-        .arg(rgb, escaped, bold ? QStringLiteral("font-weight:bold") : QString(),
-            Custom::globalFontFamily(Custom::En_us));
+    // Built in one pass: the readers make a few of these for every feature
+    // they read, and a pass of replacements and placeholders per text was
+    // most of a read.
+    const QString family = Custom::globalFontFamily(Custom::En_us);
+    QString out;
+    out.reserve(text.size() + family.size() + 96);
+    out += QLatin1String("<span style=\" color:#");
+    static const char kDigits[] = "0123456789abcdef";
+    for (const int part : { colour.red(), colour.green(), colour.blue() }) {
+        out += QLatin1Char(kDigits[(part >> 4) & 15]);
+        out += QLatin1Char(kDigits[part & 15]);
+    }
+    out += QLatin1String("; font-size:13px;font-family:");
+    out += family;
+    out += QLatin1String(" ;");
+    if (bold)
+        out += QLatin1String("font-weight:bold");
+    out += QLatin1String("\">");
+    // The entities are written as they are met, so that none is escaped
+    // twice, and a placeholder inside the user's text stays text.
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        case '\n':
+        case '\r':
+            out += QLatin1String("<br>");
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += QLatin1String("</span>");
+    return out;
 }

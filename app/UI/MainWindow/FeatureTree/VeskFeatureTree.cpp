@@ -252,6 +252,9 @@ void VeskFeatureTree::OnCameraOpen(unsigned int connectMode)
         m_bCanEdit = false;
         m_pTreeView->setIsCanEdit(false);
     }
+    // While the first read runs, the rows a user sees are painted with what
+    // is read, and their editors follow when the GUI thread is idle.
+    m_pTreeView->setEditorsDeferred(m_pChangeReader && m_pFullReader);
     buildFromDocument(m_domDocument, camera.get());
     if (!m_pChangeReader || !m_pFullReader)
         return;
@@ -580,8 +583,11 @@ void VeskFeatureTree::detachItems()
         m_pTimerNoCache->stop();
     if (m_pTimerInvalidator)
         m_pTimerInvalidator->stop();
-    if (m_pTreeView)
+    if (m_pTreeView) {
         m_pTreeView->resetData(-1, nullptr);
+        // Nothing is due any more; a new build starts its own first read.
+        m_pTreeView->setEditorsDeferred(false);
+    }
     m_mapAllItems.clear();
     m_mapTwinItems.clear();
     m_mapFavoriteItems.clear();

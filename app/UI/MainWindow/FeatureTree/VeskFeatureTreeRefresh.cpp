@@ -212,6 +212,7 @@ void VeskFeatureTree::OnGetThreadEnd()
     QObject* reader = sender();
     if (reader && reader == m_pFullReader && m_bFirstUpdate) {
         m_bFirstUpdate = false;
+        m_pTreeView->setEditorsDeferred(false);
         emit SigFirstEndUpdateFeature(m_lCameraID);
         long cameraId = m_lCameraID;
         VeskListenTools::instance()->notifyListeners(VESK_EVENT_FEATURE_READ_END, &cameraId);

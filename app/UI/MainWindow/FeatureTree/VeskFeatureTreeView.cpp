@@ -14,6 +14,7 @@
 #include <skinkit/CustomSpinBox64.h>
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -90,6 +91,17 @@ VeskFeatureTreeView::VeskFeatureTreeView(VeskPropertyTreeItem::ParentType kind, 
     m_flushTimer.setSingleShot(true);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flushValueNotices(false); });
     connect(this, &QTreeView::collapsed, this, &VeskFeatureTreeView::OnSigCollapsed);
+    m_editorTimer.setSingleShot(true);
+    connect(&m_editorTimer, &QTimer::timeout, this, [this] { openEditorsInView(true); });
+    m_editorIdleTimer.setSingleShot(true);
+    connect(&m_editorIdleTimer, &QTimer::timeout, this, [this] {
+        // A read that has told nothing for a while leaves the time to the
+        // editors.
+        if (hasPendingNotices() || (m_lastSlice.isValid() && m_lastSlice.elapsed() < kEditorIdleMs))
+            m_editorIdleTimer.start(kEditorIdleMs);
+        else
+            openEditorsInView(true);
+    });
 }
 
 VeskFeatureTreeView::~VeskFeatureTreeView() = default;
@@ -112,6 +124,7 @@ void VeskFeatureTreeView::clearModelInfo()
     // The view lets go of the rows before they are deleted.
     setCurMoveItem(nullptr);
     m_pendingEditors.clear();
+    m_nameWidths.clear();
     m_pModel->updateData(nullptr);
     m_pRootItem->clear();
     m_pModel->updateData(m_pRootItem);
@@ -234,22 +247,134 @@ void VeskFeatureTreeView::openPersistentEdit(VeskPropertyTreeItem* item, bool re
     openEditorsInView();
 }
 
-void VeskFeatureTreeView::openEditorsInView()
+QList<QModelIndex> VeskFeatureTreeView::rowsInView() const
 {
-    if (m_bOpeningEditors || m_pendingEditors.isEmpty() || !m_pModel || !m_pDelegate || !isVisible())
-        return;
-    m_bOpeningEditors = true;
-    // The rows as they will be painted.
-    executeDelayedItemsLayout();
+    QList<QModelIndex> rows;
     const int height = viewport()->height();
     for (QModelIndex row = indexAt(QPoint(1, 1)); row.isValid(); row = indexBelow(row)) {
         if (visualRect(row).top() >= height)
             break;
+        rows.append(row);
+    }
+    return rows;
+}
+
+void VeskFeatureTreeView::openEditorsInView(bool withinSlice)
+{
+    if (withinSlice && m_bEndDeferral && (m_pendingEditors.isEmpty() || !isVisible())) {
+        m_bEndDeferral = false;
+        m_bDeferEditors = false;
+    }
+    if (m_bOpeningEditors || m_pendingEditors.isEmpty() || !m_pModel || !m_pDelegate || !isVisible())
+        return;
+    // Deferred: the rows are painted first, and the slices follow.
+    if (m_bDeferEditors && !withinSlice)
+        return;
+    m_bOpeningEditors = true;
+    // The rows as they will be painted.
+    executeDelayedItemsLayout();
+    QElapsedTimer slice;
+    slice.start();
+    bool left = false;
+    bool made = false;
+    for (const QModelIndex& row : rowsInView()) {
         VeskPropertyTreeItem* item = itemAt(row);
-        if (item && m_pendingEditors.remove(item))
-            openRowEditors(item, false);
+        if (!item || !m_pendingEditors.contains(item))
+            continue;
+        // The values read come first: a slice gives way to waiting notices.
+        if (withinSlice && (slice.elapsed() >= kEditorSliceMs || (made && hasPendingNotices()))) {
+            left = true;
+            break;
+        }
+        m_pendingEditors.remove(item);
+        openRowEditors(item, false);
+        made = true;
     }
     m_bOpeningEditors = false;
+    if (left) {
+        m_editorTimer.start(0);
+    } else if (withinSlice && m_bEndDeferral) {
+        m_bEndDeferral = false;
+        m_bDeferEditors = false;
+    }
+}
+
+bool VeskFeatureTreeView::hasEditorsDueInView() const
+{
+    if (m_pendingEditors.isEmpty() || !isVisible())
+        return false;
+    for (const QModelIndex& row : rowsInView()) {
+        if (m_pendingEditors.contains(itemAt(row)))
+            return true;
+    }
+    return false;
+}
+
+void VeskFeatureTreeView::setEditorsDeferred(bool deferred)
+{
+    m_bEndDeferral = false;
+    if (m_bDeferEditors == deferred)
+        return;
+    if (!deferred && hasEditorsDueInView()) {
+        // The rows in view keep their slices; later rows get editors at once.
+        m_bEndDeferral = true;
+        if (!m_editorTimer.isActive())
+            m_editorTimer.start(0);
+        return;
+    }
+    m_bDeferEditors = deferred;
+    m_editorTimer.stop();
+    m_editorIdleTimer.stop();
+}
+
+void VeskFeatureTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    // The rows just painted show their values; their editors follow once
+    // the read has ended, or while it has nothing to tell for a while.
+    if (m_bDeferEditors && !m_pendingEditors.isEmpty() && !m_editorTimer.isActive()) {
+        if (m_bEndDeferral)
+            m_editorTimer.start(0);
+        else if (!m_editorIdleTimer.isActive())
+            m_editorIdleTimer.start(kEditorIdleMs);
+    }
+}
+
+bool VeskFeatureTreeView::pressMakesEditor(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_pendingEditors.isEmpty() || !m_pDelegate)
+        return false;
+    const QModelIndex index = indexAt(event->pos());
+    VeskPropertyTreeItem* item = itemAt(index);
+    if (!item || !m_pendingEditors.remove(item))
+        return false;
+    openRowEditors(item, false);
+    QWidget* target = viewport()->childAt(event->pos());
+    if (!target)
+        return false;
+    // Given the focus as a click would have given it.
+    for (QWidget* w = target; w && w != viewport(); w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
+    m_pPressTarget = target;
+    return forwardToPressTarget(event);
+}
+
+bool VeskFeatureTreeView::forwardToPressTarget(QMouseEvent* event)
+{
+    QWidget* target = m_pPressTarget.data();
+    if (!target)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pPressTarget = nullptr;
+    const QPoint local = target->mapFrom(viewport(), event->pos());
+    QMouseEvent forwarded(event->type(), local, event->windowPos(), event->screenPos(), event->button(),
+        event->buttons(), event->modifiers(), event->source());
+    QApplication::sendEvent(target, &forwarded);
+    return true;
 }
 
 void VeskFeatureTreeView::clearSelectText(const QModelIndex& index)
@@ -355,11 +480,15 @@ bool VeskFeatureTreeView::hasPendingNotices() const
 
 void VeskFeatureTreeView::scheduleFlush()
 {
-    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : qint64(kNoticeGapMs);
-    if (!m_bLastSliceFull || since >= kNoticeGapMs)
+    // The GUI thread stays free for longer than the last slice took, up to
+    // kNoticeGapMs: a short slice of a small camera's read is followed
+    // soon, a full one of a large camera's waits the whole gap.
+    const qint64 gap = qMin<qint64>(kNoticeGapMs, m_nLastSliceMs * 3 / 2 + 1);
+    const qint64 since = m_lastSlice.isValid() ? m_lastSlice.elapsed() : gap;
+    if (!m_bLastSliceFull || since >= gap)
         flushValueNotices(false);
     else if (!m_flushTimer.isActive())
-        m_flushTimer.start(int(kNoticeGapMs - since));
+        m_flushTimer.start(int(gap - since));
 }
 
 void VeskFeatureTreeView::flushValueNotices(bool all)
@@ -403,17 +532,26 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
         }
     }
     int done = 0;
+    // The names are repainted once, after the slice: a repaint of one row
+    // asks for its place, which lays out again every row the slice has
+    // hidden or shown so far.
+    bool repaintNames = false;
     while (m_nTakenDone < m_takenNotices.size() && (all || !any || slice.elapsed() < kNoticeSliceMs)) {
         ++done;
         // Taken off the list first: the page's hook may raise notices.
         const ValueNotice notice = m_takenNotices[m_nTakenDone++];
         m_takenIndex.remove(quintptr(notice.item) | quintptr(notice.visibility));
-        if (notice.visibility)
-            applyVisibleNotice(notice.cameraId, notice.item, notice.visible);
-        else
-            applyValueNotice(notice, !shown.contains(notice.item));
+        if (notice.visibility) {
+            applyVisibleNotice(notice.cameraId, notice.item, notice.visible, &repaintNames);
+        } else {
+            repaintNames = repaintNames || shown.contains(notice.item);
+            applyValueNotice(notice, true);
+        }
         any = true;
     }
+    if (repaintNames)
+        viewport()->update(QRect(0, 0, qMax(0, nameColumnRight()), viewport()->height()));
+    m_nLastSliceMs = slice.elapsed();
     m_lastSlice.start();
     m_bLastSliceFull = done >= kNoticeFloodCount || m_nTakenDone < m_takenNotices.size();
     if (m_nTakenDone >= m_takenNotices.size()) {
@@ -446,7 +584,7 @@ void VeskFeatureTreeView::onUpdateEditorData(
     applyValueNotice({ lCameraID, pItem, nType, bNeedRecreateEditor }, false);
 }
 
-void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool outOfView)
+void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater)
 {
     VeskPropertyTreeItem* item = notice.item;
     if (!acceptsNotice(notice.cameraId, item))
@@ -454,7 +592,7 @@ void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool outOf
     if (m_pDelegate) {
         const QModelIndex name = m_pModel->indexFromItem(item, 0);
         const QModelIndex value = m_pModel->indexFromItem(item, 1);
-        if (!outOfView)
+        if (!namesRepaintedLater)
             update(name);
         QWidget* editor = indexWidget(value);
         // A row whose editor is still to be made gets it filled from the
@@ -483,7 +621,8 @@ void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem*
     applyVisibleNotice(lCameraID, pItem, bVisible);
 }
 
-void VeskFeatureTreeView::applyVisibleNotice(long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible)
+void VeskFeatureTreeView::applyVisibleNotice(
+    long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible, bool* repaintLater)
 {
     if (!acceptsNotice(lCameraID, pItem))
         return;
@@ -501,7 +640,10 @@ void VeskFeatureTreeView::applyVisibleNotice(long lCameraID, VeskPropertyTreeIte
         doParentItemVisible(pItem->parent(m_eParentType));
     } else if (bVisible) {
         // The highlighted name may have changed.
-        update(index);
+        if (repaintLater)
+            *repaintLater = true;
+        else
+            update(index);
     }
 }
 
@@ -587,6 +729,23 @@ int VeskFeatureTreeView::longestNameWidth() const
     // the style keeps a margin on each side of a text.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int decoration = rootIsDecorated() ? 1 : 0;
+    // A name is measured again only when its text or the font changed: the
+    // fit runs on every layout, and a flood of reader notices lays the rows
+    // out again and again.
+    if (m_nameFont != font() || m_pNameWidthsRoot != m_pRootItem) {
+        m_nameWidths.clear();
+        m_nameFont = font();
+        m_pNameWidthsRoot = m_pRootItem;
+    }
+    const auto advance = [&](const VeskPropertyTreeItem* item, const QString& text) {
+        auto found = m_nameWidths.find(item);
+        if (found != m_nameWidths.end() && found->text == text)
+            return found->advance;
+        ++m_nNameMeasures;
+        const int measured = metrics.horizontalAdvance(text);
+        m_nameWidths.insert(item, { text, measured });
+        return measured;
+    };
     int widest = 0;
     std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
         if (depth > kMaxDepth)
@@ -604,8 +763,8 @@ int VeskFeatureTreeView::longestNameWidth() const
             // top rows are not drawn.
             if (parent.isValid() && !group && m_pModel->rowCount(index) == 0) {
                 const int left = (depth + decoration) * indentation() - 20;
-                widest = qMax(widest,
-                    left + 2 * margin + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+                widest
+                    = qMax(widest, left + 2 * margin + advance(item, index.data(Qt::DisplayRole).toString()));
             }
             walk(index, depth + 1);
         }
@@ -652,18 +811,25 @@ void VeskFeatureTreeView::wheelEvent(QWheelEvent* event)
 
 void VeskFeatureTreeView::mousePressEvent(QMouseEvent* event)
 {
+    // A press on an editor that is not made yet is the editor's.
+    if (pressMakesEditor(event))
+        return;
     QTreeView::mousePressEvent(event);
     event->ignore();
 }
 
 void VeskFeatureTreeView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (forwardToPressTarget(event))
+        return;
     QTreeView::mouseReleaseEvent(event);
     event->ignore();
 }
 
 void VeskFeatureTreeView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (forwardToPressTarget(event))
+        return;
     QTreeView::mouseMoveEvent(event);
     event->ignore();
 }

@@ -6,9 +6,11 @@
 #include <skinkit/CustomQssHelper.h>
 
 #include <QMetaType>
+#include <QPointer>
 #include <QTreeView>
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -108,6 +110,9 @@ public:
     int longestNameWidth() const;
     // Where the names end now, in viewport coordinates.
     int nameColumnRight() const;
+    // How many names the fit has measured so far: each row's name once,
+    // and again only when its text or the view's font changes.
+    int nameMeasureCount() const { return m_nNameMeasures; }
 
     VeskPropertyTreeModel* propertyModel() const { return m_pModel; }
     VeskPropertyTreeItem* rootItem() const { return m_pRootItem; }
@@ -123,6 +128,21 @@ public:
     void flushPendingNotices() { flushValueNotices(true); }
     // Rows whose editor is due once they come into view.
     int pendingEditorCount() const { return m_pendingEditors.size(); }
+    // While a camera's first read runs, the rows that come into view show
+    // their values painted by the row delegate and get their editors in
+    // slices of at most kEditorSliceMs after they were painted and the
+    // read is over (or quiet); a row
+    // pressed or scrolled to gets its editor at once, and the press goes on
+    // to it. Cleared, the rows in view still waiting get theirs in the
+    // slices to come, and the rows that come into view after them at once.
+    void setEditorsDeferred(bool deferred);
+    bool editorsDeferred() const { return m_bDeferEditors; }
+    // Whether a row in view still waits for its editor.
+    bool hasEditorsDueInView() const;
+    static constexpr int kEditorSliceMs = 8;
+    // While the read runs, its values come first: the editors are made
+    // once it has ended, or once it has told nothing for this long.
+    static constexpr int kEditorIdleMs = 100;
 
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
     void itemExpanded(long cameraId, VeskPropertyTreeItem* item, bool expanded) override;
@@ -152,6 +172,7 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -182,14 +203,24 @@ private:
     // Opens the editors of one row (value cell, and the name cell of the
     // two-switch rows), closing the value cell's first when reopen is set.
     void openRowEditors(VeskPropertyTreeItem* item, bool reopen);
-    // Opens the editors due for the rows in view.
-    void openEditorsInView();
-    // What a value notice does to the row: the name repainted (unless
-    // the row is known to be out of view), the editor filled or made
-    // again, the page told.
-    void applyValueNotice(const ValueNotice& notice, bool outOfView);
-    // What a visibility notice does to the row (onSetItemVisible).
-    void applyVisibleNotice(long cameraId, VeskPropertyTreeItem* item, bool visible);
+    // Opens the editors due for the rows in view; while editors are
+    // deferred, only from an idle slice (withinSlice), for kEditorSliceMs.
+    void openEditorsInView(bool withinSlice = false);
+    // The rows in view, top to bottom, as they will be painted.
+    QList<QModelIndex> rowsInView() const;
+    // A press on a row still without its editor: the editor is made and
+    // takes the press (and the moves and release that follow) as if it had
+    // been there. False when the press stays with the view.
+    bool pressMakesEditor(QMouseEvent* event);
+    bool forwardToPressTarget(QMouseEvent* event);
+    // What a value notice does to the row: the name repainted (unless the
+    // caller repaints the names of a slice at once), the editor filled or
+    // made again, the page told.
+    void applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater);
+    // What a visibility notice does to the row (onSetItemVisible); a name
+    // to repaint is left to the caller when repaintLater is given.
+    void applyVisibleNotice(
+        long cameraId, VeskPropertyTreeItem* item, bool visible, bool* repaintLater = nullptr);
     // Gathers a notice raised on a reader thread.
     void gatherNotice(const ValueNotice& notice);
     // Carries out a slice now, or, in a flood, once kNoticeGapMs have passed
@@ -221,11 +252,28 @@ private:
     bool m_bEnterMarked = false; // the last drag enter marked a row
     bool m_bMoveMarked = false; // the last drag move marked a row
     bool m_bFittingNames = false;
+    // The width of each row's name as last measured, in m_nameFont, for the
+    // rows under m_pNameWidthsRoot; an entry counts only for the same text.
+    struct NameWidth {
+        QString text;
+        int advance = 0;
+    };
+    mutable QHash<const VeskPropertyTreeItem*, NameWidth> m_nameWidths;
+    mutable QFont m_nameFont;
+    mutable const VeskPropertyTreeItem* m_pNameWidthsRoot = nullptr;
+    mutable int m_nNameMeasures = 0;
 
     // Rows whose editors are due when they come into view. Only compared
     // with the items of rows in view, never followed.
     QSet<const VeskPropertyTreeItem*> m_pendingEditors;
     bool m_bOpeningEditors = false; // openEditorsInView is running
+    bool m_bDeferEditors = false;
+    // Deferring ends once the rows in view have their editors.
+    bool m_bEndDeferral = false;
+    QTimer m_editorTimer; // the next slice of deferred editors
+    QTimer m_editorIdleTimer; // a slice while the read is quiet
+    // The editor made by a press, which takes the rest of that click.
+    QPointer<QWidget> m_pPressTarget;
 
     // Notices raised on reader threads, not yet taken by the GUI
     // thread, and whether a flush is on its way: guarded by m_noticeMutex.
@@ -237,6 +285,7 @@ private:
     size_t m_nTakenDone = 0;
     QElapsedTimer m_lastSlice; // since the end of the last slice
     bool m_bLastSliceFull = false; // it was part of a flood
+    qint64 m_nLastSliceMs = 0; // how long it took
     QTimer m_flushTimer; // the next slice, when it has to wait
     // By item and kind (the low bit: visibility).
     QHash<quintptr, size_t> m_takenIndex;

@@ -23,11 +23,13 @@
 #include <skinkit/CustomComboBox.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPen>
+#include <QSet>
 #include <QStyle>
 #include <QTextDocument>
 
@@ -105,6 +107,35 @@ void VeskPropertyTreeDelegate::clearInfo()
 QString VeskPropertyTreeDelegate::language() const
 {
     return getMatchLangue(m_eParentType);
+}
+
+QString VeskPropertyTreeDelegate::valueText(VeskPropertyTreeItem* item) const
+{
+    const QString tag = item->tagName();
+    CTreeItemValue* value = item->value();
+    if (!value)
+        return QString();
+    const bool chinese = language() == QLatin1String("CH");
+    if (tag == kTagCommand)
+        return chinese ? QStringLiteral("执行") : QStringLiteral("Execute");
+    if (tag == kTagFlatField)
+        return chinese ? QStringLiteral("打开工具") : QStringLiteral("Open Tool");
+    // The rows of the other kinds draw their own editors at once.
+    static const QSet<QString> kTextRows = { kTagBoolean, kTagInteger, kTagIntReg, kTagEnumeration, kTagFloat,
+        kTagConverter, kTagString, kTagStringReg };
+    if (!kTextRows.contains(tag))
+        return QString();
+    VeskItemDataLocker lock(item);
+    if (auto* enumeration = dynamic_cast<CTreeEnumationItemValue*>(value); enumeration && chinese) {
+        // As the combo box would show it.
+        const QStringList english = enumeration->displayList();
+        const QStringList shown = enumeration->displayListCN();
+        const int at = english.indexOf(enumeration->displayValue());
+        if (at >= 0 && at < shown.size())
+            return shown.at(at);
+    }
+    const QString text = value->displayValue();
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 const QStringList& VeskPropertyTreeDelegate::paletteImageNames()
@@ -750,6 +781,15 @@ void VeskPropertyTreeDelegate::paint(
         }
     } else if (index.column() == 1) {
         opt.rect.setLeft(opt.rect.left() + m_nNameShift + (group ? 50 : 0));
+        // A row whose editor is not made yet shows its value all the same.
+        auto* view = qobject_cast<const QAbstractItemView*>(opt.widget);
+        if (view && !view->indexWidget(index)) {
+            const QString shown = valueText(item);
+            if (!shown.isNull()) {
+                opt.text = shown;
+                opt.rect.adjust(kPaintedValueIndent, 0, 0, 0);
+            }
+        }
     }
     const QString highlight = index.column() == 0 ? item->getHighlightSerachText() : QString();
     if (opt.version >= 4) {

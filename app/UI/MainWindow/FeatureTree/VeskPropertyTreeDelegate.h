@@ -50,6 +50,12 @@ public:
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The value a row shows while its editor is not made yet; a null text
+    // for a row that shows none.
+    QString valueText(VeskPropertyTreeItem* item) const;
+    // Where such a value begins in its cell, as in the editors.
+    static constexpr int kPaintedValueIndent = 12;
+
     // The palette pictures by entry position (":/Vesk/Temperature/%1.png").
     static const QStringList& paletteImageNames();
 

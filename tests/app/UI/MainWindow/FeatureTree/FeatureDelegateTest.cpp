@@ -625,3 +625,45 @@ TEST_F(FeatureDelegate, DropMarkerAndSearchHighlight)
     ASSERT_FALSE(find("Gain")->getHighlightSerachText().isEmpty());
     EXPECT_NE(paintCell(m_delegate, m_view, gain), plain);
 }
+
+// A row whose editor is not made yet (a large tree's row before the GUI
+// thread was free) shows its value in the cell, as text; under an editor
+// the cell stays empty.
+TEST_F(FeatureDelegate, ARowWithoutItsEditorShowsItsValue)
+{
+    // The page lays out nothing: the view as wide as a feature dock.
+    m_view->resize(500, 1400);
+    show();
+    m_view->expandAll();
+    QApplication::processEvents();
+    const auto paintCell = [&](const QModelIndex& cell) {
+        // The whole row: the values begin where the names end.
+        QImage image(m_view->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(m_view);
+        option.widget = m_view;
+        option.rect = m_view->visualRect(cell);
+        option.font = m_view->font();
+        m_delegate->paint(&painter, option, cell);
+        return image;
+    };
+    // The text of a few kinds; the others keep editors that draw themselves.
+    for (const char* node :
+        { "ReverseX", "AcquisitionStart", "BlackLevel", "PixelFormat", "Gain", "DeviceUserID" }) {
+        SCOPED_TRACE(node);
+        const QModelIndex cell = m_model->indexFromItem(find(node), 1);
+        ASSERT_NE(m_view->indexWidget(cell), nullptr);
+        const QImage underEditor = paintCell(cell);
+        m_view->closePersistentEditor(cell);
+        EXPECT_NE(paintCell(cell), underEditor);
+        m_view->openPersistentEditor(cell);
+    }
+    // The text is the row's value, as its editor would show it.
+    valueOf<CTreeIntergerItemValue>(find("BlackLevel"))->m_nValue = 98;
+    EXPECT_EQ(m_delegate->valueText(find("BlackLevel")), QStringLiteral("98"));
+    EXPECT_EQ(m_delegate->valueText(find("PixelFormat")), QStringLiteral("BayerRG8"));
+    EXPECT_EQ(m_delegate->valueText(find("AcquisitionStart")), QStringLiteral("Execute"));
+    EXPECT_TRUE(m_delegate->valueText(find("Main")).isNull());
+}

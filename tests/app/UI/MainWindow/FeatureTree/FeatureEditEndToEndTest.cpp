@@ -6,6 +6,8 @@
 
 #include "FeatureTreeFixture.h"
 
+#include <CTreeBooleanItemValue.h>
+#include <CTreeFloatItemValue.h>
 #include <CTreeIntergerItemValue.h>
 #include <QPropertyLineEdit.h>
 #include <VeskFeatureTreeView.h>
@@ -21,6 +23,7 @@
 #include <VeskCameraSim.h>
 
 #include <QApplication>
+#include <QMutex>
 #include <QTest>
 
 using namespace FeatureTreeTest;
@@ -201,6 +204,112 @@ TEST_F(FeatureEditEndToEnd, EveryEditorOfTheColourCameraWritesTheCamera)
     QTest::mouseClick(trigger, Qt::LeftButton);
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_SetCommandValue"), executed + 2);
     EXPECT_EQ(tree->writer().messageBox(), nullptr);
+}
+
+// While a camera's first read runs, the rows a user sees show their values
+// and get their editors when the GUI thread is free; a click on a row that
+// has no editor yet edits it as its editor would have: a switch turns over
+// and is written, a line edit takes the focus and what is typed. The read
+// is held at its first item here, so that the rows wait for their editors.
+TEST_F(FeatureEditEndToEnd, ARowWaitingForItsEditorEditsWithOneClick)
+{
+    QMutex* held = nullptr;
+    m_panel->m_make = [&](long id) {
+        auto* made = new VeskFeatureTree(id);
+        if (id == kColour) {
+            held = made->GetFeatureMutex();
+            held->lock();
+        }
+        return made;
+    };
+    struct Release {
+        QMutex*& mutex;
+        ~Release()
+        {
+            if (mutex)
+                mutex->unlock();
+        }
+        void now()
+        {
+            mutex->unlock();
+            mutex = nullptr;
+        }
+    } release { held };
+    VeskFeatureTree* tree = connect(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(held, nullptr);
+    QCameraTask* task = camera(kColour);
+    VeskFeatureTreeView* view = tree->treeView();
+    tree->resize(640, 900);
+    tree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tree));
+    view->expandAll();
+    ASSERT_TRUE(view->editorsDeferred());
+    // Two rows as the read leaves them: writable, with the camera's value
+    // and range.
+    VeskPropertyTreeItem* reverseItem = tree->propertyItemByName(QStringLiteral("ReverseX"));
+    VeskPropertyTreeItem* gammaItem = tree->propertyItemByName(QStringLiteral("Gamma"));
+    ASSERT_TRUE(reverseItem && gammaItem);
+    bool reversed = false;
+    ASSERT_TRUE(task->GetBooleanNodePropertyValue(QStringLiteral("ReverseX"), &reversed));
+    _VESKCC_FLOATVALUE_T f {};
+    ASSERT_TRUE(task->GetFloatNodePropertyValue(QStringLiteral("Gamma"), &f));
+    {
+        VeskItemDataLocker lock(reverseItem);
+        static_cast<CTreeBooleanItemValue*>(reverseItem->value())->m_bValue = reversed;
+        reverseItem->setReadOnly(false);
+    }
+    {
+        VeskItemDataLocker lock(gammaItem);
+        auto* value = static_cast<CTreeFloatItemValue*>(gammaItem->value());
+        value->m_fValue = f.fCurValue;
+        value->m_fMinValue = f.fMin;
+        value->m_fMaxValue = f.fMax;
+        gammaItem->setReadOnly(false);
+    }
+
+    // The row brought into view as the scroll bar would, which makes no
+    // editor; the click lands where its value is shown.
+    const auto cellOf = [&](const char* node) {
+        const QModelIndex cell
+            = view->propertyModel()->indexFromItem(tree->propertyItemByName(QString::fromLatin1(node)), 1);
+        view->QTreeView::scrollTo(cell);
+        return cell;
+    };
+    const auto click = [&](const QModelIndex& cell) {
+        const QPoint at(view->nameColumnRight() + 16, view->visualRect(cell).center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    const QModelIndex reverse = cellOf("ReverseX");
+    ASSERT_EQ(view->indexWidget(reverse), nullptr);
+    click(reverse);
+    auto* check = qobject_cast<CustomCheckBox*>(view->indexWidget(reverse));
+    ASSERT_NE(check, nullptr);
+    EXPECT_NE(check->isChecked(), reversed);
+    bool now = reversed;
+    ASSERT_TRUE(task->GetBooleanNodePropertyValue(QStringLiteral("ReverseX"), &now));
+    EXPECT_EQ(now, !reversed);
+
+    const QModelIndex gammaCell = cellOf("Gamma");
+    ASSERT_EQ(view->indexWidget(gammaCell), nullptr);
+    click(gammaCell);
+    auto* gamma = qobject_cast<QPropertyLineEdit*>(view->indexWidget(gammaCell));
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_EQ(tree->focusWidget(), gamma);
+    type(gamma, QStringLiteral("2.5"));
+    ASSERT_TRUE(task->GetFloatNodePropertyValue(QStringLiteral("Gamma"), &f));
+    EXPECT_FLOAT_EQ(f.fCurValue, 2.5f);
+
+    // The other rows in view get theirs while the GUI thread is idle.
+    EXPECT_TRUE(runUntil([&] { return !view->hasEditorsDueInView(); }, 5000));
+    release.now();
+    ASSERT_TRUE(waitFirstRead(tree));
+    // Rows the read hid bring others into view, which get theirs in the
+    // slices to come; then the deferring ends.
+    EXPECT_TRUE(runUntil([&] { return !view->editorsDeferred(); }, 5000));
+    EXPECT_FALSE(view->hasEditorsDueInView());
+    EXPECT_EQ(view->indexWidget(gammaCell), gamma);
 }
 
 TEST_F(FeatureEditEndToEnd, ARefusedValueLeavesTheRowAtTheCamerasValue)

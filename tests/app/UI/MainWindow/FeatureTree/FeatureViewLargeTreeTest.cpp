@@ -275,3 +275,81 @@ TEST_F(FeatureViewLargeTree, ReaderVisibilityNoticesAreCarriedOutOnTheGuiThreadA
     }
     EXPECT_EQ(told, 2);
 }
+
+namespace {
+
+constexpr int kLargeGroups = 60;
+constexpr int kLargePerGroup = 100;
+
+// As many rows as a large camera's tree: kLargeGroups categories of
+// kLargePerGroup features, "L<g>F<f>".
+Item* buildCameraSized(TestPage* page)
+{
+    auto* root = new Item(nullptr, page->parentType());
+    root->setItemType(Item::ItemType_Root);
+    for (int g = 0; g < kLargeGroups; ++g) {
+        Item* group = category(page, root, QStringLiteral("L%1").arg(g));
+        for (int f = 0; f < kLargePerGroup; ++f)
+            leaf(page, group, QStringLiteral("L%1F%2").arg(g).arg(f));
+    }
+    return root;
+}
+
+} // namespace
+
+// The first read of a large camera tells the view of every row, values,
+// display names and visibility, in a flood that lays the rows out again
+// slice after slice. The names' width follows what the rows show, and each
+// name is measured once for each text it takes, not on every layout: the
+// measuring is what kept the GUI thread away for longer than a user waits.
+TEST(FeatureNameFit, AReadersFloodMeasuresEachRowAtMostOnce)
+{
+    TestPage page(Item::ParentType_CommonFeature);
+    page.m_build = &buildCameraSized;
+    VeskFeatureTreeView* view = page.treeView();
+    // The page lays out nothing: the view is as wide as a feature dock.
+    view->resize(420, 700);
+    page.show();
+    page.resetCamaraID(kCamera);
+    view->expandAll();
+    QApplication::processEvents();
+    const int rows = kLargeGroups * kLargePerGroup;
+    const int beforeFlood = view->nameMeasureCount();
+    EXPECT_LE(beforeFlood, rows);
+    const int rightBefore = view->nameColumnRight();
+
+    // Every row gets its display name, every seventh is hidden, and one name
+    // is long enough to widen the names.
+    const QString longNode = QStringLiteral("L59F98");
+    QThread* reader = QThread::create([&] {
+        for (int g = 0; g < kLargeGroups; ++g) {
+            for (int f = 0; f < kLargePerGroup; ++f) {
+                const QString node = QStringLiteral("L%1F%2").arg(g).arg(f);
+                Item* item = page.getItemByNodeName(node);
+                {
+                    VeskItemDataLocker lock(item);
+                    item->value()->m_strDisplayName = node == longNode
+                        ? QStringLiteral("Feature %1 with a name that takes up the whole row").arg(node)
+                        : QStringLiteral("Feature %1").arg(node);
+                }
+                item->setVisible(f % 7 != 3, kCamera);
+                item->notifyViewUpdate(kCamera, -1, false);
+            }
+        }
+    });
+    reader->start();
+    ASSERT_TRUE(reader->wait(20000));
+    delete reader;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasPendingNotices(); }, 20000));
+    QApplication::processEvents();
+    EXPECT_LE(view->nameMeasureCount() - beforeFlood, rows);
+    EXPECT_GT(view->nameColumnRight(), rightBefore);
+
+    // Hiding the long name narrows the names again without measuring any.
+    const int measured = view->nameMeasureCount();
+    const int wide = view->nameColumnRight();
+    page.getItemByNodeName(longNode)->setVisible(false, kCamera);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->nameColumnRight() < wide; }, 5000));
+    EXPECT_EQ(view->nameMeasureCount(), measured);
+    page.removeCameraID(kCamera);
+}
