@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CBufList.h"
 #include "CVeskPropertyTransItem.h"
 #include "QFrameBufManager.h"
 #include "VeskByteBuffer.h"
@@ -448,6 +449,26 @@ private:
     // The frame description of the record in the save work buffer; false
     // when it holds none. Caller holds the save-buffer mutex.
     bool SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const;
+    // The borrowed record's bytes and length (save-buffer mutex).
+    unsigned char* saveRecordData() const { return m_pSaveRecord ? m_pSaveRecord->pData : nullptr; }
+    unsigned saveRecordSize() const { return m_pSaveRecord ? m_pSaveRecord->nLength : 0; }
+    // Gives the borrowed record back to its queue; caller holds the
+    // save-buffer mutex.
+    void giveBackSaveRecordLocked();
+    // The save queue and the frame-buffer length its records have.
+    std::shared_ptr<QFrameBufManager> saveQueue(unsigned* frameBufLen = nullptr);
+    // The save queue goes (grabbing stops, the frame size grows), with the
+    // record the save loop holds.
+    void dropSaveQueue();
+    // Lays one frame out as a save record: the frame bytes, the description
+    // at the frame-buffer length, for a thermal camera the two planes.
+    void fillSaveRecord(unsigned char* record, unsigned frameBufLen, const _LUMO_FRAME_INFO_& info,
+        const _LUMO_WATERMARK_INFO_& watermark, const unsigned char* bytes, bool thermal) const;
+    // Queues one frame for saving with a single copy into a queue record,
+    // creating the queue at the first; false when the frame does not fit
+    // the records (its length beyond the frame-buffer length).
+    bool queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark,
+        const unsigned char* bytes, bool thermal);
     int WriteThermalSides(const QString& name, const unsigned char* planes, unsigned width, unsigned height);
     int WriteImageFile(
         const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data);
@@ -542,12 +563,21 @@ private:
     std::atomic<bool> m_bHaveFrameData { false };
     std::atomic<unsigned> m_nFrameBufLen { 0 };
     VeskByteBuffer m_pFrameCopy; // guarded by m_copyMutex
-    VeskByteBuffer m_pSaveBuf; // guarded by m_saveBufMutex
+    // The save work buffer is the record the save loop borrowed from the
+    // save queue, read in place; the queue it came from lives as long as the
+    // record is held (m_saveBufMutex).
+    std::shared_ptr<QFrameBufManager> m_pSaveRecordQueue;
+    BUF_NODE* m_pSaveRecord = nullptr;
+    unsigned m_nSaveRecordGeneration = 0;
     bool m_bFrameStale = false; // the current record changed, its description is not copied yet
     long m_lEmbeddedSelector = 1;
     _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
     VeskGvspPixelType m_nUnknownLogged = 0;
-    std::unique_ptr<QFrameBufManager> m_pFrameBufManager;
+    // The save queue, and the frame-buffer length its records are laid out
+    // by, change together under m_queueMutex (a leaf lock: held for the
+    // pointer only, so that queueing a frame never waits for a writer).
+    std::shared_ptr<QFrameBufManager> m_pFrameBufManager;
+    std::mutex m_queueMutex;
 
     // Capture (the save loop's thread and the GUI thread); the capture
     // state itself is the save side's.
@@ -557,7 +587,7 @@ private:
     // counters start again from 0. Recursive: a listener of the stop notice
     // may end the capture on the save loop's own thread.
     QRecursiveMutex m_captureMutex;
-    // Frame-buffer length of the record in m_pSaveBuf, 0 when it holds none
+    // Frame-buffer length of the record in m_pSaveRecord, 0 when it holds none
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo

@@ -200,8 +200,7 @@ unsigned QCameraTask::StopGrabbing()
     {
         // The GUI may be ending the capture at the same time.
         QMutexLocker capture(&m_captureMutex);
-        std::unique_lock<std::mutex> save(m_saveBufMutex);
-        m_pFrameBufManager.reset();
+        dropSaveQueue();
         m_nCapturedImages = 0;
         m_nCaptureCounter = 0;
     }

@@ -220,7 +220,7 @@ void QCameraTask::SaveRecord()
             std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (!SaveRecordInfoLocked(info))
                 return;
-            decode.pSrcData = m_pSaveBuf.data();
+            decode.pSrcData = saveRecordData();
             decode.nSrcDataLen = std::min(info.nFrameLen, m_nSaveRecordLen);
             code = m_pProcessManager->ParseJpg(decode);
         }
@@ -249,7 +249,7 @@ void QCameraTask::SaveRecord()
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
-        result = m_pProcessManager->SaveRecord(m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen));
+        result = m_pProcessManager->SaveRecord(saveRecordData(), std::min(info.nFrameLen, m_nSaveRecordLen));
         if (result == 0)
             ++m_nRecordedFrames;
     }
@@ -306,8 +306,8 @@ int QCameraTask::StopRecord()
     }
     {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
-        if (m_pFrameBufManager)
-            m_pFrameBufManager->RemoveAllFrameBuf();
+        if (std::shared_ptr<QFrameBufManager> queue = saveQueue())
+            queue->RemoveAllFrameBuf();
     }
     QMutexLocker info(&m_bufInfoMutex);
     m_bufUsedInfo = _FRAME_BUF_INFO_();

@@ -31,8 +31,8 @@ int QCameraTask::SetImgSave(bool on)
         m_nCaptureCounter = 0;
         {
             std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager)
-                m_pFrameBufManager->RemoveAllFrameBuf();
+            if (std::shared_ptr<QFrameBufManager> queue = saveQueue())
+                queue->RemoveAllFrameBuf();
         }
         {
             QMutexLocker info(&m_bufInfoMutex);
@@ -79,9 +79,36 @@ QString QCameraTask::SaveFolderName() const
     return VeskSaveTools::SafePathPart(m_strSaveFileName);
 }
 
+std::shared_ptr<QFrameBufManager> QCameraTask::saveQueue(unsigned* frameBufLen)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (frameBufLen)
+        *frameBufLen = m_nFrameBufLen;
+    return m_pFrameBufManager;
+}
+
+void QCameraTask::giveBackSaveRecordLocked()
+{
+    if (m_pSaveRecord && m_pSaveRecordQueue)
+        m_pSaveRecordQueue->GiveBackRecord(m_pSaveRecord, m_nSaveRecordGeneration);
+    else if (m_pSaveRecord)
+        CBufList::FreeNode(m_pSaveRecord);
+    m_pSaveRecord = nullptr;
+    m_pSaveRecordQueue.reset();
+    m_nSaveRecordLen = 0;
+}
+
+void QCameraTask::dropSaveQueue()
+{
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    giveBackSaveRecordLocked();
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_pFrameBufManager.reset();
+}
+
 void QCameraTask::ReadMemoryForSaveQueue()
 {
-    if (m_pFrameBufManager)
+    if (saveQueue())
         return;
     const VeskSaveTools::MemoryFigures memory = VeskSaveTools::ReadMemory();
     QMutexLocker lock(&m_memoryMutex);
@@ -91,9 +118,11 @@ void QCameraTask::ReadMemoryForSaveQueue()
 
 void QCameraTask::CreateBufFrameManager(unsigned recordSize)
 {
-    if (m_pFrameBufManager)
+    if (saveQueue())
         return;
-    m_bSaveBufRequested = true;
+    // Both loops may queue frames: one creation per start.
+    if (m_bSaveBufRequested.exchange(true))
+        return;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? cfg->GetImgSaveBufferSize() : 3;
     // The figures read at the start serve while fresh; the frames of a
@@ -109,10 +138,13 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     }
     if (!fresh)
         memory = VeskSaveTools::ReadMemory();
-    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory);
+    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory, 1);
     if (!queue)
         return;
-    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    // A queue for another record size came too late.
+    if (m_pFrameBufManager || recordSize < m_nFrameBufLen)
+        return;
     m_pFrameBufManager = std::move(queue);
 }
 
@@ -140,10 +172,20 @@ unsigned QCameraTask::SaveImageThreadFunc()
         }
         bool taken = false;
         {
+            // The next record is read where it lies in the queue; the one
+            // before goes back first.
+            unsigned length = 0;
+            std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
             std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager && !m_pSaveBuf.empty())
-                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), m_pSaveBuf.size());
-            m_nSaveRecordLen = taken ? m_nFrameBufLen.load() : 0;
+            giveBackSaveRecordLocked();
+            if (queue) {
+                m_pSaveRecord = queue->TakeOneRecord(m_nSaveRecordGeneration);
+                if (m_pSaveRecord) {
+                    m_pSaveRecordQueue = std::move(queue);
+                    m_nSaveRecordLen = length;
+                    taken = true;
+                }
+            }
         }
         if (!taken) {
             QThread::msleep(1);
@@ -162,18 +204,17 @@ unsigned QCameraTask::SaveImageThreadFunc()
             SaveRecord();
         _FRAME_BUF_INFO_ info;
         bool haveInfo = false;
-        {
-            std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager) {
-                m_pFrameBufManager->GetBufferUsedInfo(info);
-                haveInfo = true;
-            }
+        if (std::shared_ptr<QFrameBufManager> queue = saveQueue()) {
+            queue->GetBufferUsedInfo(info);
+            haveInfo = true;
         }
         if (haveInfo) {
             QMutexLocker lock(&m_bufInfoMutex);
             m_bufUsedInfo = info;
         }
     }
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    giveBackSaveRecordLocked();
     return 0;
 }
 
@@ -187,9 +228,9 @@ int QCameraTask::SaveImages()
 
 bool QCameraTask::SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const
 {
-    if (m_pSaveBuf.empty() || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > m_pSaveBuf.size())
+    if (!m_pSaveRecord || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > saveRecordSize())
         return false;
-    std::memcpy(&info, m_pSaveBuf.data() + m_nSaveRecordLen, kRecordD);
+    std::memcpy(&info, saveRecordData() + m_nSaveRecordLen, kRecordD);
     return true;
 }
 
@@ -242,9 +283,9 @@ int QCameraTask::SaveOneImage()
     if (IsTestTempDevice()) {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         const qint64 planes = qint64(width) * height * 6;
-        if (!m_pSaveBuf.empty() && m_nSaveRecordLen
-            && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_pSaveBuf.size())
-            WriteThermalSides(name, m_pSaveBuf.data() + m_nSaveRecordLen + kRecordD, width, height);
+        if (!!m_pSaveRecord && m_nSaveRecordLen
+            && qint64(m_nSaveRecordLen) + kRecordD + planes <= saveRecordSize())
+            WriteThermalSides(name, saveRecordData() + m_nSaveRecordLen + kRecordD, width, height);
     }
 
     const int result = imageType >= 0 ? SnapPicture(name, imageType) : SnapRawData(name);
@@ -277,7 +318,7 @@ QString QCameraTask::GetRawParam(bool withRate)
     {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         _LUMO_FRAME_INFO_ info {};
-        haveBuffer = !m_pSaveBuf.empty();
+        haveBuffer = !!m_pSaveRecord;
         if (SaveRecordInfoLocked(info)) {
             width = info.nWidth;
             height = info.nHeight;

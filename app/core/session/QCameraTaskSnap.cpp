@@ -72,8 +72,8 @@ int QCameraTask::SnapPicture(QString path, int imageType)
     VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
     if (IsJPGFormat(type))
         return VeskSaveTools::WriteBlock(
-            path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
-    return WriteImageFile(path, imageType, info, m_pSaveBuf.data());
+            path, saveRecordData(), std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
+    return WriteImageFile(path, imageType, info, saveRecordData());
 }
 
 int QCameraTask::SnapRawData(QString path)
@@ -84,7 +84,7 @@ int QCameraTask::SnapRawData(QString path)
         || !SaveRecordInfoLocked(info))
         return NoObject();
     return VeskSaveTools::WriteBlock(
-        path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
+        path, saveRecordData(), std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
 }
 
 int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameLen)
