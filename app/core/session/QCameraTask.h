@@ -70,10 +70,19 @@ static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
 // the grab pipeline (pull, processing and save loops on the global thread
 // pool) and gives node access. Created and deleted only by its basic task.
 //
-// Lock order: frame -> ring, frame -> copy -> save-buffer; the ring mutex is
-// the frame ring's own (VeskFrameRing). The run-mode mutex is never held
-// with another. No task lock is held across a wrapper call that can block
-// (pulls, stops, node access).
+// Lock order: process -> frame -> ring, frame -> copy -> save-buffer ->
+// queue; ring -> record -> queue (the pull loop queues frames still waiting
+// in the ring under the ring mutex). The ring mutex is the frame ring's own
+// (VeskFrameRing); the queue mutex guards only the save queue's pointer and
+// is a leaf. The run-mode mutex is never held with another. No task lock is
+// held across a wrapper call that can block (pulls, stops, node access).
+//
+// While a capture or recording runs, the pull loop queues each frame for
+// saving as it arrives (one copy, from the camera's buffer into a save-queue
+// record) and the processing loop displays at the display rate as without
+// saving; only a frame of a new size or format, HB-compressed, JPEG or
+// thermal frames are processed (and displayed at 5 fps) on the pull thread.
+// The save loop reads each record where it lies in the queue.
 class QCameraTask : public VeskSaveSide, public IThermalOverlayTarget {
 public:
     // Where the task reaches subsystems that are not part of the camera
@@ -417,7 +426,20 @@ private:
     bool isWaitingForOneFrame();
     PullStep pullIntoFreeSlot(SDK_FrameBuf_State* slot, int timeout);
     PullStep pullIntoOverflow(int timeout);
+    // While a capture or recording runs and the frames keep the size and
+    // format processed last: every frame is queued for saving right after
+    // its pull, from the camera's buffer, and then goes into the ring like
+    // any frame, for the processing loop to display at the display rate.
+    PullStep pullAndQueue(int timeout);
+    bool pullSideCanQueue() const;
+    // Queues a frame for saving straight from its record; false when it is
+    // not one the pull side may queue (a new size or format, an HB frame:
+    // frame processing queues it).
+    bool queueFromRecord(const _LUMO_DATA_INFO_& record);
 
+    // Frame processing with or without queueing the frame for saving (a
+    // frame the pull side queued already is only displayed).
+    bool InterProcessFrame(bool pullModeDisplay, bool queueForSave);
     unsigned GetFrameThreadFunc();
     unsigned ProcessFrameThreadFunc();
     unsigned SaveImageThreadFunc();
@@ -472,7 +494,7 @@ private:
     int WriteThermalSides(const QString& name, const unsigned char* planes, unsigned width, unsigned height);
     int WriteImageFile(
         const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data);
-    void processAndDisplay();
+    void processAndDisplay(bool queueForSave = true);
     void StatActualFrameRate();
     void StatActualBandWidth();
     void countFrame();
@@ -542,6 +564,16 @@ private:
     std::atomic<unsigned> m_nProcessedFrames { 0 };
     std::atomic<unsigned> m_nLastDisplayedFrameNum { 0 };
     std::atomic<bool> m_bProcessingPaused { false };
+    // The pull loop queues frames for saving itself (pullAndQueue), so the
+    // processing loop goes on displaying while a capture or recording runs.
+    std::atomic<bool> m_bPullQueues { false };
+    // The pull side refused a frame (new size or format): frame processing
+    // on the pull thread takes the next ones until it has seen one.
+    std::atomic<bool> m_bPullQueueRefused { false };
+    // Frame processing runs on one loop at a time: held by the processing
+    // loop for one slot (take, process, display, finish) and by the pull
+    // loop while it processes frames itself.
+    std::mutex m_processMutex;
     QMutex m_frameMutex;
     QMutex m_copyMutex;
     // The save side's buffer goes between the save loop, the recorders and

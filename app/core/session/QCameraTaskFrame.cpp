@@ -71,6 +71,14 @@ bool ReadChunkPair(const _LUMO_DATA_INFO_& frame, _LUMO_FRAME_INFO_& info, _LUMO
     }
     return haveInfo;
 }
+bool isHBType(VeskGvspPixelType type)
+{
+    for (const HBEntry& e : kHBTable) {
+        if (type >= e.first && type <= e.last)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void QCameraTask::ParseHBFormat(
@@ -89,6 +97,11 @@ void QCameraTask::ParseHBFormat(
 }
 
 bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
+{
+    return InterProcessFrame(pullModeDisplay, true);
+}
+
+bool QCameraTask::InterProcessFrame(bool pullModeDisplay, bool queueForSave)
 {
     if (!m_pCamera)
         return false;
@@ -116,7 +129,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     if (!m_bHBFrame)
         takeEmbeddedInfo(frame.width, frame.height);
 
-    if (m_bCapturing || m_bRecording)
+    if (queueForSave && (m_bCapturing || m_bRecording))
         queueFrameForSave();
     return true;
 }
@@ -281,6 +294,44 @@ void QCameraTask::queueFrameForSave()
         else
             m_bCapturing = false;
     }
+}
+
+bool QCameraTask::queueFromRecord(const _LUMO_DATA_INFO_& record)
+{
+    _LUMO_FRAME_INFO_ info {};
+    _LUMO_WATERMARK_INFO_ watermark {};
+    if (!ReadChunkPair(record, info, watermark) || !info.pImageBuf)
+        return false;
+    const VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
+    if (info.nWidth != m_nWidth || info.nHeight != m_nHeight || type != m_nCurPixelType.load()
+        || isHBType(type) || info.nFrameLen > m_nFrameBufLen)
+        return false;
+    // A frame shorter than its size and format need is never saved; frame
+    // processing refuses (and counts) it when it comes to it.
+    const int library = QDataProcessManager::GetConvertPixelFormat(type);
+    if (library >= 0
+        && info.nFrameLen
+            < QDataProcessManager::GetPixelSize(_VESK_PIXEL_TYPE_(library), info.nWidth, info.nHeight))
+        return true;
+    if (m_bRecording) {
+        const int code = InitRecord(false, -1);
+        if (code != 0) {
+            notifyWidgetStopRecord(false, true, code);
+            m_bRecording = false;
+            return true;
+        }
+    }
+    if (!m_bCapturing && !m_bRecording)
+        return true;
+    if (!queueSaveRecord(info, watermark, info.pImageBuf, false)) {
+        const bool recording = m_bRecording;
+        notifyWidgetStopRecord(false, recording, VESK_CLIENT_NO_MEMORY);
+        if (recording)
+            m_bRecording = false;
+        else
+            m_bCapturing = false;
+    }
+    return true;
 }
 
 void QCameraTask::fillSaveRecord(unsigned char* record, unsigned length, const _LUMO_FRAME_INFO_& info,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 VeskFrameRing::VeskFrameRing(ReleaseFunc release)
     : m_release(std::move(release))
@@ -70,11 +71,12 @@ void VeskFrameRing::ReleaseRecord(SDK_FrameBuf_State* slot)
     release(slot->stFrame);
 }
 
-void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order)
+void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order, bool saved)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     slot->bPending = true;
     slot->nOrder = order;
+    slot->bSaved = saved;
 }
 
 void VeskFrameRing::MarkOverflowIfNewest(unsigned received)
@@ -93,14 +95,47 @@ void VeskFrameRing::ReleaseSpare()
     release(m_stSpare);
 }
 
-void VeskFrameRing::PutSpareIntoOverflow(int order)
+void VeskFrameRing::PutSpareIntoOverflow(int order, bool saved)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     if (m_lstSlots.empty())
         return;
     SDK_FrameBuf_State& overflow = m_lstSlots.back();
     overflow.nOrder = order;
+    overflow.bSaved = saved;
     std::swap(overflow.stFrame, m_stSpare);
+}
+
+void VeskFrameRing::SaveUnsavedPending(
+    const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held)
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    if (held)
+        *held = false;
+    std::vector<SDK_FrameBuf_State*> waiting;
+    for (SDK_FrameBuf_State& slot : m_lstSlots) {
+        if (!slot.bPending || slot.bSaved)
+            continue;
+        if (slot.bBusy) {
+            if (held)
+                *held = true;
+            return;
+        }
+        waiting.push_back(&slot);
+    }
+    std::sort(waiting.begin(), waiting.end(),
+        [](const SDK_FrameBuf_State* a, const SDK_FrameBuf_State* b) { return a->nOrder < b->nOrder; });
+    for (SDK_FrameBuf_State* slot : waiting) {
+        if (!save(slot->stFrame))
+            return;
+        slot->bSaved = true;
+    }
+}
+
+bool VeskFrameRing::Saved(const SDK_FrameBuf_State* slot) const
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    return slot->bSaved;
 }
 
 SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
@@ -169,6 +204,7 @@ void VeskFrameRing::ResetPending()
     for (SDK_FrameBuf_State& slot : m_lstSlots) {
         slot.bPending = false;
         slot.bBusy = false;
+        slot.bSaved = false;
         slot.nOrder = 0;
         std::memset(&slot.stFrame, 0, sizeof slot.stFrame);
     }

@@ -547,8 +547,12 @@ TEST_F(CameraRecord, AFrameThatArrivesAsTheRecordingStartsIsRecorded)
     const QString path = file("first.raw");
     ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
     const bool recorded = recordOne();
+    const unsigned shown = m_camera->GetProcessedFrameCount();
     m_camera->SetProcessingPaused(false);
     ASSERT_TRUE(recorded);
+    // The frame was queued as it was pulled; it becomes the current frame
+    // once the processing loop has shown it.
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetProcessedFrameCount() > shown; }, 8000));
     const QByteArray frame = m_camera->CopyCurrentFrame().left(64 * 16);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     QFile raw(path);
