@@ -368,6 +368,10 @@ public:
     void SetRecordMode(int mode) { m_nRecordMode = mode; }
     int GetRecordType() const { return m_nRecordType; }
     int InitRecord(bool useMeasuredRate, int jpegPixelType);
+    // Opens a recording armed before grabbing from the camera's settings, so
+    // that the encoder is ready before the first frame; the first frame
+    // checks it against itself (InitRecord). Called by StartGrabbing.
+    void OpenRecordAhead();
     void SaveRecord();
     bool InitImgOutBuf();
     // The parameters last handed to the image library (zeroed before the
@@ -471,6 +475,11 @@ private:
     // The frame description of the record in the save work buffer; false
     // when it holds none. Caller holds the save-buffer mutex.
     bool SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const;
+    // Hands the parameters of a recording of this size and type to the
+    // library (jpegPixelType: the decoded type of JPEG stream frames, else
+    // -1); caller holds m_recordMutex.
+    int openRecordingLocked(unsigned width, unsigned height, int jpegPixelType, VeskGvspPixelType pixelType,
+        bool useMeasuredRate);
     // The borrowed record's bytes and length (save-buffer mutex).
     unsigned char* saveRecordData() const { return m_pSaveRecord ? m_pSaveRecord->pData : nullptr; }
     unsigned saveRecordSize() const { return m_pSaveRecord ? m_pSaveRecord->nLength : 0; }
@@ -640,6 +649,10 @@ private:
     QMutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
+    // Opened by OpenRecordAhead and not yet checked against a frame, with
+    // the camera's pixel type it was opened for (m_recordMutex).
+    std::atomic<bool> m_bRecordOpenedAhead { false };
+    VeskGvspPixelType m_nAheadPixelType = 0;
     unsigned m_nRecordedFrames = 0; // frames written into it
     std::atomic<unsigned> m_nRecordSent { 0 }; // frames queued for it
     RecordingFigures m_stLastRecording; // m_recordMutex

@@ -171,6 +171,7 @@ unsigned QCameraTask::StartGrabbing()
         ParseEmbeddedSelector();
     XML_TLParamsLock(true);
     ResetSDKPendingFrame();
+    OpenRecordAhead();
     startLoops();
     return 0;
 }

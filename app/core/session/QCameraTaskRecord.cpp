@@ -64,6 +64,7 @@ int QCameraTask::StartRecord(QString path, int type)
         // Cleared only once the start is accepted: a refused start leaves a
         // running recording alone.
         m_bRecordInited = false;
+        m_bRecordOpenedAhead = false;
         if (type >= 0 && type <= 2)
             m_nRecordType = type;
         m_strRecordPath = path;
@@ -104,12 +105,12 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
 {
     // Called for every frame while recording: once done, never wait for the
     // save loop, which holds the lock while the encoder takes a frame.
-    if (m_bRecordInited)
+    if (m_bRecordInited && !m_bRecordOpenedAhead)
         return 0;
     QMutexLocker lock(&m_recordMutex);
     // Stopped meanwhile (the frame processing may have seen the flag just
     // before the stop), or already done for this recording.
-    if (m_bRecordInited || m_strRecordPath.isEmpty())
+    if ((m_bRecordInited && !m_bRecordOpenedAhead) || m_strRecordPath.isEmpty())
         return 0;
     // Started while grabbing but before the first frame (a triggered camera
     // waiting for its trigger): neither the size nor a measured rate is
@@ -126,11 +127,30 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
         if (type != 0)
             return VESK_CLIENT_JPEG_ONLY;
     }
+    if (m_bRecordOpenedAhead) {
+        // Opened from the camera's settings before the first frame: kept when
+        // the frames are what the camera said, else opened again for them.
+        m_bRecordOpenedAhead = false;
+        const _VESK_RECORD_PARAM_& ahead = m_stLastRecordParam;
+        if (ahead.nWidth == m_nWidth && ahead.nHeight == m_nHeight
+            && m_nAheadPixelType == m_nCurPixelType.load())
+            return 0;
+        m_pProcessManager->StopRecord();
+        removeWritten(m_strRecordPath);
+        m_bRecordFileOpened = false;
+        m_bRecordInited = false;
+    }
     qInfo() << "InitRecord";
     m_bRecordInited = true;
+    return openRecordingLocked(
+        m_nWidth, m_nHeight, jpeg ? jpegPixelType : -1, m_nCurPixelType, useMeasuredRate);
+}
 
-    const unsigned width = m_nWidth;
-    const unsigned height = m_nHeight;
+int QCameraTask::openRecordingLocked(
+    unsigned width, unsigned height, int jpegPixelType, VeskGvspPixelType pixelType, bool useMeasuredRate)
+{
+    const int type = m_nRecordType;
+    const bool jpeg = jpegPixelType != -1;
     if (videoType(type) && (width < 32 || width > 8000 || height < 32 || height > 8000))
         return VESK_CLIENT_BAD_RESOLUTION;
 
@@ -141,7 +161,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     }
     _VESK_RECORD_PARAM_ param {};
     param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
-    param.enPixelType = jpeg ? jpegPixelType : QDataProcessManager::GetConvertPixelFormat(m_nCurPixelType);
+    param.enPixelType = jpeg ? jpegPixelType : QDataProcessManager::GetConvertPixelFormat(pixelType);
     param.nWidth = static_cast<unsigned short>(width);
     param.nHeight = static_cast<unsigned short>(height);
     // The measured rate needs a second of frames; a recording started
@@ -180,6 +200,40 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     }
     m_bRecordFileOpened = true;
     return 0;
+}
+
+void QCameraTask::OpenRecordAhead()
+{
+    // A recording armed before grabbing is opened now, from the camera's
+    // size, format and resulting rate, which is what its first frame would
+    // open it with: the encoder's start then costs the first frames nothing.
+    // Formats whose frames differ from the camera's settings (JPEG, HB) and
+    // sizes the encoder refuses wait for the first frame as ever.
+    if (!m_bRecording || m_bRecordInited || !m_pProcessManager)
+        return;
+    qint64 width = 0;
+    qint64 height = 0;
+    VeskGvspPixelType type = 0;
+    if (!GetWidth(width) || !GetHeight(height) || !GetPixelFormat(type))
+        return;
+    if (type == VeskPixel::Jpeg || (type & 0x80000000u)
+        || QDataProcessManager::GetConvertPixelFormat(type) < 0)
+        return;
+    const int recordType = m_nRecordType;
+    if (videoType(recordType) && (width < 32 || width > 8000 || height < 32 || height > 8000))
+        return;
+    QMutexLocker lock(&m_recordMutex);
+    if (m_bRecordInited || m_strRecordPath.isEmpty())
+        return;
+    qInfo() << "InitRecord";
+    m_bRecordInited = true;
+    if (openRecordingLocked(unsigned(width), unsigned(height), -1, type, false) != 0) {
+        // The first frame tries again and reports what it finds.
+        m_bRecordInited = false;
+        return;
+    }
+    m_bRecordOpenedAhead = true;
+    m_nAheadPixelType = type;
 }
 
 bool QCameraTask::InitImgOutBuf()
@@ -296,6 +350,7 @@ int QCameraTask::StopRecord()
     const QString recorded = m_strRecordPath;
     m_strRecordPath.clear();
     m_bRecordFileOpened = false;
+    m_bRecordOpenedAhead = false;
     m_nRecordType = 3;
     lock.unlock();
     {

@@ -671,3 +671,64 @@ TEST_F(CameraRecord, ACaptureEndingFirstLeavesTheRecordingItsFrames)
     EXPECT_EQ(m_camera->StopRecord(), 0);
     EXPECT_EQ(QFileInfo(path).size(), kFrames * 64 * 32);
 }
+
+TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
+{
+    // A free-running camera, recorded from grabbing's start on: the first
+    // frame opens the file while the next ones are already coming, and none
+    // of them may be lost on the way (the encoder keeps up easily here).
+    struct Case {
+        const char* serial;
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "VKGM0001", kAvi, "stream.avi" },
+        { "VKGC0002", kMp4, "stream.mp4" },
+        { "VKGM0001", kRaw, "stream.raw" },
+    };
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    constexpr unsigned kFrames = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c.serial, kWidth, kHeight));
+        m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
+        setResultingRate(120.0f);
+        const QString path = file(QString::fromLatin1(c.name));
+        ASSERT_EQ(m_camera->StartRecord(path, c.type), 0);
+        ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+        ASSERT_TRUE(TestWait::until([&] { return m_camera->GetRecvFrameNum() >= kFrames; }, 20000));
+        // The camera pauses; the save loop takes what is queued.
+        setResultingRate(0.1f);
+        unsigned seen = m_camera->GetRecvFrameNum();
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(TestWait::until(
+            [&] {
+                const unsigned now = m_camera->GetRecvFrameNum();
+                if (now != seen) {
+                    seen = now;
+                    still.restart();
+                }
+                _FRAME_BUF_INFO_ info;
+                m_camera->GetBufferUsedInfo(info);
+                return still.elapsed() > 300 && info.nTakenCount + info.nDroppedCount >= seen;
+            },
+            20000));
+        const unsigned received = m_camera->GetRecvFrameNum();
+        EXPECT_EQ(m_camera->GetLostFrameCount(), 0u);
+        ASSERT_EQ(m_camera->StopRecord(), 0);
+        const QCameraTask::RecordingFigures figures = m_camera->GetLastRecordingFigures();
+        EXPECT_EQ(figures.sent, received);
+        EXPECT_EQ(figures.dropped, 0u);
+        EXPECT_EQ(figures.written, received);
+        if (c.type == kRaw)
+            EXPECT_EQ(QFileInfo(path).size(), qint64(received) * kWidth * kHeight);
+        else
+            EXPECT_EQ(countVideoFrames(path), int(received));
+        m_camera->StopGrabbing();
+        m_task.reset();
+        m_camera = nullptr;
+    }
+}
