@@ -661,7 +661,7 @@ std::vector<QByteArray> sampleFrames(Session& session, int count)
 // own, fed the sampled frames one after the other for `seconds`, with the
 // parameters a recording of this camera gets.
 double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType, int width, int height,
-    float rate, const std::vector<QByteArray>& frames, double seconds)
+    float rate, const std::vector<QByteArray>& frames, double seconds, double* firstFrameMs = nullptr)
 {
     if (frames.empty())
         return 0;
@@ -685,6 +685,8 @@ double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType,
         QByteArray& frame = const_cast<QByteArray&>(frames[size_t(count) % frames.size()]);
         if (encoder.SaveRecord(reinterpret_cast<unsigned char*>(frame.data()), unsigned(frame.size())) != 0)
             break;
+        if (count == 0 && firstFrameMs)
+            *firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
         ++count;
     }
     const double took = double(timer.nsecsElapsed()) / 1e9;
@@ -731,7 +733,9 @@ void BM_Record(benchmark::State& state)
         const std::vector<QByteArray> frames = sampleFrames(session, 8);
         const VeskGvspPixelType pixelType = camera->GetCurrentPixelType();
         const QString barePath = out.filePath(QStringLiteral("bare.%1").arg(QLatin1String(ext)));
-        const double bareBefore = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0);
+        double firstFrameMs = 0;
+        const double bareBefore
+            = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0, &firstFrameMs);
         if (bareBefore <= 0) {
             state.SkipWithError(frames.empty() ? "no frames sampled" : "bare encoder failed");
             return;
@@ -750,6 +754,8 @@ void BM_Record(benchmark::State& state)
         state.SetIterationTime(seconds + 1);
         state.counters["bare_fps"] = bare;
         state.counters["bare_before_fps"] = bareBefore;
+        // The encoder's own start-up: its first frame takes this long.
+        state.counters["bare_first_frame_ms"] = firstFrameMs;
         state.counters["bare_after_fps"] = bareAfter;
         state.counters["asked_fps"] = target;
         state.counters["camera_ceiling_fps"] = ceiling;

@@ -55,9 +55,19 @@ void QFrameBufManager::AddOneFrameToList(unsigned char* src, unsigned len)
 
 void QFrameBufManager::AddOneFrameWith(unsigned len, const std::function<void(unsigned char*)>& fill)
 {
+    addFrame(len, fill, true);
+}
+
+bool QFrameBufManager::TryAddOneFrameWith(unsigned len, const std::function<void(unsigned char*)>& fill)
+{
+    return addFrame(len, fill, false);
+}
+
+bool QFrameBufManager::addFrame(unsigned len, const std::function<void(unsigned char*)>& fill, bool overwrite)
+{
     if (!m_pMutex || !m_pSample)
-        return;
-    bool overwrite = false;
+        return false;
+    bool dropped = false;
     BUF_NODE* node = nullptr;
     unsigned generation = 0;
     {
@@ -67,17 +77,19 @@ void QFrameBufManager::AddOneFrameWith(unsigned len, const std::function<void(un
         // for borrowing consumers.
         if (unsigned(m_pSample->GetDataListCount()) < m_nCapacity)
             node = m_pSample->GetSpareNode();
+        if (!node && !overwrite)
+            return false;
         if (!node) {
             node = m_pSample->GetDataNode();
-            overwrite = node != nullptr;
+            dropped = node != nullptr;
         }
         if (!node)
             node = m_pSample->GetSpareNode();
         if (!node)
-            return;
+            return false;
         if (node->nCapacity < len && !CVeskSample::ResizeNode(node, len)) {
             m_pSample->AddNodeToSpareList(node);
-            return;
+            return false;
         }
     }
     // The node is in neither list now: the copy needs no lock.
@@ -88,12 +100,13 @@ void QFrameBufManager::AddOneFrameWith(unsigned len, const std::function<void(un
         if (generation != m_nGeneration) {
             // Emptied meanwhile: the lists are new and complete without it.
             CBufList::FreeNode(node);
-            return;
+            return true;
         }
         m_pSample->AddNodeToDataList(node);
     }
-    if (overwrite)
+    if (dropped)
         m_nDropped.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 bool QFrameBufManager::GetOneFrame(unsigned char* dst, unsigned len)

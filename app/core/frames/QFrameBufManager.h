@@ -42,6 +42,9 @@ public:
     // place (outside the lock), so that a frame laid out from several
     // sources is copied once.
     void AddOneFrameWith(unsigned len, const std::function<void(unsigned char* record)>& fill);
+    // The same, but only into a free place: false, and nothing queued or
+    // dropped, while the queue is full.
+    bool TryAddOneFrameWith(unsigned len, const std::function<void(unsigned char* record)>& fill);
     bool GetOneFrame(unsigned char* dst, unsigned len);
     // The oldest record, handed to the consumer without a copy (counted as
     // taken); null when there is none. Its bytes are node->pData, node->nLength
@@ -57,6 +60,8 @@ public:
     unsigned Capacity() const { return m_nCapacity; }
 
 private:
+    bool addFrame(unsigned len, const std::function<void(unsigned char*)>& fill, bool overwrite);
+
     std::unique_ptr<CVeskSample> m_pSample;
     // Guards both lists of m_pSample. A standard mutex: the frames it hands
     // from the pull side to the savers are megabytes, and a contended QMutex

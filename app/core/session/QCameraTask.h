@@ -436,10 +436,12 @@ private:
     // any frame, for the processing loop to display at the display rate.
     PullStep pullAndQueue(int timeout);
     bool pullSideCanQueue() const;
-    // Queues a frame for saving straight from its record; false when it is
-    // not one the pull side may queue (a new size or format, an HB frame:
-    // frame processing queues it).
-    bool queueFromRecord(const _LUMO_DATA_INFO_& record);
+    // Queues a frame for saving straight from its record. NotMine: not one
+    // the pull side may queue (a new size or format, an HB frame: frame
+    // processing queues it). Full: the queue has no free place and overwrite
+    // is false; the frame waits in the ring.
+    enum class PullQueue { Queued, NotMine, Full };
+    PullQueue queueFromRecord(const _LUMO_DATA_INFO_& record, bool overwrite);
 
     // Frame processing with or without queueing the frame for saving (a
     // frame the pull side queued already is only displayed).
@@ -498,8 +500,9 @@ private:
     // Queues one frame for saving with a single copy into a queue record,
     // creating the queue at the first; false when the frame does not fit
     // the records (its length beyond the frame-buffer length).
+    // Without overwrite a full queue takes nothing and *full is set.
     bool queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark,
-        const unsigned char* bytes, bool thermal);
+        const unsigned char* bytes, bool thermal, bool overwrite = true, bool* full = nullptr);
     int WriteThermalSides(const QString& name, const unsigned char* planes, unsigned width, unsigned height);
     int WriteImageFile(
         const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data);

@@ -296,34 +296,35 @@ void QCameraTask::queueFrameForSave()
     }
 }
 
-bool QCameraTask::queueFromRecord(const _LUMO_DATA_INFO_& record)
+QCameraTask::PullQueue QCameraTask::queueFromRecord(const _LUMO_DATA_INFO_& record, bool overwrite)
 {
     _LUMO_FRAME_INFO_ info {};
     _LUMO_WATERMARK_INFO_ watermark {};
     if (!ReadChunkPair(record, info, watermark) || !info.pImageBuf)
-        return false;
+        return PullQueue::NotMine;
     const VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
     if (info.nWidth != m_nWidth || info.nHeight != m_nHeight || type != m_nCurPixelType.load()
         || isHBType(type) || info.nFrameLen > m_nFrameBufLen)
-        return false;
+        return PullQueue::NotMine;
     // A frame shorter than its size and format need is never saved; frame
     // processing refuses (and counts) it when it comes to it.
     const int library = QDataProcessManager::GetConvertPixelFormat(type);
     if (library >= 0
         && info.nFrameLen
             < QDataProcessManager::GetPixelSize(_VESK_PIXEL_TYPE_(library), info.nWidth, info.nHeight))
-        return true;
+        return PullQueue::Queued;
     if (m_bRecording) {
         const int code = InitRecord(false, -1);
         if (code != 0) {
             notifyWidgetStopRecord(false, true, code);
             m_bRecording = false;
-            return true;
+            return PullQueue::Queued;
         }
     }
     if (!m_bCapturing && !m_bRecording)
-        return true;
-    if (!queueSaveRecord(info, watermark, info.pImageBuf, false)) {
+        return PullQueue::Queued;
+    bool full = false;
+    if (!queueSaveRecord(info, watermark, info.pImageBuf, false, overwrite, &full)) {
         const bool recording = m_bRecording;
         notifyWidgetStopRecord(false, recording, VESK_CLIENT_NO_MEMORY);
         if (recording)
@@ -331,7 +332,7 @@ bool QCameraTask::queueFromRecord(const _LUMO_DATA_INFO_& record)
         else
             m_bCapturing = false;
     }
-    return true;
+    return full ? PullQueue::Full : PullQueue::Queued;
 }
 
 void QCameraTask::fillSaveRecord(unsigned char* record, unsigned length, const _LUMO_FRAME_INFO_& info,
@@ -361,7 +362,7 @@ void QCameraTask::fillSaveRecord(unsigned char* record, unsigned length, const _
 }
 
 bool QCameraTask::queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark,
-    const unsigned char* bytes, bool thermal)
+    const unsigned char* bytes, bool thermal, bool overwrite, bool* full)
 {
     unsigned length = 0;
     std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
@@ -390,9 +391,16 @@ bool QCameraTask::queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WAT
         bool thermal;
     } parts { this, length, info, watermark, bytes, thermal };
     const Parts* p = &parts;
-    queue->AddOneFrameWith(unsigned(size), [p](unsigned char* record) {
+    auto fill = [p](unsigned char* record) {
         p->task->fillSaveRecord(record, p->length, p->info, p->watermark, p->bytes, p->thermal);
-    });
+    };
+    if (overwrite) {
+        queue->AddOneFrameWith(unsigned(size), fill);
+    } else if (!queue->TryAddOneFrameWith(unsigned(size), fill)) {
+        if (full)
+            *full = true;
+        return true;
+    }
     if (m_bRecording)
         ++m_nRecordSent;
     return true;

@@ -464,26 +464,50 @@ bool QCameraTask::pullSideCanQueue() const
 
 QCameraTask::PullStep QCameraTask::pullAndQueue(int timeout)
 {
-    // Frames that came before the pull side began queueing still wait in the
-    // ring: they are queued first, so that the saved frames keep their order.
+    // Frames that came before the pull side began queueing, and frames that
+    // found the queue full, wait in the ring (the camera's own buffers): they
+    // are queued first, oldest first, so that the saved frames keep their
+    // order, and while there is room no frame is overwritten.
     bool held = false;
     bool refused = false;
-    m_lstRing.SaveUnsavedPending(
-        [&](const _LUMO_DATA_INFO_& record) {
-            refused = !queueFromRecord(record);
-            return !refused;
-        },
-        &held);
-    if (refused) {
+    bool force = false;
+    auto save = [&](const _LUMO_DATA_INFO_& record) {
+        const PullQueue result = queueFromRecord(record, force);
+        refused = refused || result == PullQueue::NotMine;
+        return result == PullQueue::Queued;
+    };
+    auto fallBack = [this] {
+        // A new size or format: frame processing takes it, on this thread,
+        // before anything newer is queued.
         m_bPullQueueRefused = true;
         m_bPullQueues = false;
         return PullStep::Again();
-    }
+    };
+    int waiting = m_lstRing.SaveUnsavedPending(save, &held);
+    if (refused)
+        return fallBack();
     if (held) {
         QThread::msleep(1);
         return PullStep::Again();
     }
     SDK_FrameBuf_State* slot = GetFreeSDKFrame();
+    // A frame that is saved already and still waits for the display gives
+    // its place to the next frame: the display skips it, as its pacing does.
+    if (!slot && m_lstRing.SkipOldestSaved())
+        slot = GetFreeSDKFrame();
+    if (!slot && waiting > 0) {
+        // No place left in the ring either: the waiting frames go into the
+        // queue over its oldest records (dropped, as a full queue does), so
+        // that none of them is replaced unseen.
+        force = true;
+        waiting = m_lstRing.SaveUnsavedPending(save, &held);
+        if (refused)
+            return fallBack();
+        if (held || waiting > 0) {
+            QThread::msleep(1);
+            return PullStep::Again();
+        }
+    }
     _LUMO_DATA_INFO_* record = nullptr;
     if (slot) {
         m_lstRing.ReleaseRecord(slot);
@@ -499,10 +523,13 @@ QCameraTask::PullStep QCameraTask::pullAndQueue(int timeout)
         return PullStep::Failed(code);
     }
     noteFrameNumber(*record);
-    const bool saved = queueFromRecord(*record);
-    if (!saved) {
-        // A new size or format: frame processing takes it, on this thread,
-        // before anything newer is queued.
+    // Behind waiting frames a frame waits too; one for the overflow slot,
+    // whose frame the next may replace, is queued at once.
+    PullQueue result = PullQueue::Full;
+    if (!slot || waiting == 0)
+        result = queueFromRecord(*record, !slot);
+    const bool saved = result == PullQueue::Queued;
+    if (result == PullQueue::NotMine) {
         m_bPullQueueRefused = true;
         m_bPullQueues = false;
     }
@@ -560,8 +587,10 @@ unsigned QCameraTask::ProcessFrameThreadFunc()
         // display pacing would not be saved.
         const bool saving = m_bCapturing || m_bRecording;
         std::unique_lock<std::mutex> process(m_processMutex);
-        SDK_FrameBuf_State* slot
-            = m_bProcessingPaused || (saving && !m_bPullQueues) ? nullptr : GetPendingSDKFrame();
+        // Frames the pull side has still to queue are left to it.
+        SDK_FrameBuf_State* slot = m_bProcessingPaused || (saving && !m_bPullQueues)
+            ? nullptr
+            : m_lstRing.TakeOldestPending(false, nullptr, saving);
         if (!slot) {
             process.unlock();
             QThread::usleep(100);

@@ -106,7 +106,7 @@ void VeskFrameRing::PutSpareIntoOverflow(int order, bool saved)
     std::swap(overflow.stFrame, m_stSpare);
 }
 
-void VeskFrameRing::SaveUnsavedPending(
+int VeskFrameRing::SaveUnsavedPending(
     const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
@@ -119,17 +119,37 @@ void VeskFrameRing::SaveUnsavedPending(
         if (slot.bBusy) {
             if (held)
                 *held = true;
-            return;
+            return 1;
         }
         waiting.push_back(&slot);
     }
     std::sort(waiting.begin(), waiting.end(),
         [](const SDK_FrameBuf_State* a, const SDK_FrameBuf_State* b) { return a->nOrder < b->nOrder; });
+    int left = int(waiting.size());
     for (SDK_FrameBuf_State* slot : waiting) {
         if (!save(slot->stFrame))
-            return;
+            break;
         slot->bSaved = true;
+        --left;
     }
+    return left;
+}
+
+bool VeskFrameRing::SkipOldestSaved()
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    if (m_lstSlots.size() < 2)
+        return false;
+    SDK_FrameBuf_State* oldest = nullptr;
+    const auto overflow = std::prev(m_lstSlots.end());
+    for (auto it = m_lstSlots.begin(); it != overflow; ++it) {
+        if (it->bPending && it->bSaved && !it->bBusy && (!oldest || it->nOrder < oldest->nOrder))
+            oldest = &*it;
+    }
+    if (!oldest)
+        return false;
+    oldest->bPending = false;
+    return true;
 }
 
 bool VeskFrameRing::Saved(const SDK_FrameBuf_State* slot) const
@@ -138,7 +158,7 @@ bool VeskFrameRing::Saved(const SDK_FrameBuf_State* slot) const
     return slot->bSaved;
 }
 
-SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
+SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held, bool savedOnly)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     SDK_FrameBuf_State* oldest = nullptr;
@@ -151,6 +171,8 @@ SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
     if (held)
         *held = busy;
     if (exclusive && busy)
+        return nullptr;
+    if (savedOnly && oldest && !oldest->bSaved)
         return nullptr;
     if (oldest)
         oldest->bBusy = true;

@@ -82,7 +82,12 @@ public:
     // meanwhile) and marked saved when save accepts it; the first it refuses
     // ends the walk. Nothing is handed while a processing side holds such a
     // frame (*held then true): it is older, and goes first.
-    void SaveUnsavedPending(const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held);
+    // Returns the number of such frames left unsaved.
+    int SaveUnsavedPending(const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held);
+    // Frees the slot of the oldest pending frame that is queued for saving
+    // already and not taken (it is not displayed, as one the display pacing
+    // skips); false when there is none. Never the overflow slot.
+    bool SkipOldestSaved();
     // Whether a taken slot's frame is queued for saving already.
     bool Saved(const SDK_FrameBuf_State* slot) const;
 
@@ -90,7 +95,10 @@ public:
     // The pending slot with the smallest order (the first on equal orders),
     // taken until it is finished or skipped; null when none is pending.
     // Exclusive: also null while another taker holds a slot, *held then true.
-    SDK_FrameBuf_State* TakeOldestPending(bool exclusive = false, bool* held = nullptr);
+    // savedOnly: null also while the oldest pending frame is not queued for
+    // saving yet (the pull side queues it first).
+    SDK_FrameBuf_State* TakeOldestPending(
+        bool exclusive = false, bool* held = nullptr, bool savedOnly = false);
     int Order(const SDK_FrameBuf_State* slot) const;
     // Gives the current record back to the camera wrapper and exchanges it
     // with the slot's record; the slot now holds a released record.

@@ -680,21 +680,26 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
     struct Case {
         const char* serial;
         int type;
+        float rate;
         const char* name;
     };
+    // Rates well within what the encoders take at this size on a busy
+    // machine (the H.264 encoder is the slowest).
     const Case cases[] = {
-        { "VKGM0001", kAvi, "stream.avi" },
-        { "VKGC0002", kMp4, "stream.mp4" },
-        { "VKGM0001", kRaw, "stream.raw" },
+        { "VKGM0001", kAvi, 150.0f, "stream.avi" },
+        { "VKGC0002", kMp4, 25.0f, "stream.mp4" },
+        { "VKGM0001", kRaw, 150.0f, "stream.raw" },
     };
-    constexpr int kWidth = 160;
-    constexpr int kHeight = 120;
-    constexpr unsigned kFrames = 60;
-    for (const Case& c : cases) {
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    constexpr unsigned kFrames = 100;
+    // A loss at the start depends on timing: each case starts twice.
+    for (int start = 0; start < 2 * int(sizeof cases / sizeof cases[0]); ++start) {
+        const Case& c = cases[start / 2];
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(open(c.serial, kWidth, kHeight));
         m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
-        setResultingRate(120.0f);
+        setResultingRate(c.rate);
         const QString path = file(QString::fromLatin1(c.name));
         ASSERT_EQ(m_camera->StartRecord(path, c.type), 0);
         ASSERT_EQ(m_camera->StartGrabbing(), 0u);
