@@ -737,3 +737,24 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
         m_camera = nullptr;
     }
 }
+
+TEST_F(CameraRecord, TheLiveViewKeepsItsRateWhileItRecords)
+{
+    // 30 frames a second shown at a display rate of 30: a recording must not
+    // thin the view out (it once fell to 5 frames a second).
+    ASSERT_TRUE(open("VKGM0001", 64, 48));
+    m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
+    setResultingRate(30.0f);
+    ASSERT_EQ(m_camera->StartRecord(file("view.raw"), kRaw), 0);
+    ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetRecvFrameNum() >= 5; }, 8000));
+    const unsigned shownBefore = m_camera->GetProcessedFrameCount();
+    const unsigned receivedBefore = m_camera->GetRecvFrameNum();
+    TestWait::pumpFor(2000);
+    const unsigned shown = m_camera->GetProcessedFrameCount() - shownBefore;
+    const unsigned received = m_camera->GetRecvFrameNum() - receivedBefore;
+    EXPECT_TRUE(m_camera->IsRecording());
+    EXPECT_GE(received, 40u);
+    EXPECT_GE(shown, received * 7 / 10) << shown << " of " << received << " frames shown";
+    EXPECT_EQ(m_camera->StopRecord(), 0);
+}
