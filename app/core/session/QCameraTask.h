@@ -5,6 +5,7 @@
 #include "QFrameBufManager.h"
 #include "VeskByteBuffer.h"
 #include "VeskFrameRing.h"
+#include "VeskFreeSpaceGauge.h"
 #include "VeskPixelType.h"
 #include "VeskPoolJob.h"
 #include "VeskSaveSide.h"
@@ -349,7 +350,8 @@ public:
 
     // ---- snapshots and image writers ----
     int SnapPicture(QString path, int imageType);
-    int SnapRawData(QString path);
+    // written: the bytes written, on success.
+    int SnapRawData(QString path, qint64* written = nullptr);
     int SnapCurrentPicture(QString path, int imageType, unsigned frameLen);
     int SnapCurrentRawData(QString path, unsigned frameLen);
     int SaveCurrentFrame(QString& path, int type, bool checkWritable);
@@ -392,7 +394,9 @@ private:
     friend void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
 
     static Hooks& HookTable();
-    bool IsSaveDiskFull(qint64 need) override { return IsDiskFull(m_pPathBuffer.get(), need); }
+    bool IsSaveDiskFull(qint64 need) override;
+    // The save loop wrote bytes to the save path's file system.
+    void noteSaveWritten(qint64 bytes);
     // The latest frame into the frame copy (also one the display pacing
     // skipped); 0, 0x70000018 without one, 0x70000002 without memory. The
     // caller holds the frame and copy mutexes.
@@ -635,6 +639,16 @@ private:
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo
+    // The save loop's free-space checks, of the save path and of the
+    // capture's image folder; measured seldom (the save loop's own).
+    VeskFreeSpaceGauge m_saveDiskGauge;
+    VeskFreeSpaceGauge m_imageDiskGauge;
+    // The raw capture's image folder known to exist (the save loop's own).
+    QString m_strCheckedFolder;
+    // Counts capture and recording starts: the save loop measures afresh
+    // and checks its folder again after each.
+    std::atomic<unsigned> m_nSaveStarts { 0 };
+    unsigned m_nSaveStartsSeen = 0; // the save loop's
     // Memory figures read when a capture or recording starts, for sizing the
     // save queue at its first frame without stalling the frame processing.
     QMutex m_memoryMutex;

@@ -93,6 +93,7 @@ int QCameraTask::StartRecord(QString path, int type)
         QMutexLocker info(&m_bufInfoMutex);
         m_bufUsedInfo = _FRAME_BUF_INFO_();
     }
+    ++m_nSaveStarts;
     m_bRecording = true;
     // The save loop naps while nothing is saved; the first frames must not
     // wait for the nap to end.
@@ -292,8 +293,12 @@ void QCameraTask::SaveRecord()
         if (!m_bRecordFileOpened)
             return;
         result = m_pProcessManager->SaveRecord(m_pImgOutBuf.data(), decode.nDstLen);
-        if (result == 0)
+        if (result == 0) {
             ++m_nRecordedFrames;
+            // An encoded frame is taken at twice its input, more than the
+            // encoder ever makes of it.
+            noteSaveWritten(2 * qint64(decode.nDstLen));
+        }
     } else {
         // Held across the write so that a stop sees every frame that went
         // into the file.
@@ -303,9 +308,12 @@ void QCameraTask::SaveRecord()
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
-        result = m_pProcessManager->SaveRecord(saveRecordData(), std::min(info.nFrameLen, m_nSaveRecordLen));
-        if (result == 0)
+        const unsigned length = std::min(info.nFrameLen, m_nSaveRecordLen);
+        result = m_pProcessManager->SaveRecord(saveRecordData(), length);
+        if (result == 0) {
             ++m_nRecordedFrames;
+            noteSaveWritten(m_nRecordType == 2 ? qint64(length) : 2 * qint64(length));
+        }
     }
     // Outside the locks: a listener may stop the recording right away.
     if (result != 0) {

@@ -54,6 +54,7 @@ int QCameraTask::SetImgSave(bool on)
         QMutexLocker capture(&m_captureMutex);
         m_bSaveBufRequested = false;
         m_strSavePath = path;
+        ++m_nSaveStarts;
         m_bCapturing = true;
     }
     // The save loop naps while nothing is saved; the first frames of the
@@ -161,6 +162,22 @@ bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
     return !path.isEmpty() && VeskSaveTools::IsDiskFull(path, needBytes);
 }
 
+bool QCameraTask::IsSaveDiskFull(qint64 need)
+{
+    QString path;
+    {
+        QMutexLocker capture(&m_captureMutex);
+        path = m_strSavePath;
+    }
+    return !path.isEmpty() && m_saveDiskGauge.IsFull(path, need);
+}
+
+void QCameraTask::noteSaveWritten(qint64 bytes)
+{
+    m_saveDiskGauge.Wrote(bytes);
+    m_imageDiskGauge.Wrote(bytes);
+}
+
 unsigned QCameraTask::SaveImageThreadFunc()
 {
     while (!m_bSaveStop) {
@@ -196,6 +213,13 @@ unsigned QCameraTask::SaveImageThreadFunc()
         // write failure.
         if (!m_bCapturing && !m_bRecording)
             continue;
+        const unsigned starts = m_nSaveStarts;
+        if (starts != m_nSaveStartsSeen) {
+            m_nSaveStartsSeen = starts;
+            m_saveDiskGauge.Reset();
+            m_imageDiskGauge.Reset();
+            m_strCheckedFolder.clear();
+        }
         if (!DiskCheckStep(qint64(m_nWidth) * m_nHeight * 4, IsTestTempDevice() ? 3 : 1))
             continue;
         if (m_bCapturing)
@@ -267,15 +291,21 @@ int QCameraTask::SaveOneImage()
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (VeskSaveTools::PathTooLong(name))
         return VESK_CLIENT_PATH_TOO_LONG;
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+    // A raw image's writer makes its folder again should it go during the
+    // capture; the image library's writers need it made before each image.
+    const bool raw = imageType < 0;
+    if (!raw || folder != m_strCheckedFolder) {
+        if (!QFileInfo(folder).isDir())
+            QDir().mkpath(folder);
+        m_strCheckedFolder = raw ? folder : QString();
+    }
 
     const unsigned width = info.nWidth;
     const unsigned height = info.nHeight;
     qint64 need = qint64(width) * height * 4;
     if (IsTestTempDevice())
         need *= 3;
-    if (VeskSaveTools::IsDiskFull(folder, need)) {
+    if (m_imageDiskGauge.IsFull(folder, need)) {
         qCritical("Storage disk is full.");
         return VESK_CLIENT_WRITE_FAILED;
     }
@@ -284,12 +314,19 @@ int QCameraTask::SaveOneImage()
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         const qint64 planes = qint64(width) * height * 6;
         if (!!m_pSaveRecord && m_nSaveRecordLen
-            && qint64(m_nSaveRecordLen) + kRecordD + planes <= saveRecordSize())
-            WriteThermalSides(name, saveRecordData() + m_nSaveRecordLen + kRecordD, width, height);
+            && qint64(m_nSaveRecordLen) + kRecordD + planes <= saveRecordSize()
+            && WriteThermalSides(name, saveRecordData() + m_nSaveRecordLen + kRecordD, width, height) == 0)
+            noteSaveWritten(planes);
     }
 
-    const int result = imageType >= 0 ? SnapPicture(name, imageType) : SnapRawData(name);
-    return VeskSaveTools::CheckWrittenFile(name, result);
+    // A raw image is the capture's own whole write: its outcome needs no
+    // look at the file afterwards.
+    qint64 written = 0;
+    const int result = raw ? VeskSaveTools::CheckWrittenBlock(name, SnapRawData(name, &written), written)
+                           : VeskSaveTools::CheckWrittenFile(name, SnapPicture(name, imageType), &written);
+    if (result == 0)
+        noteSaveWritten(written);
+    return result;
 }
 
 int QCameraTask::WriteThermalSides(
