@@ -4,6 +4,7 @@
 #include "CVeskSample.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -104,6 +105,7 @@ bool QFrameBufManager::addFrame(unsigned len, const std::function<void(unsigned 
         }
         m_pSample->AddNodeToDataList(node);
     }
+    m_changed.notify_all();
     if (dropped)
         m_nDropped.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -130,6 +132,7 @@ bool QFrameBufManager::GetOneFrame(unsigned char* dst, unsigned len)
         std::lock_guard<std::mutex> lock(*m_pMutex);
         m_pSample->AddNodeToSpareList(node);
     }
+    m_changed.notify_all();
     m_nTaken.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -148,6 +151,8 @@ BUF_NODE* QFrameBufManager::TakeOneRecord(unsigned& generation)
     }
     generation = m_nGeneration;
     m_nTaken.fetch_add(1, std::memory_order_relaxed);
+    // Its place in the queue is free now.
+    m_changed.notify_all();
     return node;
 }
 
@@ -159,6 +164,7 @@ void QFrameBufManager::GiveBackRecord(BUF_NODE* node, unsigned generation)
         std::lock_guard<std::mutex> lock(*m_pMutex);
         if (generation == m_nGeneration) {
             m_pSample->AddNodeToSpareList(node);
+            m_changed.notify_all();
             return;
         }
     }
@@ -183,6 +189,25 @@ void QFrameBufManager::RemoveAllFrameBuf()
     ++m_nGeneration;
     m_nTaken = 0;
     m_nDropped = 0;
+    m_changed.notify_all();
+}
+
+bool QFrameBufManager::WaitForRecord(int timeoutMs)
+{
+    if (!m_pMutex || !m_pSample)
+        return false;
+    std::unique_lock<std::mutex> lock(*m_pMutex);
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this] { return m_pSample->GetDataListCount() > 0; });
+}
+
+bool QFrameBufManager::WaitForRoom(int timeoutMs)
+{
+    if (!m_pMutex || !m_pSample)
+        return false;
+    std::unique_lock<std::mutex> lock(*m_pMutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+        [this] { return unsigned(m_pSample->GetDataListCount()) < m_nCapacity; });
 }
 
 void QFrameBufManager::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)

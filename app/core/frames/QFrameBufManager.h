@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,12 @@ public:
     void ClearFrameBufList();
     void RemoveAllFrameBuf();
     void GetBufferUsedInfo(_FRAME_BUF_INFO_& info);
+    // Waits at most timeoutMs for a queued record (the consumer) or for a
+    // free place (a producer that keeps its frame rather than overwrite);
+    // true when there is one. Every change of the lists wakes the waiters,
+    // so neither side has to sleep a fixed time to see the other's move.
+    bool WaitForRecord(int timeoutMs);
+    bool WaitForRoom(int timeoutMs);
 
     unsigned Capacity() const { return m_nCapacity; }
 
@@ -67,6 +74,7 @@ private:
     // from the pull side to the savers are megabytes, and a contended QMutex
     // hands over inside Qt, out of the race checker's sight.
     std::unique_ptr<std::mutex> m_pMutex;
+    std::condition_variable m_changed; // with m_pMutex: a record queued, taken or given back
     unsigned m_nCapacity = 0;
     // Counts RemoveAllFrameBuf: a record out of both lists across one
     // belongs to the lists made before it and is not taken back (m_pMutex).

@@ -496,13 +496,25 @@ QCameraTask::PullStep QCameraTask::pullAndQueue(int timeout)
     if (!slot && m_lstRing.SkipOldestSaved())
         slot = GetFreeSDKFrame();
     if (!slot && waiting > 0) {
-        // No place left in the ring either: the waiting frames go into the
-        // queue over its oldest records (dropped, as a full queue does), so
-        // that none of them is replaced unseen.
-        force = true;
-        waiting = m_lstRing.SaveUnsavedPending(save, &held);
-        if (refused)
-            return fallBack();
+        // No place left in the ring either. The save loop is most likely
+        // about to give a record back: the waiting frames get one frame's
+        // time (a millisecond or two) for it, woken by the give-back, and
+        // only then go into the queue over its oldest records (dropped, as a
+        // full queue does), so that none of them is replaced unseen.
+        std::shared_ptr<QFrameBufManager> queue = saveQueue();
+        const float rate = m_fFrameRate;
+        const int patience = rate > 500.0f ? 1 : 2;
+        if (queue && queue->WaitForRoom(patience)) {
+            waiting = m_lstRing.SaveUnsavedPending(save, &held);
+            if (refused)
+                return fallBack();
+        }
+        if (waiting > 0 && !held) {
+            force = true;
+            waiting = m_lstRing.SaveUnsavedPending(save, &held);
+            if (refused)
+                return fallBack();
+        }
         if (held || waiting > 0) {
             QThread::msleep(1);
             return PullStep::Again();

@@ -188,26 +188,32 @@ unsigned QCameraTask::SaveImageThreadFunc()
             continue;
         }
         bool taken = false;
+        unsigned length = 0;
+        std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
         {
             // The next record is read where it lies in the queue; the one
             // before goes back first.
-            unsigned length = 0;
-            std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
             std::unique_lock<std::mutex> save(m_saveBufMutex);
             giveBackSaveRecordLocked();
             if (queue) {
                 m_pSaveRecord = queue->TakeOneRecord(m_nSaveRecordGeneration);
                 if (m_pSaveRecord) {
-                    m_pSaveRecordQueue = std::move(queue);
+                    m_pSaveRecordQueue = queue;
                     m_nSaveRecordLen = length;
                     taken = true;
                 }
             }
         }
         if (!taken) {
-            QThread::msleep(1);
+            // Nothing to save: a millisecond at most, woken by the next
+            // record queued.
+            if (queue)
+                queue->WaitForRecord(1);
+            else
+                QThread::msleep(1);
             continue;
         }
+        queue.reset();
         // A capture or recording that ended while this record was taken has
         // nothing to write it to: the record is dropped, never reported as a
         // write failure.

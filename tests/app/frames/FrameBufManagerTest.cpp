@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 // Counts the allocations of the calling thread, to show that a running
@@ -264,6 +267,40 @@ TEST(FrameBufManager, ARecordFilledInPlaceIsQueuedWhole)
     std::vector<unsigned char> out(8);
     ASSERT_TRUE(queue->GetOneFrame(out.data(), 8));
     EXPECT_EQ((std::vector<unsigned char> { 1, 2, 3, 4, 9, 8, 7, 6 }), out);
+}
+
+TEST(FrameBufManager, EachSideIsWokenByTheOthersMoveNotByItsTimeout)
+{
+    // The save loop waits for a record and the pull loop for a free place;
+    // each must wake when the other side moves, long before its timeout.
+    std::unique_ptr<QFrameBufManager> queue(QFrameBufManager::newInstance(2, 8, 1));
+    ASSERT_TRUE(queue);
+    EXPECT_FALSE(queue->WaitForRecord(20)) << "nothing queued";
+    EXPECT_TRUE(queue->WaitForRoom(0));
+
+    auto after = [](int ms, std::function<void()> move) {
+        return std::thread([ms, move] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            move();
+        });
+    };
+    auto f = Frame(5, 8);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread producer = after(50, [&] { queue->AddOneFrameToList(f.data(), 8); });
+    EXPECT_TRUE(queue->WaitForRecord(10000));
+    producer.join();
+    queue->AddOneFrameToList(f.data(), 8);
+    EXPECT_FALSE(queue->WaitForRoom(20)) << "both places taken";
+
+    // The consumer borrows the oldest record: its place is free at once.
+    unsigned generation = 0;
+    BUF_NODE* borrowed = nullptr;
+    std::thread consumer = after(50, [&] { borrowed = queue->TakeOneRecord(generation); });
+    EXPECT_TRUE(queue->WaitForRoom(10000));
+    consumer.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5)) << "woken by the timeout, not by the other side";
+    queue->GiveBackRecord(borrowed, generation);
 }
 
 TEST(BufList, FifoAndBothEnds)

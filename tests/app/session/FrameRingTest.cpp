@@ -218,8 +218,6 @@ TEST(FrameRing, ShrinkingGivesBackTheFramesOfTheSlotsThatGo)
     EXPECT_EQ(3u, r.released.size()) << "growing gives nothing back";
 }
 
-// A pull loop and a processing loop on two threads: every frame goes back to
-// the camera exactly once, and none is processed twice.
 TEST(FrameRing, FramesWaitingToBeSavedGoOldestFirstAndAreNotDisplayedBefore)
 {
     // Five slots: four the pull loop fills, one overflow slot.
@@ -269,6 +267,8 @@ TEST(FrameRing, FramesWaitingToBeSavedGoOldestFirstAndAreNotDisplayedBefore)
     EXPECT_FALSE(r.ring.SkipOldestSaved());
 }
 
+// A pull loop and a processing loop on two threads: every frame goes back to
+// the camera exactly once, and none is processed twice.
 TEST(FrameRing, TwoLoopsGiveEveryFrameBackOnceAndProcessEachAtMostOnce)
 {
     constexpr unsigned kFrames = 20000;
