@@ -328,8 +328,13 @@ int QCameraTask::SaveOneImage()
     // A raw image is the capture's own whole write: its outcome needs no
     // look at the file afterwards.
     qint64 written = 0;
-    const int result = raw ? VeskSaveTools::CheckWrittenBlock(name, SnapRawData(name, &written), written)
-                           : VeskSaveTools::CheckWrittenFile(name, SnapPicture(name, imageType), &written);
+    int result;
+    if (raw) {
+        result = SnapRawData(name, &written);
+        result = VeskSaveTools::CheckWrittenBlock(name, result, written);
+    } else {
+        result = VeskSaveTools::CheckWrittenFile(name, SnapPicture(name, imageType), &written);
+    }
     if (result == 0)
         noteSaveWritten(written);
     return result;
