@@ -684,11 +684,24 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
         const char* name;
     };
     // Rates well within what the encoders take at this size on a busy
-    // machine (the H.264 encoder is the slowest).
+    // machine (the H.264 encoder is the slowest). Under the race checker
+    // every frame's copy and the encoder's own code run several times
+    // slower: the free-running cameras are slowed to match.
+#if defined(__SANITIZE_THREAD__)
+    constexpr float kFast = 50.0f;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    constexpr float kFast = 50.0f;
+#else
+    constexpr float kFast = 150.0f;
+#endif
+#else
+    constexpr float kFast = 150.0f;
+#endif
     const Case cases[] = {
-        { "VKGM0001", kAvi, 150.0f, "stream.avi" },
+        { "VKGM0001", kAvi, kFast, "stream.avi" },
         { "VKGC0002", kMp4, 25.0f, "stream.mp4" },
-        { "VKGM0001", kRaw, 150.0f, "stream.raw" },
+        { "VKGM0001", kRaw, kFast, "stream.raw" },
     };
     constexpr int kWidth = 640;
     constexpr int kHeight = 480;
