@@ -21,6 +21,14 @@
 // highest rate up to which every step kept up is reported, and the same
 // forgiving drops in the first second of a file (start-up).
 //
+// BM_Record/<type>/<width>/<mono>: AVI and MP4 recordings at 1920 x 1200 and
+// 640 x 480 against the bare encoder of the same run, with the first-second
+// case (a recording's first second: frames sent against frames in the
+// file); see the case itself.
+//
+// BM_LiveViewWhileRecording: the display rate of a live 2448 x 2048 camera
+// while it records, against the same view without the recording.
+//
 // SAVE_BENCH_DIR: folder in which the temporary output folder is made
 // (default: the system's temporary folder). SAVE_BENCH_SECONDS: capture
 // length at 100 fps (default 10; the flat-out capture takes half).
@@ -35,6 +43,7 @@
 
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QDataProcessManager.h>
 #include <QLocalCfg.h>
 #include <VeskCommonTypes.h>
 #include <VeskListenTools.h>
@@ -496,7 +505,7 @@ int countFrames(const QString& path)
     return frames;
 }
 
-RecordStep recordAt(Session& session, const QString& path, float rate, double seconds)
+RecordStep recordAt(Session& session, const QString& path, float rate, double seconds, int type = 0)
 {
     RecordStep step;
     step.rate = rate;
@@ -507,7 +516,7 @@ RecordStep recordAt(Session& session, const QString& path, float rate, double se
     StopListener stops;
     session.setRate(rate);
     // Armed before grabbing: the file takes every frame from the first.
-    step.startCode = camera->StartRecord(path, 0);
+    step.startCode = camera->StartRecord(path, type);
     if (step.startCode != 0)
         return step;
     camera->StartGrabbing();
@@ -620,5 +629,235 @@ void BM_MjpegRecord(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MjpegRecord)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A few distinct frames of the camera, frame bytes only, as the recorder
+// hands them to the image library.
+std::vector<QByteArray> sampleFrames(Session& session, int count)
+{
+    QCameraTask* camera = session.camera;
+    std::vector<QByteArray> frames;
+    session.setRate(30);
+    if (camera->StartGrabbing() != 0)
+        return frames;
+    unsigned last = 0;
+    waitUntil(
+        [&] {
+            _LUMO_FRAME_INFO_ info {};
+            if (camera->GetFrameInfo(info) && info.nFrameNum != last) {
+                const QByteArray copy = camera->CopyCurrentFrame();
+                if (copy.size() >= int(info.nFrameLen)) {
+                    frames.push_back(copy.left(int(info.nFrameLen)));
+                    last = info.nFrameNum;
+                }
+            }
+            return int(frames.size()) >= count;
+        },
+        10000);
+    camera->StopGrabbing();
+    return frames;
+}
+
+// The bare encoder: the image library through a processing adapter of its
+// own, fed the sampled frames one after the other for `seconds`, with the
+// parameters a recording of this camera gets.
+double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType, int width, int height,
+    float rate, const std::vector<QByteArray>& frames, double seconds, double* firstFrameMs = nullptr)
+{
+    if (frames.empty())
+        return 0;
+    QDataProcessManager encoder(-9000);
+    encoder.CreateHandle();
+    _VESK_RECORD_PARAM_ param {};
+    param.enPixelType = QDataProcessManager::GetConvertPixelFormat(pixelType);
+    param.nWidth = static_cast<unsigned short>(width);
+    param.nHeight = static_cast<unsigned short>(height);
+    param.fFrameRate = rate;
+    param.nBitRate = static_cast<int>(40 / 100.0 * 8036 + 128);
+    param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
+    const QByteArray utf8 = path.toUtf8();
+    std::memcpy(param.strFilePath, utf8.constData(), size_t(utf8.size()));
+    if (encoder.StartRecord(param, type, path) != 0)
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 count = 0;
+    while (timer.nsecsElapsed() < qint64(seconds * 1e9)) {
+        QByteArray& frame = const_cast<QByteArray&>(frames[size_t(count) % frames.size()]);
+        if (encoder.SaveRecord(reinterpret_cast<unsigned char*>(frame.data()), unsigned(frame.size())) != 0)
+            break;
+        if (count == 0 && firstFrameMs)
+            *firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
+        ++count;
+    }
+    const double took = double(timer.nsecsElapsed()) / 1e9;
+    encoder.StopRecord();
+    QFile::remove(path);
+    return took > 0 ? double(count) / took : 0;
+}
+
+// BM_Record/<type>/<width>/<mono>: AVI (0) or MP4 (1) recordings of the
+// BayerRG8 colour camera (mono 0; it goes up to 160 fps) or the Mono8 camera
+// (mono 1; up to 1000 fps) at 1920 x 1200 or 640 x 480, with the save queue of the program's
+// default size. The bare encoder's rate E is measured first, in the same
+// run (before and after the recordings, their mean is the baseline); then
+// the camera is set to 0.9 E (or as fast as it goes, when that is less)
+// and recorded twice from its first frame on: one second (the first-second
+// case: the frames the camera sent in a recording's first second against
+// the frames in its file) and SAVE_BENCH_RECORD_SECONDS. Every frame sent
+// must be in the file.
+void BM_Record(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const int width = int(state.range(1));
+    const int height = width >= 1920 ? 1200 : 480;
+    const double seconds = envSeconds("SAVE_BENCH_RECORD_SECONDS", 3.0);
+    const char* ext = type == 0 ? "avi" : "mp4";
+    const bool mono = state.range(2) != 0;
+    for (auto _ : state) {
+        QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
+        if (!out.isValid() || !roomFor(out.path(), 1024.0 * 1024 * 1024)) {
+            state.SkipWithError("no room for the recordings");
+            return;
+        }
+        Session session(3, mono ? "VKGM0001" : "VKGC0002");
+        if (session.error) {
+            state.SkipWithError(session.error);
+            return;
+        }
+        QLocalCfg* cfg = QLocalCfg::Instance();
+        cfg->SetImgSaveBufferSize(queueRecords());
+        cfg->SetVideoQuality(40);
+        QCameraTask* camera = session.camera;
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), width);
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), height);
+        const std::vector<QByteArray> frames = sampleFrames(session, 8);
+        const VeskGvspPixelType pixelType = camera->GetCurrentPixelType();
+        const QString barePath = out.filePath(QStringLiteral("bare.%1").arg(QLatin1String(ext)));
+        double firstFrameMs = 0;
+        const double bareBefore
+            = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0, &firstFrameMs);
+        if (bareBefore <= 0) {
+            state.SkipWithError(frames.empty() ? "no frames sampled" : "bare encoder failed");
+            return;
+        }
+        // The camera's own ceiling, where it is below 0.9 E, is the limit.
+        _VESKCC_FLOATVALUE_T range {};
+        camera->GetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), &range);
+        const float ceiling = range.fMax > 0 ? range.fMax : 1000.0f;
+        const float target = std::min(float(0.9 * bareBefore), ceiling);
+        const RecordStep first = recordAt(
+            session, out.filePath(QStringLiteral("first.%1").arg(QLatin1String(ext))), target, 1.0, type);
+        const RecordStep steady = recordAt(session,
+            out.filePath(QStringLiteral("steady.%1").arg(QLatin1String(ext))), target, seconds, type);
+        const double bareAfter = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0);
+        const double bare = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
+        state.SetIterationTime(seconds + 1);
+        state.counters["bare_fps"] = bare;
+        state.counters["bare_before_fps"] = bareBefore;
+        // The encoder's own start-up: its first frame takes this long.
+        state.counters["bare_first_frame_ms"] = firstFrameMs;
+        state.counters["bare_after_fps"] = bareAfter;
+        state.counters["asked_fps"] = target;
+        state.counters["camera_ceiling_fps"] = ceiling;
+        auto report = [&](const char* key, const RecordStep& step) {
+            const std::string k(key);
+            state.counters[k + "sent"] = step.sent;
+            state.counters[k + "sent_fps"] = step.sentFps;
+            state.counters[k + "sent_per_bare"] = step.sentFps / bare;
+            state.counters[k + "in_file"] = step.inFile;
+            state.counters[k + "queue_dropped"] = step.dropped;
+            state.counters[k + "pipeline_lost"] = step.lost;
+            state.counters[k + "kept_all"] = step.inFile == int(step.sent) && step.sent > 0;
+            if (step.startCode || step.stopCode || step.noticeCode)
+                state.counters[k + "code"] = double(unsigned(step.startCode ? step.startCode
+                        : step.stopCode                                     ? step.stopCode
+                                                                            : step.noticeCode));
+        };
+        report("first_second_", first);
+        report("steady_", steady);
+        state.counters["queue_records"] = queueRecords();
+        state.counters["display"] = session.displayed();
+    }
+}
+BENCHMARK(BM_Record)
+    ->Args({ 0, 1920, 0 })
+    ->Args({ 1, 1920, 0 })
+    ->Args({ 0, 640, 0 })
+    ->Args({ 1, 640, 0 })
+    ->Args({ 0, 1920, 1 })
+    ->Args({ 1, 1920, 1 })
+    ->Args({ 0, 640, 1 })
+    ->Args({ 1, 640, 1 })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The mean display rate over `ms`, sampled every 100 ms after a settling
+// second.
+double meanRenderRate(QCameraTask* camera, int ms)
+{
+    pump(1000);
+    double sum = 0;
+    int samples = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        pump(100);
+        sum += camera->GetActualRenderRate();
+        ++samples;
+    }
+    return samples ? sum / samples : 0;
+}
+
+// BM_LiveViewWhileRecording: the 2448 x 2048 camera at 30 fps shown live
+// (needs DISPLAY), its display rate without and then with an AVI
+// recording running; the ratio is the figure.
+void BM_LiveViewWhileRecording(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir out(outputParent() + QStringLiteral("/save_bench-XXXXXX"));
+        if (!out.isValid() || !roomFor(out.path(), 1024.0 * 1024 * 1024)) {
+            state.SkipWithError("no room for the recording");
+            return;
+        }
+        Session session(4, "VKGM0001");
+        if (session.error) {
+            state.SkipWithError(session.error);
+            return;
+        }
+        if (!session.displayed()) {
+            state.SkipWithError("no display");
+            return;
+        }
+        QLocalCfg::Instance()->SetImgSaveBufferSize(queueRecords());
+        QLocalCfg::Instance()->SetEnableFixedPlaybackSpeeed(false);
+        QCameraTask* camera = session.camera;
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), 2448);
+        camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), 2048);
+        session.setRate(30);
+        StopListener stops;
+        camera->StartGrabbing();
+        const double bare = meanRenderRate(camera, 3000);
+        const float cameraBare = camera->GetActualFrameRate();
+        const QString path = out.filePath(QStringLiteral("live.avi"));
+        const int start = camera->StartRecord(path, 0);
+        const double recording = meanRenderRate(camera, 3000);
+        const float cameraRecording = camera->GetActualFrameRate();
+        _FRAME_BUF_INFO_ queue;
+        camera->GetBufferUsedInfo(queue);
+        camera->StopRecord();
+        camera->StopGrabbing();
+        state.SetIterationTime(8);
+        state.counters["display_fps"] = bare;
+        state.counters["display_recording_fps"] = recording;
+        state.counters["ratio"] = bare > 0 ? recording / bare : 0;
+        state.counters["camera_fps"] = cameraBare;
+        state.counters["camera_recording_fps"] = cameraRecording;
+        state.counters["queue_dropped"] = queue.nDroppedCount;
+        state.counters["start_code"] = start;
+        state.counters["stop_code"] = stops.count ? stops.code : 0;
+    }
+}
+BENCHMARK(BM_LiveViewWhileRecording)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -183,7 +183,7 @@ int QDataProcessManager::RegisteredCount(long cameraId)
 
 unsigned QDataProcessManager::StartRecord(_VESK_RECORD_PARAM_& param, int type, const QString& path)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_nRecordType = type;
     m_bStopped = false;
     m_strRecordFileName = QString::fromUtf8(
@@ -203,7 +203,7 @@ unsigned QDataProcessManager::StartRecord(_VESK_RECORD_PARAM_& param, int type, 
 
 unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_nRecordType == 2) {
         if (!m_pRawFile)
             return 0;
@@ -227,7 +227,7 @@ unsigned QDataProcessManager::SaveRecord(unsigned char* data, unsigned len)
 
 unsigned QDataProcessManager::StopRecord()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_nRecordType == 2) {
         if (m_pRawFile) {
             m_pRawFile->close();

@@ -4,10 +4,10 @@
 
 #include <Pixmill.h>
 
-#include <QMutex>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QFile;
 
@@ -54,7 +54,10 @@ public:
 private:
     long m_lCameraId;
     bool m_bStopped = true;
-    QMutex m_mutex; // the recording calls
+    // The recording calls: the save loop writes frames under it while the
+    // GUI thread may stop the recording. A standard mutex, whose hand-over
+    // the race checker sees (a contended QMutex hands over inside Qt).
+    std::mutex m_mutex;
     void* m_pHandle = nullptr;
     std::unique_ptr<QFile> m_pRawFile;
     QString m_strRecordFileName;

@@ -125,11 +125,11 @@ bool VeskSaveSide::DiskCheckStep(qint64 frameBytes, int captureFactor)
 }
 
 std::unique_ptr<QFrameBufManager> VeskSaveSide::NewSaveQueue(
-    int count, unsigned recordSize, const VeskSaveTools::MemoryFigures& memory)
+    int count, unsigned recordSize, const VeskSaveTools::MemoryFigures& memory, unsigned consumerRecords)
 {
     std::unique_ptr<QFrameBufManager> queue;
     if (count > 0 && VeskSaveTools::QueueFitsMemory(qint64(count) * recordSize, memory))
-        queue.reset(QFrameBufManager::newInstance(unsigned(count), recordSize));
+        queue.reset(QFrameBufManager::newInstance(unsigned(count), recordSize, consumerRecords));
     if (!queue)
         notifyWidgetStopRecord(false, m_bRecording, VESK_CLIENT_SAVE_QUEUE_REFUSED);
     return queue;

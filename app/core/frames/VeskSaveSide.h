@@ -69,8 +69,10 @@ protected:
     // figures allow it. Refused or failed: null, and the capture or
     // recording is told (0x7000001c); the caller has set
     // m_bSaveBufRequested, so frames are not queued until the next start.
-    std::unique_ptr<QFrameBufManager> NewSaveQueue(
-        int count, unsigned recordSize, const VeskSaveTools::MemoryFigures& memory);
+    // consumerRecords: records beside the queue for a save loop that borrows
+    // them (QFrameBufManager::TakeOneRecord).
+    std::unique_ptr<QFrameBufManager> NewSaveQueue(int count, unsigned recordSize,
+        const VeskSaveTools::MemoryFigures& memory, unsigned consumerRecords = 0);
 
     std::atomic<bool> m_bCapturing { false };
     std::atomic<bool> m_bRecording { false };

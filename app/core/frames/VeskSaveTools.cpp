@@ -9,7 +9,10 @@
 #include <QMutex>
 #include <QtDebug>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,12 +239,15 @@ QString VeskSaveTools::SafePathPart(const QString& name)
     return part;
 }
 
-int VeskSaveTools::CheckWrittenFile(const QString& path, int result)
+int VeskSaveTools::CheckWrittenFile(const QString& path, int result, qint64* size)
 {
     const QFileInfo info(path);
     if (result == 0) {
-        if (info.exists() && info.size() >= 32)
+        if (info.exists() && info.size() >= 32) {
+            if (size)
+                *size = info.size();
             return 0;
+        }
         qCritical("Save success,but file is error.");
     }
     // Whatever a failed writer left behind is no image anybody should find.
@@ -250,18 +256,47 @@ int VeskSaveTools::CheckWrittenFile(const QString& path, int result)
     return VESK_CLIENT_WRITE_FAILED;
 }
 
-int VeskSaveTools::WriteBlock(const QString& path, const void* data, qint64 len, const BlockTexts& texts)
+int VeskSaveTools::CheckWrittenBlock(const QString& path, int result, qint64 len)
 {
-    QFile file(path);
-    if (!data || len < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (result == 0 && len >= 32)
+        return 0;
+    return CheckWrittenFile(path, result);
+}
+
+int VeskSaveTools::WriteBlock(
+    const QString& path, const void* data, qint64 len, const BlockTexts& texts, bool makeFolder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    auto openFile = [&] {
+        int fd;
+        do
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    int fd = (!data || len < 0 || path.isEmpty()) ? -1 : openFile();
+    if (fd < 0 && makeFolder && errno == ENOENT && data && len >= 0) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        fd = openFile();
+    }
+    if (fd < 0) {
         qCritical("%s", texts.openFailed);
         return VESK_CLIENT_WRITE_FAILED;
     }
-    const bool ok = file.write(static_cast<const char*>(data), len) == len && file.flush();
-    file.close();
+    const char* bytes = static_cast<const char*>(data);
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = ::write(fd, bytes + done, size_t(len - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const bool ok = ::close(fd) == 0 && done == len;
     if (ok)
         return 0;
-    if (!file.remove()) {
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) {
         qCritical("%s", texts.removeFailed);
         return VESK_CLIENT_REMOVE_FAILED;
     }

@@ -85,16 +85,26 @@ public:
     // The outcome of an image write: a reported success whose file is
     // missing or under 32 bytes is a failure; every failed write is removed
     // (0x7000001d when that fails too, else 0x70000019).
-    static int CheckWrittenFile(const QString& path, int result);
+    // size: the written file's size on success.
+    static int CheckWrittenFile(const QString& path, int result, qint64* size = nullptr);
     // Log texts of one block writer, for the three ways it can fail.
     struct BlockTexts {
         const char* openFailed;
         const char* writeFailed;
         const char* removeFailed;
     };
-    // Writes len bytes to a truncated file; a failed write removes the file.
-    // 0, 0x70000019 (cannot open or write), 0x7000001d (removal failed).
-    static int WriteBlock(const QString& path, const void* data, qint64 len, const BlockTexts& texts);
+    // Writes len bytes to a truncated file, straight from data with plain
+    // system calls (no buffer of its own, as nothing is written twice); a
+    // failed write removes the file. 0, 0x70000019 (cannot open or write),
+    // 0x7000001d (removal failed). makeFolder: a folder missing at the open
+    // (a capture's folder removed meanwhile) is made, and the open tried
+    // once more.
+    static int WriteBlock(
+        const QString& path, const void* data, qint64 len, const BlockTexts& texts, bool makeFolder = false);
+    // The outcome of a capture's own block write of len bytes, as
+    // CheckWrittenFile judges a written image, without asking the file
+    // system: a whole write of at least 32 bytes is all there is to check.
+    static int CheckWrittenBlock(const QString& path, int result, qint64 len);
     // The thermal side files' writer.
     static int SaveFileToLocal(const QString& path, const void* data, qint64 len);
 };

@@ -106,11 +106,7 @@ void QCameraTask::UnInitialize()
         QMutexLocker lock(&m_copyMutex);
         m_pFrameCopy.Free();
     }
-    {
-        std::unique_lock<std::mutex> lock(m_saveBufMutex);
-        m_pSaveBuf.Free();
-    }
-    m_pFrameBufManager.reset();
+    dropSaveQueue();
     m_lstRing.Clear();
 }
 
@@ -288,7 +284,7 @@ unsigned QCameraTask::DisConnectCamera()
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;
     m_pProcessManager->DestroyHandle();
-    m_pFrameBufManager.reset();
+    dropSaveQueue();
     return 0;
 }
 
@@ -315,7 +311,7 @@ void QCameraTask::DisConnectCameraCallBack()
         m_pCamera->StopGrabbing();
         ReleaseSDKFrame();
         XML_TLParamsLock(false);
-        m_pFrameBufManager.reset();
+        dropSaveQueue();
         if (!m_pRenderManager)
             return;
         m_pRenderManager->SetCanUpdateRender(false);
@@ -325,7 +321,7 @@ void QCameraTask::DisConnectCameraCallBack()
     }
     if (m_pProcessManager)
         m_pProcessManager->DestroyHandle();
-    m_pFrameBufManager.reset();
+    dropSaveQueue();
     m_nState = 0;
     m_bHaveFrameData = false;
     m_bHaveRenderWindow = false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CBufList.h"
 #include "CVeskPropertyTransItem.h"
 #include "QFrameBufManager.h"
 #include "VeskByteBuffer.h"
 #include "VeskFrameRing.h"
+#include "VeskFreeSpaceGauge.h"
 #include "VeskPixelType.h"
 #include "VeskPoolJob.h"
 #include "VeskSaveSide.h"
@@ -69,10 +71,19 @@ static_assert(sizeof(_EMBEDDED_IMAGE_INFO_) == 18 * 4, "eighteen values");
 // the grab pipeline (pull, processing and save loops on the global thread
 // pool) and gives node access. Created and deleted only by its basic task.
 //
-// Lock order: frame -> ring, frame -> copy -> save-buffer; the ring mutex is
-// the frame ring's own (VeskFrameRing). The run-mode mutex is never held
-// with another. No task lock is held across a wrapper call that can block
-// (pulls, stops, node access).
+// Lock order: process -> frame -> ring, frame -> copy -> save-buffer ->
+// queue; ring -> record -> queue (the pull loop queues frames still waiting
+// in the ring under the ring mutex). The ring mutex is the frame ring's own
+// (VeskFrameRing); the queue mutex guards only the save queue's pointer and
+// is a leaf. The run-mode mutex is never held with another. No task lock is
+// held across a wrapper call that can block (pulls, stops, node access).
+//
+// While a capture or recording runs, the pull loop queues each frame for
+// saving as it arrives (one copy, from the camera's buffer into a save-queue
+// record) and the processing loop displays at the display rate as without
+// saving; only a frame of a new size or format, HB-compressed, JPEG or
+// thermal frames are processed (and displayed at 5 fps) on the pull thread.
+// The save loop reads each record where it lies in the queue.
 class QCameraTask : public VeskSaveSide, public IThermalOverlayTarget {
 public:
     // Where the task reaches subsystems that are not part of the camera
@@ -343,7 +354,8 @@ public:
 
     // ---- snapshots and image writers ----
     int SnapPicture(QString path, int imageType);
-    int SnapRawData(QString path);
+    // written: the bytes written, on success.
+    int SnapRawData(QString path, qint64* written = nullptr);
     int SnapCurrentPicture(QString path, int imageType, unsigned frameLen);
     int SnapCurrentRawData(QString path, unsigned frameLen);
     int SaveCurrentFrame(QString& path, int type, bool checkWritable);
@@ -362,6 +374,10 @@ public:
     void SetRecordMode(int mode) { m_nRecordMode = mode; }
     int GetRecordType() const { return m_nRecordType; }
     int InitRecord(bool useMeasuredRate, int jpegPixelType);
+    // Opens a recording armed before grabbing from the camera's settings, so
+    // that the encoder is ready before the first frame; the first frame
+    // checks it against itself (InitRecord). Called by StartGrabbing.
+    void OpenRecordAhead();
     void SaveRecord();
     bool InitImgOutBuf();
     // The parameters last handed to the image library (zeroed before the
@@ -382,7 +398,9 @@ private:
     friend void CameraEventCallBack(_VESK_EVENT_OUT_INFO_* info, void* user);
 
     static Hooks& HookTable();
-    bool IsSaveDiskFull(qint64 need) override { return IsDiskFull(m_pPathBuffer.get(), need); }
+    bool IsSaveDiskFull(qint64 need) override;
+    // The save loop wrote bytes to the save path's file system.
+    void noteSaveWritten(qint64 bytes);
     // The latest frame into the frame copy (also one the display pacing
     // skipped); 0, 0x70000018 without one, 0x70000002 without memory. The
     // caller holds the frame and copy mutexes.
@@ -420,7 +438,22 @@ private:
     bool isWaitingForOneFrame();
     PullStep pullIntoFreeSlot(SDK_FrameBuf_State* slot, int timeout);
     PullStep pullIntoOverflow(int timeout);
+    // While a capture or recording runs and the frames keep the size and
+    // format processed last: every frame is queued for saving right after
+    // its pull, from the camera's buffer, and then goes into the ring like
+    // any frame, for the processing loop to display at the display rate.
+    PullStep pullAndQueue(int timeout);
+    bool pullSideCanQueue() const;
+    // Queues a frame for saving straight from its record. NotMine: not one
+    // the pull side may queue (a new size or format, an HB frame: frame
+    // processing queues it). Full: the queue has no free place and overwrite
+    // is false; the frame waits in the ring.
+    enum class PullQueue { Queued, NotMine, Full };
+    PullQueue queueFromRecord(const _LUMO_DATA_INFO_& record, bool overwrite);
 
+    // Frame processing with or without queueing the frame for saving (a
+    // frame the pull side queued already is only displayed).
+    bool InterProcessFrame(bool pullModeDisplay, bool queueForSave);
     unsigned GetFrameThreadFunc();
     unsigned ProcessFrameThreadFunc();
     unsigned SaveImageThreadFunc();
@@ -452,10 +485,36 @@ private:
     // The frame description of the record in the save work buffer; false
     // when it holds none. Caller holds the save-buffer mutex.
     bool SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const;
+    // Hands the parameters of a recording of this size and type to the
+    // library (jpegPixelType: the decoded type of JPEG stream frames, else
+    // -1); caller holds m_recordMutex.
+    int openRecordingLocked(unsigned width, unsigned height, int jpegPixelType, VeskGvspPixelType pixelType,
+        bool useMeasuredRate);
+    // The borrowed record's bytes and length (save-buffer mutex).
+    unsigned char* saveRecordData() const { return m_pSaveRecord ? m_pSaveRecord->pData : nullptr; }
+    unsigned saveRecordSize() const { return m_pSaveRecord ? m_pSaveRecord->nLength : 0; }
+    // Gives the borrowed record back to its queue; caller holds the
+    // save-buffer mutex.
+    void giveBackSaveRecordLocked();
+    // The save queue and the frame-buffer length its records have.
+    std::shared_ptr<QFrameBufManager> saveQueue(unsigned* frameBufLen = nullptr);
+    // The save queue goes (grabbing stops, the frame size grows), with the
+    // record the save loop holds.
+    void dropSaveQueue();
+    // Lays one frame out as a save record: the frame bytes, the description
+    // at the frame-buffer length, for a thermal camera the two planes.
+    void fillSaveRecord(unsigned char* record, unsigned frameBufLen, const _LUMO_FRAME_INFO_& info,
+        const _LUMO_WATERMARK_INFO_& watermark, const unsigned char* bytes, bool thermal) const;
+    // Queues one frame for saving with a single copy into a queue record,
+    // creating the queue at the first; false when the frame does not fit
+    // the records (its length beyond the frame-buffer length).
+    // Without overwrite a full queue takes nothing and *full is set.
+    bool queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark,
+        const unsigned char* bytes, bool thermal, bool overwrite = true, bool* full = nullptr);
     int WriteThermalSides(const QString& name, const unsigned char* planes, unsigned width, unsigned height);
     int WriteImageFile(
         const QString& path, int imageType, const _LUMO_FRAME_INFO_& info, const unsigned char* data);
-    void processAndDisplay();
+    void processAndDisplay(bool queueForSave = true);
     void StatActualFrameRate();
     void StatActualBandWidth();
     void countFrame();
@@ -525,6 +584,16 @@ private:
     std::atomic<unsigned> m_nProcessedFrames { 0 };
     std::atomic<unsigned> m_nLastDisplayedFrameNum { 0 };
     std::atomic<bool> m_bProcessingPaused { false };
+    // The pull loop queues frames for saving itself (pullAndQueue), so the
+    // processing loop goes on displaying while a capture or recording runs.
+    std::atomic<bool> m_bPullQueues { false };
+    // The pull side refused a frame (new size or format): frame processing
+    // on the pull thread takes the next ones until it has seen one.
+    std::atomic<bool> m_bPullQueueRefused { false };
+    // Frame processing runs on one loop at a time: held by the processing
+    // loop for one slot (take, process, display, finish) and by the pull
+    // loop while it processes frames itself.
+    std::mutex m_processMutex;
     QMutex m_frameMutex;
     QMutex m_copyMutex;
     // The save side's buffer goes between the save loop, the recorders and
@@ -546,12 +615,21 @@ private:
     std::atomic<bool> m_bHaveFrameData { false };
     std::atomic<unsigned> m_nFrameBufLen { 0 };
     VeskByteBuffer m_pFrameCopy; // guarded by m_copyMutex
-    VeskByteBuffer m_pSaveBuf; // guarded by m_saveBufMutex
+    // The save work buffer is the record the save loop borrowed from the
+    // save queue, read in place; the queue it came from lives as long as the
+    // record is held (m_saveBufMutex).
+    std::shared_ptr<QFrameBufManager> m_pSaveRecordQueue;
+    BUF_NODE* m_pSaveRecord = nullptr;
+    unsigned m_nSaveRecordGeneration = 0;
     bool m_bFrameStale = false; // the current record changed, its description is not copied yet
     long m_lEmbeddedSelector = 1;
     _EMBEDDED_IMAGE_INFO_ m_stEmbedded {};
     VeskGvspPixelType m_nUnknownLogged = 0;
-    std::unique_ptr<QFrameBufManager> m_pFrameBufManager;
+    // The save queue, and the frame-buffer length its records are laid out
+    // by, change together under m_queueMutex (a leaf lock: held for the
+    // pointer only, so that queueing a frame never waits for a writer).
+    std::shared_ptr<QFrameBufManager> m_pFrameBufManager;
+    std::mutex m_queueMutex;
 
     // Capture (the save loop's thread and the GUI thread); the capture
     // state itself is the save side's.
@@ -561,10 +639,20 @@ private:
     // counters start again from 0. Recursive: a listener of the stop notice
     // may end the capture on the save loop's own thread.
     QRecursiveMutex m_captureMutex;
-    // Frame-buffer length of the record in m_pSaveBuf, 0 when it holds none
+    // Frame-buffer length of the record in m_pSaveRecord, 0 when it holds none
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
     QMutex m_bufInfoMutex; // m_bufUsedInfo
+    // The save loop's free-space checks, of the save path and of the
+    // capture's image folder; measured seldom (the save loop's own).
+    VeskFreeSpaceGauge m_saveDiskGauge;
+    VeskFreeSpaceGauge m_imageDiskGauge;
+    // The raw capture's image folder known to exist (the save loop's own).
+    QString m_strCheckedFolder;
+    // Counts capture and recording starts: the save loop measures afresh
+    // and checks its folder again after each.
+    std::atomic<unsigned> m_nSaveStarts { 0 };
+    unsigned m_nSaveStartsSeen = 0; // the save loop's
     // Memory figures read when a capture or recording starts, for sizing the
     // save queue at its first frame without stalling the frame processing.
     QMutex m_memoryMutex;
@@ -582,6 +670,10 @@ private:
     QMutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
+    // Opened by OpenRecordAhead and not yet checked against a frame, with
+    // the camera's pixel type it was opened for (m_recordMutex).
+    std::atomic<bool> m_bRecordOpenedAhead { false };
+    VeskGvspPixelType m_nAheadPixelType = 0;
     unsigned m_nRecordedFrames = 0; // frames written into it
     std::atomic<unsigned> m_nRecordSent { 0 }; // frames queued for it
     RecordingFigures m_stLastRecording; // m_recordMutex

@@ -71,6 +71,14 @@ bool ReadChunkPair(const _LUMO_DATA_INFO_& frame, _LUMO_FRAME_INFO_& info, _LUMO
     }
     return haveInfo;
 }
+bool isHBType(VeskGvspPixelType type)
+{
+    for (const HBEntry& e : kHBTable) {
+        if (type >= e.first && type <= e.last)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void QCameraTask::ParseHBFormat(
@@ -89,6 +97,11 @@ void QCameraTask::ParseHBFormat(
 }
 
 bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
+{
+    return InterProcessFrame(pullModeDisplay, true);
+}
+
+bool QCameraTask::InterProcessFrame(bool pullModeDisplay, bool queueForSave)
 {
     if (!m_pCamera)
         return false;
@@ -116,7 +129,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
     if (!m_bHBFrame)
         takeEmbeddedInfo(frame.width, frame.height);
 
-    if (m_bCapturing || m_bRecording)
+    if (queueForSave && (m_bCapturing || m_bRecording))
         queueFrameForSave();
     return true;
 }
@@ -237,13 +250,11 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
         QMutexLocker copy(&m_copyMutex);
         m_pFrameCopy.Free();
     }
-    // The queued records and the work buffer are laid out by the old length:
-    // they go together with it, under the mutex the save loop takes records
-    // with.
-    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    // The queued records are laid out by the old length: they go together
+    // with it. A record the save loop holds keeps its own length, and its
+    // queue until it is given back.
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_nFrameBufLen = frameSize;
-    m_pSaveBuf.Free();
-    m_nSaveRecordLen = 0;
     m_pFrameBufManager.reset();
     m_bSaveBufRequested = false;
 }
@@ -270,8 +281,11 @@ void QCameraTask::queueFrameForSave()
     }
 
     QMutexLocker frame(&m_frameMutex);
+    // An HB frame was decoded into the frame copy: the record is copied from
+    // there; any other frame straight from the camera's buffer.
     QMutexLocker copy(&m_copyMutex);
-    if (!FillFrameCopyLocked()) {
+    const unsigned char* bytes = m_bHBFrame ? m_pFrameCopy.data() : m_stFrameInfo.pImageBuf;
+    if (!bytes || !queueSaveRecord(m_stFrameInfo, m_stWatermark, bytes, m_bThermal)) {
         // Tell the side that runs, once: a capture alone is not a recording.
         const bool recording = m_bRecording;
         notifyWidgetStopRecord(false, recording, VESK_CLIENT_NO_MEMORY);
@@ -279,22 +293,117 @@ void QCameraTask::queueFrameForSave()
             m_bRecording = false;
         else
             m_bCapturing = false;
-        return;
     }
-    if (m_pSaveBuf.size() < m_pFrameCopy.size()) {
-        std::unique_lock<std::mutex> save(m_saveBufMutex);
-        if (!m_pSaveBuf.Reserve(m_pFrameCopy.size()))
-            m_pSaveBuf.Free();
-        m_nSaveRecordLen = 0;
+}
+
+QCameraTask::PullQueue QCameraTask::queueFromRecord(const _LUMO_DATA_INFO_& record, bool overwrite)
+{
+    _LUMO_FRAME_INFO_ info {};
+    _LUMO_WATERMARK_INFO_ watermark {};
+    if (!ReadChunkPair(record, info, watermark) || !info.pImageBuf)
+        return PullQueue::NotMine;
+    const VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
+    if (info.nWidth != m_nWidth || info.nHeight != m_nHeight || type != m_nCurPixelType.load()
+        || isHBType(type) || info.nFrameLen > m_nFrameBufLen)
+        return PullQueue::NotMine;
+    // A frame shorter than its size and format need is never saved; frame
+    // processing refuses (and counts) it when it comes to it.
+    const int library = QDataProcessManager::GetConvertPixelFormat(type);
+    if (library >= 0
+        && info.nFrameLen
+            < QDataProcessManager::GetPixelSize(_VESK_PIXEL_TYPE_(library), info.nWidth, info.nHeight))
+        return PullQueue::Queued;
+    if (m_bRecording) {
+        const int code = InitRecord(false, -1);
+        if (code != 0) {
+            notifyWidgetStopRecord(false, true, code);
+            m_bRecording = false;
+            return PullQueue::Queued;
+        }
     }
-    if (!m_pFrameBufManager && !m_bSaveBufRequested)
-        CreateBufFrameManager(m_pFrameCopy.size());
+    if (!m_bCapturing && !m_bRecording)
+        return PullQueue::Queued;
+    bool full = false;
+    if (!queueSaveRecord(info, watermark, info.pImageBuf, false, overwrite, &full)) {
+        const bool recording = m_bRecording;
+        notifyWidgetStopRecord(false, recording, VESK_CLIENT_NO_MEMORY);
+        if (recording)
+            m_bRecording = false;
+        else
+            m_bCapturing = false;
+    }
+    return full ? PullQueue::Full : PullQueue::Queued;
+}
+
+void QCameraTask::fillSaveRecord(unsigned char* record, unsigned length, const _LUMO_FRAME_INFO_& info,
+    const _LUMO_WATERMARK_INFO_& watermark, const unsigned char* bytes, bool thermal) const
+{
+    std::memcpy(record, bytes, std::min(info.nFrameLen, length));
+    if (thermal) {
+        // One layout for writer and readers: the gray plane right after the
+        // description, the temperature plane after it.
+        const unsigned grayAt = length + kRecordD;
+        const unsigned grayBytes = info.nWidth * info.nHeight * 2;
+        const unsigned tempAt = grayAt + grayBytes;
+        const unsigned tempBytes = info.nWidth * info.nHeight * 4;
+        std::memset(record + grayAt, 0, grayBytes + tempBytes);
+        const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(watermark.pCarried);
+        for (uint32_t i = 0; entries && i < watermark.nCarried; ++i) {
+            const VESK_CC_CHUNK_CONTENT& e = entries[i];
+            if (!e.pChunkData)
+                continue;
+            if (e.nChunkID == kChunkGray)
+                std::memcpy(record + grayAt, e.pChunkData, std::min(e.nChunkLen, grayBytes));
+            else if (e.nChunkID == kChunkTemp)
+                std::memcpy(record + tempAt, e.pChunkData, std::min(e.nChunkLen, tempBytes));
+        }
+    }
+    std::memcpy(record + length, &info, kRecordD);
+}
+
+bool QCameraTask::queueSaveRecord(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark,
+    const unsigned char* bytes, bool thermal, bool overwrite, bool* full)
+{
+    unsigned length = 0;
+    std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
+    if (length == 0 || info.nFrameLen > length)
+        return false;
+    const unsigned long long size
+        = 0ull + length + kRecordD + (thermal ? thermalPlanes(info.nWidth, info.nHeight) : 0);
+    if (size > 0xffffffffull)
+        return false;
+    if (!queue && !m_bSaveBufRequested) {
+        CreateBufFrameManager(unsigned(size));
+        queue = saveQueue(&length);
+    }
+    // No queue: it was refused (and told), frames wait for the next start.
     // The frame that creates the queue is the first one of the capture.
-    if (m_pFrameBufManager) {
-        m_pFrameBufManager->AddOneFrameToList(m_pFrameCopy.data(), m_pFrameCopy.size());
-        if (m_bRecording)
-            ++m_nRecordSent;
+    if (!queue || info.nFrameLen > length)
+        return true;
+    // One pointer captured: the filler fits std::function without a heap
+    // allocation per frame.
+    struct Parts {
+        const QCameraTask* task;
+        unsigned length;
+        const _LUMO_FRAME_INFO_& info;
+        const _LUMO_WATERMARK_INFO_& watermark;
+        const unsigned char* bytes;
+        bool thermal;
+    } parts { this, length, info, watermark, bytes, thermal };
+    const Parts* p = &parts;
+    auto fill = [p](unsigned char* record) {
+        p->task->fillSaveRecord(record, p->length, p->info, p->watermark, p->bytes, p->thermal);
+    };
+    if (overwrite) {
+        queue->AddOneFrameWith(unsigned(size), fill);
+    } else if (!queue->TryAddOneFrameWith(unsigned(size), fill)) {
+        if (full)
+            *full = true;
+        return true;
     }
+    if (m_bRecording)
+        ++m_nRecordSent;
+    return true;
 }
 
 bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)

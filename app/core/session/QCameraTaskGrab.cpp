@@ -171,6 +171,7 @@ unsigned QCameraTask::StartGrabbing()
         ParseEmbeddedSelector();
     XML_TLParamsLock(true);
     ResetSDKPendingFrame();
+    OpenRecordAhead();
     startLoops();
     return 0;
 }
@@ -200,8 +201,7 @@ unsigned QCameraTask::StopGrabbing()
     {
         // The GUI may be ending the capture at the same time.
         QMutexLocker capture(&m_captureMutex);
-        std::unique_lock<std::mutex> save(m_saveBufMutex);
-        m_pFrameBufManager.reset();
+        dropSaveQueue();
         m_nCapturedImages = 0;
         m_nCaptureCounter = 0;
     }
@@ -346,9 +346,9 @@ void QCameraTask::DisplayCurrentFrameLocked()
     }
 }
 
-void QCameraTask::processAndDisplay()
+void QCameraTask::processAndDisplay(bool queueForSave)
 {
-    if (InterProcessFrame(false)) {
+    if (InterProcessFrame(false, queueForSave)) {
         QMutexLocker frame(&m_frameMutex);
         DisplayCurrentFrameLocked();
     } else {
@@ -373,9 +373,18 @@ unsigned QCameraTask::GetFrameThreadFunc()
         // processing loop: the frame is processed and shown here, before it
         // is counted, or it may never be.
         const bool oneFrame = isWaitingForOneFrame();
+        const bool saving = m_bCapturing || m_bRecording;
+        if (!saving) {
+            m_bPullQueues = false;
+            m_bPullQueueRefused = false;
+        } else if (!m_bPullQueues && slotCount > 1 && !oneFrame && pullSideCanQueue()) {
+            m_bPullQueues = true;
+        }
         PullStep step;
-        if (slotCount == 1 || m_bCapturing || m_bRecording || oneFrame)
+        if (slotCount == 1 || oneFrame || (saving && !m_bPullQueues))
             step = pullAndProcess(slotCount == 1, oneFrame, timeout);
+        else if (saving)
+            step = pullAndQueue(timeout);
         else if (SDK_FrameBuf_State* slot = GetFreeSDKFrame())
             step = pullIntoFreeSlot(slot, timeout);
         else
@@ -403,16 +412,21 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
     // first, and so saved like every later frame, not given back unseen. A
     // slot the processing loop holds is waited for.
     bool held = false;
+    std::unique_lock<std::mutex> process(m_processMutex);
     if (SDK_FrameBuf_State* pending = m_lstRing.TakeOldestPending(true, &held)) {
+        // One the pull side queued already is not queued again.
+        const bool saved = m_lstRing.Saved(pending);
         ChangedSucceedFrame(pending);
-        const bool ok = InterProcessFrame(false);
+        const bool ok = InterProcessFrame(false, !saved);
         if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
             QMutexLocker frame(&m_frameMutex);
             DisplayCurrentFrameLocked();
         }
         m_lstRing.Finish(pending);
+        m_bPullQueueRefused = false;
         return PullStep::Again();
     }
+    process.unlock();
     if (held) {
         QThread::msleep(1);
         return PullStep::Again();
@@ -425,9 +439,11 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
     if (code != 0)
         return PullStep::Failed(code);
     noteFrameNumber(slot->stFrame);
+    process.lock();
     ChangedSucceedFrame(slot);
     // One slot: the render manager pulls the frame itself (pull mode).
     const bool ok = InterProcessFrame(single);
+    m_bPullQueueRefused = false;
     if (ok && (single || showAlways || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
         QMutexLocker frame(&m_frameMutex);
         if (single) {
@@ -436,6 +452,109 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
         } else {
             DisplayCurrentFrameLocked();
         }
+    }
+    return PullStep::Counted();
+}
+
+bool QCameraTask::pullSideCanQueue() const
+{
+    // The record layout and the recording are set up by frame processing at
+    // the first frame of a size and format; HB frames are decoded, JPEG and
+    // thermal frames need more than the frame bytes.
+    return m_bHaveFrameData && !m_bFormatChangePending && !m_bPullQueueRefused && !m_bHBFrame && !m_bThermal
+        && m_nCurPixelType.load() != VeskPixel::Jpeg && m_nFrameBufLen > 0 && !m_bBandwidthAnalyze;
+}
+
+QCameraTask::PullStep QCameraTask::pullAndQueue(int timeout)
+{
+    // Frames that came before the pull side began queueing, and frames that
+    // found the queue full, wait in the ring (the camera's own buffers): they
+    // are queued first, oldest first, so that the saved frames keep their
+    // order, and while there is room no frame is overwritten.
+    bool held = false;
+    bool refused = false;
+    bool force = false;
+    auto save = [&](const _LUMO_DATA_INFO_& record) {
+        const PullQueue result = queueFromRecord(record, force);
+        refused = refused || result == PullQueue::NotMine;
+        return result == PullQueue::Queued;
+    };
+    auto fallBack = [this] {
+        // A new size or format: frame processing takes it, on this thread,
+        // before anything newer is queued.
+        m_bPullQueueRefused = true;
+        m_bPullQueues = false;
+        return PullStep::Again();
+    };
+    int waiting = m_lstRing.SaveUnsavedPending(save, &held);
+    if (refused)
+        return fallBack();
+    if (held) {
+        QThread::msleep(1);
+        return PullStep::Again();
+    }
+    SDK_FrameBuf_State* slot = GetFreeSDKFrame();
+    // A frame that is saved already and still waits for the display gives
+    // its place to the next frame: the display skips it, as its pacing does.
+    if (!slot && m_lstRing.SkipOldestSaved())
+        slot = GetFreeSDKFrame();
+    if (!slot && waiting > 0) {
+        // No place left in the ring either. The save loop is most likely
+        // about to give a record back: the waiting frames get one frame's
+        // time (a millisecond or two) for it, woken by the give-back, and
+        // only then go into the queue over its oldest records (dropped, as a
+        // full queue does), so that none of them is replaced unseen.
+        std::shared_ptr<QFrameBufManager> queue = saveQueue();
+        const float rate = m_fFrameRate;
+        const int patience = rate > 500.0f ? 1 : 2;
+        if (queue && queue->WaitForRoom(patience)) {
+            waiting = m_lstRing.SaveUnsavedPending(save, &held);
+            if (refused)
+                return fallBack();
+        }
+        if (waiting > 0 && !held) {
+            force = true;
+            waiting = m_lstRing.SaveUnsavedPending(save, &held);
+            if (refused)
+                return fallBack();
+        }
+        if (held || waiting > 0) {
+            QThread::msleep(1);
+            return PullStep::Again();
+        }
+    }
+    _LUMO_DATA_INFO_* record = nullptr;
+    if (slot) {
+        m_lstRing.ReleaseRecord(slot);
+        record = &slot->stFrame;
+    } else {
+        m_lstRing.ReleaseSpare();
+        record = &m_lstRing.Spare();
+    }
+    const unsigned code = m_pCamera->GetFrameInfo(record, timeout);
+    if (code != 0) {
+        if (slot)
+            m_lstRing.MarkOverflowIfNewest(m_nRecvFrames);
+        return PullStep::Failed(code);
+    }
+    noteFrameNumber(*record);
+    // Behind waiting frames a frame waits too; one for the overflow slot,
+    // whose frame the next may replace, is queued at once.
+    PullQueue result = PullQueue::Full;
+    if (!slot || waiting == 0)
+        result = queueFromRecord(*record, !slot);
+    const bool saved = result == PullQueue::Queued;
+    if (result == PullQueue::NotMine) {
+        m_bPullQueueRefused = true;
+        m_bPullQueues = false;
+    }
+    const int order = int(m_nRecvFrames + 1);
+    if (slot) {
+        m_lstRing.MarkPulled(slot, order, saved);
+    } else {
+        m_lstRing.PutSpareIntoOverflow(order, saved);
+        if (!saved)
+            m_lstRing.MarkOverflowIfNewest(unsigned(order));
     }
     return PullStep::Counted();
 }
@@ -477,29 +596,40 @@ unsigned QCameraTask::ProcessFrameThreadFunc()
         return float(cfg ? cfg->GetDisplayRate() : 30);
     };
     while (!m_bStop) {
-        // While a capture or recording runs the pull loop processes every
-        // frame, those still pending included: a frame skipped here for the
+        // While a capture or recording runs, the frames are queued for saving
+        // on the pull thread; when it cannot (it processes every frame
+        // itself then), nothing is taken here: a frame skipped for the
         // display pacing would not be saved.
-        SDK_FrameBuf_State* slot
-            = m_bProcessingPaused || m_bCapturing || m_bRecording ? nullptr : GetPendingSDKFrame();
+        const bool saving = m_bCapturing || m_bRecording;
+        std::unique_lock<std::mutex> process(m_processMutex);
+        // Frames the pull side has still to queue are left to it.
+        SDK_FrameBuf_State* slot = m_bProcessingPaused || (saving && !m_bPullQueues)
+            ? nullptr
+            : m_lstRing.TakeOldestPending(false, nullptr, saving);
         if (!slot) {
+            process.unlock();
             QThread::usleep(100);
             if (marker && !m_bProcessingPaused && m_pRenderManager
                 && m_pRenderManager->IsNeedDisplay(displayRate())) {
-                // The stream paused: the skipped frame is still current.
-                processAndDisplay();
+                // The stream paused: the skipped frame is still current, and
+                // was queued (or not to be) when it came.
+                process.lock();
+                processAndDisplay(false);
                 marker = 0;
             }
             continue;
         }
+        // A frame pulled before the saving began, not queued by the pull
+        // side, is queued here and so never skipped.
+        const bool mustQueue = saving && !m_lstRing.Saved(slot);
         ChangedSucceedFrame(slot);
         const int order = m_lstRing.Order(slot);
-        if (!m_pRenderManager || !m_pRenderManager->IsNeedDisplay(displayRate())) {
+        if (!mustQueue && (!m_pRenderManager || !m_pRenderManager->IsNeedDisplay(displayRate()))) {
             m_lstRing.Skip(slot);
             marker = order;
             continue;
         }
-        processAndDisplay();
+        processAndDisplay(mustQueue);
         if (marker && order >= marker)
             marker = 0;
         m_lstRing.Finish(slot);

@@ -64,6 +64,7 @@ int QCameraTask::StartRecord(QString path, int type)
         // Cleared only once the start is accepted: a refused start leaves a
         // running recording alone.
         m_bRecordInited = false;
+        m_bRecordOpenedAhead = false;
         if (type >= 0 && type <= 2)
             m_nRecordType = type;
         m_strRecordPath = path;
@@ -92,6 +93,7 @@ int QCameraTask::StartRecord(QString path, int type)
         QMutexLocker info(&m_bufInfoMutex);
         m_bufUsedInfo = _FRAME_BUF_INFO_();
     }
+    ++m_nSaveStarts;
     m_bRecording = true;
     // The save loop naps while nothing is saved; the first frames must not
     // wait for the nap to end.
@@ -104,12 +106,12 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
 {
     // Called for every frame while recording: once done, never wait for the
     // save loop, which holds the lock while the encoder takes a frame.
-    if (m_bRecordInited)
+    if (m_bRecordInited && !m_bRecordOpenedAhead)
         return 0;
     QMutexLocker lock(&m_recordMutex);
     // Stopped meanwhile (the frame processing may have seen the flag just
     // before the stop), or already done for this recording.
-    if (m_bRecordInited || m_strRecordPath.isEmpty())
+    if ((m_bRecordInited && !m_bRecordOpenedAhead) || m_strRecordPath.isEmpty())
         return 0;
     // Started while grabbing but before the first frame (a triggered camera
     // waiting for its trigger): neither the size nor a measured rate is
@@ -126,11 +128,30 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
         if (type != 0)
             return VESK_CLIENT_JPEG_ONLY;
     }
+    if (m_bRecordOpenedAhead) {
+        // Opened from the camera's settings before the first frame: kept when
+        // the frames are what the camera said, else opened again for them.
+        m_bRecordOpenedAhead = false;
+        const _VESK_RECORD_PARAM_& ahead = m_stLastRecordParam;
+        if (ahead.nWidth == m_nWidth && ahead.nHeight == m_nHeight
+            && m_nAheadPixelType == m_nCurPixelType.load())
+            return 0;
+        m_pProcessManager->StopRecord();
+        removeWritten(m_strRecordPath);
+        m_bRecordFileOpened = false;
+        m_bRecordInited = false;
+    }
     qInfo() << "InitRecord";
     m_bRecordInited = true;
+    return openRecordingLocked(
+        m_nWidth, m_nHeight, jpeg ? jpegPixelType : -1, m_nCurPixelType, useMeasuredRate);
+}
 
-    const unsigned width = m_nWidth;
-    const unsigned height = m_nHeight;
+int QCameraTask::openRecordingLocked(
+    unsigned width, unsigned height, int jpegPixelType, VeskGvspPixelType pixelType, bool useMeasuredRate)
+{
+    const int type = m_nRecordType;
+    const bool jpeg = jpegPixelType != -1;
     if (videoType(type) && (width < 32 || width > 8000 || height < 32 || height > 8000))
         return VESK_CLIENT_BAD_RESOLUTION;
 
@@ -141,7 +162,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     }
     _VESK_RECORD_PARAM_ param {};
     param.nBitRate = static_cast<int>(cfg->GetVideoQuality() / 100.0 * 8036 + 128);
-    param.enPixelType = jpeg ? jpegPixelType : QDataProcessManager::GetConvertPixelFormat(m_nCurPixelType);
+    param.enPixelType = jpeg ? jpegPixelType : QDataProcessManager::GetConvertPixelFormat(pixelType);
     param.nWidth = static_cast<unsigned short>(width);
     param.nHeight = static_cast<unsigned short>(height);
     // The measured rate needs a second of frames; a recording started
@@ -182,6 +203,40 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     return 0;
 }
 
+void QCameraTask::OpenRecordAhead()
+{
+    // A recording armed before grabbing is opened now, from the camera's
+    // size, format and resulting rate, which is what its first frame would
+    // open it with: the encoder's start then costs the first frames nothing.
+    // Formats whose frames differ from the camera's settings (JPEG, HB) and
+    // sizes the encoder refuses wait for the first frame as ever.
+    if (!m_bRecording || m_bRecordInited || !m_pProcessManager)
+        return;
+    qint64 width = 0;
+    qint64 height = 0;
+    VeskGvspPixelType type = 0;
+    if (!GetWidth(width) || !GetHeight(height) || !GetPixelFormat(type))
+        return;
+    if (type == VeskPixel::Jpeg || (type & 0x80000000u)
+        || QDataProcessManager::GetConvertPixelFormat(type) < 0)
+        return;
+    const int recordType = m_nRecordType;
+    if (videoType(recordType) && (width < 32 || width > 8000 || height < 32 || height > 8000))
+        return;
+    QMutexLocker lock(&m_recordMutex);
+    if (m_bRecordInited || m_strRecordPath.isEmpty())
+        return;
+    qInfo() << "InitRecord";
+    m_bRecordInited = true;
+    if (openRecordingLocked(unsigned(width), unsigned(height), -1, type, false) != 0) {
+        // The first frame tries again and reports what it finds.
+        m_bRecordInited = false;
+        return;
+    }
+    m_bRecordOpenedAhead = true;
+    m_nAheadPixelType = type;
+}
+
 bool QCameraTask::InitImgOutBuf()
 {
     return m_pImgOutBuf.Reserve(static_cast<unsigned long long>(m_nWidth) * m_nHeight * 3ull + 1024ull);
@@ -220,7 +275,7 @@ void QCameraTask::SaveRecord()
             std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (!SaveRecordInfoLocked(info))
                 return;
-            decode.pSrcData = m_pSaveBuf.data();
+            decode.pSrcData = saveRecordData();
             decode.nSrcDataLen = std::min(info.nFrameLen, m_nSaveRecordLen);
             code = m_pProcessManager->ParseJpg(decode);
         }
@@ -238,8 +293,12 @@ void QCameraTask::SaveRecord()
         if (!m_bRecordFileOpened)
             return;
         result = m_pProcessManager->SaveRecord(m_pImgOutBuf.data(), decode.nDstLen);
-        if (result == 0)
+        if (result == 0) {
             ++m_nRecordedFrames;
+            // An encoded frame is taken at twice its input, more than the
+            // encoder ever makes of it.
+            noteSaveWritten(2 * qint64(decode.nDstLen));
+        }
     } else {
         // Held across the write so that a stop sees every frame that went
         // into the file.
@@ -249,9 +308,12 @@ void QCameraTask::SaveRecord()
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         if (!SaveRecordInfoLocked(info))
             return;
-        result = m_pProcessManager->SaveRecord(m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen));
-        if (result == 0)
+        const unsigned length = std::min(info.nFrameLen, m_nSaveRecordLen);
+        result = m_pProcessManager->SaveRecord(saveRecordData(), length);
+        if (result == 0) {
             ++m_nRecordedFrames;
+            noteSaveWritten(m_nRecordType == 2 ? qint64(length) : 2 * qint64(length));
+        }
     }
     // Outside the locks: a listener may stop the recording right away.
     if (result != 0) {
@@ -296,6 +358,7 @@ int QCameraTask::StopRecord()
     const QString recorded = m_strRecordPath;
     m_strRecordPath.clear();
     m_bRecordFileOpened = false;
+    m_bRecordOpenedAhead = false;
     m_nRecordType = 3;
     lock.unlock();
     {
@@ -306,8 +369,8 @@ int QCameraTask::StopRecord()
     }
     {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
-        if (m_pFrameBufManager)
-            m_pFrameBufManager->RemoveAllFrameBuf();
+        if (std::shared_ptr<QFrameBufManager> queue = saveQueue())
+            queue->RemoveAllFrameBuf();
     }
     QMutexLocker info(&m_bufInfoMutex);
     m_bufUsedInfo = _FRAME_BUF_INFO_();

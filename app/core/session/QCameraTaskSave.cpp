@@ -31,8 +31,8 @@ int QCameraTask::SetImgSave(bool on)
         m_nCaptureCounter = 0;
         {
             std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager)
-                m_pFrameBufManager->RemoveAllFrameBuf();
+            if (std::shared_ptr<QFrameBufManager> queue = saveQueue())
+                queue->RemoveAllFrameBuf();
         }
         {
             QMutexLocker info(&m_bufInfoMutex);
@@ -54,6 +54,7 @@ int QCameraTask::SetImgSave(bool on)
         QMutexLocker capture(&m_captureMutex);
         m_bSaveBufRequested = false;
         m_strSavePath = path;
+        ++m_nSaveStarts;
         m_bCapturing = true;
     }
     // The save loop naps while nothing is saved; the first frames of the
@@ -79,9 +80,36 @@ QString QCameraTask::SaveFolderName() const
     return VeskSaveTools::SafePathPart(m_strSaveFileName);
 }
 
+std::shared_ptr<QFrameBufManager> QCameraTask::saveQueue(unsigned* frameBufLen)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (frameBufLen)
+        *frameBufLen = m_nFrameBufLen;
+    return m_pFrameBufManager;
+}
+
+void QCameraTask::giveBackSaveRecordLocked()
+{
+    if (m_pSaveRecord && m_pSaveRecordQueue)
+        m_pSaveRecordQueue->GiveBackRecord(m_pSaveRecord, m_nSaveRecordGeneration);
+    else if (m_pSaveRecord)
+        CBufList::FreeNode(m_pSaveRecord);
+    m_pSaveRecord = nullptr;
+    m_pSaveRecordQueue.reset();
+    m_nSaveRecordLen = 0;
+}
+
+void QCameraTask::dropSaveQueue()
+{
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    giveBackSaveRecordLocked();
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_pFrameBufManager.reset();
+}
+
 void QCameraTask::ReadMemoryForSaveQueue()
 {
-    if (m_pFrameBufManager)
+    if (saveQueue())
         return;
     const VeskSaveTools::MemoryFigures memory = VeskSaveTools::ReadMemory();
     QMutexLocker lock(&m_memoryMutex);
@@ -91,9 +119,11 @@ void QCameraTask::ReadMemoryForSaveQueue()
 
 void QCameraTask::CreateBufFrameManager(unsigned recordSize)
 {
-    if (m_pFrameBufManager)
+    if (saveQueue())
         return;
-    m_bSaveBufRequested = true;
+    // Both loops may queue frames: one creation per start.
+    if (m_bSaveBufRequested.exchange(true))
+        return;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const int count = cfg ? cfg->GetImgSaveBufferSize() : 3;
     // The figures read at the start serve while fresh; the frames of a
@@ -109,10 +139,13 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     }
     if (!fresh)
         memory = VeskSaveTools::ReadMemory();
-    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory);
+    std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, recordSize, memory, 1);
     if (!queue)
         return;
-    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    // A queue for another record size came too late.
+    if (m_pFrameBufManager || recordSize < m_nFrameBufLen)
+        return;
     m_pFrameBufManager = std::move(queue);
 }
 
@@ -129,6 +162,22 @@ bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
     return !path.isEmpty() && VeskSaveTools::IsDiskFull(path, needBytes);
 }
 
+bool QCameraTask::IsSaveDiskFull(qint64 need)
+{
+    QString path;
+    {
+        QMutexLocker capture(&m_captureMutex);
+        path = m_strSavePath;
+    }
+    return !path.isEmpty() && m_saveDiskGauge.IsFull(path, need);
+}
+
+void QCameraTask::noteSaveWritten(qint64 bytes)
+{
+    m_saveDiskGauge.Wrote(bytes);
+    m_imageDiskGauge.Wrote(bytes);
+}
+
 unsigned QCameraTask::SaveImageThreadFunc()
 {
     while (!m_bSaveStop) {
@@ -139,21 +188,44 @@ unsigned QCameraTask::SaveImageThreadFunc()
             continue;
         }
         bool taken = false;
+        unsigned length = 0;
+        std::shared_ptr<QFrameBufManager> queue = saveQueue(&length);
         {
+            // The next record is read where it lies in the queue; the one
+            // before goes back first.
             std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager && !m_pSaveBuf.empty())
-                taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), m_pSaveBuf.size());
-            m_nSaveRecordLen = taken ? m_nFrameBufLen.load() : 0;
+            giveBackSaveRecordLocked();
+            if (queue) {
+                m_pSaveRecord = queue->TakeOneRecord(m_nSaveRecordGeneration);
+                if (m_pSaveRecord) {
+                    m_pSaveRecordQueue = queue;
+                    m_nSaveRecordLen = length;
+                    taken = true;
+                }
+            }
         }
         if (!taken) {
-            QThread::msleep(1);
+            // Nothing to save: a millisecond at most, woken by the next
+            // record queued.
+            if (queue)
+                queue->WaitForRecord(1);
+            else
+                QThread::msleep(1);
             continue;
         }
+        queue.reset();
         // A capture or recording that ended while this record was taken has
         // nothing to write it to: the record is dropped, never reported as a
         // write failure.
         if (!m_bCapturing && !m_bRecording)
             continue;
+        const unsigned starts = m_nSaveStarts;
+        if (starts != m_nSaveStartsSeen) {
+            m_nSaveStartsSeen = starts;
+            m_saveDiskGauge.Reset();
+            m_imageDiskGauge.Reset();
+            m_strCheckedFolder.clear();
+        }
         if (!DiskCheckStep(qint64(m_nWidth) * m_nHeight * 4, IsTestTempDevice() ? 3 : 1))
             continue;
         if (m_bCapturing)
@@ -162,18 +234,17 @@ unsigned QCameraTask::SaveImageThreadFunc()
             SaveRecord();
         _FRAME_BUF_INFO_ info;
         bool haveInfo = false;
-        {
-            std::unique_lock<std::mutex> save(m_saveBufMutex);
-            if (m_pFrameBufManager) {
-                m_pFrameBufManager->GetBufferUsedInfo(info);
-                haveInfo = true;
-            }
+        if (std::shared_ptr<QFrameBufManager> queue = saveQueue()) {
+            queue->GetBufferUsedInfo(info);
+            haveInfo = true;
         }
         if (haveInfo) {
             QMutexLocker lock(&m_bufInfoMutex);
             m_bufUsedInfo = info;
         }
     }
+    std::unique_lock<std::mutex> save(m_saveBufMutex);
+    giveBackSaveRecordLocked();
     return 0;
 }
 
@@ -187,9 +258,9 @@ int QCameraTask::SaveImages()
 
 bool QCameraTask::SaveRecordInfoLocked(_LUMO_FRAME_INFO_& info) const
 {
-    if (m_pSaveBuf.empty() || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > m_pSaveBuf.size())
+    if (!m_pSaveRecord || m_nSaveRecordLen == 0 || m_nSaveRecordLen + kRecordD > saveRecordSize())
         return false;
-    std::memcpy(&info, m_pSaveBuf.data() + m_nSaveRecordLen, kRecordD);
+    std::memcpy(&info, saveRecordData() + m_nSaveRecordLen, kRecordD);
     return true;
 }
 
@@ -226,15 +297,21 @@ int QCameraTask::SaveOneImage()
         folder, prefix, index, format, imageType < 0 ? GetRawParam(false) : QString());
     if (VeskSaveTools::PathTooLong(name))
         return VESK_CLIENT_PATH_TOO_LONG;
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+    // A raw image's writer makes its folder again should it go during the
+    // capture; the image library's writers need it made before each image.
+    const bool raw = imageType < 0;
+    if (!raw || folder != m_strCheckedFolder) {
+        if (!QFileInfo(folder).isDir())
+            QDir().mkpath(folder);
+        m_strCheckedFolder = raw ? folder : QString();
+    }
 
     const unsigned width = info.nWidth;
     const unsigned height = info.nHeight;
     qint64 need = qint64(width) * height * 4;
     if (IsTestTempDevice())
         need *= 3;
-    if (VeskSaveTools::IsDiskFull(folder, need)) {
+    if (m_imageDiskGauge.IsFull(folder, need)) {
         qCritical("Storage disk is full.");
         return VESK_CLIENT_WRITE_FAILED;
     }
@@ -242,13 +319,25 @@ int QCameraTask::SaveOneImage()
     if (IsTestTempDevice()) {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         const qint64 planes = qint64(width) * height * 6;
-        if (!m_pSaveBuf.empty() && m_nSaveRecordLen
-            && qint64(m_nSaveRecordLen) + kRecordD + planes <= m_pSaveBuf.size())
-            WriteThermalSides(name, m_pSaveBuf.data() + m_nSaveRecordLen + kRecordD, width, height);
+        if (!!m_pSaveRecord && m_nSaveRecordLen
+            && qint64(m_nSaveRecordLen) + kRecordD + planes <= saveRecordSize()
+            && WriteThermalSides(name, saveRecordData() + m_nSaveRecordLen + kRecordD, width, height) == 0)
+            noteSaveWritten(planes);
     }
 
-    const int result = imageType >= 0 ? SnapPicture(name, imageType) : SnapRawData(name);
-    return VeskSaveTools::CheckWrittenFile(name, result);
+    // A raw image is the capture's own whole write: its outcome needs no
+    // look at the file afterwards.
+    qint64 written = 0;
+    int result;
+    if (raw) {
+        result = SnapRawData(name, &written);
+        result = VeskSaveTools::CheckWrittenBlock(name, result, written);
+    } else {
+        result = VeskSaveTools::CheckWrittenFile(name, SnapPicture(name, imageType), &written);
+    }
+    if (result == 0)
+        noteSaveWritten(written);
+    return result;
 }
 
 int QCameraTask::WriteThermalSides(
@@ -277,7 +366,7 @@ QString QCameraTask::GetRawParam(bool withRate)
     {
         std::unique_lock<std::mutex> save(m_saveBufMutex);
         _LUMO_FRAME_INFO_ info {};
-        haveBuffer = !m_pSaveBuf.empty();
+        haveBuffer = !!m_pSaveRecord;
         if (SaveRecordInfoLocked(info)) {
             width = info.nWidth;
             height = info.nHeight;

@@ -72,19 +72,23 @@ int QCameraTask::SnapPicture(QString path, int imageType)
     VeskGvspPixelType type = VeskGvspPixelType(info.nPixelType);
     if (IsJPGFormat(type))
         return VeskSaveTools::WriteBlock(
-            path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
-    return WriteImageFile(path, imageType, info, m_pSaveBuf.data());
+            path, saveRecordData(), std::min(info.nFrameLen, m_nSaveRecordLen), kJpegTexts);
+    return WriteImageFile(path, imageType, info, saveRecordData());
 }
 
-int QCameraTask::SnapRawData(QString path)
+int QCameraTask::SnapRawData(QString path, qint64* written)
 {
     std::unique_lock<std::mutex> save(m_saveBufMutex);
     _LUMO_FRAME_INFO_ info {};
     if (path.isEmpty() || !m_pProcessManager || m_nCurPixelType == VeskPixel::Undefined
         || !SaveRecordInfoLocked(info))
         return NoObject();
-    return VeskSaveTools::WriteBlock(
-        path, m_pSaveBuf.data(), std::min(info.nFrameLen, m_nSaveRecordLen), kRawTexts);
+    // Straight from the queued record.
+    const unsigned length = std::min(info.nFrameLen, m_nSaveRecordLen);
+    const int result = VeskSaveTools::WriteBlock(path, saveRecordData(), length, kRawTexts, true);
+    if (written)
+        *written = result == 0 ? qint64(length) : 0;
+    return result;
 }
 
 int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameLen)

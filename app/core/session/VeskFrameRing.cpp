@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 VeskFrameRing::VeskFrameRing(ReleaseFunc release)
     : m_release(std::move(release))
@@ -70,11 +71,12 @@ void VeskFrameRing::ReleaseRecord(SDK_FrameBuf_State* slot)
     release(slot->stFrame);
 }
 
-void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order)
+void VeskFrameRing::MarkPulled(SDK_FrameBuf_State* slot, int order, bool saved)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     slot->bPending = true;
     slot->nOrder = order;
+    slot->bSaved = saved;
 }
 
 void VeskFrameRing::MarkOverflowIfNewest(unsigned received)
@@ -93,17 +95,70 @@ void VeskFrameRing::ReleaseSpare()
     release(m_stSpare);
 }
 
-void VeskFrameRing::PutSpareIntoOverflow(int order)
+void VeskFrameRing::PutSpareIntoOverflow(int order, bool saved)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     if (m_lstSlots.empty())
         return;
     SDK_FrameBuf_State& overflow = m_lstSlots.back();
     overflow.nOrder = order;
+    overflow.bSaved = saved;
     std::swap(overflow.stFrame, m_stSpare);
 }
 
-SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
+int VeskFrameRing::SaveUnsavedPending(
+    const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held)
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    if (held)
+        *held = false;
+    std::vector<SDK_FrameBuf_State*> waiting;
+    for (SDK_FrameBuf_State& slot : m_lstSlots) {
+        if (!slot.bPending || slot.bSaved)
+            continue;
+        if (slot.bBusy) {
+            if (held)
+                *held = true;
+            return 1;
+        }
+        waiting.push_back(&slot);
+    }
+    std::sort(waiting.begin(), waiting.end(),
+        [](const SDK_FrameBuf_State* a, const SDK_FrameBuf_State* b) { return a->nOrder < b->nOrder; });
+    int left = int(waiting.size());
+    for (SDK_FrameBuf_State* slot : waiting) {
+        if (!save(slot->stFrame))
+            break;
+        slot->bSaved = true;
+        --left;
+    }
+    return left;
+}
+
+bool VeskFrameRing::SkipOldestSaved()
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    if (m_lstSlots.size() < 2)
+        return false;
+    SDK_FrameBuf_State* oldest = nullptr;
+    const auto overflow = std::prev(m_lstSlots.end());
+    for (auto it = m_lstSlots.begin(); it != overflow; ++it) {
+        if (it->bPending && it->bSaved && !it->bBusy && (!oldest || it->nOrder < oldest->nOrder))
+            oldest = &*it;
+    }
+    if (!oldest)
+        return false;
+    oldest->bPending = false;
+    return true;
+}
+
+bool VeskFrameRing::Saved(const SDK_FrameBuf_State* slot) const
+{
+    std::lock_guard<std::mutex> lock(m_ringMutex);
+    return slot->bSaved;
+}
+
+SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held, bool savedOnly)
 {
     std::lock_guard<std::mutex> lock(m_ringMutex);
     SDK_FrameBuf_State* oldest = nullptr;
@@ -116,6 +171,8 @@ SDK_FrameBuf_State* VeskFrameRing::TakeOldestPending(bool exclusive, bool* held)
     if (held)
         *held = busy;
     if (exclusive && busy)
+        return nullptr;
+    if (savedOnly && oldest && !oldest->bSaved)
         return nullptr;
     if (oldest)
         oldest->bBusy = true;
@@ -169,6 +226,7 @@ void VeskFrameRing::ResetPending()
     for (SDK_FrameBuf_State& slot : m_lstSlots) {
         slot.bPending = false;
         slot.bBusy = false;
+        slot.bSaved = false;
         slot.nOrder = 0;
         std::memset(&slot.stFrame, 0, sizeof slot.stFrame);
     }

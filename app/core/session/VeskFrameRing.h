@@ -14,6 +14,9 @@ struct SDK_FrameBuf_State {
     // Taken by a processing loop until it is finished; the pull loop never
     // pulls into it then.
     bool bBusy = false;
+    // Its frame was queued for saving as it was pulled: processing it must
+    // not queue it again.
+    bool bSaved = false;
 };
 
 // The frame ring of a grabbing camera: one to five slots of frames held
@@ -60,8 +63,9 @@ public:
     SDK_FrameBuf_State* First();
     // Gives the slot's record back before a pull into it.
     void ReleaseRecord(SDK_FrameBuf_State* slot);
-    // A pull into a free slot succeeded: it is pending with this order.
-    void MarkPulled(SDK_FrameBuf_State* slot, int order);
+    // A pull into a free slot succeeded: it is pending with this order
+    // (saved: its frame is queued for saving already).
+    void MarkPulled(SDK_FrameBuf_State* slot, int order, bool saved = false);
     // A pull failed: the overflow slot, when it holds the newest of the
     // received frames and is not pending, becomes pending again, so that the
     // newest frame is shown when the stream pauses.
@@ -72,13 +76,29 @@ public:
     // A pull into the spare record succeeded: the overflow slot takes its
     // frame with this order (its pending flag unchanged) and the spare gets
     // the overflow slot's older frame, given back by the next pull into it.
-    void PutSpareIntoOverflow(int order);
+    void PutSpareIntoOverflow(int order, bool saved = false);
+    // The pending frames not yet queued for saving, oldest first, each
+    // handed to save under the ring mutex (no processing side can take it
+    // meanwhile) and marked saved when save accepts it; the first it refuses
+    // ends the walk. Nothing is handed while a processing side holds such a
+    // frame (*held then true): it is older, and goes first.
+    // Returns the number of such frames left unsaved.
+    int SaveUnsavedPending(const std::function<bool(const _LUMO_DATA_INFO_& record)>& save, bool* held);
+    // Frees the slot of the oldest pending frame that is queued for saving
+    // already and not taken (it is not displayed, as one the display pacing
+    // skips); false when there is none. Never the overflow slot.
+    bool SkipOldestSaved();
+    // Whether a taken slot's frame is queued for saving already.
+    bool Saved(const SDK_FrameBuf_State* slot) const;
 
     // ---- the processing side ----
     // The pending slot with the smallest order (the first on equal orders),
     // taken until it is finished or skipped; null when none is pending.
     // Exclusive: also null while another taker holds a slot, *held then true.
-    SDK_FrameBuf_State* TakeOldestPending(bool exclusive = false, bool* held = nullptr);
+    // savedOnly: null also while the oldest pending frame is not queued for
+    // saving yet (the pull side queues it first).
+    SDK_FrameBuf_State* TakeOldestPending(
+        bool exclusive = false, bool* held = nullptr, bool savedOnly = false);
     int Order(const SDK_FrameBuf_State* slot) const;
     // Gives the current record back to the camera wrapper and exchanges it
     // with the slot's record; the slot now holds a released record.

@@ -31,6 +31,9 @@ class QCameraTask;
 // execute on the worker thread. Everything the worker needs from the device
 // list is read on the GUI thread when an id is queued, and what it writes
 // back goes there queued: the worker never touches a widget.
+//
+// A start of grabbing also opens a recording armed before it (the encoder
+// starts here, not on the camera's pull thread at its first frame).
 class VeskOperateCameraThread : public QThread {
     Q_OBJECT
 public:

@@ -8,6 +8,41 @@
 #include "SimJpeg.h"
 #include "SimRuntime.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define SIM_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SIM_TSAN 1
+#endif
+#endif
+#ifdef SIM_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
+// A buffer goes between the camera's fill thread and the puller through
+// Aravis's queues, whose locks the race checker cannot see (they are not
+// instrumented). Told of each hand-over, it orders the fill before the
+// reads of the frame and the reads before the next fill; without that every
+// frame read counts as a race, and a suppressed report still costs the
+// checker more than the frame.
+static inline void handOver(ArvBuffer* buffer)
+{
+#ifdef SIM_TSAN
+    __tsan_release(buffer);
+#else
+    (void)buffer;
+#endif
+}
+
+static inline void takeOver(ArvBuffer* buffer)
+{
+#ifdef SIM_TSAN
+    __tsan_acquire(buffer);
+#else
+    (void)buffer;
+#endif
+}
+
 // The last reference ends the stream, which joins the camera's thread:
 // never on the caller's thread.
 static void dropStream(ArvStream* stream)
@@ -135,8 +170,10 @@ void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, A
 {
     SimDevice::FillGate* gate = static_cast<SimDevice::FillGate*>(device);
     std::lock_guard<std::mutex> lock(gate->mutex);
+    takeOver(buffer);
     if (gate->filler)
         gate->filler->fill(buffer, format);
+    handOver(buffer);
 }
 
 void SimHandle::fillImage(uint8_t* dst, uint32_t type, uint64_t index)
@@ -396,6 +433,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
         buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
                                 : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
         if (buffer) {
+            takeOver(buffer);
             Slot* s = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
             if (s && m_device->loopback() && arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
                 // Filled from the network: number it on arrival.
@@ -406,6 +444,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
             }
             if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS && s && s->index != 0)
                 break;
+            handOver(buffer);
             arv_stream_push_buffer(stream, buffer);
             buffer = nullptr;
         }
@@ -497,6 +536,7 @@ int SimHandle::freeImage(VESK_CC_FRAME_OUT* out)
         held = it->second;
         m_held.erase(it);
         if (held.stream == m_stream) {
+            handOver(held.buffer);
             arv_stream_push_buffer(held.stream, held.buffer);
             dropStream(held.stream);
             return VESK_OK;

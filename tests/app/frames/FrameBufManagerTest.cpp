@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 // Counts the allocations of the calling thread, to show that a running
@@ -185,6 +189,118 @@ TEST(FrameBufManager, RemoveAllGivesBackEnlargedRecordsAndResetsCounters)
     EXPECT_EQ(before, t_allocations);
     queue->AddOneFrameToList(big.data(), 64);
     EXPECT_EQ(before + 1, t_allocations) << "records are back at the size given at creation";
+}
+
+TEST(FrameBufManager, ABorrowedRecordIsReadInPlaceAndKeepsTheQueuesPlaces)
+{
+    // Three places and one record for the borrowing consumer.
+    std::unique_ptr<QFrameBufManager> queue(QFrameBufManager::newInstance(3, 16, 1));
+    ASSERT_TRUE(queue);
+    for (unsigned char i = 1; i <= 3; ++i) {
+        auto f = Frame(i, 16);
+        queue->AddOneFrameToList(f.data(), 16);
+    }
+    unsigned generation = 0;
+    BUF_NODE* borrowed = queue->TakeOneRecord(generation);
+    ASSERT_NE(nullptr, borrowed);
+    EXPECT_EQ(1, borrowed->pData[0]);
+    EXPECT_EQ(16u, borrowed->nLength);
+    // While it is held the queue still holds three frames before it drops.
+    auto f4 = Frame(4, 16);
+    queue->AddOneFrameToList(f4.data(), 16);
+    _FRAME_BUF_INFO_ info;
+    queue->GetBufferUsedInfo(info);
+    EXPECT_EQ(0u, info.nDroppedCount);
+    EXPECT_EQ(1u, info.nTakenCount);
+    EXPECT_EQ(100u, info.nUsedPercent);
+    auto f5 = Frame(5, 16);
+    queue->AddOneFrameToList(f5.data(), 16);
+    queue->GetBufferUsedInfo(info);
+    EXPECT_EQ(1u, info.nDroppedCount);
+    EXPECT_EQ(1, borrowed->pData[0]) << "a borrowed record is never overwritten";
+    queue->GiveBackRecord(borrowed, generation);
+    // Never more than the capacity is queued, also with every record free.
+    auto f6 = Frame(6, 16);
+    queue->AddOneFrameToList(f6.data(), 16);
+    queue->GetBufferUsedInfo(info);
+    EXPECT_EQ(2u, info.nDroppedCount);
+    EXPECT_EQ(4, Take(*queue, 16));
+    EXPECT_EQ(5, Take(*queue, 16));
+    EXPECT_EQ(6, Take(*queue, 16));
+    EXPECT_EQ(0, Take(*queue, 16));
+}
+
+TEST(FrameBufManager, AnEmptyingWhileAFrameIsCopiedInLeavesTheQueueEmpty)
+{
+    // A recording stops (and empties the queue) while the frame processing
+    // copies a frame in: that frame belongs to the ended recording and must
+    // not open the next one.
+    std::unique_ptr<QFrameBufManager> queue(QFrameBufManager::newInstance(2, 8, 1));
+    queue->AddOneFrameWith(8, [&](unsigned char* record) {
+        std::memset(record, 3, 8);
+        queue->RemoveAllFrameBuf();
+    });
+    EXPECT_EQ(0, Take(*queue, 8));
+    // A record the consumer held across the emptying does not come back.
+    auto f = Frame(7, 8);
+    queue->AddOneFrameToList(f.data(), 8);
+    unsigned generation = 0;
+    BUF_NODE* borrowed = queue->TakeOneRecord(generation);
+    ASSERT_NE(nullptr, borrowed);
+    queue->RemoveAllFrameBuf();
+    queue->GiveBackRecord(borrowed, generation);
+    EXPECT_EQ(0, Take(*queue, 8));
+    _FRAME_BUF_INFO_ info;
+    queue->GetBufferUsedInfo(info);
+    EXPECT_EQ(0u, info.nTakenCount);
+}
+
+TEST(FrameBufManager, ARecordFilledInPlaceIsQueuedWhole)
+{
+    std::unique_ptr<QFrameBufManager> queue(QFrameBufManager::newInstance(2, 8));
+    const unsigned char head[4] = { 1, 2, 3, 4 };
+    const unsigned char tail[4] = { 9, 8, 7, 6 };
+    queue->AddOneFrameWith(8, [&](unsigned char* record) {
+        std::memcpy(record, head, 4);
+        std::memcpy(record + 4, tail, 4);
+    });
+    std::vector<unsigned char> out(8);
+    ASSERT_TRUE(queue->GetOneFrame(out.data(), 8));
+    EXPECT_EQ((std::vector<unsigned char> { 1, 2, 3, 4, 9, 8, 7, 6 }), out);
+}
+
+TEST(FrameBufManager, EachSideIsWokenByTheOthersMoveNotByItsTimeout)
+{
+    // The save loop waits for a record and the pull loop for a free place;
+    // each must wake when the other side moves, long before its timeout.
+    std::unique_ptr<QFrameBufManager> queue(QFrameBufManager::newInstance(2, 8, 1));
+    ASSERT_TRUE(queue);
+    EXPECT_FALSE(queue->WaitForRecord(20)) << "nothing queued";
+    EXPECT_TRUE(queue->WaitForRoom(0));
+
+    auto after = [](int ms, std::function<void()> move) {
+        return std::thread([ms, move] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            move();
+        });
+    };
+    auto f = Frame(5, 8);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread producer = after(50, [&] { queue->AddOneFrameToList(f.data(), 8); });
+    EXPECT_TRUE(queue->WaitForRecord(10000));
+    producer.join();
+    queue->AddOneFrameToList(f.data(), 8);
+    EXPECT_FALSE(queue->WaitForRoom(20)) << "both places taken";
+
+    // The consumer borrows the oldest record: its place is free at once.
+    unsigned generation = 0;
+    BUF_NODE* borrowed = nullptr;
+    std::thread consumer = after(50, [&] { borrowed = queue->TakeOneRecord(generation); });
+    EXPECT_TRUE(queue->WaitForRoom(10000));
+    consumer.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5)) << "woken by the timeout, not by the other side";
+    queue->GiveBackRecord(borrowed, generation);
 }
 
 TEST(BufList, FifoAndBothEnds)

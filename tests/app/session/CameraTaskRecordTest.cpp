@@ -547,8 +547,12 @@ TEST_F(CameraRecord, AFrameThatArrivesAsTheRecordingStartsIsRecorded)
     const QString path = file("first.raw");
     ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
     const bool recorded = recordOne();
+    const unsigned shown = m_camera->GetProcessedFrameCount();
     m_camera->SetProcessingPaused(false);
     ASSERT_TRUE(recorded);
+    // The frame was queued as it was pulled; it becomes the current frame
+    // once the processing loop has shown it.
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetProcessedFrameCount() > shown; }, 8000));
     const QByteArray frame = m_camera->CopyCurrentFrame().left(64 * 16);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     QFile raw(path);
@@ -666,4 +670,104 @@ TEST_F(CameraRecord, ACaptureEndingFirstLeavesTheRecordingItsFrames)
     EXPECT_EQ(m_camera->SetImgSave(false), kFrames);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     EXPECT_EQ(QFileInfo(path).size(), kFrames * 64 * 32);
+}
+
+TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
+{
+    // A free-running camera, recorded from grabbing's start on: the first
+    // frame opens the file while the next ones are already coming, and none
+    // of them may be lost on the way (the encoder keeps up easily here).
+    struct Case {
+        const char* serial;
+        int type;
+        float rate;
+        const char* name;
+    };
+    // Rates well within what the encoders take at this size on a busy
+    // machine (the H.264 encoder is the slowest). Under the race checker
+    // every frame's copy and the encoder's own code run several times
+    // slower: the free-running cameras are slowed to match.
+#if defined(__SANITIZE_THREAD__)
+    constexpr float kFast = 50.0f;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    constexpr float kFast = 50.0f;
+#else
+    constexpr float kFast = 150.0f;
+#endif
+#else
+    constexpr float kFast = 150.0f;
+#endif
+    const Case cases[] = {
+        { "VKGM0001", kAvi, kFast, "stream.avi" },
+        { "VKGC0002", kMp4, 25.0f, "stream.mp4" },
+        { "VKGM0001", kRaw, kFast, "stream.raw" },
+    };
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    constexpr unsigned kFrames = 100;
+    // A loss at the start depends on timing: each case starts twice.
+    for (int start = 0; start < 2 * int(sizeof cases / sizeof cases[0]); ++start) {
+        const Case& c = cases[start / 2];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c.serial, kWidth, kHeight));
+        m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
+        setResultingRate(c.rate);
+        const QString path = file(QString::fromLatin1(c.name));
+        ASSERT_EQ(m_camera->StartRecord(path, c.type), 0);
+        ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+        ASSERT_TRUE(TestWait::until([&] { return m_camera->GetRecvFrameNum() >= kFrames; }, 20000));
+        // The camera pauses; the save loop takes what is queued.
+        setResultingRate(0.1f);
+        unsigned seen = m_camera->GetRecvFrameNum();
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(TestWait::until(
+            [&] {
+                const unsigned now = m_camera->GetRecvFrameNum();
+                if (now != seen) {
+                    seen = now;
+                    still.restart();
+                }
+                _FRAME_BUF_INFO_ info;
+                m_camera->GetBufferUsedInfo(info);
+                return still.elapsed() > 300 && info.nTakenCount + info.nDroppedCount >= seen;
+            },
+            20000));
+        const unsigned received = m_camera->GetRecvFrameNum();
+        EXPECT_EQ(m_camera->GetLostFrameCount(), 0u);
+        ASSERT_EQ(m_camera->StopRecord(), 0);
+        const QCameraTask::RecordingFigures figures = m_camera->GetLastRecordingFigures();
+        EXPECT_EQ(figures.sent, received);
+        EXPECT_EQ(figures.dropped, 0u);
+        EXPECT_EQ(figures.written, received);
+        if (c.type == kRaw)
+            EXPECT_EQ(QFileInfo(path).size(), qint64(received) * kWidth * kHeight);
+        else
+            EXPECT_EQ(countVideoFrames(path), int(received));
+        m_camera->StopGrabbing();
+        m_task.reset();
+        m_camera = nullptr;
+    }
+}
+
+TEST_F(CameraRecord, TheLiveViewKeepsItsRateWhileItRecords)
+{
+    // 30 frames a second shown at a display rate of 30: a recording must not
+    // thin the view out (it once fell to 5 frames a second).
+    ASSERT_TRUE(open("VKGM0001", 64, 48));
+    m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
+    setResultingRate(30.0f);
+    ASSERT_EQ(m_camera->StartRecord(file("view.raw"), kRaw), 0);
+    ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetRecvFrameNum() >= 5; }, 8000));
+    const unsigned shownBefore = m_camera->GetProcessedFrameCount();
+    const unsigned receivedBefore = m_camera->GetRecvFrameNum();
+    TestWait::pumpFor(2000);
+    const unsigned shown = m_camera->GetProcessedFrameCount() - shownBefore;
+    const unsigned received = m_camera->GetRecvFrameNum() - receivedBefore;
+    EXPECT_TRUE(m_camera->IsRecording());
+    EXPECT_GE(received, 40u);
+    EXPECT_GE(shown, received * 7 / 10) << shown << " of " << received << " frames shown";
+    EXPECT_EQ(m_camera->StopRecord(), 0);
 }

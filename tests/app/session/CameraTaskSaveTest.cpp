@@ -495,6 +495,38 @@ TEST_F(CameraSave, FullDiskEndsTheCaptureAndTheFolderItselfIsMeasured)
     EXPECT_EQ(camera->StopGrabbing(), 0u);
 }
 
+TEST_F(CameraSave, ARawCaptureAsksForFreeSpaceSeldomAndMakesItsFolderAgain)
+{
+    // Every frame of a raw capture is checked against the free space, but
+    // the file system is asked far less often than twice a frame; a folder
+    // removed while the capture runs is made again by the next image.
+    std::atomic<int> asked { 0 };
+    VeskSaveTools::SetFreeSpaceFunc([&](const QString&) {
+        ++asked;
+        return qint64(1) << 40;
+    });
+    QCameraTask* camera = open("VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    StopNotices notices;
+    ASSERT_EQ(camera->SetImgSave(true), 0);
+    ASSERT_EQ(camera->StartGrabbing(), 0u);
+    constexpr unsigned kFrames = 40;
+    for (unsigned n = 1; n <= kFrames; ++n)
+        ASSERT_TRUE(captureFrame(camera, n)) << n;
+    ASSERT_TRUE(TestWait::until([&] { return unsigned(files().size()) == kFrames; }, 20000));
+    EXPECT_LT(asked.load(), int(kFrames)) << "two questions a frame would be " << 2 * kFrames;
+
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    ASSERT_TRUE(captureFrame(camera, kFrames + 1));
+    ASSERT_TRUE(TestWait::until([&] { return files().size() == 1; }, 20000));
+    EXPECT_TRUE(camera->IsCapturing());
+    EXPECT_EQ(QFileInfo(folder() + "/" + files().first()).size(), 64 * 48);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices.stops.empty());
+    camera->SetImgSave(false);
+    EXPECT_EQ(camera->StopGrabbing(), 0u);
+}
+
 TEST(SaveTools, FreeSpaceOfMissingFoldersAndFailedQueries)
 {
     TempDataRoot root;

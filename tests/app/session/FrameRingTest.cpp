@@ -218,6 +218,55 @@ TEST(FrameRing, ShrinkingGivesBackTheFramesOfTheSlotsThatGo)
     EXPECT_EQ(3u, r.released.size()) << "growing gives nothing back";
 }
 
+TEST(FrameRing, FramesWaitingToBeSavedGoOldestFirstAndAreNotDisplayedBefore)
+{
+    // Five slots: four the pull loop fills, one overflow slot.
+    Ring r(5);
+    for (unsigned n = 1; n <= 3; ++n) {
+        SDK_FrameBuf_State* slot = r.ring.TakeFree();
+        ASSERT_NE(nullptr, slot);
+        slot->stFrame = frame(n);
+        // Frame 2 was queued as it came; 1 and 3 found the queue full.
+        r.ring.MarkPulled(slot, int(n), n == 2);
+    }
+    // The display side takes only a frame that is saved and the oldest.
+    EXPECT_EQ(nullptr, r.ring.TakeOldestPending(false, nullptr, true));
+
+    // The queue takes one frame, then is full again: the walk stops there.
+    std::vector<unsigned> saved;
+    int room = 1;
+    auto save = [&](const _LUMO_DATA_INFO_& record) {
+        if (room == 0)
+            return false;
+        --room;
+        saved.push_back(record.nChunkCount);
+        return true;
+    };
+    bool held = true;
+    EXPECT_EQ(1, r.ring.SaveUnsavedPending(save, &held));
+    EXPECT_FALSE(held);
+    EXPECT_EQ((std::vector<unsigned> { 1 }), saved);
+
+    // Frame 1 may be displayed now; frame 3 is saved while it is.
+    SDK_FrameBuf_State* slot = r.ring.TakeOldestPending(false, nullptr, true);
+    ASSERT_NE(nullptr, slot);
+    EXPECT_EQ(1u, slot->stFrame.nChunkCount);
+    room = 5;
+    EXPECT_EQ(0, r.ring.SaveUnsavedPending(save, &held));
+    EXPECT_FALSE(held);
+    EXPECT_EQ((std::vector<unsigned> { 1, 3 }), saved);
+    r.ring.Finish(slot);
+
+    // A saved frame still waiting for the display gives its slot up, the
+    // oldest first; a frame not saved never does.
+    EXPECT_TRUE(r.ring.SkipOldestSaved());
+    SDK_FrameBuf_State* next = r.ring.TakeOldestPending(false, nullptr, true);
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(3u, next->stFrame.nChunkCount);
+    r.ring.Finish(next);
+    EXPECT_FALSE(r.ring.SkipOldestSaved());
+}
+
 // A pull loop and a processing loop on two threads: every frame goes back to
 // the camera exactly once, and none is processed twice.
 TEST(FrameRing, TwoLoopsGiveEveryFrameBackOnceAndProcessEachAtMostOnce)
