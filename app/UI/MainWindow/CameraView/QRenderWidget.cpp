@@ -9,6 +9,7 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "VeskRecordingTipWidget.h"
 #include "VeskTemperatureStrip.h"
 
 #include <COMMONINTERFACE.h>
@@ -127,6 +128,11 @@ bool QRenderWidget::InitCtrl()
     m_pStatusItemSelect = make<QStatusItemSelectWidget>(multiView);
     if (!m_pStatusItemSelect)
         return false;
+    // A view whose overlay cannot be made works on without it. The overlay
+    // stays hidden until a recording, a capture or the gauge asks for it.
+    m_pRecordingTip = make<VeskRecordingTipWidget>(m_pPreviewWidget, m_lCameraID);
+    if (m_pRecordingTip)
+        m_pRecordingTip->hide();
 
     m_pTitleBar->installEventFilter(this);
     m_pPreviewWidget->installEventFilter(this);
@@ -163,6 +169,8 @@ bool QRenderWidget::InitCtrl()
             m_pLocalTask = make<QLocalTask>(m_lCameraID);
             if (!m_pLocalTask)
                 return false;
+            if (m_pRecordingTip)
+                m_pRecordingTip->SetLocalTaskHandle(m_pLocalTask);
         }
     }
     m_pStatusBar->setFixedHeight(29);
@@ -426,10 +434,13 @@ void QRenderWidget::OnCrossHelperChanged(bool bShow)
     forEachToolBar([bShow](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(bShow); });
 }
 
-void QRenderWidget::OnSetRecord(bool, bool start)
+void QRenderWidget::OnSetRecord(bool record, bool start)
 {
-    // The recording overlay, once it exists, shows the kind and placement
-    // here before the toolbars follow.
+    if (m_pRecordingTip) {
+        m_pRecordingTip->SetRecordState(record, start);
+        if (start)
+            CalcRecordTipWidgetShowPos();
+    }
     forEachToolBar([start](QRenderToolBar* bar) { bar->UpdateRecordBtnImg(start); });
 }
 
@@ -735,10 +746,12 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
     case CmdGrid:
     case CmdGridEdit:
     case CmdHistogram:
-    case CmdSharpness:
         // The view's own commands: each works on an overlay or tool of the
-        // view (cross line, grid, histogram, the recording overlay's
-        // sharpness gauge) and does nothing while the view has none.
+        // view (cross line, grid, histogram) and does nothing while the view
+        // has none.
+        return;
+    case CmdSharpness:
+        OnSharpnessClicked();
         return;
     default:
         emit SigToolBarBtnClicked(nIndex, m_lCameraID);

@@ -181,6 +181,7 @@ void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
     Collect::updateCaptureInfo(m_lCameraID, Collect::COLUMN_RESOLUTION, size);
     // The navigator, once it exists, follows the size here; the sharpness
     // gauge of the toolbars and the temperature strip follow with it.
+    followSharpness();
 }
 
 void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
