@@ -164,7 +164,10 @@ bool QLocalRawCfg::InitCtrls()
     m_pIcon->cSetBackgroundImage(QStringLiteral(":/Vesk/Hint/information.png"));
     m_pHint->cSetFontSize(12);
     m_pHint->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Label_Font_Light"));
-    m_pHint->setFixedSize(298, 38);
+    // At most 298 wide: the window's margins leave the hint row a little
+    // less than the icon, its spacing and 298, and the two lines still fit.
+    m_pHint->setMaximumWidth(298);
+    m_pHint->setFixedHeight(38);
     m_pHint->setWordWrap(true);
     m_pHint->setAlignment(Qt::AlignVCenter);
     m_pHint->setText(
