@@ -1,6 +1,7 @@
 // The "Edit File Information" dialog: the name it builds from its controls,
 // how it ends, and the local-file task asking it through the program's own
 // hook table over a raw file whose name does not describe it.
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 
 #include <QLocalCfg.h>
@@ -214,6 +215,18 @@ protected:
     TempDataRoot m_root;
     QStringList m_errors;
 };
+
+// Start-up fills the dialog in, so it no longer names it among the steps
+// the sessions run without.
+TEST_F(RawCfgThroughTask, StartUpNoLongerMissesTheDialog)
+{
+    LogKeeper log;
+    VeskHookInstaller::Install();
+    EXPECT_TRUE(bool(VeskHookInstaller::LocalTaskHooks().renameRawFile));
+    const QStringList lines = LogKeeper::lines().filter(QStringLiteral("Camera sessions run without"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("raw-file"))) << line.toStdString();
+}
 
 TEST_F(RawCfgThroughTask, AnsweredFilePlaysUnderItsNewName)
 {
