@@ -15,6 +15,7 @@
 #include <QFrameBufManager.h>
 #include <QFunction.h>
 #include <QLocalCfg.h>
+#include <QLocalTask.h>
 #include <QPreviewWidget.h>
 #include <QRenderToolBar.h>
 #include <QRenderWidget.h>
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QResource>
 #include <QTest>
@@ -395,6 +397,55 @@ TEST_F(RecordTipView, FrameSizeAwayFromMono8ClosesTheGauge)
         EXPECT_EQ(view->embeddedToolBar()->isSharpnessOpen(), c.keptOpen);
         EXPECT_EQ(view->recordingTip()->isVisible(), c.keptOpen);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A local-file view's overlay reads the view's own local-file task: its
+// clock runs while that task records, its figures are the task's.
+TEST_F(RecordTipView, LocalFileViewReadsItsOwnTask)
+{
+    constexpr long kLocal = -7;
+    const QString path = m_root.filePath(QStringLiteral("clip_w64_h48_pMono8_f50.raw"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200; ++i)
+            file.write(QByteArray(64 * 48, char(i)));
+    }
+    auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::renderWidgetInstance(kLocal));
+    ASSERT_NE(view, nullptr);
+    view->resize(640, 480);
+    view->show();
+    view->OnLocalFileOpen(path);
+    view->OnActionLocalPlaying();
+    QLocalTask* task = view->_LocalTask();
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(waitFor([task] { return task->IsHaveFrameData(); }));
+
+    VeskRecordingTipWidget* tip = view->recordingTip();
+    view->OnSetRecord(true, true);
+    tick(tip->clockTimer(), 2);
+    EXPECT_EQ(tip->elapsedText(), QStringLiteral("00:00:00")) << "the file's task does not record";
+    ASSERT_EQ(task->StartRecord(m_root.filePath(QStringLiteral("out/take.raw")), 2), 0);
+    tick(tip->clockTimer(), 2);
+    EXPECT_EQ(tip->elapsedText(), QStringLiteral("00:00:02")) << "it records: the clock runs";
+    ASSERT_TRUE(waitFor([task] {
+        _FRAME_BUF_INFO_ info;
+        task->GetBufferUsedInfo(info);
+        return info.nTakenCount > 2;
+    }));
+    task->StopRecord();
+    view->OnSetRecord(true, false);
+    _FRAME_BUF_INFO_ info;
+    task->GetBufferUsedInfo(info);
+    view->OnSetRecord(false, true);
+    tick(tip->bufferTimer());
+    EXPECT_EQ(tip->processedText(), QString::number(info.nTakenCount)) << "the local task's queue";
+    EXPECT_EQ(tip->pictureCountText(), QString::number(task->GetCapturedImages()));
+    view->OnSetRecord(false, false);
 }
 
 } // namespace
