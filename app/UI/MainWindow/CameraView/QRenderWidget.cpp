@@ -131,8 +131,14 @@ bool QRenderWidget::InitCtrl()
     // A view whose overlay cannot be made works on without it. The overlay
     // stays hidden until a recording, a capture or the gauge asks for it.
     m_pRecordingTip = make<VeskRecordingTipWidget>(m_pPreviewWidget, m_lCameraID);
-    if (m_pRecordingTip)
+    if (m_pRecordingTip) {
+        // The engine draws the image into a window of its own: the overlay
+        // needs one too to lie above it, without making the preview and the
+        // views around it native.
+        m_pRecordingTip->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
+        m_pRecordingTip->setAttribute(Qt::WA_NativeWindow, true);
         m_pRecordingTip->hide();
+    }
 
     m_pTitleBar->installEventFilter(this);
     m_pPreviewWidget->installEventFilter(this);
