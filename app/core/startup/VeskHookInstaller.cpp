@@ -3,6 +3,7 @@
 #include "COMMONINTERFACE.h"
 #include "QCameraBasicTask.h"
 #include "QFunction.h"
+#include "QLocalRawCfg.h"
 #include "QTaskManager.h"
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
@@ -51,8 +52,6 @@ void VeskHookInstaller::Install()
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.
     QStringList skipped;
-    if (!local.renameRawFile)
-        skipped << QStringLiteral("raw-file description dialog");
     if (!local.rawVideoSize)
         skipped << QStringLiteral("frame size of local files for the preview");
     if (!panel.makeTemperaturePage)
@@ -119,9 +118,8 @@ QLocalTask::Hooks VeskHookInstaller::LocalTaskHooks()
     QLocalTask::Hooks hooks;
 
     // Multi-view: the "Edit File Information" dialog over a raw file whose
-    // name does not describe it. Empty until the multi-view fills it: such
-    // a file does not open.
-    hooks.renameRawFile = nullptr;
+    // name does not describe it; the file plays under the name it gives.
+    hooks.renameRawFile = &QLocalRawCfg::AskNewRawName;
 
     // Camera view: the preview of the file's view learns a local file's
     // frame size (on the GUI thread, whichever thread reads the file).

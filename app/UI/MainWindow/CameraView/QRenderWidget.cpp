@@ -10,6 +10,7 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "VeskRecordingTipWidget.h"
 #include "VeskTemperatureStrip.h"
 
 #include <COMMONINTERFACE.h>
@@ -132,6 +133,17 @@ bool QRenderWidget::InitCtrl()
     m_pStatusItemSelect = make<QStatusItemSelectWidget>(multiView);
     if (!m_pStatusItemSelect)
         return false;
+    // A view whose overlay cannot be made works on without it. The overlay
+    // stays hidden until a recording, a capture or the gauge asks for it.
+    m_pRecordingTip = make<VeskRecordingTipWidget>(m_pPreviewWidget, m_lCameraID);
+    if (m_pRecordingTip) {
+        // The engine draws the image into a window of its own: the overlay
+        // needs one too to lie above it, without making the preview and the
+        // views around it native.
+        m_pRecordingTip->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
+        m_pRecordingTip->setAttribute(Qt::WA_NativeWindow, true);
+        m_pRecordingTip->hide();
+    }
 
     m_pTitleBar->installEventFilter(this);
     m_pPreviewWidget->installEventFilter(this);
@@ -170,6 +182,8 @@ bool QRenderWidget::InitCtrl()
             if (!m_pLocalTask)
                 return false;
             m_pSubPrevWidget->SetLocalTaskHandle(m_pLocalTask);
+            if (m_pRecordingTip)
+                m_pRecordingTip->SetLocalTaskHandle(m_pLocalTask);
         }
     }
     m_pStatusBar->setFixedHeight(29);
@@ -435,10 +449,13 @@ void QRenderWidget::OnCrossHelperChanged(bool bShow)
     forEachToolBar([bShow](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(bShow); });
 }
 
-void QRenderWidget::OnSetRecord(bool, bool start)
+void QRenderWidget::OnSetRecord(bool record, bool start)
 {
-    // The recording overlay, once it exists, shows the kind and placement
-    // here before the toolbars follow.
+    if (m_pRecordingTip) {
+        m_pRecordingTip->SetRecordState(record, start);
+        if (start)
+            CalcRecordTipWidgetShowPos();
+    }
     forEachToolBar([start](QRenderToolBar* bar) { bar->UpdateRecordBtnImg(start); });
 }
 
@@ -746,10 +763,12 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
     case CmdGrid:
     case CmdGridEdit:
     case CmdHistogram:
-    case CmdSharpness:
         // The view's own commands: each works on an overlay or tool of the
-        // view (cross line, grid, histogram, the recording overlay's
-        // sharpness gauge) and does nothing while the view has none.
+        // view (cross line, grid, histogram) and does nothing while the view
+        // has none.
+        return;
+    case CmdSharpness:
+        OnSharpnessClicked();
         return;
     default:
         emit SigToolBarBtnClicked(nIndex, m_lCameraID);

@@ -198,6 +198,10 @@ public:
     QWidget* CrossWidget() override { return nullptr; }
     void CalcToolBarPos();
     void DoWidgetSizeChanged(bool fromToolBarCheck);
+    // The recording overlay to the preview's top right corner.
+    void CalcRecordTipWidgetShowPos();
+    // The toolbar's sharpness command: the overlay's gauge on or off.
+    void OnSharpnessClicked();
     // Shows the windows over the image again after a switch into or out of
     // full screen.
     void DoFullScreen();
@@ -243,6 +247,7 @@ public:
     QPrevTitleBar* titleBar() const { return m_pTitleBar; }
     QStatusItemSelectWidget* statusItemSelectWidget() const { return m_pStatusItemSelect; }
     QSubPrevWidget* subPrevWidget() const { return m_pSubPrevWidget; }
+    VeskRecordingTipWidget* recordingTip() const { return m_pRecordingTip; }
     // The toolbars in use: null for the -1 view and once a Camera Link
     // camera opened.
     QRenderToolBar* floatToolBar() const;
@@ -320,6 +325,9 @@ private:
     void Release();
     void rotate(bool left);
     void applyModeChange(void* data);
+    // A new frame size: the toolbars learn whether the gauge can be offered
+    // (Mono8 only) and an open gauge closes when it cannot.
+    void followSharpness();
     template <class Fn> void forEachToolBar(Fn fn);
 
     // The context-menu entries, in the order of the menu.

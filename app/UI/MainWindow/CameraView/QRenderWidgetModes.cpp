@@ -10,6 +10,7 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "VeskRecordingTipWidget.h"
 
 #include <COMMONINTERFACE.h>
 #include <QCameraTask.h>
@@ -127,6 +128,10 @@ void QRenderWidget::DoFullScreen()
     // the main window that just left or entered full screen. The cross line,
     // the grid, the recording overlay and the histogram tool, once the view
     // has them, come before the preview, in that order.
+    if (m_pRecordingTip && !m_pRecordingTip->isHidden()) {
+        m_pRecordingTip->hide();
+        m_pRecordingTip->show();
+    }
     if (m_pPreviewWidget && !m_pPreviewWidget->isHidden()) {
         m_pPreviewWidget->hide();
         m_pPreviewWidget->show();
@@ -156,11 +161,12 @@ void QRenderWidget::CalcToolBarPos()
     m_bToolBarPosDirty = false;
 }
 
-void QRenderWidget::DoWidgetSizeChanged(bool)
+void QRenderWidget::DoWidgetSizeChanged(bool fromToolBarCheck)
 {
-    // The recording overlay, once it exists, is placed again here.
     if (!isVisible())
         return;
+    if (!fromToolBarCheck && m_pRecordingTip && m_pRecordingTip->isVisible())
+        CalcRecordTipWidgetShowPos();
     m_bToolBarPosDirty = true;
     QRenderToolBar* floating = floatToolBar();
     if (floating && floating->isVisible())
@@ -257,6 +263,12 @@ bool QRenderWidget::event(QEvent* e)
         if (m_pStatusBar && m_pStatusBar->isHidden())
             OnCloseSubView();
         resetCameraWinId();
+        if (m_lCameraID >= 0 && !findTask().camera)
+            return result;
+        if (m_pRecordingTip && m_pRecordingTip->IsNeedShow()) {
+            CalcRecordTipWidgetShowPos();
+            m_pRecordingTip->show();
+        }
     } else if (e->type() == QEvent::Hide) {
         const TaskRef task = findTask();
         if (m_lCameraID >= 0 && !task.camera)
@@ -270,6 +282,8 @@ bool QRenderWidget::event(QEvent* e)
         }
         if (QRenderToolBar* floating = floatToolBar())
             floating->hide();
+        if (m_pRecordingTip)
+            m_pRecordingTip->hide();
     }
     return result;
 }

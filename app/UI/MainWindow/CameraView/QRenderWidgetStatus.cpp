@@ -182,8 +182,9 @@ void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
     Collect::updateCaptureInfo(m_lCameraID, Collect::COLUMN_RESOLUTION, size);
     if (m_pSubPrevWidget)
         m_pSubPrevWidget->OnFrameSizeChanged();
-    // The sharpness gauge of the toolbars and the temperature strip, once
-    // they exist, follow the size here.
+    // The sharpness gauge of the toolbars and the temperature strip follow
+    // the size here.
+    followSharpness();
 }
 
 void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
