@@ -520,13 +520,18 @@ TEST_F(CameraRecord, RawRecordingHoldsTheFramesBackToBack)
     ASSERT_TRUE(grabOneFrame());
     ASSERT_EQ(m_camera->StartRecord(path, kRaw), 0);
     constexpr int kFrames = 5;
+    unsigned shown = 0;
     for (int i = 0; i < kFrames; ++i) {
+        shown = m_camera->GetProcessedFrameCount();
         ASSERT_TRUE(recordOne()) << "frame " << i;
         // A second start that is refused leaves the running file alone.
         if (i == 1) {
             EXPECT_EQ(m_camera->StartRecord(file(QString(300, QLatin1Char('x'))), kRaw), 0x7000001f);
         }
     }
+    // While recording, frames are queued as they are pulled and shown by the
+    // processing loop later: the last one becomes the current frame once shown.
+    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetProcessedFrameCount() > shown; }, 8000));
     const QByteArray last = m_camera->CopyCurrentFrame().left(64 * 16);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     QFile raw(path);
