@@ -10,12 +10,12 @@
 
 #include <grabwire/GrabwireTypes.h>
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Draws the frames of one task into the native window of its camera view
 // through the render engine: one handle, sub-port 0 for the main view and
@@ -241,7 +241,7 @@ private:
     int m_nDisplayRate = 30;
     float m_fCameraFrameRate = 30.0f;
     VeskDisplayPacer m_pacer;
-    mutable QMutex m_pacerMutex; // the render job and the task's loops both ask for pacing
+    mutable std::mutex m_pacerMutex; // the render job and the task's loops both ask for pacing
     int m_nRectWaitMs = 2000;
     int m_nEngineMode = 4;
 
@@ -272,9 +272,9 @@ private:
 
     // One display pass at a time: the render job and a pushing loop meet
     // while the mode switches. Taken after any caller lock, before the rest.
-    QMutex m_passMutex;
-    mutable QMutex m_frameMutex;
-    QMutex m_convertMutex;
-    QMutex m_handleMutex;
-    mutable QMutex m_overlayMutex;
+    std::mutex m_passMutex;
+    mutable std::mutex m_frameMutex;
+    std::mutex m_convertMutex;
+    std::mutex m_handleMutex;
+    mutable std::mutex m_overlayMutex;
 };

@@ -205,7 +205,7 @@ void QRenderManager::DisplayDrawCallBack()
     bool thermal = false;
     bool fullScreen = false;
     {
-        QMutexLocker lock(&m_overlayMutex);
+        std::lock_guard<std::mutex> lock(m_overlayMutex);
         const VeskThermalChunks& c = *m_pThermal;
         thermal = c.bOutcome || c.bAlarm;
         if (c.bFullScreen) {
@@ -224,7 +224,7 @@ void QRenderManager::DisplayDrawCallBack()
     if (!thermal)
         return;
 
-    QMutexLocker lock(&m_overlayMutex);
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
     const VeskThermalChunks& c = *m_pThermal;
     // A frame without settings draws nothing.
     const VeskThermalOsd osd = c.bOsd ? VeskThermalReader::Osd(c.osd) : VeskThermalOsd();

@@ -4,10 +4,10 @@
 
 #include <Pixmill.h>
 
-#include <QMutex>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QFile;
 
@@ -54,7 +54,7 @@ public:
 private:
     long m_lCameraId;
     bool m_bStopped = true;
-    QMutex m_mutex; // the recording calls
+    std::mutex m_mutex; // the recording calls
     void* m_pHandle = nullptr;
     std::unique_ptr<QFile> m_pRawFile;
     QString m_strRecordFileName;

@@ -6,18 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QtDebug>
 
 #include <sys/statfs.h>
+
+#include <mutex>
 
 namespace {
 
 // The seams are set by tests before any task runs; the mutex keeps a seam
 // swapped at the end of a test from racing a saver that is still running.
-QMutex& SeamMutex()
+std::mutex& SeamMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -79,7 +80,7 @@ VeskSaveTools::MemoryFigures VeskSaveTools::ReadMemory()
 {
     MemoryTextFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = MemoryText();
     }
     MemoryFigures figures;
@@ -95,7 +96,7 @@ bool VeskSaveTools::QueueFitsMemory(qint64 need)
 
 void VeskSaveTools::SetMemoryTextFunc(MemoryTextFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     MemoryText() = std::move(fn);
 }
 
@@ -103,7 +104,7 @@ qint64 VeskSaveTools::FreeSpace(const QString& path)
 {
     FreeSpaceFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = FreeSpaceSeam();
     }
     if (path.isEmpty())
@@ -136,7 +137,7 @@ bool VeskSaveTools::IsDiskFull(const QString& path, qint64 need)
 
 void VeskSaveTools::SetFreeSpaceFunc(FreeSpaceFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     FreeSpaceSeam() = std::move(fn);
 }
 
@@ -144,7 +145,7 @@ QDateTime VeskSaveTools::Now()
 {
     ClockFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = Clock();
     }
     return fn ? fn() : QDateTime::currentDateTime();
@@ -152,7 +153,7 @@ QDateTime VeskSaveTools::Now()
 
 void VeskSaveTools::SetClockFunc(ClockFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     Clock() = std::move(fn);
 }
 

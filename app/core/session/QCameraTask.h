@@ -23,13 +23,11 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -499,11 +497,14 @@ private:
     VeskPoolJob<unsigned> m_pullJob;
     VeskPoolJob<unsigned> m_processJob;
     VeskPoolJob<unsigned> m_saveJob;
-    QMutex m_jobMutex; // starting, stopping and resizing the loops
+    // The task's locks are standard mutexes: the loops, the render job and
+    // the GUI thread contend for them all the time, and a QMutex locks and
+    // hands over inside Qt, where the race checker cannot see it.
+    std::mutex m_jobMutex; // starting, stopping and resizing the loops
     std::atomic<bool> m_bStop { false };
     std::atomic<bool> m_bSaveStop { false };
-    QMutex m_saveWaitMutex;
-    QWaitCondition m_saveWake;
+    std::mutex m_saveWaitMutex;
+    std::condition_variable m_saveWake;
     std::atomic<unsigned> m_nRecvFrames { 0 };
     QElapsedTimer m_rateTimer;
     unsigned m_nRatePeriodCount = 0;
@@ -521,13 +522,10 @@ private:
     std::atomic<unsigned> m_nProcessedFrames { 0 };
     std::atomic<unsigned> m_nLastDisplayedFrameNum { 0 };
     std::atomic<bool> m_bProcessingPaused { false };
-    QMutex m_frameMutex;
-    QMutex m_copyMutex;
-    // The save side's buffer goes between the save loop, the recorders and
-    // snapshots under heavy contention: a standard mutex, whose hand-over the
-    // race checker sees (a contended QMutex hands over inside Qt).
+    std::mutex m_frameMutex;
+    std::mutex m_copyMutex;
     std::mutex m_saveBufMutex;
-    QMutex m_runModeMutex;
+    std::mutex m_runModeMutex;
 
     // Frame processing (under the frame mutex unless noted).
     _LUMO_FRAME_INFO_ m_stFrameInfo {};
@@ -556,14 +554,14 @@ private:
     // ends a capture, so that an ended capture writes nothing more and its
     // counters start again from 0. Recursive: a listener of the stop notice
     // may end the capture on the save loop's own thread.
-    QRecursiveMutex m_captureMutex;
+    std::recursive_mutex m_captureMutex;
     // Frame-buffer length of the record in m_pSaveBuf, 0 when it holds none
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
-    QMutex m_bufInfoMutex; // m_bufUsedInfo
+    std::mutex m_bufInfoMutex; // m_bufUsedInfo
     // Memory figures read when a capture or recording starts, for sizing the
     // save queue at its first frame without stalling the frame processing.
-    QMutex m_memoryMutex;
+    std::mutex m_memoryMutex;
     VeskSaveTools::MemoryFigures m_memoryAtStart;
     QElapsedTimer m_memoryAge;
 
@@ -575,7 +573,7 @@ private:
     std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
     std::atomic<bool> m_bRecordInited { false };
     VeskByteBuffer m_pImgOutBuf; // decoded JPEG frame (save loop only)
-    QMutex m_recordMutex;
+    std::mutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
     unsigned m_nRecordedFrames = 0; // frames written into it

@@ -94,7 +94,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
         return false;
     ProcessedFrame frame;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         if (!readFrameRecordsLocked(frame))
             return false;
     }
@@ -104,7 +104,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay)
 
     TestTempCamOperation();
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_bHaveFrameData = true;
         m_stFrameInfo.nPixelType = uint64_t(frame.decoded);
     }
@@ -161,7 +161,7 @@ bool QCameraTask::readFrameRecordsLocked(ProcessedFrame& frame)
 
 bool QCameraTask::decodeHBFrameLocked(unsigned bufferSize, VeskGvspPixelType& decoded)
 {
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (!m_pFrameCopy.Reserve(qulonglong(bufferSize) + kRecordD))
         return false;
     _VESK_CC_HB_DECODE_PARAM_T_ param {};
@@ -234,7 +234,7 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
     if (m_nFrameBufLen >= frameSize)
         return;
     if (!m_bHBFrame) {
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         m_pFrameCopy.Free();
     }
     // The queued records and the work buffer are laid out by the old length:
@@ -250,7 +250,7 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
 
 void QCameraTask::takeEmbeddedInfo(unsigned width, unsigned height)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     ParseChunkData(m_stWatermark);
     if (!m_bChunkEnabled) {
         m_stEmbedded.nRoiWidth = width;
@@ -269,8 +269,8 @@ void QCameraTask::queueFrameForSave()
         }
     }
 
-    QMutexLocker frame(&m_frameMutex);
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (!FillFrameCopyLocked()) {
         // Tell the side that runs, once: a capture alone is not a recording.
         const bool recording = m_bRecording;
@@ -302,12 +302,12 @@ bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)
     if (!m_pCamera || m_nState == 2)
         return false;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_pCamera->FreeFrameInfo(&m_stCurFrame);
         m_stCurFrame = frame;
     }
     const bool ok = InterProcessFrame(false);
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard<std::mutex> lock(m_frameMutex);
     std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
     m_bFrameStale = true;
     return ok;
@@ -387,10 +387,10 @@ bool QCameraTask::LatestFrameLocked(_LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INF
 
 QByteArray QCameraTask::CopyCurrentFrame()
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || m_bFrameStale || !m_stFrameInfo.pImageBuf)
         return QByteArray();
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (!FillFrameCopyLocked())
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(m_pFrameCopy.data()), int(m_pFrameCopy.size()));
@@ -412,7 +412,7 @@ void QCameraTask::CopyFromHBData(unsigned char* dst)
 
 bool QCameraTask::GetFrameData(unsigned char* dst, unsigned len)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!dst || m_nRecvFrames == 0 || m_bFrameStale || !m_stFrameInfo.pImageBuf
         || len < m_stFrameInfo.nFrameLen || m_bFormatChangePending || m_bBandwidthAnalyze)
         return false;
@@ -438,7 +438,7 @@ void GetFrameDataFunc(unsigned char* dst, unsigned len, bool& gotFrame, void* us
 
 bool QCameraTask::GetFrameInfo(_LUMO_FRAME_INFO_& info)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
         return false;
     info = m_stFrameInfo;
@@ -447,7 +447,7 @@ bool QCameraTask::GetFrameInfo(_LUMO_FRAME_INFO_& info)
 
 QString QCameraTask::GetHostTimeStamp()
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
         return QString();
     return QStringLiteral("%1").arg(quint64(m_stFrameInfo.nHostTimeStamp), 16, 10, QLatin1Char('0'));
@@ -455,7 +455,7 @@ QString QCameraTask::GetHostTimeStamp()
 
 void QCameraTask::GetEmbeddedImageInfo(long& selector, _EMBEDDED_IMAGE_INFO_& info)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     selector = m_lEmbeddedSelector;
     info = m_stEmbedded;
 }

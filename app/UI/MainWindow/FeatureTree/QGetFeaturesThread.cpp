@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
-#include <QMutexLocker>
 #include <QRect>
 #include <QSet>
 #include <QVariant>
@@ -37,9 +36,9 @@ constexpr int kTickWrap = 10000;
 constexpr int kUserSetSaveWaitMs = 5000;
 constexpr unsigned kCameraLink = 8;
 
-QMutex& clockMutex()
+std::mutex& clockMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -121,7 +120,7 @@ struct QGetFeaturesThread::DocSnapshot {
 
 void QGetFeaturesThread::setClock(const Clock& clock)
 {
-    QMutexLocker lock(&clockMutex());
+    std::lock_guard lock(clockMutex());
     installedClock() = clock;
 }
 
@@ -150,7 +149,7 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     hash.reserve(elements.size());
     for (auto it = elements.cbegin(); it != elements.cend(); ++it)
         hash.insert(it.key(), it.value());
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_elementMap = hash;
     m_itemMap = items;
     m_twinMap.clear();
@@ -160,13 +159,13 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
 
 void QGetFeaturesThread::SetFirstNames(const QStringList& names)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_firstNames = names;
 }
 
 void QGetFeaturesThread::SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_twinMap = twins;
 }
 
@@ -176,7 +175,7 @@ void QGetFeaturesThread::SetThreadInfo(
     if (!DoThreadRunStatus(type))
         return;
     if (type == FEATURES_UPDATE_INVALIDATED) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_pendingNames.append(names);
     }
     m_updateStatus = int(flags);
@@ -238,12 +237,12 @@ void QGetFeaturesThread::ReArm()
 void QGetFeaturesThread::SetDisableUpdateList(const QStringList& names)
 {
     {
-        QMutexLocker lock(&m_currentMutex);
+        std::lock_guard lock(m_currentMutex);
         m_disableUpdateList = names;
     }
     for (;;) {
         {
-            QMutexLocker lock(&m_currentMutex);
+            std::lock_guard lock(m_currentMutex);
             if (!m_disableUpdateList.contains(m_strCurrentFeature))
                 return;
         }
@@ -254,14 +253,14 @@ void QGetFeaturesThread::SetDisableUpdateList(const QStringList& names)
 
 bool QGetFeaturesThread::hasPendingNames() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return !m_pendingNames.isEmpty();
 }
 
 void QGetFeaturesThread::clearItemMap()
 {
     ++m_itemGeneration;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_itemMap.clear();
     m_twinMap.clear();
     m_pendingNames.clear();
@@ -269,14 +268,14 @@ void QGetFeaturesThread::clearItemMap()
 
 bool QGetFeaturesThread::beginRead(const QString& name)
 {
-    QMutexLocker lock(&m_currentMutex);
+    std::lock_guard lock(m_currentMutex);
     m_strCurrentFeature = name;
     return !m_disableUpdateList.contains(name);
 }
 
 void QGetFeaturesThread::endRead()
 {
-    QMutexLocker lock(&m_currentMutex);
+    std::lock_guard lock(m_currentMutex);
     m_strCurrentFeature.clear();
 }
 
@@ -346,14 +345,14 @@ void QGetFeaturesThread::run()
     if (m_bStop)
         return;
     {
-        QMutexLocker lock(&clockMutex());
+        std::lock_guard lock(clockMutex());
         m_passClock = installedClock();
     }
     QList<QString> lockedNames;
     QMap<QString, int> polling;
     QStringList firstNames;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_updateType.load() == FEATURES_UPDATE_ALL)
             firstNames.swap(m_firstNames);
         m_passItems = m_itemMap;
@@ -400,7 +399,7 @@ void QGetFeaturesThread::run()
         for (;;) {
             QString name;
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard lock(m_mutex);
                 if (m_pendingNames.isEmpty())
                     break;
                 name = m_pendingNames.takeFirst();
@@ -463,7 +462,7 @@ void QGetFeaturesThread::run()
     }
     if (m_bCameraLost) {
         // Nothing of the camera can be read any more.
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_pendingNames.clear();
     }
     m_passItems.clear();
@@ -541,10 +540,10 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
 {
     if (!item || !m_pFeatureTree || !item->value())
         return false;
-    QMutex* featureLock = m_pFeatureTree->GetFeatureMutex();
+    std::mutex* featureLock = m_pFeatureTree->GetFeatureMutex();
     // The other reader of the tree waits for this item, no longer.
     struct Hold {
-        QMutex* lock;
+        std::mutex* lock;
         QGetFeaturesThread* self;
         ~Hold()
         {

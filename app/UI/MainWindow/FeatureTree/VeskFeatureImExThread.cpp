@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextCodec>
+
+#include <mutex>
 
 namespace {
 
@@ -61,9 +61,9 @@ VeskFeatureImExThread::~VeskFeatureImExThread()
     stopFriendly();
 }
 
-QMutex& VeskFeatureImExThread::operateFileMutex()
+std::mutex& VeskFeatureImExThread::operateFileMutex()
 {
-    static QMutex s_mutex;
+    static std::mutex s_mutex;
     return s_mutex;
 }
 
@@ -135,7 +135,7 @@ bool VeskFeatureImExThread::onExportFeatureBag(int& errorCode)
     const VeskCameraConnection c = cameraConnectionOf(m_lCameraID);
     if (!c)
         return false;
-    QMutexLocker lock(&operateFileMutex());
+    std::lock_guard lock(operateFileMutex());
     const bool toProject = m_nThreadType == ExportProject;
     const QString target = toProject ? featureBagTempFile(m_lCameraID) : m_strPath;
     const unsigned rc = c.camera->SaveFeatures(QDir::toNativeSeparators(target));
@@ -198,7 +198,7 @@ bool VeskFeatureImExThread::onImportFeatureBag(int& errorCode)
             return false;
         }
     }
-    QMutexLocker lock(&operateFileMutex());
+    std::lock_guard lock(operateFileMutex());
     const QString native = QDir::toNativeSeparators(source);
     unsigned rc = c.camera->LoadFeatures(native);
     if (rc != 0)
