@@ -60,7 +60,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # One line per test: name, timeout, working directory, resource locks,
-# environment (K=V joined by \x1f), command (joined by \x1f).
+# environment (K=V joined by \x1f), command (joined by \x1f), the fields
+# apart by \x1e (a tab would be whitespace to read, and empty fields would
+# collapse).
 (cd "$build" && ctest -L tsan --show-only=json-v1) | jq -r '
   .tests[] | (.properties // []) as $p
   | def prop($n): ([$p[] | select(.name == $n) | .value] | first);
@@ -69,12 +71,12 @@ trap 'exit 130' INT TERM
     (prop("WORKING_DIRECTORY") // "."),
     ((prop("RESOURCE_LOCK") // []) | join(",")),
     ((prop("ENVIRONMENT") // []) | join("\u001f")),
-    ((.command // []) | join("\u001f")) ] | join("\t")' >"$work/tests.tsv"
+    ((.command // []) | join("\u001f")) ] | join("\u001e")' >"$work/tests.tsv"
 
 shared=() # indexes of tests the copies run
 alone=()  # indexes of tests run once per round
 names=(); limits=(); dirs=(); envs=(); commands=()
-while IFS=$'\t' read -r name limit dir locks env command; do
+while IFS=$'\x1e' read -r name limit dir locks env command; do
   if [ -z "$command" ]; then
     echo "tsan-stress: $name is not built in $build" >&2
     exit 2
