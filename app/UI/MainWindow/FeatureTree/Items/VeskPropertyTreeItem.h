@@ -5,20 +5,7 @@
 #include <QSet>
 #include <QString>
 
-// Qt's mutexes lock inside the uninstrumented Qt library, so ThreadSanitizer
-// sees no ordering through them; the item lock tells it itself.
-#if defined(__SANITIZE_THREAD__)
-#define VESK_ITEM_LOCK_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VESK_ITEM_LOCK_TSAN 1
-#endif
-#endif
-#ifdef VESK_ITEM_LOCK_TSAN
-#include <sanitizer/tsan_interface.h>
-
 #include <mutex>
-#endif
 
 class CTreeItemValue;
 class IVeskFeatureNotify;
@@ -191,17 +178,11 @@ public:
         if (!m_pLock)
             return;
         m_pLock->lock();
-#ifdef VESK_ITEM_LOCK_TSAN
-        __tsan_acquire(m_pLock);
-#endif
     }
     ~VeskItemDataLocker()
     {
         if (!m_pLock)
             return;
-#ifdef VESK_ITEM_LOCK_TSAN
-        __tsan_release(m_pLock);
-#endif
         m_pLock->unlock();
     }
     VeskItemDataLocker(const VeskItemDataLocker&) = delete;

@@ -569,20 +569,24 @@ TEST_F(FeatureReader, SavingAUserSetOnCameraLinkEndsNoSoonerThanFiveSecondsAfter
     TickClock clock;
     clock.counted = "VESK_XML_GetNodeAccessMode";
     QGetFeaturesThread::setClock(clock.clock());
-    qint64 endedAt = -1;
-    QObject::connect(
+    // Written on the reader's thread; the connection goes with the test, so
+    // that a later pass of the reader writes no stack of a test gone.
+    std::atomic<qint64> endedAt { -1 };
+    const QMetaObject::Connection ended = QObject::connect(
         tree->changeReader(), &QGetFeaturesThread::sigThreadEnd, tree->changeReader(),
-        [&] { endedAt = clock.now; }, Qt::DirectConnection);
+        [&] { endedAt = clock.now.load(); }, Qt::DirectConnection);
     const uint64_t before = accessReads();
     tree->UpdateFeatures(
         FEATURES_UPDATE_INVALIDATED, QStringLiteral("UserSetSave"), kOpenFlags, false, false);
-    ASSERT_TRUE(runUntil([&] { return endedAt >= 0 && !tree->changeReader()->isRunning(); }));
+    const bool endedInTime = runUntil([&] { return endedAt >= 0 && !tree->changeReader()->isRunning(); });
+    QObject::disconnect(ended);
+    ASSERT_TRUE(endedInTime);
     const uint64_t reads = accessReads() - before;
     EXPECT_GE(reads, 1u);
     ASSERT_FALSE(clock.readsAtTickEnd.empty());
     // Every read came before the first pause, and the pauses add up to 5 s.
     EXPECT_EQ(clock.readsAtTickEnd.front(), before + reads);
-    EXPECT_GE(endedAt, 5000);
+    EXPECT_GE(endedAt.load(), 5000);
 }
 
 TEST_F(FeatureReader, ANameQueuedAfterThePassLastLookedAtItsQueueIsRead)
