@@ -161,11 +161,11 @@ void QRenderManager::CaptureThermalChunks(const _LUMO_WATERMARK_INFO_* watermark
     // Runs on the thread that holds the frame: in push mode the processing
     // loop (straight into the record on screen), in pull mode the render
     // job inside its data callback (into the pending record).
-    const bool push = !m_bOwnBuffer;
-    VeskThermalChunks* target = push ? m_pThermal.get() : m_pThermalPending.get();
-    std::unique_lock<std::mutex> lock;
-    if (push)
-        lock = std::unique_lock<std::mutex>(m_overlayMutex);
+    // Under the overlay lock in both modes: the render job swaps the two
+    // records under it, and the frame may be copied from another thread
+    // than the job's (a caller of GetFrameData) while it does.
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
+    VeskThermalChunks* target = m_bOwnBuffer ? m_pThermalPending.get() : m_pThermal.get();
     target->Clear();
     if (!watermark || watermark->nCarried == 0 || !watermark->pCarried)
         return;

@@ -217,7 +217,9 @@ private:
     void* m_pFrameUser = nullptr;
 
     std::atomic<VeskGvspPixelType> m_nPixelType { VeskPixel::Undefined };
-    VeskGvspPixelType m_nRenderPixelType = VeskPixel::Undefined;
+    // Set by the display pass, cleared by StopRender on the GUI thread while
+    // a pushing loop may still be in its last pass.
+    std::atomic<VeskGvspPixelType> m_nRenderPixelType { VeskPixel::Undefined };
     int m_nDecodedType = -1;
     std::atomic<unsigned> m_nWidth { 0 };
     std::atomic<unsigned> m_nHeight { 0 };

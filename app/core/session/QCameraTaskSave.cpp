@@ -82,8 +82,12 @@ QString QCameraTask::SaveFolderName() const
 
 void QCameraTask::ReadMemoryForSaveQueue()
 {
-    if (m_pFrameBufManager)
-        return;
+    {
+        // The processing loop makes and drops the queue meanwhile.
+        std::lock_guard<std::mutex> save(m_saveBufMutex);
+        if (m_pFrameBufManager)
+            return;
+    }
     const VeskSaveTools::MemoryFigures memory = VeskSaveTools::ReadMemory();
     std::lock_guard<std::mutex> lock(m_memoryMutex);
     m_memoryAtStart = memory;

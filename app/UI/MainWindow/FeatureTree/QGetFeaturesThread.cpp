@@ -15,6 +15,7 @@
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
 
+#include <basekit/VeskRaceCheck.h>
 #include <basekit/VeskStringUtil.h>
 #include <skinkit/Custom.h>
 
@@ -225,6 +226,7 @@ void QGetFeaturesThread::StopThread(bool wait, bool abort)
     if (wait) {
         quit();
         this->wait();
+        VeskRaceCheck::takeOver(this);
     }
 }
 
@@ -336,10 +338,18 @@ bool QGetFeaturesThread::GetDomElementNode(const QString& name, QDomElement& out
 
 void QGetFeaturesThread::run()
 {
+    // A pass follows the pass before it and ends before the join, both
+    // ordered by QThread inside Qt: the pass state goes on from one to the
+    // next and to the destructor.
+    VeskRaceCheck::takeOver(this);
     // However the pass ends, no name stays marked as being read.
     struct ClearCurrent {
         QGetFeaturesThread* self;
-        ~ClearCurrent() { self->endRead(); }
+        ~ClearCurrent()
+        {
+            self->endRead();
+            VeskRaceCheck::handOver(self);
+        }
     } clearCurrent { this };
 
     if (m_bStop)

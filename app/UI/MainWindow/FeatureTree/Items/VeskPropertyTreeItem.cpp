@@ -413,8 +413,15 @@ void VeskPropertyTreeItem::removeView(IVeskFeatureNotify* view)
 
 QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::views() const
 {
+    // A copy of its own, not a shared one: the readers' threads would
+    // otherwise detach from the set the GUI thread changes, the hand-over
+    // of the shared data going through Qt's reference count.
+    QSet<IVeskFeatureNotify*> copy;
     std::lock_guard lock(m_viewsMutex);
-    return m_setViews;
+    copy.reserve(m_setViews.size());
+    for (IVeskFeatureNotify* view : m_setViews)
+        copy.insert(view);
+    return copy;
 }
 
 void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRecreateEditor)
