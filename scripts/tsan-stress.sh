@@ -4,7 +4,8 @@
 # pass does not meet. CI runs the single pass (./test.sh --tsan); this is for
 # a developer who changed something threaded.
 #
-#   scripts/tsan-stress.sh [--rounds N] [--copies N] [--max-minutes M] [build-dir]
+#   scripts/tsan-stress.sh [--rounds N] [--copies N] [--max-minutes M]
+#                          [--timeout-factor F] [build-dir]
 #
 # Defaults: 20 rounds of 8 copies over build-tsan/ (build it first with
 # ./test.sh --tsan, or cmake -DTARVO_TSAN=ON as test.sh does). Every round
@@ -23,21 +24,27 @@
 # not be shared by copies on one machine at all; they run once per round,
 # alone, after the copies.
 #
-# Each test keeps the time limit ctest gives it, so a round is bounded; with
-# --max-minutes no round starts after that many minutes. A failing round
-# prints the output of every test that failed in it and the script exits 1.
+# Each test gets the time limit ctest gives it times --timeout-factor
+# (default 3: eight checked copies side by side run each several times
+# slower than one, and the run is after races, not time limits), so a round
+# is bounded; with --max-minutes no round starts after that many minutes. A
+# failing round prints the output of every test that failed in it and the
+# script exits 1. Nothing is left behind in the temporary folder: the logs of
+# a round go once it passed, the rest when the script ends.
 set -euo pipefail
 
 rounds=20
 copies=8
 max_minutes=0
+timeout_factor=3
 build=
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
     --copies) copies=$2; shift 2 ;;
     --max-minutes) max_minutes=$2; shift 2 ;;
-    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+    --timeout-factor) timeout_factor=$2; shift 2 ;;
+    -h|--help) sed -n '2,33p' "$0"; exit 0 ;;
     *) build=$1; shift ;;
   esac
 done
@@ -55,6 +62,7 @@ xservers=()
 cleanup() {
   for pid in "${xservers[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -120,7 +128,7 @@ run_test() {
     export TARVO_DATA_ROOT="$root/data/${names[$i]}" TMPDIR="$root/tmp" DISPLAY="${displays[$copy]}"
     export XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" XDG_DATA_HOME="$root/share"
     export XDG_RUNTIME_DIR="$root/run"
-    exec timeout --kill-after=10 "${limits[$i]}" "${cmd_list[@]}"
+    exec timeout --kill-after=10 "$((limits[i] * timeout_factor))" "${cmd_list[@]}"
   ) >"$log" 2>&1
 }
 
@@ -140,7 +148,7 @@ run_copy() {
   done
 }
 
-echo "tsan-stress: ${#shared[@]} tests in $copies copies side by side, ${#alone[@]} alone, $rounds rounds; logs in $work"
+echo "tsan-stress: ${#shared[@]} tests in $copies copies side by side, ${#alone[@]} alone, $rounds rounds, time limits x$timeout_factor"
 started=$(date +%s)
 for ((r = 1; r <= rounds; r++)); do
   if [ "$max_minutes" -gt 0 ] && [ $(($(date +%s) - started)) -ge $((max_minutes * 60)) ]; then
@@ -170,6 +178,6 @@ for ((r = 1; r <= rounds; r++)); do
     exit 1
   fi
   echo "tsan-stress: round $r/$rounds passed in $(($(date +%s) - round_start)) s"
+  rm -rf "$work/round-$r"
 done
 echo "tsan-stress: all $rounds rounds passed"
-rm -rf "$work"
