@@ -62,7 +62,8 @@ xservers=()
 cleanup() {
   for pid in "${xservers[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  # A test killed with the script may still be writing its data root.
+  rm -rf "$work" 2>/dev/null || { sleep 3; rm -rf "$work"; }
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
