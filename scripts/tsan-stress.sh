@@ -51,7 +51,7 @@ done
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${build:-$here/build-tsan}" && pwd)
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/scripts/tsan.supp"
 
 for tool in jq Xvfb timeout; do
   command -v "$tool" >/dev/null || { echo "tsan-stress: $tool is missing" >&2; exit 2; }

@@ -1,5 +1,7 @@
 #include "VeskOperateCameraThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "COMMONINTERFACE.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -81,6 +83,7 @@ VeskOperateCameraThread::~VeskOperateCameraThread()
     m_pendingTimer.stop();
     quit();
     wait();
+    VeskRaceCheck::joined(this);
 }
 
 bool VeskOperateCameraThread::initInstance()
@@ -334,6 +337,7 @@ void VeskOperateCameraThread::waitForBatch(bool processEvents)
         self->quit();
         self->wait();
     }
+    VeskRaceCheck::joined(self);
     // The worker may have gone through its whole queue before the wait
     // above first looked: notices it posted without an end notice to wait
     // for (the start of a connect to a camera already open) are still
@@ -387,6 +391,7 @@ void VeskOperateCameraThread::updateOperatingNum(bool add)
 
 void VeskOperateCameraThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     emit sigThreadStart();
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -750,6 +755,7 @@ void VeskOperateCameraThread::closeInterface(OperateResultInfo info)
 
 void VeskOperateCameraThread::onOperateStart(const OperateResultInfo& info)
 {
+    info.carried.take();
     if (m_config.bShowLoading && m_config.strLoadingText.isEmpty()
         && info.eType != OPERATE_STOP_GRAB_ONE_FRAME)
         CustomLoadingDialog::showLoading(getLoadingInfo(info.eType), kLoadingDialogId);
@@ -759,6 +765,7 @@ void VeskOperateCameraThread::onOperateStart(const OperateResultInfo& info)
 
 void VeskOperateCameraThread::onOperateEnd(const OperateResultInfo& info)
 {
+    info.carried.take();
     OperateResultInfo copy = info;
     VeskListenTools::instance()->notifySpecifiedListener(m_pListener, VESK_EVENT_OPERATE_END, &copy);
     if (!info.strErrorDetail.isEmpty()) {

@@ -3,6 +3,8 @@
 #include "IVeskDeviceList.h"
 #include "IVeskListen.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -54,6 +56,7 @@ public:
         QString strErrorText; // heading of that message box
         QString strLogMessage; // line for the message log
         QString strSource; // camera or interface name
+        VeskRaceCheck::Carried carried; // last: see its class
     };
 
     // How the loading dialog of the next batch is shown; back to the defaults

@@ -1,5 +1,7 @@
 #include "VeskFeatureImExThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "VeskCameraConnection.h"
 
 #include <VeskConstants.h>
@@ -81,6 +83,7 @@ void VeskFeatureImExThread::setThreadInfo(ThreadType type, const QString& path)
 {
     if (isRunning())
         return;
+    VeskRaceCheck::joined(this);
     m_nThreadType = type;
     m_strPath = path;
 }
@@ -89,6 +92,7 @@ void VeskFeatureImExThread::setThreadInfo1(ThreadType type)
 {
     if (isRunning())
         return;
+    VeskRaceCheck::joined(this);
     m_nThreadType = type;
 }
 
@@ -97,11 +101,13 @@ void VeskFeatureImExThread::stopFriendly()
     m_bQuietStop = true;
     quit();
     wait();
+    VeskRaceCheck::joined(this);
     m_bQuietStop = false;
 }
 
 void VeskFeatureImExThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     const quint64 job = ++m_nRuns;
     const ThreadType kind = m_nThreadType;
     int code = 0;

@@ -1,5 +1,7 @@
 #include "VeskCaptureInfoThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -77,8 +79,10 @@ void VeskCaptureInfoThread::setCameraID(long id)
         m_wake.notify_all();
     }
     quit();
-    if (QThread::currentThread() != this)
+    if (QThread::currentThread() != this) {
         wait();
+        VeskRaceCheck::joined(this);
+    }
 }
 
 void VeskCaptureInfoThread::updateLastInfo()
@@ -204,6 +208,7 @@ void VeskCaptureInfoThread::emitInfo(bool fromLoop)
 
 void VeskCaptureInfoThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     initInfo();
     emitInfo(false);
     m_nLastLostPackets = 0;

@@ -5,11 +5,13 @@
 
 #include "FeatureTreeFixture.h"
 
+#include "SignalLog.h"
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeIntergerItemValue.h>
 #include <CTreeItemValue.h>
 #include <CTreeStringItemValue.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -18,7 +20,6 @@
 #include <VeskCameraSim.h>
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -447,8 +448,8 @@ TEST_F(FeatureReader, Admission)
     ASSERT_NE(tree, nullptr);
     QGetFeaturesThread* change = tree->changeReader();
     QGetFeaturesThread* full = tree->fullReader();
-    QSignalSpy changeEnds(change, &QGetFeaturesThread::sigThreadEnd);
-    QSignalSpy fullEnds(full, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog changeEnds(change, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog fullEnds(full, &QGetFeaturesThread::sigThreadEnd);
     VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 15);
 
     // Type 2 during a type-1 pass: accepted, no pass of its own.
@@ -631,7 +632,7 @@ TEST_F(FeatureReader, DisablingAFeatureAfterAPassWithoutEndSignalReturns)
     tree->noCacheTimer()->stop();
     ASSERT_TRUE(waitIdle(tree));
     QGetFeaturesThread* change = tree->changeReader();
-    QSignalSpy ends(change, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog ends(change, &QGetFeaturesThread::sigThreadEnd);
     // The camera's task goes while the tree still asks for it: the pass that
     // reads "UserSetSave" then ends without its end signal.
     QTaskManager::Instance()->DelTaskByID(kLine, false);
