@@ -203,7 +203,11 @@ void VeskCaptureInfoThread::emitInfo(bool fromLoop)
             return;
         copy = m_oCaptureInfo;
     }
-    emit SigUpdateCaputure(QVariant::fromValue(copy));
+    const QVariant value = QVariant::fromValue(copy);
+    // Shared with the queued call's copy, read on the GUI thread: receivers
+    // take it over from the record's address.
+    VeskRaceCheck::handOver(value.constData());
+    emit SigUpdateCaputure(value);
 }
 
 void VeskCaptureInfoThread::run()
