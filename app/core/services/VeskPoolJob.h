@@ -20,9 +20,10 @@
 
 // A long-running loop of a task (pull, processing and save loops, render and
 // navigator jobs, file reader and saver) on the global thread pool. It ends
-// by its owner's flag, never by cancellation; its owner starts, tests and
-// joins it under the owner's own lock where several threads may do so. The
-// loop's result is not kept.
+// by its owner's flag, never by cancellation. Starting, testing and joining
+// are safe from several threads (a render job is started from a camera's
+// loop and stopped from the GUI thread); whether a start after a test still
+// makes sense is the owner's to order. The loop's result is not kept.
 //
 // The job's state (running or not) is kept under a standard mutex and
 // condition variable rather than in a QFuture: Qt's future and pool order
@@ -41,17 +42,21 @@ public:
         auto state = std::make_shared<State>();
         auto* job = new Job(state, [loop]() mutable { static_cast<void>(loop()); });
         state->job = job;
-        m_state = state;
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_state = state;
+        }
         VESK_POOL_HANDOVER_RELEASE(job);
         QThreadPool::globalInstance()->start(job);
     }
 
     bool isRunning() const
     {
-        if (!m_state)
+        const std::shared_ptr<State> state = current();
+        if (!state)
             return false;
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        return !m_state->finished;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        return !state->finished;
     }
 
     // A job the pool has not started yet (every pool thread busy) is taken
@@ -59,9 +64,10 @@ public:
     // loop that would only start after it.
     void waitForFinished()
     {
-        if (!m_state)
+        const std::shared_ptr<State> current = this->current();
+        if (!current)
             return;
-        State& state = *m_state;
+        State& state = *current;
         std::unique_lock<std::mutex> lock(state.mutex);
         if (!state.started && state.job && QThreadPool::globalInstance()->tryTake(state.job)) {
             Job* job = state.job;
@@ -111,5 +117,12 @@ private:
         std::function<void()> m_body;
     };
 
+    std::shared_ptr<State> current() const
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        return m_state;
+    }
+
+    mutable std::mutex m_stateMutex; // m_state
     std::shared_ptr<State> m_state;
 };
