@@ -44,7 +44,7 @@ case "$mode" in
     # 20 GB, until the kernel killed it.
     cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTARVO_TSAN=ON -DTARVO_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
     ctest_args=(-L tsan)
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/scripts/tsan.supp"
     ;;
 esac
 

@@ -8,8 +8,6 @@
 #include <basekit/VeskStringUtil.h>
 
 #include <QMessageLogger>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <chrono>
@@ -75,7 +73,8 @@ CDevicesEnum::~CDevicesEnum()
         // The current pass completes, callbacks included.
         m_wake.wait(lock, [this] { return m_bWorkerDone; });
     }
-    m_worker.waitForFinished();
+    if (m_worker.joinable())
+        m_worker.join();
     // The worker is gone: what it would have taken up is done here.
     applyProducerChanges();
     std::vector<QString> paths;
@@ -109,8 +108,12 @@ int CDevicesEnum::Init(unsigned int type, bool flag)
     if (!m_pCamera)
         m_pCamera.reset(new Grabwire());
     if (m_bWorkerDone) {
+        // A worker that ended has let go of the lock for good: only its
+        // return is left to wait for.
+        if (m_worker.joinable())
+            m_worker.join();
         m_bWorkerDone = false;
-        m_worker = QtConcurrent::run(QThreadPool::globalInstance(), [this] { EnumThreadProc(); });
+        m_worker = std::thread([this] { EnumThreadProc(); });
     }
     return 0;
 }

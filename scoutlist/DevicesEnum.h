@@ -8,7 +8,6 @@
 
 #include <grabwire/Grabwire.h>
 
-#include <QFuture>
 #include <QString>
 
 #include <condition_variable>
@@ -16,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // Filter of the enumerated devices, by vendor and by model.
@@ -146,7 +146,9 @@ private:
     std::unique_ptr<Grabwire> m_pCamera; // worker only once Init started it
     LumoEnumEventCallBack m_pCallback = nullptr;
     void* m_pUser = nullptr;
-    QFuture<void> m_worker;
+    // A thread of its own rather than a pool job: its start and join are
+    // then orders the race checker sees.
+    std::thread m_worker;
     bool m_bWorkerDone = true; // under m_mutex; the worker's own end, seen by the destructor
     int m_nUsbControllerIndex = 0;
     int m_nPendingRequests = 0; // under m_mutex

@@ -4,6 +4,8 @@
 
 #include <scoutlist/VeskDeviceTree.h>
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "DevicesEnum.h"
 #include "VeskDeviceTreeDelegate.h"
 #include "VeskDeviceTreePrivate.h"
@@ -395,6 +397,9 @@ void VeskDeviceTree::onRightBtnClicked()
 
 void VeskDeviceTree::onEventSink(const QVariant& iface, const QVariant& device, int code, int error, int type)
 {
+    // Filled on the enumeration thread, handed over with the queued call.
+    VeskRaceCheck::takeOver(iface.constData());
+    VeskRaceCheck::takeOver(device.constData());
     switch (code) {
     case LUMO_INTERFACE_ADD:
     case LUMO_INTERFACE_UPDATE:

@@ -3,6 +3,8 @@
 
 #include "VeskDeviceTreePrivate.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "CDefaultCtiSelWidget.h"
 #include "DevicesEnum.h"
 #include "VeskGenTLMenu.h"
@@ -535,6 +537,12 @@ void EnumEventSink(_LUMO_INTERFACE_INFO_* iface, _LUMO_STRUCT_DEVICE_INFO_* devi
         deviceCopy = *device;
     static const bool registered = (registerLumoDeviceRecordTypes(), true);
     Q_UNUSED(registered);
-    emit data->tree->sigEventSink(QVariant::fromValue(ifaceCopy), QVariant::fromValue(deviceCopy),
-        static_cast<int>(state), error, data->interfaceType);
+    const QVariant ifaceValue = QVariant::fromValue(ifaceCopy);
+    const QVariant deviceValue = QVariant::fromValue(deviceCopy);
+    // The records are shared with the queued call's copies, read on the GUI
+    // thread (see onEventSink).
+    VeskRaceCheck::handOver(ifaceValue.constData());
+    VeskRaceCheck::handOver(deviceValue.constData());
+    emit data->tree->sigEventSink(
+        ifaceValue, deviceValue, static_cast<int>(state), error, data->interfaceType);
 }

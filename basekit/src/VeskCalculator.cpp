@@ -1,7 +1,5 @@
 #include "basekit/VeskCalculator.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <mutex>
 
 namespace VeskInterface {
 
@@ -20,7 +19,7 @@ const QRegularExpression hexNumberReg(QStringLiteral("0x[A-Fa-f0-9]+"));
 const QRegularExpression scNumberReg(QStringLiteral("\\d+(\\.\\d+)?(E|e)(\\+|-)\\d+"));
 const QRegularExpression numberReg(QStringLiteral("\\d+(\\.\\d+)?"));
 
-QMutex g_Mutex;
+std::mutex g_Mutex;
 char g_strerroInfo[512] = {};
 
 bool g_bEnviromentInit = false;
@@ -1127,7 +1126,7 @@ bool reduce(const QList<IStackObject*>& postfix, double& value)
 
 double Compute(const char* expression, bool& ok)
 {
-    QMutexLocker lock(&g_Mutex);
+    std::lock_guard lock(g_Mutex);
     ok = false;
     Enviroment();
     ExpressBuilder builder;

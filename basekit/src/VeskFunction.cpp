@@ -4,17 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTextCodec>
+
+#include <mutex>
 
 namespace {
 
 // The cached values are filled lazily and the path functions are called
 // from worker threads too, so every access goes through one lock. The lock
 // is never held while another library function runs.
-QMutex g_cacheMutex;
+std::mutex g_cacheMutex;
 QString s_strAppIniFile;
 QString s_AppName;
 QString s_strsoftwareVer;
@@ -26,13 +26,13 @@ const char kBuiltInBasicFilter[] = "UGVsbG9yaW4vcGVsbG9yaW4vUXVhc3Rvci9xdWFzdG9y
 
 QString cached(const QString& value)
 {
-    QMutexLocker lock(&g_cacheMutex);
+    std::lock_guard lock(g_cacheMutex);
     return value;
 }
 
 void store(QString& slot, const QString& value)
 {
-    QMutexLocker lock(&g_cacheMutex);
+    std::lock_guard lock(g_cacheMutex);
     slot = value;
 }
 
@@ -47,7 +47,7 @@ QString dataRoot()
 QString programFolder()
 {
     {
-        QMutexLocker lock(&g_cacheMutex);
+        std::lock_guard lock(g_cacheMutex);
         if (!s_programFolderOverride.isEmpty())
             return s_programFolderOverride;
     }
@@ -142,7 +142,7 @@ QString makePath(const QString& path)
 QString GetAppIniFile()
 {
     const QString folder = programFolder();
-    QMutexLocker lock(&g_cacheMutex);
+    std::lock_guard lock(g_cacheMutex);
     if (s_strAppIniFile.isEmpty())
         s_strAppIniFile = folder + QStringLiteral("/readonlyCfg/app.ini");
     return s_strAppIniFile;
@@ -152,7 +152,7 @@ namespace VeskInterface {
 
 void TestHooks::resetCachedValues()
 {
-    QMutexLocker lock(&g_cacheMutex);
+    std::lock_guard lock(g_cacheMutex);
     s_strAppIniFile.clear();
     s_AppName.clear();
     s_strsoftwareVer.clear();
@@ -161,7 +161,7 @@ void TestHooks::resetCachedValues()
 
 void TestHooks::setProgramFolder(const QString& folder)
 {
-    QMutexLocker lock(&g_cacheMutex);
+    std::lock_guard lock(g_cacheMutex);
     s_programFolderOverride = folder;
 }
 

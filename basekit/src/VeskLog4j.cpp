@@ -3,8 +3,6 @@
 #include "basekit/VeskLogImpl.h"
 
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <log4cxx/helpers/fileinputstream.h>
 #include <log4cxx/helpers/properties.h>
@@ -13,12 +11,13 @@
 #include <log4cxx/spi/location/locationinfo.h>
 
 #include <cstring>
+#include <mutex>
 
 QSharedPointer<VeskLog4j> VeskLog4j::g_instance;
 
 namespace {
 
-QMutex g_instanceMutex;
+std::mutex g_instanceMutex;
 
 // Name under which the property file finds the user-data folder.
 const char kUserDataVariable[] = "UserDataPath";
@@ -65,7 +64,7 @@ void forwardToLog(QtMsgType type, const QMessageLogContext& context, const QStri
 
 void VeskLog4j::initInstance(const QString& configPath)
 {
-    QMutexLocker lock(&g_instanceMutex);
+    std::lock_guard lock(g_instanceMutex);
     if (g_instance)
         return;
     g_instance = QSharedPointer<VeskLog4j>(new VeskLog4j(configPath));
@@ -73,7 +72,7 @@ void VeskLog4j::initInstance(const QString& configPath)
 
 bool VeskLog4j::isConfigured()
 {
-    QMutexLocker lock(&g_instanceMutex);
+    std::lock_guard lock(g_instanceMutex);
     return !g_instance.isNull();
 }
 

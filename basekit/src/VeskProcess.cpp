@@ -3,8 +3,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -15,21 +13,23 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <mutex>
+
 namespace {
 
-QMutex g_dialogPathMutex;
+std::mutex g_dialogPathMutex;
 QString s_strDefaultPath;
 
 QString dialogStartFolder(const QString& callerFolder)
 {
     QString remembered;
     {
-        QMutexLocker lock(&g_dialogPathMutex);
+        std::lock_guard lock(g_dialogPathMutex);
         remembered = s_strDefaultPath;
     }
     if (remembered.isEmpty()) {
         remembered = VeskInterface::userDataPath();
-        QMutexLocker lock(&g_dialogPathMutex);
+        std::lock_guard lock(g_dialogPathMutex);
         if (s_strDefaultPath.isEmpty())
             s_strDefaultPath = remembered;
     }
@@ -38,7 +38,7 @@ QString dialogStartFolder(const QString& callerFolder)
 
 void rememberFolder(const QString& folder)
 {
-    QMutexLocker lock(&g_dialogPathMutex);
+    std::lock_guard lock(g_dialogPathMutex);
     s_strDefaultPath = folder;
 }
 

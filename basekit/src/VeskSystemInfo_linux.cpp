@@ -3,22 +3,22 @@
 #include "basekit/VeskFunction.h"
 
 #include <QGuiApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QScreen>
 
 #include <atomic>
 #include <sys/sysinfo.h>
 
+#include <mutex>
+
 namespace {
 
-QMutex g_runnerMutex;
+std::mutex g_runnerMutex;
 VeskInterface::TestHooks::CommandRunner g_runner;
 
 std::atomic<bool> g_sleepFlag { false };
 std::atomic<int> g_systemType { 0 };
 
-QMutex g_platformMutex;
+std::mutex g_platformMutex;
 bool g_platformKnown = false;
 int g_platformCode = 0;
 
@@ -26,7 +26,7 @@ QString run(const QString& command)
 {
     VeskInterface::TestHooks::CommandRunner runner;
     {
-        QMutexLocker lock(&g_runnerMutex);
+        std::lock_guard lock(g_runnerMutex);
         runner = g_runner;
     }
     return runner ? runner(command) : VeskInterface::execCommand(command);
@@ -51,10 +51,10 @@ namespace VeskInterface {
 void TestHooks::setSystemCommandRunner(CommandRunner runner)
 {
     {
-        QMutexLocker lock(&g_runnerMutex);
+        std::lock_guard lock(g_runnerMutex);
         g_runner = std::move(runner);
     }
-    QMutexLocker lock(&g_platformMutex);
+    std::lock_guard lock(g_platformMutex);
     g_platformKnown = false;
     g_platformCode = 0;
 }
@@ -134,7 +134,7 @@ QString operatingSys()
 
 int systemName()
 {
-    QMutexLocker lock(&g_platformMutex);
+    std::lock_guard lock(g_platformMutex);
     if (g_platformKnown)
         return g_platformCode;
     g_platformKnown = true;

@@ -1,18 +1,17 @@
 #include "LogKeeper.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
-QMutex g_mutex;
+std::mutex g_mutex;
 QStringList g_lines;
 QtMessageHandler g_previous = nullptr;
 
 void keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard<std::mutex> lock(g_mutex);
         g_lines << text;
     }
     if (g_previous)
@@ -35,12 +34,12 @@ LogKeeper::~LogKeeper()
 
 QStringList LogKeeper::lines()
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     return g_lines;
 }
 
 void LogKeeper::clear()
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     g_lines.clear();
 }

@@ -53,7 +53,7 @@ QRenderManager::~QRenderManager()
     m_pFrameUser = nullptr;
     StopRender();
     {
-        QMutexLocker lock(&m_convertMutex);
+        std::lock_guard<std::mutex> lock(m_convertMutex);
         m_pConvertBuffer.Free();
     }
     m_pProcess.reset();
@@ -94,7 +94,7 @@ void QRenderManager::SetPlayWnd(void* window, int width, int height)
         m_hWnd = window;
         m_bRedisplay = false;
         if (!window) {
-            QMutexLocker lock(&m_pacerMutex);
+            std::lock_guard<std::mutex> lock(m_pacerMutex);
             m_pacer.SetActualRate(0.0f);
         }
     } else {
@@ -106,7 +106,7 @@ void QRenderManager::SetPlayWnd(void* window, int width, int height)
 
 float QRenderManager::GetActualRenderRate() const
 {
-    QMutexLocker lock(&m_pacerMutex);
+    std::lock_guard<std::mutex> lock(m_pacerMutex);
     return m_pacer.ActualRate();
 }
 
@@ -136,7 +136,7 @@ void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, un
         StopRenderJob();
         m_nDecodedType = -1;
         if (type != m_nPixelType) {
-            QMutexLocker lock(&m_handleMutex);
+            std::lock_guard<std::mutex> lock(m_handleMutex);
             DestroyHandleLocked();
         }
         m_bDisplayRectSet = false;
@@ -150,7 +150,7 @@ void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, un
 
 void QRenderManager::setRenderBuffer(unsigned char* data, unsigned length)
 {
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard<std::mutex> lock(m_frameMutex);
     if (!m_ownedBuffer || !m_pFrameBuffer || !data || length < m_nBufferLength + kRecordD)
         return;
     std::memcpy(m_pFrameBuffer, data, m_nBufferLength + kRecordD);
@@ -164,9 +164,11 @@ void QRenderManager::CaptureThermalChunks(const _LUMO_WATERMARK_INFO_* watermark
     // Runs on the thread that holds the frame: in push mode the processing
     // loop (straight into the record on screen), in pull mode the render
     // job inside its data callback (into the pending record).
-    const bool push = !m_bOwnBuffer;
-    VeskThermalChunks* target = push ? m_pThermal.get() : m_pThermalPending.get();
-    QMutexLocker lock(push ? &m_overlayMutex : nullptr);
+    // Under the overlay lock in both modes: the render job swaps the two
+    // records under it, and the frame may be copied from another thread
+    // than the job's (a caller of GetFrameData) while it does.
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
+    VeskThermalChunks* target = m_bOwnBuffer ? m_pThermalPending.get() : m_pThermal.get();
     target->Clear();
     if (!watermark || watermark->nCarried == 0 || !watermark->pCarried)
         return;
@@ -205,7 +207,7 @@ void QRenderManager::DisplayOneFrame(
     m_watermark.nCarried = 0;
     m_watermark.nCarriedSlot = 0;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_pFrameBuffer = frameInfo ? frameInfo->pImageBuf : nullptr;
     }
     if (!m_bDisplayOn || !m_bRenderable || !m_hWnd.load())
@@ -213,13 +215,13 @@ void QRenderManager::DisplayOneFrame(
     m_bFramePresent = true;
     m_bSkipOverlay = false;
     {
-        QMutexLocker lock(&m_pacerMutex);
+        std::lock_guard<std::mutex> lock(m_pacerMutex);
         m_pacer.StatActualDisplayRate();
     }
     for (int waited = 0; !m_bDisplayRectSet && waited < m_nRectWaitMs; waited += 2)
         QThread::msleep(2);
     m_bBlink = !m_bBlink;
-    QMutexLocker pass(&m_passMutex);
+    std::lock_guard<std::mutex> pass(m_passMutex);
     InterExecDisplay();
 }
 
@@ -228,12 +230,12 @@ int QRenderManager::StartRender(bool ownBuffer)
     const bool wasOwning = m_bOwnBuffer.exchange(ownBuffer);
     ClearRevFrameNum();
     {
-        QMutexLocker pass(&m_passMutex);
+        std::lock_guard<std::mutex> pass(m_passMutex);
         InitRender();
     }
     if (ownBuffer) {
         {
-            QMutexLocker lock(&m_frameMutex);
+            std::lock_guard<std::mutex> lock(m_frameMutex);
             if (!wasOwning) {
                 m_pFrameBuffer = nullptr;
                 m_ownedBuffer.reset();
@@ -258,7 +260,7 @@ int QRenderManager::StartRender(bool ownBuffer)
         if (!m_renderJob.isRunning())
             m_renderJob.start([this] { RenderThreadFunc(); });
     } else {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         if (wasOwning) {
             m_ownedBuffer.reset();
             m_pFrameBuffer = nullptr;
@@ -275,18 +277,18 @@ void QRenderManager::StopRender()
     StopRenderJob();
     m_bInitFailureReported = false;
     {
-        QMutexLocker lock(&m_handleMutex);
+        std::lock_guard<std::mutex> lock(m_handleMutex);
         DestroyHandleLocked();
     }
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_ownedBuffer.reset();
         m_pFrameBuffer = nullptr;
         m_nFrameLength = 0;
         m_nBufferLength = 0;
     }
     {
-        QMutexLocker lock(&m_convertMutex);
+        std::lock_guard<std::mutex> lock(m_convertMutex);
         m_pConvertBuffer.Free();
     }
     m_nRenderPixelType = VeskPixel::Undefined;
@@ -294,7 +296,7 @@ void QRenderManager::StopRender()
     m_nHeight = 0;
     m_bEngineReady = false;
     {
-        QMutexLocker lock(&m_handleMutex);
+        std::lock_guard<std::mutex> lock(m_handleMutex);
         m_transform.nCount = 0;
         m_rotateEntry.fAngle = 0.0f;
         m_fRotateAngle = 0.0f;
@@ -305,11 +307,11 @@ void QRenderManager::StopRender()
 void QRenderManager::ClearRevFrameNum()
 {
     {
-        QMutexLocker lock(&m_pacerMutex);
+        std::lock_guard<std::mutex> lock(m_pacerMutex);
         m_pacer.Clear();
     }
     {
-        QMutexLocker lock(&m_handleMutex);
+        std::lock_guard<std::mutex> lock(m_handleMutex);
         const float before = m_fRotateAngle.exchange(0.0f);
         // The angle starts again from 0; a handle kept from before must
         // stop drawing the old turn.
@@ -333,7 +335,7 @@ bool QRenderManager::SetDisplayFrame()
 
 bool QRenderManager::IsNeedDisplay(float rate)
 {
-    QMutexLocker lock(&m_pacerMutex);
+    std::lock_guard<std::mutex> lock(m_pacerMutex);
     return m_pacer.IsNeedDisplay(rate, m_fCameraFrameRate, m_nDisplayRate, m_bCanUpdate);
 }
 
@@ -350,7 +352,7 @@ void QRenderManager::RenderThreadFunc()
         }
         bool haveBuffer;
         {
-            QMutexLocker lock(&m_frameMutex);
+            std::lock_guard<std::mutex> lock(m_frameMutex);
             haveBuffer = m_pFrameBuffer != nullptr;
         }
         if (!m_nWidth || !m_nHeight || !m_nFrameLength || !haveBuffer) {
@@ -358,7 +360,7 @@ void QRenderManager::RenderThreadFunc()
             continue;
         }
         {
-            QMutexLocker lock(&m_pacerMutex);
+            std::lock_guard<std::mutex> lock(m_pacerMutex);
             m_pacer.StatActualDisplayRate();
         }
         if (m_pRateFn && m_pUser) {
@@ -374,7 +376,7 @@ void QRenderManager::RenderThreadFunc()
             std::shared_ptr<unsigned char[]> buffer;
             unsigned length = 0;
             {
-                QMutexLocker lock(&m_frameMutex);
+                std::lock_guard<std::mutex> lock(m_frameMutex);
                 buffer = m_ownedBuffer;
                 length = m_nBufferLength;
             }
@@ -386,7 +388,7 @@ void QRenderManager::RenderThreadFunc()
                 // it calls into this manager.
                 m_pDataFn(buffer.get(), length + kRecordD + kRecordW, gotFrame, m_pUser);
                 if (gotFrame) {
-                    QMutexLocker lock(&m_frameMutex);
+                    std::lock_guard<std::mutex> lock(m_frameMutex);
                     if (buffer == m_ownedBuffer && length == m_nBufferLength) {
                         m_bBlink = !m_bBlink;
                         m_bFramePresent = true;
@@ -395,14 +397,14 @@ void QRenderManager::RenderThreadFunc()
                         std::memcpy(&m_watermark, buffer.get() + length + kRecordD, kRecordW);
                         m_watermark.nCarried = 0;
                         m_watermark.nCarriedSlot = 0;
-                        QMutexLocker overlay(&m_overlayMutex);
+                        std::lock_guard<std::mutex> overlay(m_overlayMutex);
                         m_pThermal.swap(m_pThermalPending);
                     }
                 }
             }
         }
         {
-            QMutexLocker pass(&m_passMutex);
+            std::lock_guard<std::mutex> pass(m_passMutex);
             InterExecDisplay();
         }
         // A pass that could not start the engine (a refused format or a
@@ -431,7 +433,7 @@ bool QRenderManager::InitRender()
         format = ReverseGetConvertPixelFormat(m_nDecodedType);
     const bool rebind = m_bWindowChanged.exchange(false) && m_hGlowmill.load();
     if ((format != m_nRenderPixelType || rebind) && m_hGlowmill.load()) {
-        QMutexLocker lock(&m_handleMutex);
+        std::lock_guard<std::mutex> lock(m_handleMutex);
         DestroyHandleLocked();
     }
     m_nRenderPixelType = format;
@@ -462,7 +464,7 @@ void QRenderManager::RebindWindowState()
     tagZQRectF dst;
     bool given;
     {
-        QMutexLocker lock(&m_overlayMutex);
+        std::lock_guard<std::mutex> lock(m_overlayMutex);
         src = m_mainSrcRect;
         dst = m_mainDstRect;
         given = m_bMainRectGiven;
@@ -477,7 +479,7 @@ void QRenderManager::RebindWindowState()
 
 void QRenderManager::BindNavigator(void* handle)
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     BindNavigatorLocked(handle);
 }
 
@@ -519,7 +521,7 @@ bool QRenderManager::InitGlowmill(tagZQPixelFormat format, int engine, int /*fla
     void* window = m_hWnd.load();
     if (!window)
         return false;
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     DestroyHandleLocked();
     void* handle = Api().CreateHandle();
     if (!handle)
@@ -594,7 +596,7 @@ void QRenderManager::DisplayZQRender()
         }
         const int angle = static_cast<int>(-m_fRotateAngle.load());
         const unsigned rotation = static_cast<unsigned>(((angle % 360) + 360) % 360);
-        QMutexLocker lock(fromConversion ? &m_convertMutex : &m_frameMutex);
+        std::lock_guard<std::mutex> lock(fromConversion ? m_convertMutex : m_frameMutex);
         unsigned char* upload = fromConversion ? m_pConvertBuffer.data() : m_pFrameBuffer;
         const int r = upload ? Api().UpdateFrameData(handle, upload, m_nWidth, m_nHeight, nullptr) : 0;
         if (r != 1) {
@@ -613,13 +615,13 @@ void QRenderManager::DisplayZQRender()
             qWarning().noquote()
                 << QStringLiteral("ZQ_Display failed.0x%1").arg(Hex(static_cast<unsigned>(r)));
     }
-    QMutexLocker lock(&m_pacerMutex);
+    std::lock_guard<std::mutex> lock(m_pacerMutex);
     m_pacer.CountDisplayed();
 }
 
 bool QRenderManager::EnsureConversionBuffer(unsigned size)
 {
-    QMutexLocker lock(&m_convertMutex);
+    std::lock_guard<std::mutex> lock(m_convertMutex);
     if (m_pConvertBuffer.Reserve(size))
         return true;
     m_pConvertBuffer.Free();
@@ -644,8 +646,8 @@ bool QRenderManager::ChangeZQToDisplayFrame()
     param.nBayerInterpolation = m_nBayerInterpolation;
     unsigned code;
     {
-        QMutexLocker frameLock(&m_frameMutex);
-        QMutexLocker convertLock(&m_convertMutex);
+        std::lock_guard<std::mutex> frameLock(m_frameMutex);
+        std::lock_guard<std::mutex> convertLock(m_convertMutex);
         param.pSrcData = m_pFrameBuffer;
         param.pDstBuffer = m_pConvertBuffer.data();
         code = m_pProcess && m_pFrameBuffer ? m_pProcess->CoverPixelType(param) : VESK_MP_E_HANDLE;
@@ -683,8 +685,8 @@ unsigned QRenderManager::ParserJPG()
     param.enDstPixelType = VESK_PIXEL_TYPE_UNKNOWN;
     unsigned code;
     {
-        QMutexLocker frameLock(&m_frameMutex);
-        QMutexLocker convertLock(&m_convertMutex);
+        std::lock_guard<std::mutex> frameLock(m_frameMutex);
+        std::lock_guard<std::mutex> convertLock(m_convertMutex);
         param.pSrcData = m_pFrameBuffer;
         param.pDstBuffer = m_pConvertBuffer.data();
         code = m_pProcess && m_pFrameBuffer ? m_pProcess->ParseJpg(param) : VESK_MP_E_HANDLE;
@@ -705,7 +707,7 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
     if (!src || !dst)
         return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
     {
-        QMutexLocker lock(&m_overlayMutex);
+        std::lock_guard<std::mutex> lock(m_overlayMutex);
         m_mainSrcRect = *src;
         m_mainDstRect = *dst;
         m_bMainRectGiven = true;
@@ -761,7 +763,7 @@ int QRenderManager::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 
 tagZQRectF QRenderManager::MainSourceRect() const
 {
-    QMutexLocker lock(&m_overlayMutex);
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
     return m_mainSrcRect;
 }
 
@@ -769,7 +771,7 @@ tagZQRectF QRenderManager::MainSourceRect() const
 // either the new handle is told the turn, or the turn reaches the new handle.
 int QRenderManager::RotateLeft()
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     m_fRotateAngle = m_fRotateAngle.load() + 90.0f;
     m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle.load() };
     m_transform.nCount = 1;
@@ -778,7 +780,7 @@ int QRenderManager::RotateLeft()
 
 int QRenderManager::RotateRight()
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     m_fRotateAngle = m_fRotateAngle.load() - 90.0f;
     m_rotateEntry = { 0.0f, 0.0f, 1.0f, m_fRotateAngle.load() };
     m_transform.nCount = 1;
@@ -787,7 +789,7 @@ int QRenderManager::RotateRight()
 
 int QRenderManager::ResetRotateDegree()
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     m_transform.nCount = 0;
     m_rotateEntry = { 0.0f, 0.0f, 0.0f, 0.0f };
     m_fRotateAngle = 0.0f;
@@ -796,7 +798,7 @@ int QRenderManager::ResetRotateDegree()
 
 void QRenderManager::RotateSubDisplayPort()
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     if (void* handle = m_hGlowmill.load())
         Api().Rotate(handle, 1, &m_transform);
 }
@@ -825,7 +827,7 @@ bool QRenderManager::IsRotateRight90Degree() const
 
 void QRenderManager::SetZQVMode(bool on)
 {
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     void* handle = m_hGlowmill.load();
     int r = Api().SetVerticalSyncPeriod(handle, 0, on ? 1 : 0);
     if (r == 1 && std::fabs(m_fRotateAngle.load()) > 0.0001f) {
@@ -843,7 +845,7 @@ bool QRenderManager::AddSubPort(void* window, bool withCallback)
     m_bStopSub = false;
     if (!m_subJob.isRunning())
         m_subJob.start([this] { SubRenderThreadFunc(); });
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     void* handle = m_hGlowmill.load();
     if (handle && m_hBoundSubWnd == window)
         return true; // still bound: the navigator's window is drawn again
@@ -863,7 +865,7 @@ void QRenderManager::DelSubPort()
     m_hSubWnd = nullptr;
     m_bStopSub = true;
     m_subJob.waitForFinished();
-    QMutexLocker lock(&m_handleMutex);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     if (void* handle = m_hGlowmill.load()) {
         Api().DelSubPort(handle, 1);
         m_bSubReleased = m_bSubReleased || m_hBoundSubWnd;

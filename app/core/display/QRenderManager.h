@@ -10,12 +10,12 @@
 
 #include <grabwire/GrabwireTypes.h>
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Draws the frames of one task into the native window of its camera view
 // through the render engine: one handle, sub-port 0 for the main view and
@@ -235,7 +235,9 @@ private:
     void* m_pFrameUser = nullptr;
 
     std::atomic<VeskGvspPixelType> m_nPixelType { VeskPixel::Undefined };
-    VeskGvspPixelType m_nRenderPixelType = VeskPixel::Undefined;
+    // Set by the display pass, cleared by StopRender on the GUI thread while
+    // a pushing loop may still be in its last pass.
+    std::atomic<VeskGvspPixelType> m_nRenderPixelType { VeskPixel::Undefined };
     int m_nDecodedType = -1;
     std::atomic<unsigned> m_nWidth { 0 };
     std::atomic<unsigned> m_nHeight { 0 };
@@ -263,7 +265,7 @@ private:
     int m_nDisplayRate = 30;
     float m_fCameraFrameRate = 30.0f;
     VeskDisplayPacer m_pacer;
-    mutable QMutex m_pacerMutex; // the render job and the task's loops both ask for pacing
+    mutable std::mutex m_pacerMutex; // the render job and the task's loops both ask for pacing
     int m_nRectWaitMs = 2000;
     int m_nEngineMode = 4;
 
@@ -294,13 +296,13 @@ private:
 
     // One display pass at a time: the render job and a pushing loop meet
     // while the mode switches. Taken after any caller lock, before the rest.
-    QMutex m_passMutex;
-    mutable QMutex m_frameMutex;
-    QMutex m_convertMutex;
-    QMutex m_handleMutex;
+    std::mutex m_passMutex;
+    mutable std::mutex m_frameMutex;
+    std::mutex m_convertMutex;
+    std::mutex m_handleMutex;
     // The window bound as the handle's second port, and whether one was
     // released from it (the engine binds a port number once per handle).
     void* m_hBoundSubWnd = nullptr; // m_handleMutex
     bool m_bSubReleased = false; // m_handleMutex
-    mutable QMutex m_overlayMutex;
+    mutable std::mutex m_overlayMutex;
 };

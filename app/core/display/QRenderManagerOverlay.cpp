@@ -226,7 +226,7 @@ void QRenderManager::DrawPointLabel(
 
 void QRenderManager::CopyThermalRecords(_OSD_SETTING_CHANGE_* osd, _FULL_SCREEN_TEMP_INFO_* fullScreen) const
 {
-    QMutexLocker lock(&m_overlayMutex);
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
     IThermalOverlayTarget* target = m_pThermalTarget.load();
     if (osd)
         *osd = target ? *target->GetOsdSettingChange() : _OSD_SETTING_CHANGE_();
@@ -236,7 +236,7 @@ void QRenderManager::CopyThermalRecords(_OSD_SETTING_CHANGE_* osd, _FULL_SCREEN_
 
 void QRenderManager::ClearOsdEnable()
 {
-    QMutexLocker lock(&m_overlayMutex);
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
     if (IThermalOverlayTarget* target = m_pThermalTarget.load())
         target->GetOsdSettingChange()->bEnable = false;
 }
@@ -274,7 +274,7 @@ void QRenderManager::DisplayDrawCallBack()
     bool thermal = false;
     bool fullScreen = false;
     {
-        QMutexLocker lock(&m_overlayMutex);
+        std::lock_guard<std::mutex> lock(m_overlayMutex);
         const VeskThermalChunks& c = *m_pThermal;
         thermal = c.bOutcome || c.bAlarm;
         if (c.bFullScreen) {
@@ -293,7 +293,7 @@ void QRenderManager::DisplayDrawCallBack()
     if (!thermal)
         return;
 
-    QMutexLocker lock(&m_overlayMutex);
+    std::lock_guard<std::mutex> lock(m_overlayMutex);
     const VeskThermalChunks& c = *m_pThermal;
     // A frame without settings draws nothing.
     const VeskThermalOsd osd = c.bOsd ? VeskThermalReader::Osd(c.osd) : VeskThermalOsd();

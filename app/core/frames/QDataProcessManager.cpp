@@ -3,7 +3,6 @@
 #include <basekit/VeskClientStatus.h>
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QtDebug>
 
 #include <cstring>
@@ -15,7 +14,7 @@ namespace {
 // Adapters come and go on worker threads (render managers and local tasks
 // are made and freed there), so the registry has its own lock. A broadcast
 // holds it while it calls the adapters, which keeps them alive meanwhile.
-QMutex s_registryMutex;
+std::mutex s_registryMutex;
 std::map<long, std::set<QDataProcessManager*>> s_AllProcessManagers;
 
 struct PixelEntry {
@@ -66,14 +65,14 @@ constexpr PixelEntry kPixelTable[] = {
 QDataProcessManager::QDataProcessManager(long cameraId)
     : m_lCameraId(cameraId)
 {
-    QMutexLocker lock(&s_registryMutex);
+    std::lock_guard lock(s_registryMutex);
     s_AllProcessManagers[m_lCameraId].insert(this);
 }
 
 QDataProcessManager::~QDataProcessManager()
 {
     {
-        QMutexLocker lock(&s_registryMutex);
+        std::lock_guard lock(s_registryMutex);
         auto it = s_AllProcessManagers.find(m_lCameraId);
         if (it != s_AllProcessManagers.end())
             it->second.erase(this);
@@ -169,14 +168,14 @@ void QDataProcessManager::SetBayerCCM(bool enable, int* matrix)
 
 void QDataProcessManager::SetBayerCCMParam(long cameraId, bool enable, int* matrix)
 {
-    QMutexLocker lock(&s_registryMutex);
+    std::lock_guard lock(s_registryMutex);
     for (QDataProcessManager* manager : s_AllProcessManagers[cameraId])
         manager->SetBayerCCM(enable, matrix);
 }
 
 int QDataProcessManager::RegisteredCount(long cameraId)
 {
-    QMutexLocker lock(&s_registryMutex);
+    std::lock_guard lock(s_registryMutex);
     auto it = s_AllProcessManagers.find(cameraId);
     return it == s_AllProcessManagers.end() ? 0 : static_cast<int>(it->second.size());
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QtDebug>
 
 #include <cerrno>
@@ -14,13 +13,15 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace {
 
 // The seams are set by tests before any task runs; the mutex keeps a seam
 // swapped at the end of a test from racing a saver that is still running.
-QMutex& SeamMutex()
+std::mutex& SeamMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -82,7 +83,7 @@ VeskSaveTools::MemoryFigures VeskSaveTools::ReadMemory()
 {
     MemoryTextFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = MemoryText();
     }
     MemoryFigures figures;
@@ -98,7 +99,7 @@ bool VeskSaveTools::QueueFitsMemory(qint64 need)
 
 void VeskSaveTools::SetMemoryTextFunc(MemoryTextFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     MemoryText() = std::move(fn);
 }
 
@@ -106,7 +107,7 @@ qint64 VeskSaveTools::FreeSpace(const QString& path)
 {
     FreeSpaceFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = FreeSpaceSeam();
     }
     if (path.isEmpty())
@@ -139,7 +140,7 @@ bool VeskSaveTools::IsDiskFull(const QString& path, qint64 need)
 
 void VeskSaveTools::SetFreeSpaceFunc(FreeSpaceFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     FreeSpaceSeam() = std::move(fn);
 }
 
@@ -147,7 +148,7 @@ QDateTime VeskSaveTools::Now()
 {
     ClockFunc fn;
     {
-        QMutexLocker lock(&SeamMutex());
+        std::lock_guard lock(SeamMutex());
         fn = Clock();
     }
     return fn ? fn() : QDateTime::currentDateTime();
@@ -155,7 +156,7 @@ QDateTime VeskSaveTools::Now()
 
 void VeskSaveTools::SetClockFunc(ClockFunc fn)
 {
-    QMutexLocker lock(&SeamMutex());
+    std::lock_guard lock(SeamMutex());
     Clock() = std::move(fn);
 }
 

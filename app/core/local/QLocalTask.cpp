@@ -111,7 +111,7 @@ void QLocalTask::Release()
 
 void QLocalTask::DeleteSaveQueue()
 {
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard lock(m_frameMutex);
     m_pFrameBufManager.reset();
 }
 
@@ -167,7 +167,7 @@ void QLocalTask::StopRender()
 {
     if (m_pRenderManager)
         m_pRenderManager->StopRender();
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard lock(m_frameMutex);
     m_pFrameBuf.Free();
 }
 
@@ -260,7 +260,7 @@ bool QLocalTask::GetImageData()
     _VESK_DECODE_FROM_FILE_PARAM_EX_ decode {};
     unsigned code = 0;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard lock(m_frameMutex);
         decode.pcImagePath = pathBuffer.data();
         decode.pDstBuffer = image.get();
         decode.nDstBufferSize = probe.nImageLen;
@@ -300,7 +300,7 @@ bool QLocalTask::GetImageData()
         length = size;
     }
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard lock(m_frameMutex);
         if (!m_pFrameBuf.Reserve(length + kFrameNumberBytes)) {
             qCritical("CAMERA_CREAT_BUF_FAILED");
             return false;
@@ -331,7 +331,7 @@ bool QLocalTask::GetFrameData(unsigned char* dst, unsigned length)
         return false;
     if (m_nFramesRead == 0 && !m_bFramePending)
         return false;
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard lock(m_frameMutex);
     if (length < m_nFrameLength || m_pFrameBuf.empty() || m_pFrameBuf.size() < m_nFrameLength)
         return false;
     std::memcpy(dst, m_pFrameBuf.data(), m_nFrameLength);
@@ -458,7 +458,7 @@ void QLocalTask::GetRawThreadFunc()
         StatActualFrameRate();
         qint64 got = 0;
         {
-            QMutexLocker lock(&m_frameMutex);
+            std::lock_guard lock(m_frameMutex);
             if (!m_pFrameBuf.empty() && m_pFrameBuf.size() >= m_nFrameLength) {
                 file.seek(qint64(m_nCurrentFrame) * m_nFrameLength);
                 got = file.read(reinterpret_cast<char*>(m_pFrameBuf.data()), m_nFrameLength);
@@ -475,7 +475,7 @@ void QLocalTask::GetRawThreadFunc()
         if (m_bCapturing || m_bRecording) {
             bool ok = false;
             {
-                QMutexLocker lock(&m_saveMutex);
+                std::lock_guard lock(m_saveMutex);
                 ok = m_pSaveBuf.Reserve(RecordLength());
             }
             if (!ok) {
@@ -486,7 +486,7 @@ void QLocalTask::GetRawThreadFunc()
             }
             if (!m_pFrameBufManager && !m_bSaveBufRequested)
                 CreateBufFrameManager(RecordLength());
-            QMutexLocker lock(&m_frameMutex);
+            std::lock_guard lock(m_frameMutex);
             if (m_pFrameBufManager && m_pFrameBuf.size() >= RecordLength()) {
                 const quint32 number = static_cast<quint32>(m_nCurrentFrame);
                 std::memcpy(m_pFrameBuf.data() + m_nFrameLength, &number, kFrameNumberBytes);
@@ -534,7 +534,7 @@ void QLocalTask::SaveImageThreadFunc()
         }
         bool taken = false;
         {
-            QMutexLocker lock(&m_saveMutex);
+            std::lock_guard lock(m_saveMutex);
             if (m_pFrameBufManager && !m_pSaveBuf.empty() && m_pSaveBuf.size() >= RecordLength())
                 taken = m_pFrameBufManager->GetOneFrame(m_pSaveBuf.data(), RecordLength());
         }
@@ -553,7 +553,7 @@ void QLocalTask::SaveImageThreadFunc()
         if (m_bRecording)
             SaveRecord();
         m_bNewFrameForSaver = false;
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         if (m_pFrameBufManager)
             m_pFrameBufManager->GetBufferUsedInfo(m_bufUsedInfo);
     }

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -17,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QDataProcessManager;
 class QRenderManager;
@@ -92,12 +92,12 @@ public:
     bool IsEnableSharpness() const { return m_bHaveFrame && m_nPixelType == VeskPixel::Mono8; }
     void GetBufferUsedInfo(_FRAME_BUF_INFO_& info) const
     {
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         info = m_bufUsedInfo;
     }
     bool IsNoDataSaved() const
     {
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         return m_bufUsedInfo.nTakenCount == 0;
     }
     static int GetConvertPixelFormat(VeskGvspPixelType type);
@@ -224,6 +224,6 @@ private:
 
     VeskPoolJob<void> m_readerJob;
     VeskPoolJob<void> m_saverJob;
-    QMutex m_frameMutex;
-    mutable QMutex m_saveMutex;
+    std::mutex m_frameMutex;
+    mutable std::mutex m_saveMutex;
 };

@@ -188,7 +188,7 @@ bool QLocalTask::GetRawDate()
     m_pRenderManager->SetFrameDataInfo(
         info.nPixelType, m_nWidth, m_nHeight, m_nFrameLength, cfg ? cfg->GetRenderEngine() : 1, true);
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard lock(m_frameMutex);
         if (!m_pFrameBuf.Reserve(RecordLength())) {
             qCritical("CAMERA_CREAT_BUF_FAILED");
             return false;

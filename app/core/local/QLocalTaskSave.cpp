@@ -32,7 +32,7 @@ void QLocalTask::CreateBufFrameManager(unsigned frameLength)
     std::unique_ptr<QFrameBufManager> queue = NewSaveQueue(count, frameLength, VeskSaveTools::ReadMemory());
     if (!queue)
         return;
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard lock(m_frameMutex);
     m_pFrameBufManager = std::move(queue);
 }
 
@@ -55,7 +55,7 @@ int QLocalTask::SaveOneImage()
 
     quint32 number = 0;
     if (indexType == 1) {
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         if (m_pSaveBuf.empty() || m_pSaveBuf.size() < RecordLength())
             return VESK_CLIENT_MISSING_OBJECT;
         std::memcpy(&number, m_pSaveBuf.data() + m_nFrameLength, kFrameNumberBytes);
@@ -76,7 +76,7 @@ int QLocalTask::SaveOneImage()
         qCritical("Storage disk is full.");
         return VESK_CLIENT_WRITE_FAILED;
     }
-    QMutexLocker lock(&m_saveMutex);
+    std::lock_guard lock(m_saveMutex);
     int result = 0;
     if (imageType >= 0)
         result = VeskSaveTools::CheckWrittenFile(name, WriteImage(name, imageType, m_pSaveBuf.data()));
@@ -93,7 +93,7 @@ void QLocalTask::SaveRecord()
     }
     unsigned code = 0;
     {
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         code = m_pProcess->SaveRecord(m_pSaveBuf.data(), m_nFrameLength);
     }
     if (code != 0) {
@@ -139,13 +139,13 @@ template <typename Write> int QLocalTask::SnapWith(const QString& path, Write wr
         qCritical("CAMERA_POINT_NULL_RETURN");
         return VESK_CLIENT_MISSING_OBJECT;
     }
-    QMutexLocker save(&m_saveMutex);
+    std::lock_guard save(m_saveMutex);
     if (m_bCapturing || m_bRecording) {
         if (m_pSaveBuf.empty())
             return VESK_CLIENT_MISSING_OBJECT;
         return write(m_pSaveBuf.data());
     }
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard frame(m_frameMutex);
     return write(m_pFrameBuf.data());
 }
 
@@ -182,7 +182,7 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
 int QLocalTask::RGBExport(const QString& path)
 {
     auto copyFrame = [this](VeskByteBuffer& bytes, VeskRgbExport::Frame& frame) {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard lock(m_frameMutex);
         if (m_pFrameBuf.empty() || m_nFrameLength == 0)
             return int(VESK_CLIENT_NO_FRAME_DATA);
         return VeskRgbExport::TakeCopy(bytes, frame,
@@ -209,7 +209,7 @@ int QLocalTask::SetImgSave(bool on)
     if (!on) {
         m_bCapturing = false;
         m_nCaptureCounter = 0;
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         if (m_pFrameBufManager)
             m_pFrameBufManager->RemoveAllFrameBuf();
         m_bufUsedInfo = _FRAME_BUF_INFO_();
@@ -267,7 +267,7 @@ int QLocalTask::StartRecord(QString path, int type)
     m_bSaveBufRequested = false;
     m_strSavePath = path;
     {
-        QMutexLocker lock(&m_saveMutex);
+        std::lock_guard lock(m_saveMutex);
         m_bufUsedInfo = _FRAME_BUF_INFO_();
     }
     m_bRecording = true;
@@ -294,7 +294,7 @@ int QLocalTask::StopRecord()
     }
     m_strSavePath.clear();
     m_nRecordType = 3;
-    QMutexLocker lock(&m_saveMutex);
+    std::lock_guard lock(m_saveMutex);
     if (m_pFrameBufManager)
         m_pFrameBufManager->RemoveAllFrameBuf();
     m_bufUsedInfo = _FRAME_BUF_INFO_();

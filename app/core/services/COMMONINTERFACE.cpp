@@ -6,11 +6,12 @@
 #include <basekit/VeskFunction.h>
 
 #include <QFile>
-#include <QMutex>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
+
+#include <mutex>
 
 QVector<_NETWORK_INFO_> COMMONINTERFACE::m_vecAdapter;
 
@@ -38,7 +39,7 @@ bool g_bIsShortcutSetting = false;
 
 // The map is changed on the GUI thread only; the lock lets the frame
 // processing jobs look a view up meanwhile.
-QMutex g_renderWidgetsMutex;
+std::mutex g_renderWidgetsMutex;
 QMap<long, QPointer<QWidget>> g_renderWidgets;
 COMMONINTERFACE::RenderWidgetFactory g_renderWidgetFactory;
 COMMONINTERFACE::TaskProbe g_taskProbe;
@@ -275,7 +276,7 @@ void COMMONINTERFACE::setTaskProbe(TaskProbe probe)
 
 QWidget* COMMONINTERFACE::findRenderWidget(long cameraId)
 {
-    QMutexLocker lock(&g_renderWidgetsMutex);
+    std::lock_guard lock(g_renderWidgetsMutex);
     return g_renderWidgets.value(cameraId).data();
 }
 
@@ -305,7 +306,7 @@ QWidget* COMMONINTERFACE::renderWidgetInstance(long cameraId)
     if (!view)
         return nullptr;
     view->setObjectName(QStringLiteral("VeskRenderWidget"));
-    QMutexLocker lock(&g_renderWidgetsMutex);
+    std::lock_guard lock(g_renderWidgetsMutex);
     g_renderWidgets.insert(id, view);
     return view;
 }
@@ -321,7 +322,7 @@ void COMMONINTERFACE::invokeOnRenderWidget(long cameraId, std::function<void(QWi
 void COMMONINTERFACE::removeRenderWidget(long cameraId)
 {
     if (!findRenderWidget(cameraId)) {
-        QMutexLocker lock(&g_renderWidgetsMutex);
+        std::lock_guard lock(g_renderWidgetsMutex);
         g_renderWidgets.remove(cameraId); // a view deleted elsewhere leaves a null entry
         return;
     }
@@ -329,7 +330,7 @@ void COMMONINTERFACE::removeRenderWidget(long cameraId)
     VeskListenTools::instance()->notifyListeners(VESK_EVENT_RENDER_WIDGET_REMOVE, &id);
     QPointer<QWidget> view;
     {
-        QMutexLocker lock(&g_renderWidgetsMutex);
+        std::lock_guard lock(g_renderWidgetsMutex);
         view = g_renderWidgets.take(cameraId);
     }
     delete view.data();
@@ -339,7 +340,7 @@ void COMMONINTERFACE::clearRenderWidget()
 {
     QMap<long, QPointer<QWidget>> views;
     {
-        QMutexLocker lock(&g_renderWidgetsMutex);
+        std::lock_guard lock(g_renderWidgetsMutex);
         views.swap(g_renderWidgets);
     }
     for (auto it = views.begin(); it != views.end(); ++it)

@@ -7,16 +7,16 @@
 #include <skinkit/CustomMessageBox.h>
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QThread>
 
+#include <mutex>
 #include <new>
 
 std::atomic<QFunction*> QFunction::ms_pSingleFunction { nullptr };
 
 namespace {
 
-QMutex g_runnerMutex;
+std::mutex g_runnerMutex;
 QFunction::MessageBoxRunner g_runner;
 
 } // namespace
@@ -56,7 +56,7 @@ void QFunction::Release()
 
 void QFunction::setMessageBoxRunner(MessageBoxRunner runner)
 {
-    QMutexLocker lock(&g_runnerMutex);
+    std::lock_guard lock(g_runnerMutex);
     g_runner = std::move(runner);
 }
 
@@ -65,7 +65,7 @@ int QFunction::runMessageBox(
 {
     MessageBoxRunner runner;
     {
-        QMutexLocker lock(&g_runnerMutex);
+        std::lock_guard lock(g_runnerMutex);
         runner = g_runner;
     }
     if (runner)

@@ -1,5 +1,7 @@
 #include "QPingThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -21,6 +23,7 @@ QPingThread::~QPingThread()
 {
     quit();
     wait();
+    VeskRaceCheck::joined(this);
 }
 
 void QPingThread::SetIPAddress(QString address)
@@ -82,6 +85,7 @@ void QPingThread::ExitThread()
 
 void QPingThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     bool expected = false;
     if (!m_bBusy.compare_exchange_strong(expected, true))
         return;

@@ -91,14 +91,14 @@ void VeskListenTools::addListener(IVeskListen* listener, int level)
 {
     if (!listener || level < 0 || level >= kLevelCount)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_listeners[level].contains(listener))
         m_listeners[level].append(listener);
 }
 
 void VeskListenTools::removeListener(IVeskListen* listener)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& group : m_listeners) {
         const int index = group.indexOf(listener);
         if (index >= 0) {
@@ -130,7 +130,7 @@ void VeskListenTools::notifyOnThisThread(int event, void* data)
         for (int i = 0;; ++i) {
             IVeskListen* listener = nullptr;
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 if (i >= m_listeners[level].size())
                     break;
                 listener = m_listeners[level].at(i);

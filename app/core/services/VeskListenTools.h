@@ -2,10 +2,10 @@
 
 #include "IVeskListen.h"
 
-#include <QMutex>
 #include <QVector>
 
 #include <atomic>
+#include <mutex>
 
 // Event numbers of the listener bus. The data pointer of each event is
 // described beside it; "camera id" means a pointer to a long holding the id.
@@ -72,6 +72,6 @@ private:
     static constexpr int kLevelCount = 3;
     // Guards the vectors only; never held while a listener runs, so listeners
     // may add and remove listeners from inside notify().
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QVector<IVeskListen*> m_listeners[kLevelCount];
 };

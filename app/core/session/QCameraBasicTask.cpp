@@ -44,7 +44,7 @@ void QCameraBasicTask::_SetGenTLInfo(long id, const _LUMO_GENTL_IF_INFO_& info)
 
 int QCameraBasicTask::_GetCamSacnType()
 {
-    CameraTaskRef task = m_pCameraTask;
+    CameraTaskRef task = _CameraTaskRef();
     return task ? task->GetCamSacnType() : -1;
 }
 
@@ -68,14 +68,14 @@ QString QCameraBasicTask::_GetCameraModelName() const
 void QCameraBasicTask::_SetCameraName(const QString& name)
 {
     m_strCameraName = name;
-    if (CameraTaskRef task = m_pCameraTask)
+    if (CameraTaskRef task = _CameraTaskRef())
         task->SetCameraName(name);
 }
 
 void QCameraBasicTask::_ChangeDeviceInfo(const _LUMO_DEVICE_INFO_EX_& info)
 {
     _SetVeskCCDevInfo(info);
-    if (CameraTaskRef task = m_pCameraTask)
+    if (CameraTaskRef task = _CameraTaskRef())
         task->ChangeDeviceInfo(info);
 }
 
@@ -132,22 +132,34 @@ QString QCameraBasicTask::_GetGenTLDeviceType() const
 
 unsigned QCameraBasicTask::createCameraTask(bool isInterface)
 {
-    if (m_pCameraTask)
+    if (_CameraTaskRef())
         return 0;
     try {
-        m_pCameraTask = std::make_shared<QCameraTask>(m_lTaskId, isInterface, m_stDevInfo);
+        // Built outside the lock: the GUI thread only waits for the swap.
+        setCameraTask(std::make_shared<QCameraTask>(m_lTaskId, isInterface, m_stDevInfo));
     } catch (const std::bad_alloc&) {
-        m_pCameraTask.reset();
+        setCameraTask(nullptr);
         return VESK_CLIENT_NO_MEMORY;
     }
     return 0;
+}
+
+void QCameraBasicTask::setCameraTask(CameraTaskRef task)
+{
+    CameraTaskRef old;
+    {
+        std::lock_guard lock(m_taskMutex);
+        old.swap(m_pCameraTask);
+        m_pCameraTask = std::move(task);
+    }
+    // The last reference's camera object goes outside the lock.
 }
 
 unsigned QCameraBasicTask::_ConnectCamera(int role)
 {
     if (unsigned code = createCameraTask(m_bInterface))
         return code;
-    CameraTaskRef task = m_pCameraTask;
+    CameraTaskRef task = _CameraTaskRef();
     if (m_bInterface)
         task->SetGenTLInterfaceInfo(m_stIfInfo);
     task->SetSaveImgFileName(_GetCameraModelName() + QLatin1Char('+') + _GetCameraSerialNum());
@@ -191,7 +203,7 @@ long long QCameraBasicTask::FitPacketSize(
 
 void QCameraBasicTask::_OnAutoSetPacketSize()
 {
-    CameraTaskRef task = m_pCameraTask;
+    CameraTaskRef task = _CameraTaskRef();
     if (!task) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
         return;
@@ -211,7 +223,7 @@ void QCameraBasicTask::_OnAutoSetPacketSize()
 
 unsigned QCameraBasicTask::_DisConnectCamera()
 {
-    CameraTaskRef task = m_pCameraTask;
+    CameraTaskRef task = _CameraTaskRef();
     if (!task) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
         return VESK_CLIENT_MISSING_OBJECT;
@@ -220,7 +232,7 @@ unsigned QCameraBasicTask::_DisConnectCamera()
         return code;
     // Whoever still holds a reference keeps the disconnected object until
     // they let it go.
-    m_pCameraTask.reset();
+    setCameraTask(nullptr);
     return 0;
 }
 
@@ -230,12 +242,13 @@ unsigned QCameraBasicTask::onUnopenedCamera(const std::function<unsigned(QCamera
         return VESK_CLIENT_OPERATION_FAILED;
     // An open camera's task is in use by its views and tools: changing its
     // address is for devices that are not opened.
-    if (m_pCameraTask && m_pCameraTask->IsConnect())
+    if (CameraTaskRef open = _CameraTaskRef(); open && open->IsConnect())
         return VESK_CLIENT_OPERATION_FAILED;
     if (unsigned code = createCameraTask(false))
         return code;
-    const unsigned code = call(*m_pCameraTask);
-    m_pCameraTask.reset();
+    const CameraTaskRef task = _CameraTaskRef();
+    const unsigned code = task ? call(*task) : VESK_CLIENT_MISSING_OBJECT;
+    setCameraTask(nullptr);
     return code;
 }
 

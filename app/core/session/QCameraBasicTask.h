@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QCameraTask;
 
@@ -55,8 +56,12 @@ public:
     unsigned _GetVirtualType() const;
     QString _GetGenTLDeviceType() const;
 
-    QCameraTask* _CameraTak() const { return m_pCameraTask.get(); }
-    CameraTaskRef _CameraTaskRef() const { return m_pCameraTask; }
+    QCameraTask* _CameraTak() const { return _CameraTaskRef().get(); }
+    CameraTaskRef _CameraTaskRef() const
+    {
+        std::lock_guard lock(m_taskMutex);
+        return m_pCameraTask;
+    }
 
     // role: the multicast role of the camera; 2 opens it as a data receiver.
     unsigned _ConnectCamera(int role);
@@ -81,7 +86,11 @@ private:
     QString m_strCameraName;
     _LUMO_DEVICE_INFO_EX_ m_stDevInfo {};
     _LUMO_GENTL_IF_INFO_ m_stIfInfo {};
+    // The operation worker makes and drops the camera object while the GUI
+    // thread looks at it.
+    mutable std::mutex m_taskMutex; // m_pCameraTask
     CameraTaskRef m_pCameraTask;
+    void setCameraTask(CameraTaskRef task);
     bool m_bReceiveMode = false;
     bool m_bInterface = false;
 };

@@ -95,7 +95,7 @@ void QCameraTask::UnInitialize()
     if (m_pCamera) {
         // Every held frame goes back before the wrapper and its pools go.
         ReleaseSDKFrame();
-        QMutexLocker frameLock(&m_frameMutex);
+        std::lock_guard<std::mutex> frameLock(m_frameMutex);
         m_pCamera->FreeFrameInfo(&m_stCurFrame);
         std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
     }
@@ -103,7 +103,7 @@ void QCameraTask::UnInitialize()
     m_pProcessManager.reset();
     m_pCamera.reset();
     {
-        QMutexLocker lock(&m_copyMutex);
+        std::lock_guard<std::mutex> lock(m_copyMutex);
         m_pFrameCopy.Free();
     }
     dropSaveQueue();
@@ -334,7 +334,7 @@ void QCameraTask::DisConnectCameraCallBack()
 void QCameraTask::releaseCurrentFrame()
 {
     // The frame goes back while the device is still open.
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     m_pCamera->FreeFrameInfo(&m_stCurFrame);
     std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
     m_bFrameStale = true;

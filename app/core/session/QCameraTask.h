@@ -25,13 +25,11 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -562,11 +560,14 @@ private:
     VeskPoolJob<unsigned> m_pullJob;
     VeskPoolJob<unsigned> m_processJob;
     VeskPoolJob<unsigned> m_saveJob;
-    QMutex m_jobMutex; // starting, stopping and resizing the loops
+    // The task's locks are standard mutexes: the loops, the render job and
+    // the GUI thread contend for them all the time, and a QMutex locks and
+    // hands over inside Qt, where the race checker cannot see it.
+    std::mutex m_jobMutex; // starting, stopping and resizing the loops
     std::atomic<bool> m_bStop { false };
     std::atomic<bool> m_bSaveStop { false };
-    QMutex m_saveWaitMutex;
-    QWaitCondition m_saveWake;
+    std::mutex m_saveWaitMutex;
+    std::condition_variable m_saveWake;
     std::atomic<unsigned> m_nRecvFrames { 0 };
     QElapsedTimer m_rateTimer;
     unsigned m_nRatePeriodCount = 0;
@@ -594,13 +595,13 @@ private:
     // loop for one slot (take, process, display, finish) and by the pull
     // loop while it processes frames itself.
     std::mutex m_processMutex;
-    QMutex m_frameMutex;
-    QMutex m_copyMutex;
+    std::mutex m_frameMutex;
+    std::mutex m_copyMutex;
     // The save side's buffer goes between the save loop, the recorders and
     // snapshots under heavy contention: a standard mutex, whose hand-over the
     // race checker sees (a contended QMutex hands over inside Qt).
     std::mutex m_saveBufMutex;
-    QMutex m_runModeMutex;
+    std::mutex m_runModeMutex;
 
     // Frame processing (under the frame mutex unless noted).
     _LUMO_FRAME_INFO_ m_stFrameInfo {};
@@ -638,11 +639,11 @@ private:
     // ends a capture, so that an ended capture writes nothing more and its
     // counters start again from 0. Recursive: a listener of the stop notice
     // may end the capture on the save loop's own thread.
-    QRecursiveMutex m_captureMutex;
+    std::recursive_mutex m_captureMutex;
     // Frame-buffer length of the record in m_pSaveRecord, 0 when it holds none
     // (save-buffer mutex).
     unsigned m_nSaveRecordLen = 0;
-    QMutex m_bufInfoMutex; // m_bufUsedInfo
+    std::mutex m_bufInfoMutex; // m_bufUsedInfo
     // The save loop's free-space checks, of the save path and of the
     // capture's image folder; measured seldom (the save loop's own).
     VeskFreeSpaceGauge m_saveDiskGauge;
@@ -655,7 +656,7 @@ private:
     unsigned m_nSaveStartsSeen = 0; // the save loop's
     // Memory figures read when a capture or recording starts, for sizing the
     // save queue at its first frame without stalling the frame processing.
-    QMutex m_memoryMutex;
+    std::mutex m_memoryMutex;
     VeskSaveTools::MemoryFigures m_memoryAtStart;
     QElapsedTimer m_memoryAge;
 
@@ -667,7 +668,7 @@ private:
     std::atomic<int> m_nRecordType { 3 }; // 0 AVI, 1 MP4, 2 raw, 3 none
     std::atomic<bool> m_bRecordInited { false };
     VeskByteBuffer m_pImgOutBuf; // decoded JPEG frame (save loop only)
-    QMutex m_recordMutex;
+    std::mutex m_recordMutex;
     QString m_strRecordPath; // the file being recorded, empty when none is armed
     bool m_bRecordFileOpened = false; // the adapter opened m_strRecordPath for this recording
     // Opened by OpenRecordAhead and not yet checked against a frame, with

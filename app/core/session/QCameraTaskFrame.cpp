@@ -107,7 +107,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay, bool queueForSave)
         return false;
     ProcessedFrame frame;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         if (!readFrameRecordsLocked(frame))
             return false;
     }
@@ -117,7 +117,7 @@ bool QCameraTask::InterProcessFrame(bool pullModeDisplay, bool queueForSave)
 
     TestTempCamOperation();
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_bHaveFrameData = true;
         m_stFrameInfo.nPixelType = uint64_t(frame.decoded);
     }
@@ -174,7 +174,7 @@ bool QCameraTask::readFrameRecordsLocked(ProcessedFrame& frame)
 
 bool QCameraTask::decodeHBFrameLocked(unsigned bufferSize, VeskGvspPixelType& decoded)
 {
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (!m_pFrameCopy.Reserve(qulonglong(bufferSize) + kRecordD))
         return false;
     _VESK_CC_HB_DECODE_PARAM_T_ param {};
@@ -247,7 +247,7 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
     if (m_nFrameBufLen >= frameSize)
         return;
     if (!m_bHBFrame) {
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         m_pFrameCopy.Free();
     }
     // The queued records are laid out by the old length: they go together
@@ -261,7 +261,7 @@ void QCameraTask::growFrameBuffers(unsigned frameSize)
 
 void QCameraTask::takeEmbeddedInfo(unsigned width, unsigned height)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     ParseChunkData(m_stWatermark);
     if (!m_bChunkEnabled) {
         m_stEmbedded.nRoiWidth = width;
@@ -280,10 +280,10 @@ void QCameraTask::queueFrameForSave()
         }
     }
 
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     // An HB frame was decoded into the frame copy: the record is copied from
     // there; any other frame straight from the camera's buffer.
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     const unsigned char* bytes = m_bHBFrame ? m_pFrameCopy.data() : m_stFrameInfo.pImageBuf;
     if (!bytes || !queueSaveRecord(m_stFrameInfo, m_stWatermark, bytes, m_bThermal)) {
         // Tell the side that runs, once: a capture alone is not a recording.
@@ -411,12 +411,12 @@ bool QCameraTask::ProcessFrameRecord(const _LUMO_DATA_INFO_& frame)
     if (!m_pCamera || m_nState == 2)
         return false;
     {
-        QMutexLocker lock(&m_frameMutex);
+        std::lock_guard<std::mutex> lock(m_frameMutex);
         m_pCamera->FreeFrameInfo(&m_stCurFrame);
         m_stCurFrame = frame;
     }
     const bool ok = InterProcessFrame(false);
-    QMutexLocker lock(&m_frameMutex);
+    std::lock_guard<std::mutex> lock(m_frameMutex);
     std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
     m_bFrameStale = true;
     return ok;
@@ -496,10 +496,10 @@ bool QCameraTask::LatestFrameLocked(_LUMO_FRAME_INFO_& info, _LUMO_WATERMARK_INF
 
 QByteArray QCameraTask::CopyCurrentFrame()
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || m_bFrameStale || !m_stFrameInfo.pImageBuf)
         return QByteArray();
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (!FillFrameCopyLocked())
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(m_pFrameCopy.data()), int(m_pFrameCopy.size()));
@@ -521,7 +521,7 @@ void QCameraTask::CopyFromHBData(unsigned char* dst)
 
 bool QCameraTask::GetFrameData(unsigned char* dst, unsigned len)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!dst || m_nRecvFrames == 0 || m_bFrameStale || !m_stFrameInfo.pImageBuf
         || len < m_stFrameInfo.nFrameLen || m_bFormatChangePending || m_bBandwidthAnalyze)
         return false;
@@ -547,7 +547,7 @@ void GetFrameDataFunc(unsigned char* dst, unsigned len, bool& gotFrame, void* us
 
 bool QCameraTask::GetFrameInfo(_LUMO_FRAME_INFO_& info)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
         return false;
     info = m_stFrameInfo;
@@ -556,7 +556,7 @@ bool QCameraTask::GetFrameInfo(_LUMO_FRAME_INFO_& info)
 
 QString QCameraTask::GetHostTimeStamp()
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     if (!m_bHaveFrameData || !m_stFrameInfo.pImageBuf)
         return QString();
     return QStringLiteral("%1").arg(quint64(m_stFrameInfo.nHostTimeStamp), 16, 10, QLatin1Char('0'));
@@ -564,7 +564,7 @@ QString QCameraTask::GetHostTimeStamp()
 
 void QCameraTask::GetEmbeddedImageInfo(long& selector, _EMBEDDED_IMAGE_INFO_& info)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     selector = m_lEmbeddedSelector;
     info = m_stEmbedded;
 }

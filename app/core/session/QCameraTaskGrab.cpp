@@ -37,7 +37,7 @@ unsigned QCameraTask::SetImageNodeNum(unsigned n)
     if (unsigned code = m_pCamera->SetImageNodeNum(n))
         return code;
     const int slotCount = RingSlotCount(n);
-    QMutexLocker jobs(&m_jobMutex);
+    std::lock_guard<std::mutex> jobs(m_jobMutex);
     const bool running = m_pullJob.isRunning() || m_processJob.isRunning();
     if (running) {
         // No slot may go away while a loop holds it: pause both loops,
@@ -63,7 +63,7 @@ int QCameraTask::RingSize()
 
 void QCameraTask::ChangedSucceedFrame(SDK_FrameBuf_State* slot)
 {
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     m_lstRing.Exchange(slot, m_stCurFrame);
     // The copied description still names the released frame until the
     // new one is processed.
@@ -74,7 +74,7 @@ void QCameraTask::ReleaseSDKFrame()
 {
     if (!m_pCamera)
         return;
-    QMutexLocker frame(&m_frameMutex);
+    std::lock_guard<std::mutex> frame(m_frameMutex);
     m_lstRing.ReleaseAll();
 }
 
@@ -85,7 +85,7 @@ void QCameraTask::ResetSDKPendingFrame()
 
 void QCameraTask::startLoops()
 {
-    QMutexLocker jobs(&m_jobMutex);
+    std::lock_guard<std::mutex> jobs(m_jobMutex);
     if (!m_pullJob.isRunning())
         m_pullJob.start([this] { return GetFrameThreadFunc(); });
     if (!m_processJob.isRunning())
@@ -96,7 +96,7 @@ void QCameraTask::startLoops()
 
 void QCameraTask::stopPipelineLoops()
 {
-    QMutexLocker jobs(&m_jobMutex);
+    std::lock_guard<std::mutex> jobs(m_jobMutex);
     m_bStop = true;
     m_pullJob.waitForFinished();
     m_processJob.waitForFinished();
@@ -104,11 +104,11 @@ void QCameraTask::stopPipelineLoops()
 
 void QCameraTask::stopSaveLoop()
 {
-    QMutexLocker jobs(&m_jobMutex);
+    std::lock_guard<std::mutex> jobs(m_jobMutex);
     {
-        QMutexLocker lock(&m_saveWaitMutex);
+        std::unique_lock<std::mutex> lock(m_saveWaitMutex);
         m_bSaveStop = true;
-        m_saveWake.wakeAll();
+        m_saveWake.notify_all();
     }
     m_saveJob.waitForFinished();
 }
@@ -120,7 +120,7 @@ unsigned QCameraTask::StartGrabbing()
         // ended, so a new start only has to bring them back.
         bool running;
         {
-            QMutexLocker jobs(&m_jobMutex);
+            std::lock_guard<std::mutex> jobs(m_jobMutex);
             running = m_pullJob.isRunning() && m_processJob.isRunning();
         }
         if (!running) {
@@ -144,7 +144,7 @@ unsigned QCameraTask::StartGrabbing()
     m_nWidth = 0;
     m_nHeight = 0;
     if (m_pCamera) {
-        QMutexLocker frame(&m_frameMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
         releaseRecord(m_stCurFrame);
         std::memset(&m_stCurFrame, 0, sizeof m_stCurFrame);
         std::memset(&m_stFrameInfo, 0, sizeof m_stFrameInfo);
@@ -187,7 +187,7 @@ unsigned QCameraTask::StopGrabbing()
     unsigned code = 0;
     bool stoppedOnce;
     {
-        QMutexLocker lock(&m_runModeMutex);
+        std::lock_guard<std::mutex> lock(m_runModeMutex);
         stoppedOnce = m_eRunMode == RunMode_GetOneFrame && m_bOneFrameDone && m_nOneFrameStopResult == 0;
     }
     if (!stoppedOnce)
@@ -200,7 +200,7 @@ unsigned QCameraTask::StopGrabbing()
     XML_TLParamsLock(false);
     {
         // The GUI may be ending the capture at the same time.
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         dropSaveQueue();
         m_nCapturedImages = 0;
         m_nCaptureCounter = 0;
@@ -219,13 +219,13 @@ unsigned QCameraTask::StopGrabbing()
 
 void QCameraTask::SetRunMode(RunMode mode)
 {
-    QMutexLocker lock(&m_runModeMutex);
+    std::lock_guard<std::mutex> lock(m_runModeMutex);
     m_eRunMode = mode;
 }
 
 void QCameraTask::ResetRunOneData()
 {
-    QMutexLocker lock(&m_runModeMutex);
+    std::lock_guard<std::mutex> lock(m_runModeMutex);
     m_eRunMode = RunMode_Continuous;
     m_bOneFrameDone = false;
     m_nOneFrameStopResult = VESK_CLIENT_OPERATION_FAILED;
@@ -233,13 +233,13 @@ void QCameraTask::ResetRunOneData()
 
 bool QCameraTask::isWaitingForOneFrame()
 {
-    QMutexLocker lock(&m_runModeMutex);
+    std::lock_guard<std::mutex> lock(m_runModeMutex);
     return m_eRunMode == RunMode_GetOneFrame && !m_bOneFrameDone;
 }
 
 bool QCameraTask::IsGetOneFrameDone()
 {
-    QMutexLocker lock(&m_runModeMutex);
+    std::lock_guard<std::mutex> lock(m_runModeMutex);
     return m_bOneFrameDone;
 }
 
@@ -314,7 +314,7 @@ void QCameraTask::countFrame()
     const unsigned received = ++m_nRecvFrames;
     bool stopNow;
     {
-        QMutexLocker lock(&m_runModeMutex);
+        std::lock_guard<std::mutex> lock(m_runModeMutex);
         stopNow = m_eRunMode == RunMode_GetOneFrame && received == 1 && !m_bOneFrameDone;
     }
     if (!stopNow)
@@ -322,7 +322,7 @@ void QCameraTask::countFrame()
     // The camera is stopped without the run-mode mutex held.
     const unsigned code = m_pCamera->StopGrabbing();
     {
-        QMutexLocker lock(&m_runModeMutex);
+        std::lock_guard<std::mutex> lock(m_runModeMutex);
         m_nOneFrameStopResult = code;
         m_bOneFrameDone = true;
     }
@@ -338,7 +338,7 @@ void QCameraTask::DisplayCurrentFrameLocked()
     ++m_nProcessedFrames;
     if (m_bHBFrame) {
         _LUMO_FRAME_INFO_ decoded = m_stFrameInfo;
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         decoded.pImageBuf = m_pFrameCopy.data();
         m_pRenderManager->DisplayOneFrame(&decoded, &m_stWatermark);
     } else {
@@ -349,7 +349,7 @@ void QCameraTask::DisplayCurrentFrameLocked()
 void QCameraTask::processAndDisplay(bool queueForSave)
 {
     if (InterProcessFrame(false, queueForSave)) {
-        QMutexLocker frame(&m_frameMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
         DisplayCurrentFrameLocked();
     } else {
         qWarning() << "InterProcessFrame failed";
@@ -419,7 +419,7 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
         ChangedSucceedFrame(pending);
         const bool ok = InterProcessFrame(false, !saved);
         if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
-            QMutexLocker frame(&m_frameMutex);
+            std::lock_guard<std::mutex> frame(m_frameMutex);
             DisplayCurrentFrameLocked();
         }
         m_lstRing.Finish(pending);
@@ -445,7 +445,7 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
     const bool ok = InterProcessFrame(single);
     m_bPullQueueRefused = false;
     if (ok && (single || showAlways || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
-        QMutexLocker frame(&m_frameMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
         if (single) {
             m_nLastDisplayedFrameNum = m_stFrameInfo.nFrameNum;
             ++m_nProcessedFrames;

@@ -60,7 +60,7 @@ int QCameraTask::StartRecord(QString path, int type)
         return VESK_CLIENT_FOLDER_NOT_WRITABLE;
 
     {
-        QMutexLocker lock(&m_recordMutex);
+        std::lock_guard<std::mutex> lock(m_recordMutex);
         // Cleared only once the start is accepted: a refused start leaves a
         // running recording alone.
         m_bRecordInited = false;
@@ -75,14 +75,14 @@ int QCameraTask::StartRecord(QString path, int type)
     {
         // A running capture names its images from this member: it keeps its
         // folder, the recording file is known to the recording itself.
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         if (!m_bCapturing)
             m_strSavePath = path;
     }
     if (m_nState == 2) {
         const int code = InitRecord(true, -1);
         if (code != 0) {
-            QMutexLocker lock(&m_recordMutex);
+            std::lock_guard<std::mutex> lock(m_recordMutex);
             m_strRecordPath.clear();
             return code;
         }
@@ -90,15 +90,15 @@ int QCameraTask::StartRecord(QString path, int type)
     ReadMemoryForSaveQueue();
     m_bSaveBufRequested = false;
     {
-        QMutexLocker info(&m_bufInfoMutex);
+        std::lock_guard<std::mutex> info(m_bufInfoMutex);
         m_bufUsedInfo = _FRAME_BUF_INFO_();
     }
     ++m_nSaveStarts;
     m_bRecording = true;
     // The save loop naps while nothing is saved; the first frames must not
     // wait for the nap to end.
-    QMutexLocker wake(&m_saveWaitMutex);
-    m_saveWake.wakeAll();
+    std::unique_lock<std::mutex> wake(m_saveWaitMutex);
+    m_saveWake.notify_all();
     return 0;
 }
 
@@ -108,7 +108,7 @@ int QCameraTask::InitRecord(bool useMeasuredRate, int jpegPixelType)
     // save loop, which holds the lock while the encoder takes a frame.
     if (m_bRecordInited && !m_bRecordOpenedAhead)
         return 0;
-    QMutexLocker lock(&m_recordMutex);
+    std::lock_guard<std::mutex> lock(m_recordMutex);
     // Stopped meanwhile (the frame processing may have seen the flag just
     // before the stop), or already done for this recording.
     if ((m_bRecordInited && !m_bRecordOpenedAhead) || m_strRecordPath.isEmpty())
@@ -223,7 +223,7 @@ void QCameraTask::OpenRecordAhead()
     const int recordType = m_nRecordType;
     if (videoType(recordType) && (width < 32 || width > 8000 || height < 32 || height > 8000))
         return;
-    QMutexLocker lock(&m_recordMutex);
+    std::lock_guard<std::mutex> lock(m_recordMutex);
     if (m_bRecordInited || m_strRecordPath.isEmpty())
         return;
     qInfo() << "InitRecord";
@@ -271,7 +271,7 @@ void QCameraTask::SaveRecord()
         {
             // The save buffer is held too: the frame processing frees it
             // when a larger frame arrives.
-            QMutexLocker frame(&m_frameMutex);
+            std::lock_guard<std::mutex> frame(m_frameMutex);
             std::unique_lock<std::mutex> save(m_saveBufMutex);
             if (!SaveRecordInfoLocked(info))
                 return;
@@ -289,7 +289,7 @@ void QCameraTask::SaveRecord()
             m_bRecording = false;
             return;
         }
-        QMutexLocker lock(&m_recordMutex);
+        std::lock_guard<std::mutex> lock(m_recordMutex);
         if (!m_bRecordFileOpened)
             return;
         result = m_pProcessManager->SaveRecord(m_pImgOutBuf.data(), decode.nDstLen);
@@ -302,7 +302,7 @@ void QCameraTask::SaveRecord()
     } else {
         // Held across the write so that a stop sees every frame that went
         // into the file.
-        QMutexLocker lock(&m_recordMutex);
+        std::lock_guard<std::mutex> lock(m_recordMutex);
         if (!m_bRecordFileOpened)
             return;
         std::unique_lock<std::mutex> save(m_saveBufMutex);
@@ -326,7 +326,7 @@ int QCameraTask::StopRecord()
 {
     qInfo() << "StopRecord";
     m_bRecording = false;
-    QMutexLocker lock(&m_recordMutex);
+    std::unique_lock<std::mutex> lock(m_recordMutex);
     // Counted by the recording itself: the queue's fill state is also reset
     // when a capture that ran alongside ends, which says nothing about the
     // frames already in this file.
@@ -363,7 +363,7 @@ int QCameraTask::StopRecord()
     lock.unlock();
     {
         // A running capture (also one started meanwhile) keeps its folder.
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         if (!m_bCapturing || m_strSavePath == recorded)
             m_strSavePath.clear();
     }
@@ -372,19 +372,19 @@ int QCameraTask::StopRecord()
         if (std::shared_ptr<QFrameBufManager> queue = saveQueue())
             queue->RemoveAllFrameBuf();
     }
-    QMutexLocker info(&m_bufInfoMutex);
+    std::lock_guard<std::mutex> info(m_bufInfoMutex);
     m_bufUsedInfo = _FRAME_BUF_INFO_();
     return result;
 }
 
 QCameraTask::RecordingFigures QCameraTask::GetLastRecordingFigures()
 {
-    QMutexLocker lock(&m_recordMutex);
+    std::lock_guard<std::mutex> lock(m_recordMutex);
     return m_stLastRecording;
 }
 
 _VESK_RECORD_PARAM_ QCameraTask::GetLastRecordParam()
 {
-    QMutexLocker lock(&m_recordMutex);
+    std::lock_guard<std::mutex> lock(m_recordMutex);
     return m_stLastRecordParam;
 }

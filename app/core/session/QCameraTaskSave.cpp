@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +27,7 @@ constexpr unsigned kRecordD = sizeof(_LUMO_FRAME_INFO_);
 int QCameraTask::SetImgSave(bool on)
 {
     if (!on) {
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         m_bCapturing = false;
         m_nCaptureCounter = 0;
         {
@@ -35,7 +36,7 @@ int QCameraTask::SetImgSave(bool on)
                 queue->RemoveAllFrameBuf();
         }
         {
-            QMutexLocker info(&m_bufInfoMutex);
+            std::lock_guard<std::mutex> info(m_bufInfoMutex);
             m_bufUsedInfo = _FRAME_BUF_INFO_();
         }
         return m_nCapturedImages.exchange(0);
@@ -51,7 +52,7 @@ int QCameraTask::SetImgSave(bool on)
     const QString path = CaptureFolder(folder);
     ReadMemoryForSaveQueue();
     {
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         m_bSaveBufRequested = false;
         m_strSavePath = path;
         ++m_nSaveStarts;
@@ -59,14 +60,14 @@ int QCameraTask::SetImgSave(bool on)
     }
     // The save loop naps while nothing is saved; the first frames of the
     // capture must not wait for the nap to end.
-    QMutexLocker wake(&m_saveWaitMutex);
-    m_saveWake.wakeAll();
+    std::unique_lock<std::mutex> wake(m_saveWaitMutex);
+    m_saveWake.notify_all();
     return 0;
 }
 
 void QCameraTask::GetBufferUsedInfo(_FRAME_BUF_INFO_& info)
 {
-    QMutexLocker lock(&m_bufInfoMutex);
+    std::lock_guard<std::mutex> lock(m_bufInfoMutex);
     info = m_bufUsedInfo;
 }
 
@@ -112,7 +113,7 @@ void QCameraTask::ReadMemoryForSaveQueue()
     if (saveQueue())
         return;
     const VeskSaveTools::MemoryFigures memory = VeskSaveTools::ReadMemory();
-    QMutexLocker lock(&m_memoryMutex);
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
     m_memoryAtStart = memory;
     m_memoryAge.start();
 }
@@ -131,7 +132,7 @@ void QCameraTask::CreateBufFrameManager(unsigned recordSize)
     VeskSaveTools::MemoryFigures memory;
     bool fresh = false;
     {
-        QMutexLocker lock(&m_memoryMutex);
+        std::lock_guard<std::mutex> lock(m_memoryMutex);
         fresh = m_memoryAge.isValid() && m_memoryAge.elapsed() < 5000;
         if (fresh)
             memory = m_memoryAtStart;
@@ -153,7 +154,7 @@ bool QCameraTask::IsDiskFull(uint32_t*, qint64 needBytes)
 {
     QString path;
     {
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         path = m_strSavePath;
     }
     // Without a save path the capture or recording has ended and nothing
@@ -166,7 +167,7 @@ bool QCameraTask::IsSaveDiskFull(qint64 need)
 {
     QString path;
     {
-        QMutexLocker capture(&m_captureMutex);
+        std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
         path = m_strSavePath;
     }
     return !path.isEmpty() && m_saveDiskGauge.IsFull(path, need);
@@ -182,9 +183,9 @@ unsigned QCameraTask::SaveImageThreadFunc()
 {
     while (!m_bSaveStop) {
         if (!m_bCapturing && !m_bRecording) {
-            QMutexLocker lock(&m_saveWaitMutex);
+            std::unique_lock<std::mutex> lock(m_saveWaitMutex);
             if (!m_bSaveStop && !m_bCapturing && !m_bRecording)
-                m_saveWake.wait(&m_saveWaitMutex, 1000);
+                m_saveWake.wait_for(lock, std::chrono::seconds(1));
             continue;
         }
         bool taken = false;
@@ -239,7 +240,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
             haveInfo = true;
         }
         if (haveInfo) {
-            QMutexLocker lock(&m_bufInfoMutex);
+            std::lock_guard<std::mutex> lock(m_bufInfoMutex);
             m_bufUsedInfo = info;
         }
     }
@@ -250,7 +251,7 @@ unsigned QCameraTask::SaveImageThreadFunc()
 
 int QCameraTask::SaveImages()
 {
-    QMutexLocker capture(&m_captureMutex);
+    std::lock_guard<std::recursive_mutex> capture(m_captureMutex);
     if (m_bCapturing)
         CaptureStep([this] { return SaveOneImage(); });
     return 0;

@@ -95,7 +95,7 @@ int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameL
 {
     int result = 0;
     {
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         VeskGvspPixelType type = m_nCurPixelType;
         if (path.isEmpty() || m_pFrameCopy.empty() || !m_pProcessManager || type == VeskPixel::Undefined)
             return NoObject();
@@ -113,7 +113,7 @@ int QCameraTask::SnapCurrentPicture(QString path, int imageType, unsigned frameL
 
 int QCameraTask::SnapCurrentRawData(QString path, unsigned frameLen)
 {
-    QMutexLocker copy(&m_copyMutex);
+    std::lock_guard<std::mutex> copy(m_copyMutex);
     if (path.isEmpty() || m_pFrameCopy.empty() || !m_pProcessManager
         || m_nCurPixelType == VeskPixel::Undefined)
         return NoObject();
@@ -124,7 +124,7 @@ int QCameraTask::SnapCurrentRawData(QString path, unsigned frameLen)
 int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
 {
     {
-        QMutexLocker frame(&m_frameMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
         _LUMO_FRAME_INFO_ info {};
         _LUMO_WATERMARK_INFO_ watermark {};
         if (!LatestFrameLocked(info, watermark))
@@ -149,8 +149,8 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
     unsigned frameLen = 0;
     unsigned width = 0, height = 0;
     {
-        QMutexLocker frame(&m_frameMutex);
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         _LUMO_FRAME_INFO_ info {};
         if (const int code = FillLatestFrameCopyLocked(info))
             return code;
@@ -169,7 +169,7 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
 
     int result = 0;
     if (IsTestTempDevice()) {
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         const qint64 at = qint64(m_nFrameBufLen) + kRecordD;
         if (!m_pFrameCopy.empty() && at + qint64(width) * height * 6 <= m_pFrameCopy.size())
             result = WriteThermalSides(path, m_pFrameCopy.data() + at, width, height);
@@ -205,8 +205,8 @@ int QCameraTask::FillLatestFrameCopyLocked(_LUMO_FRAME_INFO_& info)
 int QCameraTask::RGBExport(const QString& path)
 {
     auto copyFrame = [this](VeskByteBuffer& bytes, VeskRgbExport::Frame& frame) {
-        QMutexLocker frameLock(&m_frameMutex);
-        QMutexLocker copy(&m_copyMutex);
+        std::lock_guard<std::mutex> frameLock(m_frameMutex);
+        std::lock_guard<std::mutex> copy(m_copyMutex);
         _LUMO_FRAME_INFO_ info {};
         if (const int code = FillLatestFrameCopyLocked(info))
             return code;

@@ -40,7 +40,7 @@ void QCameraTask::TestTempCamOperation()
     std::vector<unsigned char> outcome, alarms;
     unsigned frameNumber = 0;
     {
-        QMutexLocker frame(&m_frameMutex);
+        std::lock_guard<std::mutex> frame(m_frameMutex);
         const auto* entries = static_cast<const VESK_CC_CHUNK_CONTENT*>(m_stWatermark.pCarried);
         const unsigned char* list = nullptr;
         const unsigned char* alarm = nullptr;

@@ -1,5 +1,7 @@
 #include "VeskFileAccessThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QTaskManager.h"
@@ -26,12 +28,14 @@ VeskFileAccessThread::~VeskFileAccessThread()
 {
     quit();
     wait();
+    VeskRaceCheck::joined(this);
 }
 
 void VeskFileAccessThread::setThreadInfo(ThreadType type, const QString& localFile, const QString& deviceFile)
 {
     if (isRunning())
         return;
+    VeskRaceCheck::joined(this);
     m_eType = type;
     m_strLocalFile = localFile;
     m_strDeviceFile = deviceFile;
@@ -68,6 +72,7 @@ unsigned VeskFileAccessThread::FileAccessExport()
 
 void VeskFileAccessThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     const ThreadType type = m_eType;
     unsigned status = 0;
     if (type == THREAD_EXPORT) {

@@ -1,5 +1,7 @@
 #include "VeskOperateCameraThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "COMMONINTERFACE.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -15,7 +17,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 
 namespace {
 
@@ -82,6 +83,7 @@ VeskOperateCameraThread::~VeskOperateCameraThread()
     m_pendingTimer.stop();
     quit();
     wait();
+    VeskRaceCheck::joined(this);
 }
 
 bool VeskOperateCameraThread::initInstance()
@@ -200,7 +202,7 @@ void VeskOperateCameraThread::gather(OperateType type, const QList<long>& ids)
         }
         gathered.insert(id, s);
     }
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     QMap<long, DeviceSnapshot>& target = isInterface ? m_mapInterfaceSnapshot : m_mapCameraSnapshot;
     for (auto it = gathered.cbegin(); it != gathered.cend(); ++it) {
         // A close only needs to know whether a device list was there; it
@@ -232,7 +234,7 @@ void VeskOperateCameraThread::addOperateCamera(OperateType type, const QList<lon
     VeskOperateCameraThread* self = s_Instance.get();
     self->gather(type, ids);
     {
-        QMutexLocker lock(&self->m_queueMutex);
+        std::lock_guard<std::mutex> lock(self->m_queueMutex);
         self->m_mapOperate[type].append(ids);
     }
     self->startBatch();
@@ -265,7 +267,7 @@ void VeskOperateCameraThread::addPendingCamera(OperateType type, const QList<lon
     if (ids.isEmpty())
         return;
     self->gather(type, ids);
-    QMutexLocker lock(&self->m_queueMutex);
+    std::lock_guard<std::mutex> lock(self->m_queueMutex);
     self->m_mapPending[type].append(ids);
 }
 
@@ -296,6 +298,31 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
     if (!initInstance())
         return;
     VeskOperateCameraThread* self = s_Instance.get();
+    // Ids queued while the batch was already in its drain wait are not
+    // taken by it; they would wait for the pending timer, and the caller
+    // (closing an interface, say) would go on before its operations ran.
+    // They make another batch, waited for here as well.
+    for (;;) {
+        self->waitForBatch(processEvents);
+        if (!self->hasQueuedIds())
+            return;
+        self->startBatch();
+    }
+}
+
+bool VeskOperateCameraThread::hasQueuedIds()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    for (const QList<long>& ids : qAsConst(m_mapOperate)) {
+        if (!ids.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void VeskOperateCameraThread::waitForBatch(bool processEvents)
+{
+    VeskOperateCameraThread* self = this;
     if (processEvents) {
         // The GUI thread keeps serving events while it waits, asleep between
         // them: woken by the batch's end or, should that be missed between
@@ -310,6 +337,7 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
         self->quit();
         self->wait();
     }
+    VeskRaceCheck::joined(self);
     // The worker may have gone through its whole queue before the wait
     // above first looked: notices it posted without an end notice to wait
     // for (the start of a connect to a camera already open) are still
@@ -318,7 +346,7 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
     QCoreApplication::sendPostedEvents(self, QEvent::MetaCall);
     for (;;) {
         {
-            QMutexLocker lock(&self->m_queueMutex);
+            std::lock_guard<std::mutex> lock(self->m_queueMutex);
             if (self->m_nOperatingNum <= 0)
                 break;
         }
@@ -339,7 +367,7 @@ void VeskOperateCameraThread::waitForEnding(bool processEvents)
 
 bool VeskOperateCameraThread::getOperateCamera(long& id, int& type)
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     id = -1;
     type = OPERATE_NONE;
     for (int candidate : kPriority) {
@@ -357,15 +385,16 @@ bool VeskOperateCameraThread::getOperateCamera(long& id, int& type)
 
 void VeskOperateCameraThread::updateOperatingNum(bool add)
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_nOperatingNum += add ? 1 : -1;
 }
 
 void VeskOperateCameraThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     emit sigThreadStart();
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         m_nOperatingNum = 0;
     }
     long id = -1;
@@ -411,7 +440,7 @@ void VeskOperateCameraThread::run()
     elapsed.start();
     for (;;) {
         {
-            QMutexLocker lock(&m_queueMutex);
+            std::lock_guard<std::mutex> lock(m_queueMutex);
             if (m_nOperatingNum <= 0)
                 break;
         }
@@ -420,7 +449,7 @@ void VeskOperateCameraThread::run()
         QThread::msleep(kPollMs);
     }
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         m_nOperatingNum = 0; // a lost notice must not block later batches
     }
     m_bDraining = false;
@@ -428,7 +457,7 @@ void VeskOperateCameraThread::run()
 
 VeskOperateCameraThread::DeviceSnapshot VeskOperateCameraThread::snapshot(long id, bool isInterface)
 {
-    QMutexLocker lock(&m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     const QMap<long, DeviceSnapshot>& map = isInterface ? m_mapInterfaceSnapshot : m_mapCameraSnapshot;
     return map.value(id);
 }
@@ -726,6 +755,7 @@ void VeskOperateCameraThread::closeInterface(OperateResultInfo info)
 
 void VeskOperateCameraThread::onOperateStart(const OperateResultInfo& info)
 {
+    info.carried.take();
     if (m_config.bShowLoading && m_config.strLoadingText.isEmpty()
         && info.eType != OPERATE_STOP_GRAB_ONE_FRAME)
         CustomLoadingDialog::showLoading(getLoadingInfo(info.eType), kLoadingDialogId);
@@ -735,10 +765,11 @@ void VeskOperateCameraThread::onOperateStart(const OperateResultInfo& info)
 
 void VeskOperateCameraThread::onOperateEnd(const OperateResultInfo& info)
 {
+    info.carried.take();
     OperateResultInfo copy = info;
     VeskListenTools::instance()->notifySpecifiedListener(m_pListener, VESK_EVENT_OPERATE_END, &copy);
     if (!info.strErrorDetail.isEmpty()) {
-        QMutexLocker lock(&m_failMutex);
+        std::lock_guard<std::mutex> lock(m_failMutex);
         m_listFailed.append(info);
     }
     if (!info.strLogMessage.isEmpty()) {
@@ -755,7 +786,7 @@ void VeskOperateCameraThread::onPendingTimer()
     if (isRunning())
         return;
     {
-        QMutexLocker lock(&m_queueMutex);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         // Ids queued after the last batch had found its queues empty are
         // still in the operation queues: they run in this batch together
         // with the pending ones, appended behind them.
@@ -780,7 +811,7 @@ void VeskOperateCameraThread::onThreadEnd()
     }
     QList<OperateResultInfo> failed;
     {
-        QMutexLocker lock(&m_failMutex);
+        std::lock_guard<std::mutex> lock(m_failMutex);
         failed.swap(m_listFailed);
     }
     for (const OperateResultInfo& info : qAsConst(failed))

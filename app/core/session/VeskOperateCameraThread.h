@@ -3,10 +3,11 @@
 #include "IVeskDeviceList.h"
 #include "IVeskListen.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QList>
 #include <QMap>
 #include <QMetaType>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QCameraBasicTask;
 class QCameraTask;
@@ -57,6 +59,7 @@ public:
         QString strErrorText; // heading of that message box
         QString strLogMessage; // line for the message log
         QString strSource; // camera or interface name
+        VeskRaceCheck::Carried carried; // last: see its class
     };
 
     // How the loading dialog of the next batch is shown; back to the defaults
@@ -134,6 +137,10 @@ private:
     static bool handToGuiThread(const std::function<void()>& call);
     void gather(OperateType type, const QList<long>& ids);
     void startBatch();
+    // One batch's end: the worker finished and its end notices handled.
+    void waitForBatch(bool processEvents);
+    // Whether ids wait in the operation queues (the pending ones aside).
+    bool hasQueuedIds();
     bool getOperateCamera(long& id, int& type);
     void updateOperatingNum(bool add);
     DeviceSnapshot snapshot(long id, bool isInterface);
@@ -178,8 +185,8 @@ private:
     void endOperation(const OperateResultInfo& info);
 
     int m_nOperatingNum = 0; // end notices emitted and not yet handled
-    QMutex m_queueMutex; // both queue maps, the snapshots and m_nOperatingNum
-    QMutex m_failMutex; // m_listFailed
+    std::mutex m_queueMutex; // both queue maps, the snapshots and m_nOperatingNum
+    std::mutex m_failMutex; // m_listFailed
     IVeskListen* m_pListener = nullptr;
     OperateConfig m_config;
     QMap<int, QList<long>> m_mapOperate;

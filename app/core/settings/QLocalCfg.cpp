@@ -331,7 +331,7 @@ bool QLocalCfg::keepAsideUnreadableFile(const QString& path)
 
 bool QLocalCfg::LoadDataFromIniFile()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_bLoadSucceeded = false;
     try {
         InitShortKeyMap();
@@ -398,7 +398,7 @@ void QLocalCfg::readAll(QSettings& s)
 
 void QLocalCfg::SaveDataToIniFile()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     QSettings s(iniFilePath(), QSettings::IniFormat);
     for (const Setting& setting : Settings())
         writeSetting(s, setting);
@@ -417,7 +417,7 @@ void QLocalCfg::SaveDataToIniFile()
 
 int QLocalCfg::GetSDKBufferSize()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_nSDKBufferSize < 2)
         m_nSDKBufferSize = 2;
     return m_nSDKBufferSize;
@@ -425,53 +425,53 @@ int QLocalCfg::GetSDKBufferSize()
 
 void QLocalCfg::SetSDKBufferSize(int value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_nSDKBufferSize = value;
 }
 
 void QLocalCfg::GetFrameShowFlage(int& kind, QString& name) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     kind = m_nFrameShowFlage;
     name = m_strSelfDefineFrameShowFlage;
 }
 
 void QLocalCfg::SetFrameShowFlage(int kind, QString name)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_nFrameShowFlage = kind;
     m_strSelfDefineFrameShowFlage = name;
 }
 
 bool QLocalCfg::IsFirstStartClient() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_bFirstStartClient;
 }
 
 bool QLocalCfg::IsSupportOtherCameraFeature() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_bSupportOtherCameraFeature;
 }
 
 void QLocalCfg::GetCustomLayout(QList<QPair<QString, QString>>& out) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (&out != &m_CustomLayouts)
         out = m_CustomLayouts;
 }
 
 void QLocalCfg::SetCustomLayout(const QList<QPair<QString, QString>>& layouts)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (&layouts != &m_CustomLayouts)
         m_CustomLayouts = layouts;
 }
 
 QString QLocalCfg::GetCustomInfo(const QString& name) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     for (const auto& layout : m_CustomLayouts) {
         if (layout.first == name)
             return layout.second;
@@ -481,26 +481,26 @@ QString QLocalCfg::GetCustomInfo(const QString& name) const
 
 int QLocalCfg::GetIgnoreNumber() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_nIgnoreNumber;
 }
 
 void QLocalCfg::SetIgnoreNumber(int value, bool persist)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_nIgnoreNumber = value;
     m_bPersistIgnoreNumber = persist;
 }
 
 QStringList QLocalCfg::GetStayTopCameras() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_StayTopCameras;
 }
 
 void QLocalCfg::SetCameraIsStayTop(const QString& name, bool stayTop)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (stayTop) {
         if (!m_StayTopCameras.contains(name, Qt::CaseSensitive))
             m_StayTopCameras.append(name);
@@ -511,25 +511,25 @@ void QLocalCfg::SetCameraIsStayTop(const QString& name, bool stayTop)
 
 QPoint QLocalCfg::GetCrossZoomPoint() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_CrossZoomPoint;
 }
 
 void QLocalCfg::SetCrossZoomPoint(QPoint point)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_CrossZoomPoint = point;
 }
 
 void QLocalCfg::InitShortKeyMap()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_ShortKeyMap = VeskShortcutKeys::keyNameMap();
 }
 
 QString QLocalCfg::GenerateShortCutString(_SHORTCUT_KEY_EVENT_ action, bool* invalid) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     int modifier = -1;
     int key = -1;
     GetShortcutPair(action, modifier, key);
@@ -553,7 +553,7 @@ bool QLocalCfg::GetMatchShortcutKey(int& key, int& modifier, int& twinKey, int& 
 
 void QLocalCfg::ResetShorcut()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     for (const VeskShortcutKeys::Action& a : VeskShortcutKeys::actions()) {
         if (a.id == SHORTCUT_KEY_BUILDIN || m_ShortcutKey[a.id] == 0) {
             m_ShortcutModifier[a.id] = a.defaultModifier;
@@ -569,31 +569,31 @@ void QLocalCfg::GetShortcutPair(int action, int& modifier, int& key) const
         key = -1;
         return;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     modifier = m_ShortcutModifier[action];
     key = m_ShortcutKey[action];
 }
 
 int QLocalCfg::shortcutModifier(int id) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_ShortcutModifier[id];
 }
 
 int QLocalCfg::shortcutKey(int id) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_ShortcutKey[id];
 }
 
 void QLocalCfg::setShortcutModifier(int id, int value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_ShortcutModifier[id] = value;
 }
 
 void QLocalCfg::setShortcutKey(int id, int value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_ShortcutKey[id] = value;
 }

@@ -5,16 +5,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QPoint>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <atomic>
+#include <mutex>
 #include <variant>
 #include <vector>
 
@@ -26,12 +25,12 @@ class QSettings;
 public:                                                                                                      \
     Type Getter() const                                                                                      \
     {                                                                                                        \
-        QMutexLocker lock(&m_mutex);                                                                         \
+        std::lock_guard lock(m_mutex);                                                                       \
         return member;                                                                                       \
     }                                                                                                        \
     void Setter(const Type& value)                                                                           \
     {                                                                                                        \
-        QMutexLocker lock(&m_mutex);                                                                         \
+        std::lock_guard lock(m_mutex);                                                                       \
         member = value;                                                                                      \
     }                                                                                                        \
                                                                                                              \
@@ -234,7 +233,7 @@ private:
 
     static std::atomic<QLocalCfg*> ms_pLocalCfg;
 
-    mutable QRecursiveMutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     // Only a store whose file was read (or found missing) may write the file:
     // a failed load must never replace the user's settings with defaults.
     bool m_bLoadSucceeded = false;

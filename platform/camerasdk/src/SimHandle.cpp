@@ -9,39 +9,8 @@
 #include "SimRuntime.h"
 
 #if defined(__SANITIZE_THREAD__)
-#define SIM_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SIM_TSAN 1
-#endif
-#endif
-#ifdef SIM_TSAN
 #include <sanitizer/tsan_interface.h>
 #endif
-
-// A buffer goes between the camera's fill thread and the puller through
-// Aravis's queues, whose locks the race checker cannot see (they are not
-// instrumented). Told of each hand-over, it orders the fill before the
-// reads of the frame and the reads before the next fill; without that every
-// frame read counts as a race, and a suppressed report still costs the
-// checker more than the frame.
-static inline void handOver(ArvBuffer* buffer)
-{
-#ifdef SIM_TSAN
-    __tsan_release(buffer);
-#else
-    (void)buffer;
-#endif
-}
-
-static inline void takeOver(ArvBuffer* buffer)
-{
-#ifdef SIM_TSAN
-    __tsan_acquire(buffer);
-#else
-    (void)buffer;
-#endif
-}
 
 // The last reference ends the stream, which joins the camera's thread:
 // never on the caller's thread.
@@ -166,14 +135,46 @@ void SimHandle::deleteSlot(void* slot)
     delete static_cast<Slot*>(slot);
 }
 
+namespace {
+
+// A buffer goes between the camera's fill thread, the stream's queues and
+// the pulling threads under GLib's locks, which the race checker does not
+// see (GLib is not built for it); each hand-over of a buffer, and of the
+// slot riding on it, is told to it here.
+inline void handOverBuffer(ArvBuffer* buffer)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(buffer);
+#else
+    static_cast<void>(buffer);
+#endif
+}
+
+inline void takeOverBuffer(ArvBuffer* buffer)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(buffer);
+#else
+    static_cast<void>(buffer);
+#endif
+}
+
+void pushBuffer(ArvStream* stream, ArvBuffer* buffer)
+{
+    handOverBuffer(buffer);
+    arv_stream_push_buffer(stream, buffer);
+}
+
+} // namespace
+
 void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, ArvPixelFormat format)
 {
     SimDevice::FillGate* gate = static_cast<SimDevice::FillGate*>(device);
     std::lock_guard<std::mutex> lock(gate->mutex);
-    takeOver(buffer);
+    takeOverBuffer(buffer);
     if (gate->filler)
         gate->filler->fill(buffer, format);
-    handOver(buffer);
+    handOverBuffer(buffer);
 }
 
 void SimHandle::fillImage(uint8_t* dst, uint32_t type, uint64_t index)
@@ -317,8 +318,7 @@ int SimHandle::startGrabbing()
         slot->capacity = bufferSize;
         slot->owner = this;
         slot->generation = m_generation;
-        arv_stream_push_buffer(
-            m_stream, arv_buffer_new_full(bufferSize, nullptr, slot, &SimHandle::deleteSlot));
+        pushBuffer(m_stream, arv_buffer_new_full(bufferSize, nullptr, slot, &SimHandle::deleteSlot));
     }
     {
         std::lock_guard<std::mutex> fillLock(dev.fillGate().mutex);
@@ -433,7 +433,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
         buffer = timeoutMs == 0 ? arv_stream_try_pop_buffer(stream)
                                 : arv_stream_timeout_pop_buffer(stream, std::min<guint64>(timeoutUs, 100000));
         if (buffer) {
-            takeOver(buffer);
+            takeOverBuffer(buffer);
             Slot* s = static_cast<Slot*>(const_cast<void*>(arv_buffer_get_user_data(buffer)));
             if (s && m_device->loopback() && arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
                 // Filled from the network: number it on arrival.
@@ -444,8 +444,7 @@ int SimHandle::getImage(VESK_CC_FRAME_OUT* out, int timeoutMs)
             }
             if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS && s && s->index != 0)
                 break;
-            handOver(buffer);
-            arv_stream_push_buffer(stream, buffer);
+            pushBuffer(stream, buffer);
             buffer = nullptr;
         }
         if (!m_device->plugged() || timeoutMs == 0 || std::chrono::steady_clock::now() >= deadline)
@@ -536,8 +535,7 @@ int SimHandle::freeImage(VESK_CC_FRAME_OUT* out)
         held = it->second;
         m_held.erase(it);
         if (held.stream == m_stream) {
-            handOver(held.buffer);
-            arv_stream_push_buffer(held.stream, held.buffer);
+            pushBuffer(held.stream, held.buffer);
             dropStream(held.stream);
             return VESK_OK;
         }

@@ -214,7 +214,11 @@ TEST_F(QFunctionTest, PromptFromWorkerOpensLaterOnGuiThreadOverMainWindow)
 TEST_F(QFunctionTest, ManyWorkersAskingFirstShareOneService)
 {
     std::vector<QThread*> workers;
-    std::vector<QFunction*> seen(8, nullptr);
+    // Atomic: QThread::wait orders the workers' writes before the reads
+    // below inside Qt, where the race checker does not see it.
+    std::vector<std::atomic<QFunction*>> seen(8);
+    for (auto& slot : seen)
+        slot = nullptr;
     for (size_t i = 0; i < seen.size(); ++i)
         workers.push_back(QThread::create([&seen, i] { seen[i] = QFunction::Instance(); }));
     for (QThread* w : workers)
@@ -223,8 +227,8 @@ TEST_F(QFunctionTest, ManyWorkersAskingFirstShareOneService)
         ASSERT_TRUE(w->wait(5000));
         delete w;
     }
-    for (QFunction* f : seen)
-        EXPECT_EQ(f, QFunction::Instance());
+    for (const auto& f : seen)
+        EXPECT_EQ(f.load(), QFunction::Instance());
 }
 
 TEST_F(QFunctionTest, ReleaseDeletesAndALaterUseCreatesAnew)

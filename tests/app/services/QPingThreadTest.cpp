@@ -1,8 +1,9 @@
 #include "QPingThread.h"
 
+#include "SignalLog.h"
+
 #include <QElapsedTimer>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
         release.acquire();
         return QStringLiteral("ttl=64");
     });
-    QSignalSpy ended(&ping, &QPingThread::SigEndThread);
+    SignalLog ended(&ping, &QPingThread::SigEndThread);
     ping.SetIPAddress(QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(ping.GetPingResult());
     ping.start();
@@ -116,7 +117,7 @@ TEST(PingThread, InvalidAddressEndsWithoutRunningAnything)
         ++runs;
         return QStringLiteral("ttl=1");
     });
-    QSignalSpy ended(&ping, &QPingThread::SigEndThread);
+    SignalLog ended(&ping, &QPingThread::SigEndThread);
     ping.SetIPAddress(QStringLiteral("127.0.0.1; touch /tmp/x"));
     ping.start();
     ASSERT_TRUE(ping.wait(5000));

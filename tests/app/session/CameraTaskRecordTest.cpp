@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -28,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <vector>
 
 using namespace CameraTaskFixture;
@@ -55,13 +55,13 @@ public:
     {
         if (event != 4 || !data)
             return;
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_codes.push_back(static_cast<_STOP_RECORD_INFO_*>(data)->nErrorCode);
         m_fromReading.push_back(static_cast<_STOP_RECORD_INFO_*>(data)->bFromReading);
     }
     bool has(int code)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (size_t i = 0; i < m_codes.size(); ++i) {
             if (m_codes[i] == code && m_fromReading[i])
                 return true;
@@ -70,12 +70,12 @@ public:
     }
     size_t count()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_codes.size();
     }
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<int> m_codes;
     std::vector<bool> m_fromReading;
 };

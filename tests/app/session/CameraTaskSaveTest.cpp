@@ -26,13 +26,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMutex>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 using namespace CameraTaskFixture;
@@ -469,10 +469,10 @@ TEST_F(CameraSave, FirstFrameOfACaptureDoesNotWaitForTheMemoryQuery)
 
 TEST_F(CameraSave, FullDiskEndsTheCaptureAndTheFolderItselfIsMeasured)
 {
-    QMutex mutex;
+    std::mutex mutex;
     QStringList asked;
     VeskSaveTools::SetFreeSpaceFunc([&](const QString& path) {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         asked << path;
         return qint64(1000); // below twice 64 x 48 x 4
     });
@@ -488,7 +488,7 @@ TEST_F(CameraSave, FullDiskEndsTheCaptureAndTheFolderItselfIsMeasured)
     EXPECT_FALSE(camera->IsCapturing());
     EXPECT_TRUE(files().isEmpty());
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_EQ(QDir(asked.first()), QDir(m_out));
     }

@@ -922,6 +922,9 @@ TEST_F(CameraTask, AnUnknownPixelFormatShowsNothingAndLogsOnce)
 {
     QCameraTask* camera = open(kGigE, "VKGM0001");
     ASSERT_NE(camera, nullptr);
+    // The camera's own Mono8 frames must not come between the start and the
+    // stop: on a loaded machine one did, and replaced the format under test.
+    softwareTrigger(camera);
     s_undisplayable = 0;
     QtMessageHandler previous = qInstallMessageHandler(countUndisplayable);
     for (int i = 0; i < 3; ++i) {

@@ -704,7 +704,8 @@ TEST_F(OperateCameraThread, LateAndPendingIdsAreNotLost)
     Worker::addPendingCamera(Worker::OPERATE_STOP_GRABBING, { kMono }); // pending
     Worker::waitForEnding(true);
 
-    // The pending timer runs both in another batch.
+    // The late id ran in another batch before the wait returned; the
+    // pending timer runs the pending one.
     ASSERT_TRUE(TestWait::until([&] { return m_listener.count(11) == 3; }, 5000));
     Worker::waitForEnding(true);
     EXPECT_EQ(endOrder(),
@@ -712,6 +713,30 @@ TEST_F(OperateCameraThread, LateAndPendingIdsAreNotLost)
             { Worker::OPERATE_STOP_GRABBING, kMono } }));
     EXPECT_TRUE(connected(kColour));
     EXPECT_FALSE(grabbing(kMono));
+}
+
+// Closing an interface queues the stops and disconnects of its cameras and
+// waits for them before it closes the interface. Ids queued while the batch
+// already sits in its drain wait were left for the pending timer, so the
+// wait returned with the cameras still connected (and the close behind them
+// then raced the timer's batch).
+TEST_F(OperateCameraThread, WaitForEndingAlsoRunsIdsQueuedDuringTheDrain)
+{
+    runBatch(Worker::OPERATE_CONNECT_CAMERA, { kMono, kColour });
+    Worker::addOperateCamera(Worker::OPERATE_START_GRABBING, kMono);
+    QElapsedTimer timer;
+    timer.start();
+    while (!Worker::isDraining() && timer.elapsed() < 4000)
+        QThread::msleep(2);
+    ASSERT_TRUE(Worker::isDraining());
+    Worker::addOperateCamera(Worker::OPERATE_STOP_GRABBING, kMono);
+    Worker::addOperateCamera(Worker::OPERATE_DISCONNECT_CAMERA, { kMono, kColour });
+
+    Worker::waitForEnding(true);
+    EXPECT_FALSE(Worker::isOperating());
+    EXPECT_FALSE(grabbing(kMono));
+    EXPECT_FALSE(connected(kMono));
+    EXPECT_FALSE(connected(kColour));
 }
 
 TEST_F(OperateCameraThread, FeatureThreadsStopOnTheGuiThreadBeforeTheDisconnect)

@@ -4,6 +4,7 @@
 // program's own tables (VeskHookInstaller::Install, as start-up does) and
 // replaces only the engine and the modal message box, which need a screen.
 #include "CameraTaskFixture.h"
+#include "SignalLog.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
 #include "ZQRecorder.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ TEST_F(Wiring, TheFeaturePanelIsMadeThroughTheRegistry)
 
 TEST_F(Wiring, FailedEngineStartPromptsAndAsksTheViewToStopOnce)
 {
-    QSignalSpy stops(QFunction::Instance(), &QFunction::SigStopRender);
+    SignalLog stops(QFunction::Instance(), &QFunction::SigStopRender);
     ZQRecorder::instance().initResult = 0;
     QRenderManager manager(12);
     manager.SetPlayWnd(kWindow, 200, 100);
@@ -203,7 +203,7 @@ TEST_F(Wiring, FailedEngineStartPromptsAndAsksTheViewToStopOnce)
 
 TEST_F(Wiring, ConversionFailureOfALocalViewPromptsAndStopsIt)
 {
-    QSignalSpy stops(QFunction::Instance(), &QFunction::SigStopRender);
+    SignalLog stops(QFunction::Instance(), &QFunction::SigStopRender);
     QRenderManager manager(-5);
     manager.SetPlayWnd(kWindow, 200, 100);
     // A Mono12 frame of half its length: the image library refuses it.
@@ -228,7 +228,7 @@ TEST_F(Wiring, ConversionFailureOfALocalViewPromptsAndStopsIt)
 
 TEST_F(Wiring, DisplayedFramesWithoutAFrameCallbackAreNotified)
 {
-    QSignalSpy notices(QFunction::Instance(), &QFunction::SigNotify);
+    SignalLog notices(QFunction::Instance(), &QFunction::SigNotify);
     QRenderManager manager(7);
     manager.SetPlayWnd(kWindow, 200, 100);
     manager.SetCanUpdateRender(true);

@@ -17,13 +17,13 @@
 #include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QSet>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtDebug>
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -34,7 +34,7 @@ constexpr int kPixelInfoMs = 200;
 // Previews the frame-size callback may still reach. The callback runs on the
 // camera's processing thread; a preview leaves the set (under the mutex)
 // before it is destroyed, so no report can reach a preview that is gone.
-QMutex g_livePreviewsMutex;
+std::mutex g_livePreviewsMutex;
 QSet<const void*>& livePreviews()
 {
     static QSet<const void*> previews;
@@ -47,7 +47,7 @@ void FrameSizeChanged(int nWidth, int nHeight, void* pUser)
 {
     if (!pUser)
         return;
-    QMutexLocker lock(&g_livePreviewsMutex);
+    std::lock_guard lock(g_livePreviewsMutex);
     if (!livePreviews().contains(pUser))
         return;
     static_cast<QPreviewWidget*>(pUser)->SetRawVideoSize(nWidth, nHeight);
@@ -64,7 +64,7 @@ QPreviewWidget::QPreviewWidget(long lCameraID, QWidget* parent)
     m_imgBackground.load(QString::fromLatin1(kBackgroundImage));
     crateNoVideoImg(isBigNoVideoLayout(true));
     {
-        QMutexLocker lock(&g_livePreviewsMutex);
+        std::lock_guard lock(g_livePreviewsMutex);
         livePreviews().insert(this);
     }
     VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1);
@@ -76,7 +76,7 @@ QPreviewWidget::~QPreviewWidget()
     if (VeskListenTools* bus = VeskListenTools::instance())
         bus->removeListener(this);
     {
-        QMutexLocker lock(&g_livePreviewsMutex);
+        std::lock_guard lock(g_livePreviewsMutex);
         livePreviews().remove(this);
     }
     if (m_pPixelInfoTimer) {

@@ -16,7 +16,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -379,7 +379,7 @@ private:
     VeskGridWidget* m_pGridWidget = nullptr;
     VeskCrossHelperWidget* m_pCrossHelperWidget = nullptr;
     VeskTemperatureStrip* m_pTempStrip = nullptr;
-    mutable QMutex m_mutexTempCurve;
+    mutable std::mutex m_mutexTempCurve;
     DisplayWindowParam m_aDisplayWindowParam[kDisplayWindows];
     QMap<int, TempRegionRowParam*> m_mapTempRegionParam; // owned records
     QMap<int, int> m_mapTempCurValue; // windows 0 to 3, tenths of a degree

@@ -4,6 +4,8 @@
 // the navigator and status-item chooser.
 #include "QRenderWidget.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "QPrevStatusBar.h"
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
@@ -60,6 +62,7 @@ QString fixed6(double value)
 
 void QRenderWidget::OnUpdateCaptureInfo(QVariant oCaputureInfo)
 {
+    VeskRaceCheck::takeOver(oCaputureInfo.constData());
     m_oCaptureInfo = oCaputureInfo.canConvert<VeskCaptureInfoThread::CCaptureInfo>()
         ? oCaputureInfo.value<VeskCaptureInfoThread::CCaptureInfo>()
         : VeskCaptureInfoThread::CCaptureInfo();

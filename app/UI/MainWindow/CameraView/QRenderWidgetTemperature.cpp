@@ -11,7 +11,7 @@
 #include <TempWindowDisplayTools.h>
 #include <VeskThermalRecords.h>
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -48,7 +48,7 @@ void QRenderWidget::ResetDisplayWindowParam()
 
 void QRenderWidget::ClearTempCurveData()
 {
-    QMutexLocker lock(&m_mutexTempCurve);
+    std::lock_guard<std::mutex> lock(m_mutexTempCurve);
     m_vecTempCurve.clear();
     // A cut before the emptying is no news to the page.
     m_bCurveRestarted = false;
@@ -69,7 +69,7 @@ void QRenderWidget::SetTempResultInfo(const QByteArray& outcome)
         if (!region.enabled || !regionValue(region, window.nValueType, value))
             continue;
 
-        QMutexLocker lock(&m_mutexTempCurve);
+        std::lock_guard<std::mutex> lock(m_mutexTempCurve);
         if (i != kCurveWindow) {
             m_mapTempCurValue.insert(i, value);
             continue;
@@ -102,7 +102,7 @@ void QRenderWidget::OnTimerUpdateTempInfo()
     bool restarted = false;
     QDateTime start;
     {
-        QMutexLocker lock(&m_mutexTempCurve);
+        std::lock_guard<std::mutex> lock(m_mutexTempCurve);
         if (m_vecTempCurve.isEmpty())
             return;
         if (m_vecTempCurve.size() > kCurveLimit) {
@@ -154,18 +154,18 @@ void QRenderWidget::OnFullScreenTmpChanged()
 
 QMap<int, int> QRenderWidget::tempCurrentValues() const
 {
-    QMutexLocker lock(&m_mutexTempCurve);
+    std::lock_guard<std::mutex> lock(m_mutexTempCurve);
     return m_mapTempCurValue;
 }
 
 QVector<float> QRenderWidget::tempCurve() const
 {
-    QMutexLocker lock(&m_mutexTempCurve);
+    std::lock_guard<std::mutex> lock(m_mutexTempCurve);
     return m_vecTempCurve;
 }
 
 QDateTime QRenderWidget::tempCurveStart() const
 {
-    QMutexLocker lock(&m_mutexTempCurve);
+    std::lock_guard<std::mutex> lock(m_mutexTempCurve);
     return m_dtCurveStart;
 }

@@ -15,13 +15,13 @@
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
 
+#include <basekit/VeskRaceCheck.h>
 #include <basekit/VeskStringUtil.h>
 #include <skinkit/Custom.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
-#include <QMutexLocker>
 #include <QRect>
 #include <QSet>
 #include <QVariant>
@@ -37,9 +37,9 @@ constexpr int kTickWrap = 10000;
 constexpr int kUserSetSaveWaitMs = 5000;
 constexpr unsigned kCameraLink = 8;
 
-QMutex& clockMutex()
+std::mutex& clockMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -121,7 +121,7 @@ struct QGetFeaturesThread::DocSnapshot {
 
 void QGetFeaturesThread::setClock(const Clock& clock)
 {
-    QMutexLocker lock(&clockMutex());
+    std::lock_guard lock(clockMutex());
     installedClock() = clock;
 }
 
@@ -150,7 +150,7 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     hash.reserve(elements.size());
     for (auto it = elements.cbegin(); it != elements.cend(); ++it)
         hash.insert(it.key(), it.value());
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_elementMap = hash;
     m_itemMap = items;
     m_twinMap.clear();
@@ -160,13 +160,13 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
 
 void QGetFeaturesThread::SetFirstNames(const QStringList& names)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_firstNames = names;
 }
 
 void QGetFeaturesThread::SetTwinItems(const QMultiMap<QString, VeskPropertyTreeItem*>& twins)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_twinMap = twins;
 }
 
@@ -176,7 +176,7 @@ void QGetFeaturesThread::SetThreadInfo(
     if (!DoThreadRunStatus(type))
         return;
     if (type == FEATURES_UPDATE_INVALIDATED) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_pendingNames.append(names);
     }
     m_updateStatus = int(flags);
@@ -226,6 +226,7 @@ void QGetFeaturesThread::StopThread(bool wait, bool abort)
     if (wait) {
         quit();
         this->wait();
+        VeskRaceCheck::takeOver(this);
     }
 }
 
@@ -238,12 +239,12 @@ void QGetFeaturesThread::ReArm()
 void QGetFeaturesThread::SetDisableUpdateList(const QStringList& names)
 {
     {
-        QMutexLocker lock(&m_currentMutex);
+        std::lock_guard lock(m_currentMutex);
         m_disableUpdateList = names;
     }
     for (;;) {
         {
-            QMutexLocker lock(&m_currentMutex);
+            std::lock_guard lock(m_currentMutex);
             if (!m_disableUpdateList.contains(m_strCurrentFeature))
                 return;
         }
@@ -254,14 +255,14 @@ void QGetFeaturesThread::SetDisableUpdateList(const QStringList& names)
 
 bool QGetFeaturesThread::hasPendingNames() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return !m_pendingNames.isEmpty();
 }
 
 void QGetFeaturesThread::clearItemMap()
 {
     ++m_itemGeneration;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_itemMap.clear();
     m_twinMap.clear();
     m_pendingNames.clear();
@@ -269,14 +270,14 @@ void QGetFeaturesThread::clearItemMap()
 
 bool QGetFeaturesThread::beginRead(const QString& name)
 {
-    QMutexLocker lock(&m_currentMutex);
+    std::lock_guard lock(m_currentMutex);
     m_strCurrentFeature = name;
     return !m_disableUpdateList.contains(name);
 }
 
 void QGetFeaturesThread::endRead()
 {
-    QMutexLocker lock(&m_currentMutex);
+    std::lock_guard lock(m_currentMutex);
     m_strCurrentFeature.clear();
 }
 
@@ -337,23 +338,31 @@ bool QGetFeaturesThread::GetDomElementNode(const QString& name, QDomElement& out
 
 void QGetFeaturesThread::run()
 {
+    // A pass follows the pass before it and ends before the join, both
+    // ordered by QThread inside Qt: the pass state goes on from one to the
+    // next and to the destructor.
+    VeskRaceCheck::takeOver(this);
     // However the pass ends, no name stays marked as being read.
     struct ClearCurrent {
         QGetFeaturesThread* self;
-        ~ClearCurrent() { self->endRead(); }
+        ~ClearCurrent()
+        {
+            self->endRead();
+            VeskRaceCheck::handOver(self);
+        }
     } clearCurrent { this };
 
     if (m_bStop)
         return;
     {
-        QMutexLocker lock(&clockMutex());
+        std::lock_guard lock(clockMutex());
         m_passClock = installedClock();
     }
     QList<QString> lockedNames;
     QMap<QString, int> polling;
     QStringList firstNames;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_updateType.load() == FEATURES_UPDATE_ALL)
             firstNames.swap(m_firstNames);
         m_passItems = m_itemMap;
@@ -400,7 +409,7 @@ void QGetFeaturesThread::run()
         for (;;) {
             QString name;
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard lock(m_mutex);
                 if (m_pendingNames.isEmpty())
                     break;
                 name = m_pendingNames.takeFirst();
@@ -463,7 +472,7 @@ void QGetFeaturesThread::run()
     }
     if (m_bCameraLost) {
         // Nothing of the camera can be read any more.
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_pendingNames.clear();
     }
     m_passItems.clear();
@@ -541,10 +550,10 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
 {
     if (!item || !m_pFeatureTree || !item->value())
         return false;
-    QMutex* featureLock = m_pFeatureTree->GetFeatureMutex();
+    std::mutex* featureLock = m_pFeatureTree->GetFeatureMutex();
     // The other reader of the tree waits for this item, no longer.
     struct Hold {
-        QMutex* lock;
+        std::mutex* lock;
         QGetFeaturesThread* self;
         ~Hold()
         {

@@ -8,13 +8,13 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class VeskFeatureTree;
 class VeskPropertyTreeItem;
@@ -150,7 +150,7 @@ private:
     std::atomic<int> m_updateType { FEATURES_UPDATE_ALL };
     VeskFeatureTree* m_pFeatureTree = nullptr;
 
-    mutable QMutex m_mutex; // the six containers below
+    mutable std::mutex m_mutex; // the six containers below
     QMap<QString, VeskPropertyTreeItem*> m_itemMap;
     QHash<QString, QDomElement> m_elementMap;
     QList<QString> m_pendingNames;
@@ -159,7 +159,7 @@ private:
     QMultiMap<QString, VeskPropertyTreeItem*> m_twinMap;
     QStringList m_firstNames;
 
-    mutable QMutex m_currentMutex; // the two below
+    mutable std::mutex m_currentMutex; // the two below
     QStringList m_disableUpdateList;
     QString m_strCurrentFeature;
 

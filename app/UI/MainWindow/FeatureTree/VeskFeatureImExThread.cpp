@@ -1,5 +1,7 @@
 #include "VeskFeatureImExThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "VeskCameraConnection.h"
 
 #include <VeskConstants.h>
@@ -8,9 +10,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextCodec>
+
+#include <mutex>
 
 namespace {
 
@@ -61,9 +63,9 @@ VeskFeatureImExThread::~VeskFeatureImExThread()
     stopFriendly();
 }
 
-QMutex& VeskFeatureImExThread::operateFileMutex()
+std::mutex& VeskFeatureImExThread::operateFileMutex()
 {
-    static QMutex s_mutex;
+    static std::mutex s_mutex;
     return s_mutex;
 }
 
@@ -81,6 +83,7 @@ void VeskFeatureImExThread::setThreadInfo(ThreadType type, const QString& path)
 {
     if (isRunning())
         return;
+    VeskRaceCheck::joined(this);
     m_nThreadType = type;
     m_strPath = path;
 }
@@ -89,6 +92,7 @@ void VeskFeatureImExThread::setThreadInfo1(ThreadType type)
 {
     if (isRunning())
         return;
+    VeskRaceCheck::joined(this);
     m_nThreadType = type;
 }
 
@@ -97,11 +101,13 @@ void VeskFeatureImExThread::stopFriendly()
     m_bQuietStop = true;
     quit();
     wait();
+    VeskRaceCheck::joined(this);
     m_bQuietStop = false;
 }
 
 void VeskFeatureImExThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     const quint64 job = ++m_nRuns;
     const ThreadType kind = m_nThreadType;
     int code = 0;
@@ -135,7 +141,7 @@ bool VeskFeatureImExThread::onExportFeatureBag(int& errorCode)
     const VeskCameraConnection c = cameraConnectionOf(m_lCameraID);
     if (!c)
         return false;
-    QMutexLocker lock(&operateFileMutex());
+    std::lock_guard lock(operateFileMutex());
     const bool toProject = m_nThreadType == ExportProject;
     const QString target = toProject ? featureBagTempFile(m_lCameraID) : m_strPath;
     const unsigned rc = c.camera->SaveFeatures(QDir::toNativeSeparators(target));
@@ -198,7 +204,7 @@ bool VeskFeatureImExThread::onImportFeatureBag(int& errorCode)
             return false;
         }
     }
-    QMutexLocker lock(&operateFileMutex());
+    std::lock_guard lock(operateFileMutex());
     const QString native = QDir::toNativeSeparators(source);
     unsigned rc = c.camera->LoadFeatures(native);
     if (rc != 0)

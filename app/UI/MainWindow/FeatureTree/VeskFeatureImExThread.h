@@ -11,8 +11,7 @@
 #include <QThread>
 
 #include <atomic>
-
-class QMutex;
+#include <mutex>
 
 // One difference an import found between a feature file and the camera.
 struct _IMPORT_FEATURE_DIFF_ITEM_ {
@@ -104,7 +103,7 @@ public:
     static QByteArray projectSection(const QString& serialNumber, const QString& featureText);
     // Serialises the SDK feature-file operations and the project appends of
     // every camera.
-    static QMutex& operateFileMutex();
+    static std::mutex& operateFileMutex();
 
 signals:
     void SigEndFeatureImExThread(int nThreadType, bool bResult, int nErrorID);

@@ -12,10 +12,10 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMap>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 class CustomDockTitleBar;
 class CustomLabel;
@@ -128,9 +128,9 @@ public:
     bool isCanEdit() const { return m_bCanEdit; }
     long GetCurCameraID() const { return m_lCameraID; }
     QString GetCurCameraName() const;
-    QMutex* GetFeatureMutex() { return &m_featureMutex; }
+    std::mutex* GetFeatureMutex() { return &m_featureMutex; }
     // The lock every item of this tree carries as its data lock.
-    QRecursiveMutex* itemDataMutex() { return &m_itemDataMutex; }
+    std::recursive_mutex* itemDataMutex() { return &m_itemDataMutex; }
     bool HadUpdatedOnce() const { return !m_bFirstUpdate; }
     bool isReadyForDelete() const { return m_bReadyForDelete; }
     bool isAcquisitionStopped() const { return m_bAcquisitionStopped; }
@@ -346,8 +346,8 @@ private:
     quint64 m_nImExPending = 0; // the job whose end is awaited, 0 for none
     QString m_strLastPath;
     CustomDockTitleBar* m_pTitleBar = nullptr;
-    QMutex m_featureMutex; // serialises the item reads of the two readers
-    QRecursiveMutex m_itemDataMutex; // what the readers write into the items
+    std::mutex m_featureMutex; // serialises the item reads of the two readers
+    std::recursive_mutex m_itemDataMutex; // what the readers write into the items
     // Writes, command reactions, the message box and the flat-field tool.
     VeskFeatureTreeWriter m_writer { this };
 };

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QMutexLocker>
 
 namespace {
 
@@ -147,7 +146,7 @@ void VeskFeatureTree::addFavoriteItem(VeskPropertyTreeItem* item)
     VeskPropertyTreeItem* copy = nullptr;
     {
         // The readers reach the copy through its source while they fill it.
-        QMutexLocker lock(&m_itemDataMutex);
+        std::lock_guard lock(m_itemDataMutex);
         copy = new VeskPropertyTreeItem(group, VeskPropertyTreeItem::ParentType_FeatureTree);
         copy->setDataLock(&m_itemDataMutex);
         copy->copy(item);
@@ -178,7 +177,7 @@ void VeskFeatureTree::removeFavoriteItem(VeskPropertyTreeItem* copy)
     if (m_pContextItem == copy)
         m_pContextItem = nullptr;
     m_pTreeView->propertyModel()->removeItems(group, copy);
-    QMutexLocker lock(&m_itemDataMutex);
+    std::lock_guard lock(m_itemDataMutex);
     copy->setMappingItem(nullptr);
     delete copy;
 }
@@ -192,7 +191,7 @@ void VeskFeatureTree::removeAllFavoriteItems()
     if (m_pContextItem && m_pContextItem->itemType() == VeskPropertyTreeItem::ItemType_Mapping)
         m_pContextItem = nullptr;
     m_pTreeView->propertyModel()->removeItems(group, nullptr);
-    QMutexLocker lock(&m_itemDataMutex);
+    std::lock_guard lock(m_itemDataMutex);
     group->clear();
 }
 

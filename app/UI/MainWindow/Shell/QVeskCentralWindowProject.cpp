@@ -15,9 +15,9 @@
 #include <skinkit/CustomLoadingDialog.h>
 
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QtDebug>
+
+#include <mutex>
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Bookkeeping {
     QList<long> failedImports;
     bool exportSuccess = true;
     int exportCount = 0;
-    QMutex mutex; // the two counts
+    std::mutex mutex; // the two counts
     // The exports still to start, one after the other, and the file they go to.
     QList<long> exportQueue;
     QList<long> exportCameras;
@@ -74,7 +74,7 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         return 0;
     Bookkeeping& state = bookkeeping();
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         state.importSuccess = false;
         state.importCount = 1;
         state.failedImports.clear();
@@ -116,7 +116,7 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         QCameraBasicTask* task = manager ? manager->GetTaskByID(camera.id, false, false) : nullptr;
         QCameraTask* connection = task ? task->_CameraTak() : nullptr;
         if (!connection || !connection->IsConnect()) {
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             state.failedImports << camera.id;
             missing << camera.serial;
             continue;
@@ -126,24 +126,24 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         if (!tree) {
             // Without a feature tree nothing imports: the camera counts as
             // one whose import failed.
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             state.failedImports << camera.id;
             continue;
         }
         {
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             ++state.importCount;
         }
         tree->LoadCamFeatures(true, camera.features);
     }
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         --state.importCount;
     }
     waitUntil(
         [&] {
             const int gone = disconnetCount(opened);
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             // A camera that went away will never report.
             if (state.importCount > 0 && state.importCount <= gone)
                 state.importCount = 0;
@@ -154,7 +154,7 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
     QList<long> failed;
     bool anyImport = false;
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         failed = state.failedImports;
         anyImport = state.importSuccess;
     }
@@ -183,7 +183,7 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         }
     }
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         state.failedImports.clear();
     }
     int itemType = 11;
@@ -226,7 +226,7 @@ bool QVeskCentralWindow::SaveProjectFile(const QString& path)
         return false;
     }
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         state.exportSuccess = true;
         state.exportCount = 1 + cameras.size();
         state.exportCameras = cameras;
@@ -239,7 +239,7 @@ bool QVeskCentralWindow::SaveProjectFile(const QString& path)
     waitUntil(
         [&] {
             const int gone = disconnetCount(cameras);
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             if (state.exportCount > 0 && gone > 0 && state.exportCount <= gone) {
                 state.exportCount = 0;
                 state.exportQueue.clear();
@@ -252,7 +252,7 @@ bool QVeskCentralWindow::SaveProjectFile(const QString& path)
     CustomLoadingDialog::hideLoading(0);
     bool success = false;
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         success = state.exportSuccess;
         state.exportQueue.clear();
         state.exportCameras.clear();
@@ -268,7 +268,7 @@ void QVeskCentralWindow::OnEndFeatureExport(bool bExportSuccess, long)
     long next = -1;
     QString path;
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         if (!bExportSuccess)
             state.exportSuccess = false;
         --state.exportCount;
@@ -298,7 +298,7 @@ void QVeskCentralWindow::OnEndFeatureImport(bool bExportSuccess, long lCameraID)
 {
     Bookkeeping& state = bookkeeping();
     {
-        QMutexLocker lock(&state.mutex);
+        std::lock_guard lock(state.mutex);
         if (bExportSuccess)
             state.importSuccess = true;
         else

@@ -1,12 +1,13 @@
 #include "VeskCaptureInfoThread.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
 
-#include <QMutexLocker>
-
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -74,12 +75,14 @@ void VeskCaptureInfoThread::setCameraID(long id)
     if (id >= 0)
         return;
     {
-        QMutexLocker lock(&m_sleepMutex);
-        m_wake.wakeAll();
+        std::lock_guard lock(m_sleepMutex);
+        m_wake.notify_all();
     }
     quit();
-    if (QThread::currentThread() != this)
+    if (QThread::currentThread() != this) {
         wait();
+        VeskRaceCheck::joined(this);
+    }
 }
 
 void VeskCaptureInfoThread::updateLastInfo()
@@ -90,7 +93,7 @@ void VeskCaptureInfoThread::updateLastInfo()
 
 VeskCaptureInfoThread::CCaptureInfo VeskCaptureInfoThread::captureInfo() const
 {
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     return m_oCaptureInfo;
 }
 
@@ -185,7 +188,7 @@ void VeskCaptureInfoThread::initInfo()
     reset.strBandwidth = dashes();
     reset.strDisplayRate = dashes();
     reset.strTemperature = degrees(dashes());
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     m_oCaptureInfo = reset;
 }
 
@@ -193,18 +196,23 @@ void VeskCaptureInfoThread::emitInfo(bool fromLoop)
 {
     CCaptureInfo copy;
     {
-        QMutexLocker lock(&m_infoMutex);
+        std::lock_guard lock(m_infoMutex);
         // Once the loop is asked to stop, its readings would arrive after
         // the view's last one and replace it.
         if (fromLoop && m_bExit)
             return;
         copy = m_oCaptureInfo;
     }
-    emit SigUpdateCaputure(QVariant::fromValue(copy));
+    const QVariant value = QVariant::fromValue(copy);
+    // Shared with the queued call's copy, read on the GUI thread: receivers
+    // take it over from the record's address.
+    VeskRaceCheck::handOver(value.constData());
+    emit SigUpdateCaputure(value);
 }
 
 void VeskCaptureInfoThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     initInfo();
     emitInfo(false);
     m_nLastLostPackets = 0;
@@ -245,9 +253,9 @@ void VeskCaptureInfoThread::run()
 
 void VeskCaptureInfoThread::sleepCycle()
 {
-    QMutexLocker lock(&m_sleepMutex);
+    std::unique_lock lock(m_sleepMutex);
     if (!m_bExit)
-        m_wake.wait(&m_sleepMutex, kCycleMs);
+        m_wake.wait_for(lock, std::chrono::milliseconds(kCycleMs));
 }
 
 bool VeskCaptureInfoThread::queryStatistics(
@@ -277,7 +285,7 @@ int VeskCaptureInfoThread::matchInfoNetDetect()
     if (!queryStatistics(VESK_MATCH_TYPE_NET_DETECT, buffer, kNetBufferSize, ignore, result))
         return 0;
 
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     CCaptureInfo& info = m_oCaptureInfo;
     if (result != 0) {
         const QString zero = QStringLiteral("0");
@@ -320,7 +328,7 @@ int VeskCaptureInfoThread::matchInfoUSBDetect()
     if (!queryStatistics(VESK_MATCH_TYPE_USB_DETECT, buffer, kUsbBufferSize, ignore, result))
         return 0;
 
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     CCaptureInfo& info = m_oCaptureInfo;
     // USB has no packet resend.
     info.strPacketsRequestedToResend = dashes();
@@ -340,7 +348,7 @@ int VeskCaptureInfoThread::resultingFrameRate()
     if (!resolve(step))
         return 0;
     const QString text = rateText(step.camera->GetActualFrameRate(), 2);
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     m_oCaptureInfo.strAcquisitionRate = text;
     return 1;
 }
@@ -352,7 +360,7 @@ int VeskCaptureInfoThread::lineRate()
         return 0;
     qint64 rate = 0;
     const QString text = step.camera->GetActualLineRate(rate) ? QString::number(rate) : dashes();
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     m_oCaptureInfo.strLineRate = text;
     return 1;
 }
@@ -366,7 +374,7 @@ int VeskCaptureInfoThread::temperature()
     const bool read
         = step.camera->GetFloatNodePropertyValue(QStringLiteral("DeviceTemperature"), &value, nullptr, true);
     const QString text = temperatureText(read, value.fCurValue);
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     m_oCaptureInfo.strTemperature = text;
     return 1;
 }
@@ -384,7 +392,7 @@ int VeskCaptureInfoThread::otherInfo()
     const bool grabbing = camera->IsShotting();
     const bool displaying = camera->IsDisplay();
 
-    QMutexLocker lock(&m_infoMutex);
+    std::lock_guard lock(m_infoMutex);
     CCaptureInfo& info = m_oCaptureInfo;
     info.strImageNumber = frames;
     info.strBandwidth = bandwidth;

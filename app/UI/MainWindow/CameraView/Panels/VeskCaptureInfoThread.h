@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QMetaType>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QVariant>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The capture statistics of one camera view: while the camera grabs, a
 // thread of its own asks the camera's task about every 100 ms for its
@@ -108,14 +108,14 @@ private:
     StatisticsKind m_eKind = NoStatistics;
 
     std::atomic<long> m_lCameraID { -1 };
-    mutable QMutex m_infoMutex;
+    mutable std::mutex m_infoMutex;
     CCaptureInfo m_oCaptureInfo; // m_infoMutex
     std::atomic<int> m_nStatusFlage { 0 };
     std::atomic<bool> m_bLineCamera { false };
 
     // Wakes the 100 ms pause when the loop is asked to stop.
-    QMutex m_sleepMutex;
-    QWaitCondition m_wake;
+    std::mutex m_sleepMutex;
+    std::condition_variable m_wake;
 };
 
 Q_DECLARE_METATYPE(VeskCaptureInfoThread::CCaptureInfo)

@@ -1,10 +1,8 @@
 #include "CTreeEnumationItemValue.h"
 
-#include <QMutexLocker>
-
 QString CTreeEnumationItemValue::displayValue() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_mapValue.value(m_nValue);
 }
 
@@ -41,12 +39,12 @@ void CTreeEnumationItemValue::copy(CTreeItemValue* other, bool withCommon)
     QMap<qint64, QString> values;
     QStringList display, displayCN;
     {
-        QMutexLocker lock(&same->m_mutex);
+        std::lock_guard lock(same->m_mutex);
         values = same->m_mapValue;
         display = same->m_lstDisplay;
         displayCN = same->m_lstDisplayCN;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_mapValue = values;
     m_lstDisplay = display;
     m_lstDisplayCN = displayCN;
@@ -54,25 +52,25 @@ void CTreeEnumationItemValue::copy(CTreeItemValue* other, bool withCommon)
 
 QStringList CTreeEnumationItemValue::displayList() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_lstDisplay;
 }
 
 QStringList CTreeEnumationItemValue::displayListCN() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_lstDisplayCN;
 }
 
 QMap<qint64, QString> CTreeEnumationItemValue::valueMap() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_mapValue;
 }
 
 QMap<QString, QString> CTreeEnumationItemValue::nameMap() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_mapName;
 }
 
@@ -80,7 +78,7 @@ void CTreeEnumationItemValue::replaceEnumList(const QStringList& displayList,
     const QStringList& displayListCN, const QMap<qint64, QString>& valueMap,
     const QMap<QString, QString>& nameMap)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (displayList == m_lstDisplay)
         return;
     m_lstDisplay = displayList;

@@ -3,8 +3,9 @@
 #include "CTreeItemValue.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QStringList>
+
+#include <mutex>
 
 // An Enumeration feature (also the palette row of the temperature page).
 //
@@ -44,7 +45,7 @@ public:
     qint64 m_nValue = -1;
 
 private:
-    mutable QMutex m_mutex; // the four tables below
+    mutable std::mutex m_mutex; // the four tables below
     QMap<qint64, QString> m_mapValue;
     QMap<QString, QString> m_mapName;
     QStringList m_lstDisplay;

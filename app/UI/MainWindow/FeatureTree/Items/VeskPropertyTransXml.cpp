@@ -8,8 +8,8 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace {
 
@@ -39,7 +39,7 @@ struct FileStamp {
     }
 };
 
-QMutex s_tableMutex; // everything below
+std::mutex s_tableMutex; // everything below
 QMap<QString, CVeskPropertyTransItem*> s_AllPropertyTransItems;
 bool s_bTriedEmpty = false; // the last read left the table empty
 FileStamp s_triedStamp;
@@ -103,13 +103,13 @@ void parseOneFeature(const QDomElement& feature, QMap<QString, CVeskPropertyTran
 
 void parsePropertyTransXml()
 {
-    QMutexLocker lock(&s_tableMutex);
+    std::lock_guard lock(s_tableMutex);
     loadLocked();
 }
 
 QString getPropDisplayNameTrans(const QString& nodeName)
 {
-    QMutexLocker lock(&s_tableMutex);
+    std::lock_guard lock(s_tableMutex);
     loadLocked();
     const CVeskPropertyTransItem* item = s_AllPropertyTransItems.value(nodeName, nullptr);
     return item ? item->strDisplayNameCn : QString();
@@ -117,7 +117,7 @@ QString getPropDisplayNameTrans(const QString& nodeName)
 
 QString getPropDescriptionTrans(const QString& nodeName)
 {
-    QMutexLocker lock(&s_tableMutex);
+    std::lock_guard lock(s_tableMutex);
     loadLocked();
     const CVeskPropertyTransItem* item = s_AllPropertyTransItems.value(nodeName, nullptr);
     return item ? item->strDescriptionCn : QString();
@@ -125,7 +125,7 @@ QString getPropDescriptionTrans(const QString& nodeName)
 
 QString getPropEnumerationTrans(const QString& nodeName, const QString& entryName)
 {
-    QMutexLocker lock(&s_tableMutex);
+    std::lock_guard lock(s_tableMutex);
     loadLocked();
     const CVeskPropertyTransItem* item = s_AllPropertyTransItems.value(nodeName, nullptr);
     if (!item)
@@ -136,7 +136,7 @@ QString getPropEnumerationTrans(const QString& nodeName, const QString& entryNam
 
 void releasePropertyTransTable()
 {
-    QMutexLocker lock(&s_tableMutex);
+    std::lock_guard lock(s_tableMutex);
     qDeleteAll(s_AllPropertyTransItems);
     s_AllPropertyTransItems.clear();
     s_bTriedEmpty = false;

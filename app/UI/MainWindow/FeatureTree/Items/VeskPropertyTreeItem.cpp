@@ -18,7 +18,6 @@
 
 #include <skinkit/Custom.h>
 
-#include <QMutexLocker>
 #include <QStringList>
 
 namespace {
@@ -28,9 +27,9 @@ constexpr char kRecreateMarker[] = "NeedRecreateEditor:";
 // Every item that lives, by address, so that a notice queued for an item can
 // be checked without touching it. Items are made and deleted on the GUI
 // thread, but the check may come from anywhere.
-QMutex& liveItemsMutex()
+std::mutex& liveItemsMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 QSet<const VeskPropertyTreeItem*>& liveItems()
@@ -107,7 +106,7 @@ VeskPropertyTreeItem::VeskPropertyTreeItem(VeskPropertyTreeItem* parent, ParentT
     : m_pValue(new CTreeItemValue)
 {
     {
-        QMutexLocker lock(&liveItemsMutex());
+        std::lock_guard lock(liveItemsMutex());
         liveItems().insert(this);
     }
     if (parent && isPageKind(kind)) {
@@ -119,7 +118,7 @@ VeskPropertyTreeItem::VeskPropertyTreeItem(VeskPropertyTreeItem* parent, ParentT
 VeskPropertyTreeItem::~VeskPropertyTreeItem()
 {
     {
-        QMutexLocker lock(&liveItemsMutex());
+        std::lock_guard lock(liveItemsMutex());
         liveItems().remove(this);
     }
     unpairMapping();
@@ -138,7 +137,7 @@ bool VeskPropertyTreeItem::isLiveItem(const VeskPropertyTreeItem* item)
 {
     if (!item)
         return false;
-    QMutexLocker lock(&liveItemsMutex());
+    std::lock_guard lock(liveItemsMutex());
     return liveItems().contains(item);
 }
 
@@ -402,20 +401,27 @@ void VeskPropertyTreeItem::registerView(IVeskFeatureNotify* view)
 {
     if (!view)
         return;
-    QMutexLocker lock(&m_viewsMutex);
+    std::lock_guard lock(m_viewsMutex);
     m_setViews.insert(view);
 }
 
 void VeskPropertyTreeItem::removeView(IVeskFeatureNotify* view)
 {
-    QMutexLocker lock(&m_viewsMutex);
+    std::lock_guard lock(m_viewsMutex);
     m_setViews.remove(view);
 }
 
 QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::views() const
 {
-    QMutexLocker lock(&m_viewsMutex);
-    return m_setViews;
+    // A copy of its own, not a shared one: the readers' threads would
+    // otherwise detach from the set the GUI thread changes, the hand-over
+    // of the shared data going through Qt's reference count.
+    QSet<IVeskFeatureNotify*> copy;
+    std::lock_guard lock(m_viewsMutex);
+    copy.reserve(m_setViews.size());
+    for (IVeskFeatureNotify* view : m_setViews)
+        copy.insert(view);
+    return copy;
 }
 
 void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRecreateEditor)

@@ -2,23 +2,10 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 
-// Qt's mutexes lock inside the uninstrumented Qt library, so ThreadSanitizer
-// sees no ordering through them; the item lock tells it itself.
-#if defined(__SANITIZE_THREAD__)
-#define VESK_ITEM_LOCK_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VESK_ITEM_LOCK_TSAN 1
-#endif
-#endif
-#ifdef VESK_ITEM_LOCK_TSAN
-#include <sanitizer/tsan_interface.h>
-#endif
+#include <mutex>
 
 class CTreeItemValue;
 class IVeskFeatureNotify;
@@ -79,8 +66,8 @@ public:
     static bool isLiveItem(const VeskPropertyTreeItem* item);
 
     // See the class comment; null for items no reader fills.
-    QRecursiveMutex* dataLock() const { return m_pDataLock; }
-    void setDataLock(QRecursiveMutex* lock) { m_pDataLock = lock; }
+    std::recursive_mutex* dataLock() const { return m_pDataLock; }
+    void setDataLock(std::recursive_mutex* lock) { m_pDataLock = lock; }
 
     // Never null. Replaced by setTagName: keep no pointer across that call.
     CTreeItemValue* value() const { return m_pValue; }
@@ -161,7 +148,7 @@ public:
 private:
     void unpairMapping();
 
-    QRecursiveMutex* m_pDataLock = nullptr;
+    std::recursive_mutex* m_pDataLock = nullptr;
     bool m_bVisible = true;
     bool m_bGroupVisible = true;
     bool m_bSearchMatch = true;
@@ -174,7 +161,7 @@ private:
     QString m_strVisibility = QStringLiteral("Beginner");
     CTreeItemValue* m_pValue = nullptr; // owned
     VeskPropertyTreeItem* m_pMappingItem = nullptr;
-    mutable QMutex m_viewsMutex; // m_setViews
+    mutable std::mutex m_viewsMutex; // m_setViews
     QSet<IVeskFeatureNotify*> m_setViews;
     QList<VeskPropertyTreeItem*> m_lstChildren; // owned
     QMap<int, VeskPropertyTreeItem*> m_mapParents; // ParentType -> parent
@@ -191,24 +178,18 @@ public:
         if (!m_pLock)
             return;
         m_pLock->lock();
-#ifdef VESK_ITEM_LOCK_TSAN
-        __tsan_acquire(m_pLock);
-#endif
     }
     ~VeskItemDataLocker()
     {
         if (!m_pLock)
             return;
-#ifdef VESK_ITEM_LOCK_TSAN
-        __tsan_release(m_pLock);
-#endif
         m_pLock->unlock();
     }
     VeskItemDataLocker(const VeskItemDataLocker&) = delete;
     VeskItemDataLocker& operator=(const VeskItemDataLocker&) = delete;
 
 private:
-    QRecursiveMutex* m_pLock;
+    std::recursive_mutex* m_pLock;
 };
 
 // False while a region is drawn on the views for the eight nodes of the

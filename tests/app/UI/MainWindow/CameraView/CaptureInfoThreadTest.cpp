@@ -21,7 +21,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QThread>
 #include <QVector>
 
@@ -30,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,34 +57,34 @@ public:
         QObject::connect(
             &thread, &VeskCaptureInfoThread::SigUpdateCaputure, &thread,
             [this](const QVariant& v) {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 m_records.push_back(v.value<Info>());
             },
             Qt::DirectConnection);
     }
     int count() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_records.size();
     }
     Info at(int i) const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_records.value(i);
     }
     Info last() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_records.isEmpty() ? Info() : m_records.last();
     }
     void clear()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_records.clear();
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QVector<Info> m_records;
 };
 

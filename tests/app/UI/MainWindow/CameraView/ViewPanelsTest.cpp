@@ -6,6 +6,8 @@
 
 #include "CaptureTestSupport.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include "CameraTaskFixture.h"
 #include "TempDataRoot.h"
 
@@ -763,6 +765,7 @@ TEST_F(Panels, ThroughTheCentralWindowsWiringAGrabbingCameraGetsItsRows)
     VeskCaptureInfoThread thread;
     QObject::connect(
         &thread, &VeskCaptureInfoThread::SigUpdateCaputure, central.get(), [](const QVariant& v) {
+            VeskRaceCheck::takeOver(v.constData());
             const auto info = v.value<VeskCaptureInfoThread::CCaptureInfo>();
             VeskCollectInfoTools::updateCaptureInfo(
                 kId, VeskCollectInfoTools::COLUMN_IMAGE_NUMBER, info.strImageNumber);

@@ -361,7 +361,12 @@ TEST_F(DevListCommands, ModifyIPOfACameraThisProgramHasNotOpened)
     // A dialog that cannot be built: gate open again, no pass.
     QTaskManager::Instance()->DelTaskByID(71, false);
     VeskOperateCameraThread::waitForEnding(true);
-    QTest::qWait(50);
+    // The passes the two dialogs above asked for end before the count
+    // starts: on a loaded machine they came after it.
+    for (int seen = -1, waited = 0; seen != rounds.size() && waited < 15000; waited += 1000) {
+        seen = rounds.size();
+        QTest::qWait(1000);
+    }
     rounds.clear();
     m_deviceTools.forceIPResult = -1;
     panel().ForceDeviceIP(71);

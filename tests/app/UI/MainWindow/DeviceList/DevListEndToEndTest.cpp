@@ -9,20 +9,19 @@
 #include <QCameraTask.h>
 #include <QTaskManager.h>
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
 // Critical log lines of the device list refusing a call off the GUI thread.
-QMutex g_refusedMutex;
+std::mutex g_refusedMutex;
 QStringList g_refused;
 QtMessageHandler g_previous = nullptr;
 
 void catchRefusals(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtCriticalMsg && text.contains(QStringLiteral("refused"))) {
-        QMutexLocker lock(&g_refusedMutex);
+        std::lock_guard<std::mutex> lock(g_refusedMutex);
         g_refused << text;
     }
     if (g_previous)
@@ -44,7 +43,7 @@ protected:
     }
     QStringList refused()
     {
-        QMutexLocker lock(&g_refusedMutex);
+        std::lock_guard<std::mutex> lock(g_refusedMutex);
         return g_refused;
     }
     long idOf(const char* serial)

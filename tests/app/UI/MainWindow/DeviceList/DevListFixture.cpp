@@ -225,19 +225,20 @@ QTreeWidgetItem* DevListTest::cameraBySerial(const char* serial)
 
 QCameraBasicTask* DevListTest::addTask(long id, bool isInterface)
 {
-    QCameraBasicTask* task = QTaskManager::Instance()->AddTask(id, isInterface);
-    if (!task)
-        return nullptr;
-    if (isInterface) {
-        _LUMO_GENTL_IF_INFO_ record {};
-        panel().GetGenTLInterfaceInfo(id, record);
-        task->_SetGenTLInfo(id, record);
-    } else {
-        _LUMO_STRUCT_DEVICE_INFO_ record {};
-        panel().GetDeviceInfo(id, record);
-        task->_SetTaskInfo(id, record);
-    }
-    return task;
+    // Filled in before the registry shows the task: an operation worker of
+    // an earlier step may be looking tasks up meanwhile.
+    _LUMO_GENTL_IF_INFO_ ifRecord {};
+    _LUMO_STRUCT_DEVICE_INFO_ devRecord {};
+    if (isInterface)
+        panel().GetGenTLInterfaceInfo(id, ifRecord);
+    else
+        panel().GetDeviceInfo(id, devRecord);
+    return QTaskManager::Instance()->AddTask(id, isInterface, [&](QCameraBasicTask& task) {
+        if (isInterface)
+            task._SetGenTLInfo(id, ifRecord);
+        else
+            task._SetTaskInfo(id, devRecord);
+    });
 }
 
 unsigned DevListTest::stateOf(long id)

@@ -5,11 +5,13 @@
 
 #include "FeatureTreeFixture.h"
 
+#include "SignalLog.h"
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeIntergerItemValue.h>
 #include <CTreeItemValue.h>
 #include <CTreeStringItemValue.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -18,7 +20,6 @@
 #include <VeskCameraSim.h>
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -447,8 +448,8 @@ TEST_F(FeatureReader, Admission)
     ASSERT_NE(tree, nullptr);
     QGetFeaturesThread* change = tree->changeReader();
     QGetFeaturesThread* full = tree->fullReader();
-    QSignalSpy changeEnds(change, &QGetFeaturesThread::sigThreadEnd);
-    QSignalSpy fullEnds(full, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog changeEnds(change, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog fullEnds(full, &QGetFeaturesThread::sigThreadEnd);
     VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 15);
 
     // Type 2 during a type-1 pass: accepted, no pass of its own.
@@ -569,20 +570,24 @@ TEST_F(FeatureReader, SavingAUserSetOnCameraLinkEndsNoSoonerThanFiveSecondsAfter
     TickClock clock;
     clock.counted = "VESK_XML_GetNodeAccessMode";
     QGetFeaturesThread::setClock(clock.clock());
-    qint64 endedAt = -1;
-    QObject::connect(
+    // Written on the reader's thread; the connection goes with the test, so
+    // that a later pass of the reader writes no stack of a test gone.
+    std::atomic<qint64> endedAt { -1 };
+    const QMetaObject::Connection ended = QObject::connect(
         tree->changeReader(), &QGetFeaturesThread::sigThreadEnd, tree->changeReader(),
-        [&] { endedAt = clock.now; }, Qt::DirectConnection);
+        [&] { endedAt = clock.now.load(); }, Qt::DirectConnection);
     const uint64_t before = accessReads();
     tree->UpdateFeatures(
         FEATURES_UPDATE_INVALIDATED, QStringLiteral("UserSetSave"), kOpenFlags, false, false);
-    ASSERT_TRUE(runUntil([&] { return endedAt >= 0 && !tree->changeReader()->isRunning(); }));
+    const bool endedInTime = runUntil([&] { return endedAt >= 0 && !tree->changeReader()->isRunning(); });
+    QObject::disconnect(ended);
+    ASSERT_TRUE(endedInTime);
     const uint64_t reads = accessReads() - before;
     EXPECT_GE(reads, 1u);
     ASSERT_FALSE(clock.readsAtTickEnd.empty());
     // Every read came before the first pause, and the pauses add up to 5 s.
     EXPECT_EQ(clock.readsAtTickEnd.front(), before + reads);
-    EXPECT_GE(endedAt, 5000);
+    EXPECT_GE(endedAt.load(), 5000);
 }
 
 TEST_F(FeatureReader, ANameQueuedAfterThePassLastLookedAtItsQueueIsRead)
@@ -627,7 +632,7 @@ TEST_F(FeatureReader, DisablingAFeatureAfterAPassWithoutEndSignalReturns)
     tree->noCacheTimer()->stop();
     ASSERT_TRUE(waitIdle(tree));
     QGetFeaturesThread* change = tree->changeReader();
-    QSignalSpy ends(change, &QGetFeaturesThread::sigThreadEnd);
+    SignalLog ends(change, &QGetFeaturesThread::sigThreadEnd);
     // The camera's task goes while the tree still asks for it: the pass that
     // reads "UserSetSave" then ends without its end signal.
     QTaskManager::Instance()->DelTaskByID(kLine, false);

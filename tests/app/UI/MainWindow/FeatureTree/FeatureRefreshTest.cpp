@@ -5,11 +5,13 @@
 
 #include "FeatureTreeFixture.h"
 
+#include "SignalLog.h"
 #include <CTreeBooleanItemValue.h>
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
 #include <CTreeIntergerItemValue.h>
 #include <CTreeItemValue.h>
+
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
@@ -194,7 +196,7 @@ TEST_F(FeatureRefresh, GrabbingThroughTheWorkerReReadsTheLockDependentFeatures)
     ASSERT_FALSE(readOnly(tree, "PixelFormat"));
     EXPECT_TRUE(tree->index().lockedFeatures().contains(QStringLiteral("Width")));
 
-    QSignalSpy ends(tree->changeReader(), &QGetFeaturesThread::sigThreadEnd);
+    SignalLog ends(tree->changeReader(), &QGetFeaturesThread::sigThreadEnd);
     runBatch(Worker::OPERATE_START_GRABBING, { kMono });
     ASSERT_TRUE(camera(kMono)->IsShotting());
     EXPECT_EQ(tree->changeReader()->FeaturesUpdateType(), FEATURES_UPDATE_LOCK_DEPENDENT);
@@ -286,7 +288,7 @@ TEST_F(FeatureRefresh, APolledFeatureOfAnInterfaceReReadsItsDependentsNotItself)
             enums = VeskSim_CallCount("VESK_CC_GetEnumValue") - enumsAtStart;
         },
         Qt::DirectConnection);
-    QSignalSpy passes(tree->changeReader(), &QGetFeaturesThread::sigThreadEnd);
+    SignalLog passes(tree->changeReader(), &QGetFeaturesThread::sigThreadEnd);
     QCameraBasicTask* task = QTaskManager::Instance()->GetTaskByID(kInterface, true, false);
     ASSERT_TRUE(task && task->_CameraTak());
     ASSERT_TRUE(
@@ -425,7 +427,7 @@ TEST_F(FeatureRefresh, TheGuiReadsEveryRowWhileAFullPassWritesThem)
     };
     collect(QModelIndex());
     ASSERT_GT(rows.size(), 100);
-    QSignalSpy ends(tree->fullReader(), &QGetFeaturesThread::sigThreadEnd);
+    SignalLog ends(tree->fullReader(), &QGetFeaturesThread::sigThreadEnd);
     for (int pass = 0; pass < 2; ++pass) {
         tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
         while (tree->fullReader()->isRunning()) {

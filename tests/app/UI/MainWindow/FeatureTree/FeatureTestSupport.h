@@ -8,7 +8,6 @@
 
 #include <skinkit/Custom.h>
 
-#include <QMutex>
 #include <QResource>
 #include <QString>
 #include <QThread>
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 namespace FeatureTest {
 
@@ -78,7 +78,7 @@ public:
 
     QVector<Notice> take()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         QVector<Notice> out;
         out.swap(m_notices);
         return out;
@@ -88,10 +88,10 @@ public:
 private:
     void add(const Notice& n)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_notices.append(n);
     }
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QVector<Notice> m_notices;
 };
 
