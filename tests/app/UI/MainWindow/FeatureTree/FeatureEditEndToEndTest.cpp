@@ -23,7 +23,7 @@
 #include <VeskCameraSim.h>
 
 #include <QApplication>
-#include <QMutex>
+#include <mutex>
 #include <QTest>
 
 using namespace FeatureTreeTest;
@@ -213,7 +213,7 @@ TEST_F(FeatureEditEndToEnd, EveryEditorOfTheColourCameraWritesTheCamera)
 // is held at its first item here, so that the rows wait for their editors.
 TEST_F(FeatureEditEndToEnd, ARowWaitingForItsEditorEditsWithOneClick)
 {
-    QMutex* held = nullptr;
+    std::mutex* held = nullptr;
     m_panel->m_make = [&](long id) {
         auto* made = new VeskFeatureTree(id);
         if (id == kColour) {
@@ -223,7 +223,7 @@ TEST_F(FeatureEditEndToEnd, ARowWaitingForItsEditorEditsWithOneClick)
         return made;
     };
     struct Release {
-        QMutex*& mutex;
+        std::mutex*& mutex;
         ~Release()
         {
             if (mutex)
