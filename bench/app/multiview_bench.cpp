@@ -11,6 +11,12 @@
 //   poll      one tick of the grid's pointer poll with sixteen views in a
 //             4 x 4 custom division, and its share of a core at 10 ticks
 //             per second (goal below 1 %)
+//   snapshot  the start of a cell drag of a 2448 x 2048 Mono8 camera: the
+//             snapshot file written from its frame and the view drawn into
+//             the drag image, against the bare steps in the same folder
+//             (QImage::save of the frame as BMP, a QImage load of it and one
+//             drawImage into an image of the view's size); GUI-thread ms of
+//             each and their ratio (goal at most 1.5)
 // Run under an X server with Qt's xcb platform:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" build-test/bench/multiview_bench
 // MULTIVIEW_BENCH_SECONDS changes the length of each phase (default 20).
@@ -32,6 +38,7 @@
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
 
+#include <basekit/VeskFunction.h>
 #include <skinkit/Custom.h>
 
 #include <VeskCameraSim.h>
@@ -40,6 +47,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QResource>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,6 +65,8 @@ namespace {
 
 constexpr int kCameras = 4;
 const long kIds[kCameras] = { 21, 22, 23, 24 };
+// The 2448 x 2048 Mono8 camera of the drag snapshot.
+constexpr long kLargeMono = 25;
 
 QCameraTask* cameraOf(long id)
 {
@@ -97,6 +108,12 @@ QString writeConfig(const QTemporaryDir& dir)
                     .arg(11 + i)
                     .arg(models);
     }
+    text += QStringLiteral(
+        "[Device.VKBM0005]\nTransport=GigE\nCategory=0\nModel=VK-GM2448\nManufacturer=Vesk\n"
+        "Version=2.0.3\nUserName=BenchMono\nMAC=00:1c:2d:20:00:05\nIP=192.168.30.15\n"
+        "Mask=255.255.255.0\nGateway=192.168.30.1\nHostIP=192.168.30.2\nXML=%1\n"
+        "Width=2448\nHeight=2048\nPixelFormat=Mono8\nFrameRate=10\nPacketSize=8164\n")
+                .arg(QStringLiteral(TARVO_OUTPUT_DIR "/vesksim/models/gige_mono.xml"));
     const QString path = dir.filePath(QStringLiteral("multiview_bench.ini"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -153,6 +170,19 @@ struct Stand {
                 error = QStringLiteral("connect failed");
                 return;
             }
+        }
+
+        _LUMO_DEVICE_INFO_EX_ mono {};
+        if (!BenchCamera::findDevice("VKBM0005", &mono)) {
+            error = QStringLiteral("virtual camera VKBM0005 missing");
+            return;
+        }
+        QCameraBasicTask* large = QTaskManager::Instance()->AddTask(kLargeMono, false);
+        large->_SetTaskInfo(kLargeMono, mono);
+        large->_SetCameraName(QStringLiteral("VKBM0005"));
+        if (large->_ConnectCamera(0) != 0) {
+            error = QStringLiteral("connect failed");
+            return;
         }
 
         window = std::make_unique<QWidget>();
@@ -346,8 +376,75 @@ void BM_PointerPollSixteenViews(benchmark::State& state)
     state.counters["core_pct"] = tickUs * 10.0 / 1e6 * 100.0;
 }
 
+double msSince(const timespec& t0)
+{
+    timespec t1 {};
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    return double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+}
+
+void BM_DragSnapshotLargeMono(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    Stand::applyDivision(RENDER_WIDGET_LAYOUT_2X2, QString());
+    QWidget* view = COMMONINTERFACE::renderWidgetInstance(kLargeMono);
+    s.grid->addRenderWidget(0, 0, view);
+    if (QRenderWidget* v = viewOf(kLargeMono))
+        v->OnCameraOpen();
+    QCameraTask* camera = cameraOf(kLargeMono);
+    camera->StartGrabbing();
+    QElapsedTimer wait;
+    wait.start();
+    while (camera->GetProcessedFrameCount() < 3 && wait.elapsed() < 10000)
+        Stand::settle(50);
+    camera->StopGrabbing();
+    Stand::settle(300);
+    const QByteArray pixels = camera->CopyCurrentFrame().left(2448 * 2048);
+    if (s.grid->renderWidget(0, 0) != view || pixels.size() != 2448 * 2048) {
+        state.SkipWithError("no 2448 x 2048 frame in the bound view");
+        return;
+    }
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_2);
+    const CustomMultiSquare::CeilIndex cell(0, 0, 0, 0);
+    const QImage frame(
+        reinterpret_cast<const uchar*>(pixels.constData()), 2448, 2048, 2448, QImage::Format_Grayscale8);
+    const QString bare = VeskInterface::userDataPath() + QStringLiteral("/TempImage/bare.bmp");
+    double snapshotMs = 0;
+    double bareMs = 0;
+    for (auto _ : state) {
+        QPixmap dragImage(view->parentWidget()->size());
+        timespec t0 {};
+        clock_gettime(CLOCK_MONOTONIC, &t0);
+        bool painted = false;
+        s.grid->doBeforeExchangeCell(cell, &dragImage, painted);
+        const double one = msSince(t0);
+        snapshotMs += one;
+        state.SetIterationTime(one / 1e3);
+
+        QImage target(view->size(), QImage::Format_ARGB32_Premultiplied);
+        clock_gettime(CLOCK_MONOTONIC, &t0);
+        frame.save(bare, "BMP");
+        const QImage back(bare);
+        QPainter painter(&target);
+        painter.drawImage(QRect(QPoint(0, 0), target.size()), back);
+        painter.end();
+        bareMs += msSince(t0);
+        benchmark::DoNotOptimize(painted);
+    }
+    const double n = double(state.iterations());
+    state.counters["snapshot_ms"] = snapshotMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["ratio"] = bareMs > 0 ? snapshotMs / bareMs : 0;
+    s.grid->removeRenderWidget(kLargeMono);
+}
+
 } // namespace
 
 BENCHMARK(BM_Phase1_OneCamera)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Phase2_FourCameras)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PointerPollSixteenViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragSnapshotLargeMono)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

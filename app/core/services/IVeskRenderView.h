@@ -2,6 +2,7 @@
 
 class QLocalTask;
 class QObject;
+class QPaintDevice;
 class QPoint;
 class QString;
 class QWidget;
@@ -94,6 +95,18 @@ public:
     virtual void OnCloseSubView() = 0;
     // Hands the preview's native window and size to the camera task again.
     virtual void resetCameraWinId() = 0;
+    // A local-file view shows the image or raw file at the path (native
+    // separators); a file its task cannot open reports its error and closes
+    // the view through SigClose().
+    virtual void OnLocalFileOpen(const QString& path) = 0;
+    // True once the view's camera has received a frame; never for the
+    // placeholder or a local-file view.
+    virtual bool IsRenderHaveFrameData() = 0;
+    // Repaints the preview, e.g. after the still frame it paints was written.
+    virtual void updateRealRender() = 0;
+    // Paints the view, or with the flag its parent (the cell), into the
+    // device, the preview showing the still frame the multi-view wrote.
+    virtual void renderImage(QPaintDevice* device, bool withParent) = 0;
 
 protected:
     // The view is a widget owned by the widget registry, never deleted

@@ -44,6 +44,10 @@ public:
     bool isInToolBtn(const QPoint&) override { return false; }
     void OnCloseSubView() override { }
     void resetCameraWinId() override { }
+    void OnLocalFileOpen(const QString&) override { }
+    bool IsRenderHaveFrameData() override { return false; }
+    void updateRealRender() override { }
+    void renderImage(QPaintDevice*, bool) override { }
 
 protected:
     ~RenderViewStub() = default;

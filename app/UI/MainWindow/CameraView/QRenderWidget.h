@@ -128,7 +128,7 @@ public:
     long GetCameraID() override { return m_lCameraID; }
     QLocalTask* _LocalTask() override { return m_pLocalTask; }
     WId GetRenderWnd();
-    bool IsRenderHaveFrameData();
+    bool IsRenderHaveFrameData() override;
     bool IsStatusItemChecked(int index) override;
     void GetDisplayRectVideo(tagZQRectF& rect);
     QObject* qobject() override { return this; }
@@ -136,7 +136,7 @@ public:
     // ---- forwarders to the preview ----
     void UpdatePrevWidgetRectVideoShow(tagZQRectF* rect);
     void SetZoomActionBySubPrev(int delta, const QPointF& point);
-    void updateRealRender();
+    void updateRealRender() override;
     void DisplayZoomIn() override;
     void DisplayZoomOut() override;
     void DisplayZoomToFit() override;
@@ -158,7 +158,7 @@ public:
     void OnRenderDisplay(bool display) override;
     void StartOrStopCaptureInfo(bool on) override;
     void OnShowSaveMsg(QString msg, QString path) override;
-    void OnLocalFileOpen(const QString& path);
+    void OnLocalFileOpen(const QString& path) override;
     void OnActionLocalPlaying() override;
     void RotateLeft() override;
     void RotateRight() override;
@@ -211,7 +211,7 @@ public:
     // Paints the view (or, with the flag, its parent) into the device, the
     // preview showing its camera's still frame; the multi-view draws cells
     // with it while it exchanges them. Nothing without preview or parent.
-    void renderImage(QPaintDevice* device, bool withParent);
+    void renderImage(QPaintDevice* device, bool withParent) override;
 
     // ---- cross line, as the preview asks it ----
     bool HasCrossWidget() const override { return m_pCrossHelperWidget != nullptr; }

@@ -512,40 +512,6 @@ void VeskMultiRenderWidget::doAfterExchangeCell(CeilIndex from, CeilIndex to)
         m_mapRenderWidget.insert(to, a);
 }
 
-bool VeskMultiRenderWidget::doBeforeExchangeCell(CeilIndex from, QPaintDevice*, bool& painted)
-{
-    painted = false;
-    if (!m_mapRenderWidget.contains(from))
-        return true;
-    const COMMONINTERFACE::RenderFullScreenMode code = COMMONINTERFACE::renderFullScreenMode();
-    return m_mapRenderWidget.value(from)
-        && (code == COMMONINTERFACE::RenderMode_2 || code == COMMONINTERFACE::RenderMode_4);
-}
-
-// ---- operations of the grid's interaction -----------------------------------
-// The context menu, the keys, drops and local files act on the selected cell;
-// until they are in place these operations have nothing to act on.
-
-void VeskMultiRenderWidget::CloseCurrentLocalPreview()
-{
-}
-
-void VeskMultiRenderWidget::SetOpenLocalFileBtnEnable(bool)
-{
-}
-
-void VeskMultiRenderWidget::OnFileOpenLocal()
-{
-}
-
-void VeskMultiRenderWidget::on_CloseRenderWidget()
-{
-}
-
-void VeskMultiRenderWidget::on_endDrag()
-{
-}
-
 void VeskMultiRenderWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {

@@ -14,6 +14,8 @@
 class CustomMenu;
 class IVeskRenderView;
 class QAction;
+class QLocalTask;
+class QMimeData;
 class QTimer;
 
 // The centre of the central window: a grid of cells in which each cell shows
@@ -30,6 +32,14 @@ class QTimer;
 // The views' own operations are reached through COMMONINTERFACE::
 // cameraViews(); the main and the central window are called by their
 // operations' names, so a window that lacks one only skips that step.
+//
+// What the user does in the grid: pressing and double-clicking cells, the
+// arrow keys and Escape (the central window's key presses arrive through the
+// event filter), the context menu with "Clear Image", "Open Image" and the
+// full-screen entry, dropping an open camera from the device list onto a
+// cell, exchanging two cells with a snapshot of the dragged camera's frame,
+// and opening local image and raw files into the selected cell as views -2,
+// -3, ... (VeskMultiRenderWidgetInteraction.cpp, VeskMultiRenderWidgetDrop.cpp).
 //
 // Exactly one instance; it registers itself as the multi-view of
 // COMMONINTERFACE and listens on the bus at level 2, after every camera
@@ -74,6 +84,17 @@ public:
     _RENDER_WIDGET_LAYOUT_ appliedLayout() const { return m_eLayout; }
     // The cell that "Open Image" and "Clear Image" act on.
     CustomMultiSquare::CeilIndex selectedCell() const { return m_selectedCell; }
+    // The MIME format of a camera dragged from the device list: one
+    // big-endian qint32, the camera identifier.
+    static const char* const kCameraDragFormat;
+    // The camera identifier a drag from the device list carries; false
+    // unless the data holds exactly one qint32.
+    static bool draggedCameraId(const QMimeData* data, long* id);
+    // Writes the camera's current frame to its snapshot file, which the
+    // view paints while it is drawn into a drag image.
+    void createTempImge(long cameraId);
+    // The snapshot file of the camera.
+    static QString tempImagePath(long cameraId);
 
     void CloseCurrentLocalPreview() override;
     void SetOpenLocalFileBtnEnable(bool enable);
@@ -85,6 +106,8 @@ public:
     void doAfterExchangeCell(CeilIndex from, CeilIndex to) override;
     bool doBeforeExchangeCell(CeilIndex from, QPaintDevice* dragImage, bool& painted) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void on_endDrag() override;
     void on_CloseRenderWidget();
@@ -94,6 +117,13 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     using CeilIndex = CustomMultiSquare::CeilIndex;
@@ -121,6 +151,17 @@ private:
     void onViewRemoving(const long* cameraId);
     void onFullScreenChanged(const long* cameraId);
     QWidget* neighbourWithFrames(bool backwards) const;
+    // The view bound to the selected cell, or null.
+    QWidget* selectedView() const;
+    // Moves the current cell (keys) and announces it with message 1.
+    void moveCurrent(CustomMultiSquare::Direction direction);
+    // Builds the menu and its actions on first use; false when one could
+    // not be made or connected.
+    bool ensureMenu();
+    // The last steps of closing a local-file view already out of its cell:
+    // message 13, the end of rendering and the registry's deletion.
+    void retireLocalView(QWidget* view, long cameraId);
+    void cameraDrop(QDropEvent* event);
     // Gives the registry's views back their independence from the cell
     // frames, so that the grid's destruction deletes none of them.
     void releaseViews();

@@ -63,6 +63,20 @@ void setFileOpenLocalActionEnable(bool enable)
         main, "SetFileOpenLocalActionEnable", Qt::DirectConnection, Q_ARG(bool, enable));
 }
 
+bool updateMenuActions()
+{
+    static bool s_logged = false;
+    QWidget* main = programMainWindow();
+    if (!main)
+        return false;
+    if (!offers(main, "UpdateMenuActions()")) {
+        missingOnce(s_logged, "QVeskMainWindow::UpdateMenuActions");
+        return true;
+    }
+    QMetaObject::invokeMethod(main, "UpdateMenuActions", Qt::DirectConnection);
+    return true;
+}
+
 bool connectOpenLocal(QWidget* mainWindow, QObject* receiver, const char* slot)
 {
     static bool s_logged = false;

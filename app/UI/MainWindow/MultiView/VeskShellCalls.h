@@ -19,6 +19,9 @@ void doFullScreen(QWidget* mainWindow, bool full);
 // QVeskMainWindow::SetFileOpenLocalActionEnable(bool), when the program's
 // main window is registered.
 void setFileOpenLocalActionEnable(bool enable);
+// QVeskMainWindow::UpdateMenuActions(), when the program's main window is
+// registered; false when it is not.
+bool updateMenuActions();
 // Connects the main window's SigOpenLocal() to the receiver's slot. False
 // only when the main window offers the signal and the connection failed.
 bool connectOpenLocal(QWidget* mainWindow, QObject* receiver, const char* slot);

@@ -232,9 +232,10 @@ TEST_F(MultiViewGrid, DivisionsFromMessageZero)
         main.openLocalEnabled.clear();
         apply(c.layout, QString::fromLatin1(c.name));
         EXPECT_EQ(m_grid->ceilIndexs().size(), c.cells) << c.layout;
-        // The File menu's Open Image waits for a cell to be chosen.
+        // The File menu's Open Image follows the selected cell, then waits
+        // for a cell to be chosen.
         EXPECT_EQ(main.openLocalEnabled,
-            c.layout == RENDER_WIDGET_LAYOUT_1X1 ? QList<bool>() : QList<bool>({ false }));
+            c.layout == RENDER_WIDGET_LAYOUT_1X1 ? QList<bool>({ true }) : QList<bool>({ true, false }));
         EXPECT_EQ(mode(), c.code) << c.layout;
         EXPECT_EQ(m_bus.values(VESK_EVENT_FULLSCREEN_CHANGED), QList<long>({ -1 })) << c.layout;
         EXPECT_EQ(m_grid->currentCeilInfo(), QString::fromLatin1(c.cellText));
@@ -467,7 +468,8 @@ TEST_F(MultiViewGrid, CellExchangeKeepsTheBindingsWithTheFrames)
         bool painted = true;
         EXPECT_EQ(m_grid->doBeforeExchangeCell(Cell(0, 0, 0, 0), &image, painted), code == 2 || code == 4)
             << code;
-        EXPECT_FALSE(painted);
+        // A camera's cell that may be dragged is drawn by its view.
+        EXPECT_EQ(painted, code == 2 || code == 4) << code;
         EXPECT_TRUE(m_grid->doBeforeExchangeCell(Cell(1, 0, 1, 0), &image, painted)) << code;
     }
 }

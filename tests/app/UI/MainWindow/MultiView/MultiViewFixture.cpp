@@ -5,8 +5,10 @@
 #include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QLocalTask.h>
 #include <QTaskManager.h>
 
+#include <basekit/VeskFunction.h>
 #include <grabwire/GrabwireTypes.h>
 
 namespace MultiViewFixture {
@@ -52,9 +54,43 @@ LightView::LightView(long id)
 {
     resize(160, 120);
     cross->resize(40, 40);
+    if (id <= -2) {
+        m_task = std::make_unique<QLocalTask>(id);
+        connect(m_task.get(), &QLocalTask::SigErrorInfo, this, &LightView::SigClose);
+    }
 }
 
-LightView::~LightView() = default;
+LightView::~LightView()
+{
+    if (m_task) {
+        m_task->Release();
+        m_task.reset();
+        emit SigLocalFileNumberDecrease();
+    }
+}
+
+void LightView::OnLocalFileOpen(const QString& path)
+{
+    openedFiles.append(path);
+    if (m_task)
+        m_task->ReadLocalFile(path);
+}
+
+bool LightView::IsRenderHaveFrameData()
+{
+    QTaskManager* manager = QTaskManager::Instance();
+    QCameraBasicTask* task = m_id >= 0 && manager ? manager->GetTaskByID(m_id, false, false) : nullptr;
+    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    return camera && camera->IsHaveFrameData();
+}
+
+void LightView::renderImage(QPaintDevice*, bool withParent)
+{
+    ++rendered;
+    renderedWithParent = withParent;
+    snapshotAtRender = QImage(
+        VeskInterface::userDataPath() + QStringLiteral("/TempImage/MultiFrameTemp_%1.bmp").arg(m_id));
+}
 
 void LightView::SetCursorPostion(const QPoint&)
 {

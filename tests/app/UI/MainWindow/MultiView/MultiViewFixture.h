@@ -3,13 +3,16 @@
 #include <IVeskCameraViews.h>
 #include <RenderViewStub.h>
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
 class QCameraBasicTask;
+class QLocalTask;
 
 // What the multi-view tests share: light camera views made by the view
 // registry (as the camera view code's factory makes the real ones), the
@@ -18,7 +21,9 @@ class QCameraBasicTask;
 namespace MultiViewFixture {
 
 // A camera view without a render engine: it records what the grid asks of
-// it. Its identifier is the one the registry made it for.
+// it. Its identifier is the one the registry made it for. A local-file view
+// (-2 and below) plays files through a real local-file task, whose errors
+// close it as the program's view does.
 class LightView : public QWidget, public RenderViewStub {
     Q_OBJECT
 public:
@@ -35,6 +40,11 @@ public:
     void OnCloseSubView() override { ++subViewClosed; }
     void OnStopRender() override { ++renderStopped; }
     void resetCameraWinId() override { ++windowHandedOver; }
+    QLocalTask* _LocalTask() override { return m_task.get(); }
+    void OnLocalFileOpen(const QString& path) override;
+    bool IsRenderHaveFrameData() override;
+    void updateRealRender() override { ++repainted; }
+    void renderImage(QPaintDevice* device, bool withParent) override;
 
     void close() { emit SigClose(); }
     void releaseLocalTask() { emit SigLocalFileNumberDecrease(); }
@@ -46,6 +56,13 @@ public:
     int subViewClosed = 0;
     int renderStopped = 0;
     int windowHandedOver = 0;
+    QStringList openedFiles;
+    int repainted = 0;
+    int rendered = 0;
+    bool renderedWithParent = false;
+    // The snapshot as the preview would have painted it while rendered:
+    // null when there was no file.
+    QImage snapshotAtRender;
     // The cross-line overlay: a window of its own, as the real one is.
     std::unique_ptr<QWidget> cross;
 
@@ -55,6 +72,7 @@ signals:
 
 private:
     long m_id;
+    std::unique_ptr<QLocalTask> m_task;
 };
 
 // The camera views' operations over the registry's light views.

@@ -28,9 +28,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QResource>
 #include <QScreen>
@@ -276,9 +278,18 @@ TEST_F(MainWindow, MenuEntriesReachTheirActionsAndKeepTheViewSettings)
     for (int id : { 35, 28, 34, 29, 31 })
         EXPECT_FALSE(action(id)->isVisible()) << id;
 
-    // "Open Image" is the multi-view's.
+    // "Open Image" is the multi-view's, whose file dialog is cancelled here.
     QSignalSpy openLocal(w, &QVeskMainWindow::SigOpenLocal);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    cancel.start(20);
     trigger(3);
+    cancel.stop();
     EXPECT_EQ(openLocal.count(), 1);
 }
 
