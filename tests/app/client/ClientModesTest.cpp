@@ -102,39 +102,6 @@ bool chooseFromViewMenu(QRenderWidget* view, const QString& entry, QStringList* 
     return clicked;
 }
 
-// Opens the record-mode pop-up of a toolbar and takes the mode it offers.
-// The pop-up runs its own event loop, inside the click that opens it.
-bool switchRecordMode(QRenderToolBar* bar)
-{
-    CustomPushButton* edit = bar->button(QRenderToolBar::BtnRecordEdit);
-    VeskRecordModeWidget* popup = bar->recordModeWidget();
-    if (!edit || !popup || !edit->isVisible() || !edit->isEnabled())
-        return false;
-    bool taken = false;
-    QPointer<QTimer> poll = new QTimer(bar);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, bar, [=, &taken] {
-        if (!popup->isVisible()) {
-            if (clock->elapsed() > 3000)
-                poll->stop();
-            return;
-        }
-        poll->stop();
-        taken = true;
-        QTest::mouseClick(popup->modeButton(), Qt::LeftButton);
-        // A pop-up the click did not close fails the test instead of
-        // holding it.
-        if (popup->isVisible())
-            popup->hide();
-    });
-    poll->start(50);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 4000);
-    delete poll.data();
-    return taken && !popup->isVisible();
-}
-
 // The pointer at a height in the view, in its middle.
 void pointAt(QRenderWidget* view, int y)
 {

@@ -5,11 +5,13 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
+#include "QRenderToolBar.h"
 #include "QTaskManager.h"
 #include "QVeskCentralWindow.h"
 #include "QVeskMainWindow.h"
 
 #include "TempDataRoot.h"
+#include "VeskRecordModeWidget.h"
 #include "VirtualProducer.h"
 
 #include <skinkit/CustomLoadingDialog.h>
@@ -24,6 +26,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -620,6 +623,38 @@ bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& en
     QTest::qWait(100);
     delete poll.data();
     return chosen;
+}
+
+// The pop-up runs its own event loop, inside the click that opens it.
+bool switchRecordMode(QRenderToolBar* bar)
+{
+    CustomPushButton* edit = bar->button(QRenderToolBar::BtnRecordEdit);
+    VeskRecordModeWidget* popup = bar->recordModeWidget();
+    if (!edit || !popup || !edit->isVisible() || !edit->isEnabled())
+        return false;
+    bool taken = false;
+    QPointer<QTimer> poll = new QTimer(bar);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, bar, [=, &taken] {
+        if (!popup->isVisible()) {
+            if (clock->elapsed() > 3000)
+                poll->stop();
+            return;
+        }
+        poll->stop();
+        taken = true;
+        QTest::mouseClick(popup->modeButton(), Qt::LeftButton);
+        // A pop-up the click did not close fails the test instead of
+        // holding it.
+        if (popup->isVisible())
+            popup->hide();
+    });
+    poll->start(50);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 4000);
+    delete poll.data();
+    return taken && !popup->isVisible();
 }
 
 } // namespace ClientProgram

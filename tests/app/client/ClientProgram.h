@@ -16,6 +16,7 @@
 class CustomPushButton;
 class QCameraTask;
 class QDevListWidget;
+class QRenderToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVeskMainWindow;
@@ -181,5 +182,9 @@ bool clickButtonWithToolTip(const QString& toolTip);
 // returns. False when the menu did not come up or the entry was not there
 // and enabled.
 bool chooseMenuEntry(QWidget* window, const QString& menu, const QString& entry);
+
+// Opens the record-mode pop-up of a view toolbar and takes the mode it
+// offers. False when the pop-up did not come up or did not close.
+bool switchRecordMode(QRenderToolBar* bar);
 
 } // namespace ClientProgram
