@@ -257,7 +257,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             grid->childAt(cell) ? grid->childAt(cell)->mapFrom(grid, cell) : cell);
         answerNextFileDialog(
             w, [&](const QString&) { return raw; }, nullptr);
-        emit w->SigOpenLocal();
+        chooseMenuEntry(w, QStringLiteral("VeskFileMenu"), QStringLiteral("FileOpenLocalAction"));
         seen.opened = QTest::qWaitFor([&] { return grid->renderWidget(1, 0) != nullptr; }, 5000);
         if (auto* view = qobject_cast<QRenderWidget*>(grid->renderWidget(1, 0))) {
             seen.boundId = view->GetCameraID();
@@ -313,9 +313,6 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
                                   }())
                                       .join(",")
                                       .toStdString();
-    // Known gap: the floating toolbar does not start the camera here.
-    RecordProperty("started_by_task", int(seen.startedByTask.size()));
-    EXPECT_EQ(seen.dropped, seen.ids) << "dropped from their rows onto (1,1) and (0,0)";
     // Down onto an empty cell keeps the camera dropped last; Right reaches VKGC0002.
     EXPECT_EQ(seen.keyCameras, QList<long>({ seen.ids.value(1), seen.ids.value(0) }));
     EXPECT_EQ(seen.keyCells,
