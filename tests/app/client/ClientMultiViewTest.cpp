@@ -1,13 +1,15 @@
 // The multi-view as a user works it, in this process under X: the program's
-// own start-up with a four-window division stored from an earlier day, a
-// raw file opened into a chosen empty cell through File "Open Image", the
-// grid's context menu over that local view pictured in each skin, and
-// "Clear Image" closing the view again.
+// own start-up with a four-window division stored from an earlier day, two
+// cameras opened from the list, dropped onto cells and started from their
+// floating toolbars, a raw file opened into a chosen empty cell through File
+// "Open Image", the grid's context menu over that local view pictured in
+// each skin, and "Clear Image" closing the view again.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "IVeskMultiView.h"
 #include "QCameraTask.h"
 #include "QLocalTask.h"
+#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
 #include "VeskMultiRenderWidget.h"
@@ -143,7 +145,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
         bool viewGone = false;
         int started = 0;
         QList<int> steps;
-        QList<long> startedByTask;
+        QList<long> floatingBars;
         QList<long> ids;
         QList<long> dropped;
         QList<long> keyCameras;
@@ -212,20 +214,20 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             dragTo(tree->viewport(), tree->visualItemRect(row).center(), cellAt(d.row, d.column));
             if (auto* v = qobject_cast<QRenderWidget*>(grid->renderWidget(d.row, d.column)))
                 seen.dropped << v->GetCameraID();
-            // The floating toolbar comes up in its band of the view under the pointer.
-            if (QWidget* v = grid->renderWidget(d.row, d.column))
-                QCursor::setPos(v->mapToGlobal(QPoint(v->width() / 2, 2 * v->height() / 3 + 30)));
-            QTest::qWait(400);
-            bool started = clickViewButton(id, "VeskGrabbing") && ++step;
-            if (!started) {
-                // In a four-window division the toolbar under the pointer does
-                // not come up here: the camera is started as its command does.
-                seen.startedByTask << id;
-                if (QCameraTask* camera = cameraTask(id))
-                    started = camera->StartGrabbing() == 0;
-                if (auto* v = qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id)))
-                    v->OnStartRender();
-            }
+            // In a four-window division the view's toolbar floats and comes
+            // up when the pointer enters its band, at the grid's next poll.
+            // The drag leaves the program inactive, and without a window
+            // manager nothing activates it again but us.
+            w->activateWindow();
+            QTest::qWaitForWindowActive(w);
+            auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+            QRenderToolBar* floating = view ? view->floatToolBar() : nullptr;
+            if (view)
+                QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
+            const bool barUp = floating && QTest::qWaitFor([&] { return floating->isVisible(); }, 3000);
+            if (barUp)
+                seen.floatingBars << id;
+            bool started = barUp && clickViewButton(id, "VeskGrabbing") && ++step;
             started = started && QTest::qWaitFor([&] { return framesOf(id) > 5; }, 5000);
             seen.steps << step;
             seen.ids << id;
@@ -301,8 +303,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
 
     ASSERT_TRUE(seen.grid);
     EXPECT_EQ(seen.layout, 1) << "the four windows stored before the start";
-    // Known gap: the floating toolbar does not start the camera here.
-    RecordProperty("started_by_task", int(seen.startedByTask.size()));
+    EXPECT_EQ(seen.floatingBars, seen.ids) << "each view's floating toolbar up under the pointer";
     EXPECT_EQ(seen.dropped, seen.ids) << "dropped from their rows onto (1,1) and (0,0)";
     ASSERT_EQ(seen.started, 2) << "both cameras opened and started; steps reached "
                                << QStringList([&] {

@@ -6,6 +6,7 @@
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
 #include "QRenderToolBar.h"
+#include "QRenderWidget.h"
 #include "QTaskManager.h"
 #include "QVeskCentralWindow.h"
 #include "QVeskMainWindow.h"
@@ -162,6 +163,16 @@ CustomPushButton* viewButton(long id, const char* name)
     for (CustomPushButton* b : view->findChildren<CustomPushButton*>(QLatin1String(name))) {
         if (b->isVisible())
             return b;
+    }
+    // In a multi-window division the floating toolbar belongs to the grid,
+    // not to the view it serves.
+    if (auto* render = qobject_cast<QRenderWidget*>(view)) {
+        if (QRenderToolBar* floating = render->floatToolBar()) {
+            for (CustomPushButton* b : floating->findChildren<CustomPushButton*>(QLatin1String(name))) {
+                if (b->isVisible())
+                    return b;
+            }
+        }
     }
     return nullptr;
 }

@@ -48,7 +48,8 @@ bool doubleClickRow(QTreeWidget* tree, const QString& serial);
 // The selected row's button at its right end (disconnect for an open camera).
 bool clickRowButton(QTreeWidget* tree, const QString& serial);
 
-// The shown button of a camera view's toolbar with that name.
+// The shown button of a camera view's toolbar with that name: the embedded
+// one or, where the mode floats it, the floating one.
 CustomPushButton* viewButton(long id, const char* name);
 bool clickViewButton(long id, const char* name);
 
