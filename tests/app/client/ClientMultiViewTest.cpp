@@ -118,12 +118,18 @@ void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
         QTest::mouseMove(window, end);
     });
     QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
-    // A drag that never ends is cancelled, so that the test fails instead of hanging.
-    QTimer::singleShot(8000, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
+    // A drag that never ends is cancelled, so that the test fails instead of
+    // hanging. The guard goes with the drag: a late Escape would close
+    // whatever menu is up by then.
+    auto* guard = new QTimer(top);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
+    guard->start(8000);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QTest::mouseMove(window, start + QPoint(12, 0));
     QTest::mouseMove(window, start + QPoint(24, 0));
     QTest::qWait(700);
+    delete guard;
 }
 
 } // namespace
