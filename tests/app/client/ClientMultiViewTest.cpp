@@ -1,9 +1,10 @@
 // The multi-view as a user works it, in this process under X: the program's
 // own start-up with a four-window division stored from an earlier day, two
 // cameras opened from the list, dropped onto cells and started from their
-// floating toolbars, a raw file opened into a chosen empty cell through File
-// "Open Image", the grid's context menu over that local view pictured in
-// each skin, and "Clear Image" closing the view again.
+// floating toolbars, a raw snapshot of the monochrome one saved from its
+// toolbar and opened into a chosen empty cell through File "Open Image", the
+// grid's context menu over that local view pictured in each skin, and
+// "Clear Image" closing the view again.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "IVeskMultiView.h"
@@ -26,7 +27,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -157,6 +158,8 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
         QList<long> keyCameras;
         QList<CustomMultiSquare::CeilIndex> keyCells;
         QSize snapshot;
+        bool cut640 = false;
+        qint64 rawSize = -1;
         bool movedTo01 = false;
     } seen;
     bool exitAsked = false;
@@ -166,21 +169,17 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);
+    const QString shots = root.filePath(QStringLiteral("shots"));
     {
         QSettings earlier(
             root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini")), QSettings::IniFormat);
         earlier.setValue(QStringLiteral("View/FrameShowFlage"), 1);
+        // Snapshots saved without asking, as raw frames, into a folder of our own.
+        earlier.setValue(QStringLiteral("Recording/AutoSave"), true);
+        earlier.setValue(QStringLiteral("Recording/ImgFormat"), 2);
+        earlier.setValue(QStringLiteral("Recording/OutputFolder"), shots);
     }
-    // A raw file of ten Mono8 frames named by its size and format.
-    const QString raw = root.filePath(QStringLiteral("clip_w640_h480_pMono8.raw"));
-    {
-        QFile file(raw);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QByteArray frames(640 * 480 * 10, '\0');
-        for (int i = 0; i < frames.size(); ++i)
-            frames[i] = char((i % 640) / 3);
-        file.write(frames);
-    }
+    QString raw;
 
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         auto* grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
@@ -215,6 +214,14 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
                 seen.steps << step;
                 continue;
             }
+            // The monochrome camera's frames cut to 640 x 480 before it starts,
+            // as its feature rows write them.
+            const bool mono = serial == QLatin1String("VKGM0001");
+            if (mono) {
+                QCameraTask* camera = cameraTask(id);
+                seen.cut640 = camera && camera->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640)
+                    && camera->SetIntegerNodePropertyValue(QStringLiteral("Height"), 480);
+            }
             // Shown once it has a cell; then started from its toolbar.
             QTreeWidgetItem* row = rowOf(tree, serial);
             dragTo(tree->viewport(), tree->visualItemRect(row).center(), cellAt(d.row, d.column));
@@ -239,6 +246,20 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             seen.ids << id;
             if (started)
                 ++seen.started;
+            // A snapshot from the same toolbar writes the raw file opened later.
+            if (mono && started && clickViewButton(id, "VeskSaveImg")) {
+                QStringList written;
+                QTest::qWaitFor(
+                    [&] {
+                        written = filesBelow(shots, QStringLiteral("*_w640_h480_pMono8.raw"));
+                        return !written.isEmpty() && QFileInfo(written.first()).size() >= 640 * 480;
+                    },
+                    5000);
+                if (!written.isEmpty()) {
+                    raw = written.first();
+                    seen.rawSize = QFileInfo(raw).size();
+                }
+            }
         }
         // The arrow keys step the current cell and camera.
         grid->setCurrentIndex(0, 0);
@@ -263,9 +284,12 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
         const QPoint cell(grid->width() / 4, 3 * grid->height() / 4);
         QTest::mouseClick(grid->childAt(cell) ? grid->childAt(cell) : grid, Qt::LeftButton, {},
             grid->childAt(cell) ? grid->childAt(cell)->mapFrom(grid, cell) : cell);
-        answerNextFileDialog(
-            w, [&](const QString&) { return raw; }, nullptr);
-        chooseMenuEntry(w, QStringLiteral("VeskFileMenu"), QStringLiteral("FileOpenLocalAction"));
+        // (Without the snapshot an empty answer would hold the dialog open.)
+        if (!raw.isEmpty()) {
+            answerNextFileDialog(
+                w, [&](const QString&) { return raw; }, nullptr);
+            chooseMenuEntry(w, QStringLiteral("VeskFileMenu"), QStringLiteral("FileOpenLocalAction"));
+        }
         seen.opened = QTest::qWaitFor([&] { return grid->renderWidget(1, 0) != nullptr; }, 5000);
         if (auto* view = qobject_cast<QRenderWidget*>(grid->renderWidget(1, 0))) {
             seen.boundId = view->GetCameraID();
@@ -320,6 +344,8 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
                                   }())
                                       .join(",")
                                       .toStdString();
+    EXPECT_TRUE(seen.cut640);
+    ASSERT_EQ(seen.rawSize, 640 * 480) << "one Mono8 frame saved from the toolbar as raw";
     // Down onto an empty cell keeps the camera dropped last; Right reaches VKGC0002.
     EXPECT_EQ(seen.keyCameras, QList<long>({ seen.ids.value(1), seen.ids.value(0) }));
     EXPECT_EQ(seen.keyCells,
