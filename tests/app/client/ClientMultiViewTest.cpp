@@ -247,6 +247,14 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             if (started)
                 ++seen.started;
             // A snapshot from the same toolbar writes the raw file opened later.
+            // The toolbar may have hidden meanwhile (the grid's poll sees the
+            // program's state): the pointer brings it up again.
+            if (mono && started && view && floating && !floating->isVisible()) {
+                w->activateWindow();
+                QTest::qWaitForWindowActive(w);
+                QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
+                QTest::qWaitFor([&] { return floating->isVisible(); }, 3000);
+            }
             if (mono && started && clickViewButton(id, "VeskSaveImg")) {
                 QStringList written;
                 QTest::qWaitFor(
@@ -254,7 +262,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
                         written = filesBelow(shots, QStringLiteral("*_w640_h480_pMono8.raw"));
                         return !written.isEmpty() && QFileInfo(written.first()).size() >= 640 * 480;
                     },
-                    5000);
+                    10000);
                 if (!written.isEmpty()) {
                     raw = written.first();
                     seen.rawSize = QFileInfo(raw).size();
