@@ -86,6 +86,7 @@ public:
     void setIsRenderImage(bool b) { m_bRenderImage = b; }
 
     QPixmap getCutDisplayImage(const QPixmap& p);
+    QImage getCutDisplayImage(const QImage& p);
     void crateNoVideoImg(bool bBig);
 
     void notify(int nEvent, void* pData) override;

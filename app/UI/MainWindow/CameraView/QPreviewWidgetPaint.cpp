@@ -84,13 +84,15 @@ void QPreviewWidget::paintEvent(QPaintEvent* event)
         // The multi-view writes the still frame before it renders the views.
         const QString path = VeskInterface::userDataPath()
             + QStringLiteral("/TempImage/MultiFrameTemp_%1.bmp").arg(task.basic->_GetCameraBasicTaskID());
-        QPixmap still;
+        // Read and drawn as an image: a pixmap would convert the whole
+        // frame to the screen's depth first, and a drag paints it once.
+        QImage still;
         for (const char* format : { "BMP", "JPEG", "JPG" }) {
             if (still.load(path, format))
                 break;
         }
         if (!still.isNull() && m_pDisplayWidget)
-            painter.drawPixmap(m_pDisplayWidget->geometry(), getCutDisplayImage(still));
+            painter.drawImage(m_pDisplayWidget->geometry(), getCutDisplayImage(still));
     } else {
         painter.fillRect(area, background);
         // Once the engine has drawn, Qt must not paint over its picture.
@@ -189,21 +191,43 @@ void QPreviewWidget::paintNoVideo(QPainter& painter, const QRect& area)
         &painter, text, Qt::AlignCenter, colours, true, tr("NO VIDEO"), QPalette::WindowText);
 }
 
+namespace {
+
+// The visible part of a full frame, turned like the view. A frame shown
+// whole is not copied, and an unturned one not transformed: the still frame
+// of a large camera is several megapixels.
+template <class Picture> Picture cutAndTurn(const Picture& p, const tagZQRectF& video, float degree)
+{
+    const float pw = float(p.width());
+    const float ph = float(p.height());
+    // Cut first, so that only the visible part is turned.
+    const QRect visible(int(std::ceil(pw * video.fX1)), int(std::ceil(ph * video.fY1)),
+        int(std::ceil((video.fX2 - video.fX1) * pw)), int(std::ceil((video.fY2 - video.fY1) * ph)));
+    const Picture cut = visible == p.rect() ? p : p.copy(visible);
+    if (degree == 0.0f)
+        return cut;
+    const double angle = double(degree) * (-3.14159265359 / 180.0);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return cut.transformed(QTransform(c, s, -s, c, 0.0, 0.0), Qt::FastTransformation);
+}
+
+} // namespace
+
 QPixmap QPreviewWidget::getCutDisplayImage(const QPixmap& p)
 {
     const TaskRef task = findTask();
     if (!task.camera)
-        return p.copy();
-    const float pw = float(p.width());
-    const float ph = float(p.height());
-    // Cut first, so that only the visible part is turned.
-    const QPixmap cut = p.copy(int(std::ceil(pw * m_rcVideo.fX1)), int(std::ceil(ph * m_rcVideo.fY1)),
-        int(std::ceil((m_rcVideo.fX2 - m_rcVideo.fX1) * pw)),
-        int(std::ceil((m_rcVideo.fY2 - m_rcVideo.fY1) * ph)));
-    const double angle = double(task.camera->RotateDegree()) * (-3.14159265359 / 180.0);
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return cut.transformed(QTransform(c, s, -s, c, 0.0, 0.0), Qt::FastTransformation);
+        return p;
+    return cutAndTurn(p, m_rcVideo, task.camera->RotateDegree());
+}
+
+QImage QPreviewWidget::getCutDisplayImage(const QImage& p)
+{
+    const TaskRef task = findTask();
+    if (!task.camera)
+        return p;
+    return cutAndTurn(p, m_rcVideo, task.camera->RotateDegree());
 }
 
 void QPreviewWidget::crateNoVideoImg(bool bBig)

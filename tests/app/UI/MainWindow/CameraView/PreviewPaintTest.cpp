@@ -375,6 +375,14 @@ TEST_F(PreviewPaint, StillFrameIsCutToTheVisiblePartAndTurned)
     EXPECT_NEAR(cut.width(), 25, 1);
     EXPECT_NEAR(cut.height(), 50, 1);
     EXPECT_EQ(cut.pixel(12, 25), qRgb(0, 255, 0));
+    // The still frame is painted from an image: it is cut and turned alike.
+    camera()->RotateLeft();
+    EXPECT_EQ(preview.getCutDisplayImage(source).convertToFormat(QImage::Format_RGB32),
+        cut.convertToFormat(QImage::Format_RGB32));
+    camera()->ResetRotateDegree();
+    tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+    preview.UpdateRectVideoShow(&whole);
+    EXPECT_EQ(preview.getCutDisplayImage(source), source);
     // A view without task keeps the whole picture.
     QPreviewWidget local(-6, nullptr);
     EXPECT_EQ(local.getCutDisplayImage(QPixmap::fromImage(source)).size(), QSize(100, 50));
