@@ -1477,4 +1477,148 @@
         <translation>录像</translation>
     </message>
 </context>
+<context>
+    <name>QBufferCfg</name>
+    <message>
+        <source>Buffers for Getting Stream</source>
+        <translation>取流缓存数</translation>
+    </message>
+    <message>
+        <source>Buffers</source>
+        <translation>个</translation>
+    </message>
+    <message>
+        <source>Increasing the buffer count can make streaming more tolerant to missing frame,but at the expense of using more memory and increasing latency.</source>
+        <translation>增加缓存数可以使取流更能容忍丢帧，但会占用更多内存并增加延迟。</translation>
+    </message>
+    <message>
+        <source>Buffers for Capture and Recording</source>
+        <translation>抓图录像缓存数</translation>
+    </message>
+    <message>
+        <source>Increasing the buffers can avoid dropping frame under high frame rate and get as many images as possible during capture and recording, which will cost more memory.</source>
+        <translation>增加缓存数可以避免高帧率下丢帧，在抓图和录像时获得尽可能多的图像，但会占用更多内存。</translation>
+    </message>
+</context>
+<context>
+    <name>QGeneralCfgWidget</name>
+    <message>
+        <source>User Level</source>
+        <translation>用户级别</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>初级</translation>
+    </message>
+    <message>
+        <source>Guru</source>
+        <translation>专家</translation>
+    </message>
+    <message>
+        <source>Application Options</source>
+        <translation>应用选项</translation>
+    </message>
+    <message>
+        <source>Camera List Auto-Refresh</source>
+        <translation>相机列表自动刷新</translation>
+    </message>
+    <message>
+        <source>ACK mode of devices Discovery</source>
+        <translation>设备发现应答模式</translation>
+    </message>
+    <message>
+        <source>Unicast</source>
+        <translation>单播</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Bayer Interpolation</source>
+        <translation>Bayer插值</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>快速</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Optimal</source>
+        <translation>最优</translation>
+    </message>
+    <message>
+        <source>Temperature Screening Settings</source>
+        <translation>测温筛查设置</translation>
+    </message>
+    <message>
+        <source>Font Color</source>
+        <translation>字体颜色</translation>
+    </message>
+    <message>
+        <source>Normal Region Color</source>
+        <translation>正常区域颜色</translation>
+    </message>
+    <message>
+        <source>Alarm Region Color 1</source>
+        <translation>报警区域颜色1</translation>
+    </message>
+    <message>
+        <source>Alarm Region Color 2</source>
+        <translation>报警区域颜色2</translation>
+    </message>
+    <message>
+        <source>Output Logs</source>
+        <translation>输出日志</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>选择颜色</translation>
+    </message>
+</context>
+<context>
+    <name>QNetworkCfg</name>
+    <message>
+        <source>Automatic Network Detection</source>
+        <translation>自动网络检测</translation>
+    </message>
+    <message>
+        <source>Enable setting the PacketSize value automatically according to the network when the camera is connected.</source>
+        <translation>连接相机时根据网络自动设置PacketSize的值。</translation>
+    </message>
+    <message>
+        <source>Adaptive Drop Frame</source>
+        <translation>自适应丢帧</translation>
+    </message>
+    <message>
+        <source>Enable dropping frame and adding one to the error number in the status bar automatically if packet loss occurs during the transmission of one frame.</source>
+        <translation>一帧传输过程中发生丢包时自动丢弃该帧，并将状态栏中的错误数加一。</translation>
+    </message>
+    <message>
+        <source>Packet Loss Prompt</source>
+        <translation>丢包提示</translation>
+    </message>
+    <message>
+        <source>If enabled, a prompt will pop up when excessive packet losses occur.</source>
+        <translation>开启后，丢包过多时将弹出提示。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskReTransmitCfg</name>
+    <message>
+        <source>Max. Packet Resending Percent(%)</source>
+        <translation>最大重传比例(%)</translation>
+    </message>
+    <message>
+        <source>Timeout Period (ms)</source>
+        <translation>超时时间(ms)</translation>
+    </message>
+    <message>
+        <source>Resend Packet</source>
+        <translation>重传包</translation>
+    </message>
+</context>
 </TS>

@@ -121,6 +121,17 @@ QVeskCentralWindow::~QVeskCentralWindow()
         COMMONINTERFACE::setCentralWindow(nullptr);
 }
 
+bool QVeskCentralWindow::neverShowLostPacket() const
+{
+    return m_pLostPacketNotice && m_pLostPacketNotice->isSuppressed();
+}
+
+void QVeskCentralWindow::setNeverShowLostPacket(bool never)
+{
+    if (m_pLostPacketNotice)
+        m_pLostPacketNotice->setSuppressed(never);
+}
+
 IVeskDevListWidget* QVeskCentralWindow::devList() const
 {
     auto* list = dynamic_cast<IVeskDevListWidget*>(m_pDevListWidget.data());

@@ -44,6 +44,9 @@ class VeskLostPacketNotice;
 // run-once callbacks come from camera threads and only emit queued signals.
 class QVeskCentralWindow : public QMainWindow, public IVeskListen {
     Q_OBJECT
+    // Whether the packet-loss notice stays away for the rest of the run: the
+    // Settings dialog reaches it by name.
+    Q_PROPERTY(bool neverShowLostPacket READ neverShowLostPacket WRITE setNeverShowLostPacket)
 public:
     // The widgets of other parts that this window makes as its children.
     // Start-up fills them (VeskStartup::run); an empty maker leaves that
@@ -159,6 +162,8 @@ public:
     CustomDockTitleBar* deviceDockTitleBar() const { return m_pDeviceDockTitle; }
     CustomDockWidget* featuresDock() const { return m_pFeaturesDock; }
     VeskLostPacketNotice* lostPacketNotice() const { return m_pLostPacketNotice; }
+    bool neverShowLostPacket() const;
+    void setNeverShowLostPacket(bool never);
     QString genICamXmlFolder() const { return m_strGenICamXmlFolder; }
     int videoFileCounter() const { return m_nVideoFileCounter; }
 

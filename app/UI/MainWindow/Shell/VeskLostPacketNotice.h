@@ -40,6 +40,8 @@ public:
 
     QFrame* frame() const { return m_pFrame.data(); }
     bool isSuppressed() const { return m_bSuppressed; }
+    // The Settings dialog's "Packet Loss Prompt" switch, negated.
+    void setSuppressed(bool suppressed) { m_bSuppressed = suppressed; }
 
 public slots:
     void OnLossPacketSerious();
