@@ -691,12 +691,14 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
     // Rates well within what the encoders take at this size on a busy
     // machine (the H.264 encoder is the slowest). Under the race checker
     // every frame's copy and the encoder's own code run several times
-    // slower: the free-running cameras are slowed to match.
+    // slower, and the stress runs put eight such processes side by side:
+    // the free-running cameras are slowed to match (at 50 fps a loaded
+    // machine's pauses outlasted the three-record queue).
 #if defined(__SANITIZE_THREAD__)
-    constexpr float kFast = 50.0f;
+    constexpr float kFast = 25.0f;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-    constexpr float kFast = 50.0f;
+    constexpr float kFast = 25.0f;
 #else
     constexpr float kFast = 150.0f;
 #endif
