@@ -1621,4 +1621,151 @@
         <translation>重传包</translation>
     </message>
 </context>
+<context>
+    <name>QRecordingCfg</name>
+    <message>
+        <source>Select Directory</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <source>Saving Path:</source>
+        <translation>保存路径:</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>自动保存</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Video Format:</source>
+        <translation>视频格式:</translation>
+    </message>
+    <message>
+        <source>Video Quality:</source>
+        <translation>视频质量:</translation>
+    </message>
+    <message>
+        <source>Playback Speed:</source>
+        <translation>播放速度:</translation>
+    </message>
+    <message>
+        <source>fps</source>
+        <translation>fps</translation>
+    </message>
+    <message>
+        <source>Video Naming Rule:</source>
+        <translation>视频命名:</translation>
+    </message>
+    <message>
+        <source>Capturing</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Picture Format:</source>
+        <translation>图片格式:</translation>
+    </message>
+    <message>
+        <source>Image Quality:</source>
+        <translation>图片质量:</translation>
+    </message>
+    <message>
+        <source>Capture Every</source>
+        <translation>每隔</translation>
+    </message>
+    <message>
+        <source>Frame(s)</source>
+        <translation>帧</translation>
+    </message>
+    <message>
+        <source>Frame(s) </source>
+        <translation>帧 </translation>
+    </message>
+    <message>
+        <source>Continuous Capture</source>
+        <translation>连续抓图</translation>
+    </message>
+    <message>
+        <source>File Naming Rule:</source>
+        <translation>文件命名:</translation>
+    </message>
+    <message>
+        <source>Original Frame Rate</source>
+        <translation>原始帧率</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Date and Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Increasing No.</source>
+        <translation>递增号</translation>
+    </message>
+    <message>
+        <source>Capture by Frame</source>
+        <translation>按帧抓图</translation>
+    </message>
+    <message>
+        <source>Capture by Time</source>
+        <translation>按时间抓图</translation>
+    </message>
+    <message>
+        <source>Stop Capturing after</source>
+        <translation>抓满</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Minute(s)</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Hour(s)</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Better</source>
+        <translation>较好</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>最好</translation>
+    </message>
+    <message>
+        <source>Frame No.</source>
+        <translation>帧号</translation>
+    </message>
+    <message>
+        <source>Time Stamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Example:  </source>
+        <translation>示例:  </translation>
+    </message>
+    <message>
+        <source>The saving path in Recording tab doesn&apos;t exist. Please reselect saving path.</source>
+        <translation>录像页的保存路径不存在，请重新选择保存路径。</translation>
+    </message>
+    <message>
+        <source>The interval for capturing pictures should not be larger than the total capture duration.</source>
+        <translation>抓图间隔不应大于抓图总时长。</translation>
+    </message>
+    <message>
+        <source>Custom playback speed must be larger than 0</source>
+        <translation>自定义播放速度必须大于0</translation>
+    </message>
+</context>
 </TS>
