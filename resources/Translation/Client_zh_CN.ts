@@ -1768,4 +1768,112 @@
         <translation>自定义播放速度必须大于0</translation>
     </message>
 </context>
+<context>
+    <name>QOptionsWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Recording/Capturing</source>
+        <translation>录像/抓图</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>缓存</translation>
+    </message>
+    <message>
+        <source>Resend Packet</source>
+        <translation>重传包</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>The settings could not be written to LocalConfig.ini.</source>
+        <translation>无法将设置写入 LocalConfig.ini。</translation>
+    </message>
+</context>
+<context>
+    <name>QShortcutKeyCfg</name>
+    <message>
+        <source>Connect/Disconnect</source>
+        <translation>连接/断开</translation>
+    </message>
+    <message>
+        <source>Start/Stop Acquisition</source>
+        <translation>开始/停止采集</translation>
+    </message>
+    <message>
+        <source>Start/Stop Live View</source>
+        <translation>开始/停止预览</translation>
+    </message>
+    <message>
+        <source>Capture Picture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Recording/Continuous Capture</source>
+        <translation>录像/连续抓图</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Fit to Window</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际大小</translation>
+    </message>
+    <message>
+        <source>Conflicted with the existing shortcut</source>
+        <translation>与已有快捷键冲突</translation>
+    </message>
+    <message>
+        <source>Unsupported shortcut</source>
+        <translation>不支持的快捷键</translation>
+    </message>
+    <message>
+        <source>*Press keys at the same time to set the shortcut. The shortcut can be canceled by
+ pressing Delete.</source>
+        <translation>*同时按下按键设置快捷键，按Delete键可
+ 取消快捷键。</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>There are contain unsupported or conflicting shortcuts. Please reset the shortcuts.</source>
+        <translation>存在不支持或冲突的快捷键，请重新设置。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
 </TS>

@@ -320,8 +320,15 @@ bool QRecordingCfg::layOut(bool en)
                     r->addSpacing(item.width);
                     continue;
                 }
-                if (item.width > 0)
-                    item.widget->setFixedWidth(item.width);
+                // A caption takes its width at least, and more where its
+                // text needs it: the widths were made for another font, and
+                // a skin's may be wider.
+                if (item.width > 0) {
+                    if (qobject_cast<CustomLabel*>(item.widget))
+                        item.widget->setMinimumWidth(item.width);
+                    else
+                        item.widget->setFixedWidth(item.width);
+                }
                 r->addWidget(item.widget);
             }
             r->addStretch();

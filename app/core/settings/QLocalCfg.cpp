@@ -396,7 +396,22 @@ void QLocalCfg::readAll(QSettings& s)
     s.endArray();
 }
 
-void QLocalCfg::SaveDataToIniFile()
+namespace {
+
+QLocalCfg::IniSync& iniSync()
+{
+    static QLocalCfg::IniSync s_sync;
+    return s_sync;
+}
+
+} // namespace
+
+void QLocalCfg::setIniSync(IniSync sync)
+{
+    iniSync() = std::move(sync);
+}
+
+bool QLocalCfg::SaveDataToIniFile()
 {
     std::lock_guard lock(m_mutex);
     QSettings s(iniFilePath(), QSettings::IniFormat);
@@ -412,7 +427,10 @@ void QLocalCfg::SaveDataToIniFile()
         s.setValue(QStringLiteral("LayoutInfo"), m_CustomLayouts.at(i).second);
     }
     s.endArray();
+    if (iniSync())
+        return iniSync()(s) == QSettings::NoError;
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 int QLocalCfg::GetSDKBufferSize()

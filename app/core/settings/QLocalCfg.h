@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "VeskCommonTypes.h"
 
 #include <QByteArray>
@@ -8,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPoint>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,8 +19,6 @@
 #include <mutex>
 #include <variant>
 #include <vector>
-
-class QSettings;
 
 // A plain member with its getter and setter. Every access takes the store's
 // lock: camera workers read settings while the GUI thread may change them.
@@ -69,7 +70,14 @@ public:
     static void SaveInstance();
 
     bool LoadDataFromIniFile();
-    void SaveDataToIniFile();
+    // Writes every setting to LocalConfig.ini; false when the file could not
+    // be written (a read-only folder, a full disk).
+    bool SaveDataToIniFile();
+    // How the written file is finished: by default QSettings::sync() and its
+    // status. Tests make the write fail here (CI runs as root, whom a
+    // read-only folder does not stop); an empty one restores the real write.
+    using IniSync = std::function<QSettings::Status(QSettings& settings)>;
+    static void setIniSync(IniSync sync);
 
     // Path of the settings file.
     static QString iniFilePath();

@@ -8,6 +8,7 @@
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
 #include "VeskFeaturePanelService.h"
+#include "VeskOptionsDialog.h"
 #include "VeskPropertyTransXml.h"
 
 #include <scoutlist/VeskDeviceTree.h>
@@ -48,6 +49,9 @@ void VeskHookInstaller::Install()
     const VeskMainFeatureWidget::Hooks panel = FeaturePanelHooks();
     VeskMainFeatureWidget::SetHooks(panel);
     VeskFeaturePanelService::install();
+    // The Settings menu's dialog, for the program's life.
+    static VeskOptionsDialog s_options;
+    COMMONINTERFACE::setOptionsDialog(&s_options);
 
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.

@@ -2,6 +2,7 @@
 // the main window, sent through the X server as the keyboard sends it,
 // brings up the program's own Build-In Control dialog; its lost-packet
 // number is taken by OK, left by Cancel, and never reaches LocalConfig.ini.
+#include "ClientKeyboard.h"
 #include "ClientProgram.h"
 #include "QLocalCfg.h"
 #include "QVeskMainWindow.h"
@@ -25,11 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <XcbDesktop.h>
-
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <functional>
@@ -40,51 +37,6 @@ using namespace ClientProgram;
 namespace {
 
 char g_programName[] = "Tarvo";
-
-// The X server's side of the test: focus and key events for the main window.
-class Keyboard {
-public:
-    Keyboard()
-        : m_x(xcb_connect(nullptr, nullptr))
-    {
-        if (!xcb_connection_has_error(m_x))
-            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
-    }
-    ~Keyboard() { xcb_disconnect(m_x); }
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    bool usable() const { return m_root != 0; }
-
-    // The main window takes the focus, as a click on it gives it; asked
-    // again until the window is up on the server and has it.
-    bool focus(QWidget* w)
-    {
-        if (!QTest::qWaitForWindowExposed(w, 5000))
-            return false;
-        return QTest::qWaitFor(
-            [&] {
-                QApplication::setActiveWindow(w);
-                xcb_set_input_focus(
-                    m_x, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(w->winId()), XCB_CURRENT_TIME);
-                xcb_flush(m_x);
-                QTest::qWait(20);
-                return QGuiApplication::applicationState() == Qt::ApplicationActive
-                    && QApplication::activeWindow() == w;
-            },
-            5000);
-    }
-
-    // The key pressed and released in the window with the modifiers held.
-    void press(QWidget* w, xcb_keysym_t sym, uint16_t modifiers)
-    {
-        XcbDesktop::sendKey(m_x, m_root, xcb_window_t(w->winId()), sym, modifiers);
-    }
-
-private:
-    xcb_connection_t* m_x;
-    xcb_window_t m_root = 0;
-};
 
 // What one showing of the dialog looked like and what was done in it.
 struct Showing {

@@ -164,14 +164,8 @@ void QVeskMainWindow::OnActionSkin(int id)
 void QVeskMainWindow::OnActionOptions(int tab)
 {
     IVeskOptionsDialog* options = COMMONINTERFACE::optionsDialog();
-    if (!options) {
-        static bool s_logged = false;
-        if (!s_logged) {
-            s_logged = true;
-            qWarning("The Settings menu does nothing: the options dialog is not in the program yet");
-        }
+    if (!options)
         return;
-    }
     if (m_pGlobalShortCut) {
         m_pGlobalShortCut->UnRegisterAllHotKey();
         m_bHotKeysRegistered = false;

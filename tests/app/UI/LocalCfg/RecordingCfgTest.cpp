@@ -461,7 +461,7 @@ TEST_F(RecordingPage, EachLanguageGetsItsArrangement)
             if (l->text() == QStringLiteral("Saving Path:"))
                 savingPath = l;
         ASSERT_NE(savingPath, nullptr);
-        EXPECT_EQ(savingPath->maximumWidth(), c.captionWidth) << c.language;
+        EXPECT_EQ(savingPath->minimumWidth(), c.captionWidth) << c.language;
         EXPECT_EQ(page.folder()->maximumWidth(), c.folderWidth) << c.language;
         EXPECT_EQ(page.layout()->contentsMargins().left(), c.leftMargin) << c.language;
         EXPECT_EQ(page.layout()->contentsMargins().right(), c.rightMargin) << c.language;
