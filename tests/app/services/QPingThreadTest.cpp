@@ -90,6 +90,11 @@ TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
         return QStringLiteral("ttl=64");
     });
     SignalLog ended(&ping, &QPingThread::SigEndThread);
+    // Whatever fails below, the thread ends before the log it tells goes.
+    struct Joined {
+        QThread& thread;
+        ~Joined() { thread.wait(); }
+    } joined { ping };
     ping.SetIPAddress(QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(ping.GetPingResult());
     ping.start();

@@ -529,16 +529,18 @@ TEST_F(CameraRecord, RawRecordingHoldsTheFramesBackToBack)
             EXPECT_EQ(m_camera->StartRecord(file(QString(300, QLatin1Char('x'))), kRaw), 0x7000001f);
         }
     }
-    // While recording, frames are queued as they are pulled and shown by the
-    // processing loop later: the last one becomes the current frame once shown.
-    ASSERT_TRUE(TestWait::until([&] { return m_camera->GetProcessedFrameCount() > shown; }, 8000));
-    const QByteArray last = m_camera->CopyCurrentFrame().left(64 * 16);
     EXPECT_EQ(m_camera->StopRecord(), 0);
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     EXPECT_EQ(bytes.size(), kFrames * 64 * 16);
-    EXPECT_EQ(bytes.right(64 * 16), last);
+    // While recording, frames are queued as they are pulled and shown by the
+    // processing loop later, the one before the last possibly after the last
+    // was saved: the last one in the file becomes the current frame once the
+    // loop has shown everything.
+    const QByteArray last = bytes.right(64 * 16);
+    EXPECT_TRUE(TestWait::until([&] { return m_camera->CopyCurrentFrame().left(64 * 16) == last; }, 8000));
+    EXPECT_GT(m_camera->GetProcessedFrameCount(), shown);
 }
 
 TEST_F(CameraRecord, AFrameThatArrivesAsTheRecordingStartsIsRecorded)

@@ -338,8 +338,10 @@ TEST(FeatureNameFit, AReadersFloodMeasuresEachRowAtMostOnce)
         }
     });
     reader->start();
-    ASSERT_TRUE(reader->wait(20000));
+    // Waited for even when slow: the reader works on the page's items.
+    const bool readInTime = reader->wait(60000) || (reader->wait(), false);
     delete reader;
+    ASSERT_TRUE(readInTime);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasPendingNotices(); }, 20000));
     QApplication::processEvents();
     EXPECT_LE(view->nameMeasureCount() - beforeFlood, rows);
