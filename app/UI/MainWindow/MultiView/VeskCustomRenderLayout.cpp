@@ -109,6 +109,13 @@ void VeskCustomRenderLayout::initUI()
     m_pListWidget = new CustomListWidget(core);
     m_pListWidget->setObjectName(QStringLiteral("CustomDivision"));
     m_pListWidget->setFixedWidth(191);
+    // The entries are as wide as the list; the frame's pixel must not bring
+    // up a scroll bar.
+    m_pListWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The current entry is marked by its own picture; the list's selection
+    // colour behind it would hide that picture.
+    m_pListWidget->setStyleSheet(m_pListWidget->styleSheet()
+        + QStringLiteral("QListWidget::item:selected, QListWidget::item:hover{background:transparent;}"));
 
     m_pDivisionLabel = new CustomLabel(core);
     m_pDivisionLabel->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Font_Little_Black"));
@@ -216,6 +223,10 @@ void VeskCustomRenderLayout::addItem(const QString& name)
     button->cSetIcon(QStringLiteral(":/VeskToolBarBtn/DefineFrame.png"), Custom::Normal);
     button->cSetIcon(QStringLiteral(":/VeskToolBarBtn/DefineFrame_sel.png"), Custom::Hover);
     button->cSetIcon(QStringLiteral(":/VeskToolBarBtn/DefineFrame_sel.png"), Custom::Pressed);
+    // The entry lies on the list like a label: the look's filled face would
+    // hide the marked entry's picture and the hover colour of its text.
+    for (Custom::ItemStatus status : { Custom::Normal, Custom::Hover, Custom::Pressed })
+        button->cSetBackgroundColor(QStringLiteral("transparent"), status);
     button->cSetAttributeValue(QStringLiteral("Padding"), QStringLiteral("5"));
     button->cSetIconAlign(Qt::Alignment(32));
     button->setText(name);
