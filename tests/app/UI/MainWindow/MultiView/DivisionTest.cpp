@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextCodec>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -568,4 +569,23 @@ TEST_F(Division, ClosingWithoutSaveKeepsTheStoredLayouts)
         editor.reject();
     }
     EXPECT_EQ(stored(), before);
+}
+
+TEST_F(Division, TextsAreTranslatedInTheirOwnContexts)
+{
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    {
+        VeskMultiFrameSelectWidget chooser(nullptr);
+        EXPECT_EQ(chooser.button(0)->text(), QStringLiteral("单画面"));
+        EXPECT_EQ(chooser.button(3)->text(), QStringLiteral("自定义"));
+        VeskCustomRenderLayout editor(nullptr);
+        EXPECT_EQ(editor.mergeButton()->text(), QStringLiteral("合并"));
+        EXPECT_EQ(editor.cButton(0)->text(), QStringLiteral("保存"));
+        // The name dialog shares the editor's texts.
+        CAddDialog dialog(nullptr);
+        EXPECT_TRUE(textsOf(&dialog).contains(QStringLiteral("分屏名称")));
+    }
+    QCoreApplication::removeTranslator(&chinese);
 }
