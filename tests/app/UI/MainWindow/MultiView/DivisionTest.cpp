@@ -589,3 +589,16 @@ TEST_F(Division, TextsAreTranslatedInTheirOwnContexts)
     }
     QCoreApplication::removeTranslator(&chinese);
 }
+
+TEST_F(Division, EditorTakesAStoredNameOnce)
+{
+    // Two entries of one name would share one set of cells, and Save would
+    // write that set twice.
+    store({ { "Twice", k2x2TopMerged }, { "Other", k3x3Plain }, { "Twice", k3x3Plain } });
+    VeskCustomRenderLayout editor(nullptr);
+    EXPECT_EQ(editor.names(), QStringList({ "Twice", "Other" }));
+    EXPECT_EQ(editor.layoutList()->count(), 2);
+    EXPECT_EQ(CustomMultiSquare::toCeilInfos(editor.cellsOf("Twice")), k2x2TopMerged);
+    editor.onSaveClicked();
+    EXPECT_EQ(stored(), Layouts({ { "Twice", k2x2TopMerged }, { "Other", k3x3Plain } }));
+}
