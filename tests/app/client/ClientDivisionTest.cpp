@@ -31,6 +31,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -265,6 +267,7 @@ TEST(ClientDivision, TheNextStartShowsItAndDeletingItFallsBackToOneWindow)
         int canvasCells = -1;
         int layoutAfter = -1;
         int cellsAfter = -1;
+        bool pictured = false;
     } seen;
     bool exitAsked = false;
     EXPECT_EQ(runProgram(
@@ -276,6 +279,10 @@ TEST(ClientDivision, TheNextStartShowsItAndDeletingItFallsBackToOneWindow)
                       seen.cellsAtStart = g->ceilIndexs().size();
                       withChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
                           seen.chooserSize = chooser->size();
+                          // The pop-up over the program, for looking at.
+                          QDir().mkpath(QStringLiteral(TARVO_TEST_OUTPUT_DIR));
+                          seen.pictured = QGuiApplication::primaryScreen()->grabWindow(0).save(
+                              QStringLiteral(TARVO_TEST_OUTPUT_DIR "/chooser_in_program.png"));
                           seen.marked = chooser->button(4)
                                             ->cAttributeValue(QStringLiteral("Icon"), Custom::Normal)
                                             .endsWith(QStringLiteral("DefineFrame_sel.png"));
@@ -296,6 +303,7 @@ TEST(ClientDivision, TheNextStartShowsItAndDeletingItFallsBackToOneWindow)
     EXPECT_EQ(seen.layoutAtStart, 3);
     EXPECT_EQ(seen.cellsAtStart, 6);
     EXPECT_EQ(seen.chooserSize, QSize(308, 163));
+    EXPECT_TRUE(seen.pictured);
     EXPECT_TRUE(seen.marked) << "the division in force is marked";
     EXPECT_EQ(seen.current, kName);
     EXPECT_EQ(seen.canvasCells, 6);
