@@ -1876,4 +1876,66 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>VeskMultiFrameSelectWidget</name>
+    <message>
+        <source>1-Window</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <source>4-Window</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>9-Window</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
+    <name>VeskCustomRenderLayout</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Custom Division</source>
+        <translation>自定义分屏</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>拆分</translation>
+    </message>
+    <message>
+        <source>Window Division: </source>
+        <translation>窗口分割：</translation>
+    </message>
+    <message>
+        <source>Division Name: </source>
+        <translation>分屏名称：</translation>
+    </message>
+    <message>
+        <source>The name is null or it already exist.</source>
+        <translation>名称为空或已存在。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
 </TS>

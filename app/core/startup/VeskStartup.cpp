@@ -7,7 +7,9 @@
 #include "QVeskCentralWindow.h"
 #include "QVeskMainWindow.h"
 #include "VeskBuildInControlWidget.h"
+#include "VeskCustomRenderLayout.h"
 #include "VeskHookInstaller.h"
+#include "VeskMultiFrameSelectWidget.h"
 #include "VeskNativeEventFilter.h"
 #include "VeskOperateCameraThread.h"
 
@@ -152,6 +154,29 @@ int run(int& argc, char** argv)
                     qCritical().noquote()
                         << QStringLiteral("The Build-In Control dialog could not be built.");
                     return nullptr;
+                }
+            };
+            // The "Window Division" pop-up, built afresh for every use so
+            // that it shows the saved divisions and the one in force.
+            makers.frameSelect = [](QWidget* parent, const QPoint& pos, QString* selectedText) -> int {
+                try {
+                    VeskMultiFrameSelectWidget chooser(parent);
+                    chooser.move(pos);
+                    chooser.cPopup();
+                    if (selectedText)
+                        *selectedText = chooser.currentSelectedString();
+                    return chooser.currentSelectedIndex();
+                } catch (const std::bad_alloc&) {
+                    qCritical().noquote() << QStringLiteral("The window-division pop-up could not be built.");
+                    return -1;
+                }
+            };
+            makers.customLayoutEditor = [](QWidget* parent) {
+                try {
+                    VeskCustomRenderLayout editor(parent);
+                    editor.exec();
+                } catch (const std::bad_alloc&) {
+                    qCritical().noquote() << QStringLiteral("The custom division editor could not be built.");
                 }
             };
             QVeskCentralWindow::setMakers(makers);
