@@ -473,9 +473,8 @@ def io_and_sets(x, files, file_names=None):
 def user_set_state(x):
     """The set a camera loaded last, and the progress of a load: the
     virtual device changes both when "UserSetLoad" runs."""
-    x.add('<Integer Name="UserSetCurrent_Val"><Value>0</Value></Integer>')
-    x.integer("UserSetControl", "UserSetCurrent", lo=0, hi=3, access="RO", pvalue="UserSetCurrent_Val",
-              extra="<pInvalidator>UserSetLoad</pInvalidator>")
+    x.add('<Integer Name="UserSetCurrent_Val"><pInvalidator>UserSetLoad</pInvalidator><Value>0</Value></Integer>')
+    x.integer("UserSetControl", "UserSetCurrent", lo=0, hi=3, access="RO", pvalue="UserSetCurrent_Val")
     x.string("UserSetControl", "UserSetLoadStatus", 32, "RO",
              extra="<PollingTime>200</PollingTime><Cachable>NoCache</Cachable>")
 

@@ -742,8 +742,7 @@ std::string SimDevice::nextLoadStatus()
     if (m_loadStatus.empty())
         return "Ready";
     size_t pos = m_loadStatusPos.load();
-    while (pos + 1 < m_loadStatus.size() && !m_loadStatusPos.compare_exchange_weak(pos, pos + 1)) {
-    }
+    while (pos + 1 < m_loadStatus.size() && !m_loadStatusPos.compare_exchange_weak(pos, pos + 1)) { }
     return m_loadStatus[std::min(pos, m_loadStatus.size() - 1)];
 }
 

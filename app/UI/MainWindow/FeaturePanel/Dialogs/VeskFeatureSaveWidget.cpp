@@ -46,9 +46,9 @@ const QString& nodeName(int index)
     return *names[index];
 }
 
-const char* const kButtonTexts[VeskFeatureSaveWidget::kButtonCount] = { "User Set 1", "User Set 2",
-    "User Set 3", "Default", "User Set 1", "User Set 2", "User Set 3", "Default", "User Set 1", "User Set 2",
-    "User Set 3", "Restart" };
+const char* const kButtonTexts[VeskFeatureSaveWidget::kButtonCount]
+    = { "User Set 1", "User Set 2", "User Set 3", "Default", "User Set 1", "User Set 2", "User Set 3",
+          "Default", "User Set 1", "User Set 2", "User Set 3", "Restart" };
 
 } // namespace
 
@@ -186,31 +186,33 @@ bool VeskFeatureSaveWidget::InitFeaturesControls()
     updateLoadEnable();
     connect(this, &VeskFeatureSaveWidget::sigSetItemVisible, this, &VeskFeatureSaveWidget::onSetItemVisible,
         Qt::AutoConnection);
-    connect(this, &VeskFeatureSaveWidget::sigUpdateEditorData, this, &VeskFeatureSaveWidget::onUpdateEditorData,
-        Qt::AutoConnection);
+    connect(this, &VeskFeatureSaveWidget::sigUpdateEditorData, this,
+        &VeskFeatureSaveWidget::onUpdateEditorData, Qt::AutoConnection);
     return true;
 }
 
 void VeskFeatureSaveWidget::Release()
 {
     // The items the dialog holds, not a look-up: looking up could make a
-    // tree for a camera whose tree has gone.
-    for (VeskPropertyTreeItem*& item : m_pItems) {
-        if (item)
+    // tree for a camera whose tree has gone. By the time the dialog hears
+    // that the tree goes, the panel may already have freed its items: only
+    // live ones are told.
+    auto leave = [this](VeskPropertyTreeItem*& item) {
+        if (VeskPropertyTreeItem::isLiveItem(item))
             item->removeView(this);
         item = nullptr;
-    }
-    if (m_pLoadStatusItem)
-        m_pLoadStatusItem->removeView(this);
-    m_pLoadStatusItem = nullptr;
+    };
+    for (VeskPropertyTreeItem*& item : m_pItems)
+        leave(item);
+    leave(m_pLoadStatusItem);
 }
 
 void VeskFeatureSaveWidget::notify(int event, void* data)
 {
     if (event != VESK_EVENT_FEATURE_TREE_REMOVE || !data || *static_cast<long*>(data) != m_lCameraID)
         return;
-    // The items are deleted right after this message, while notices about
-    // them may still be queued: leave them now and never touch them again.
+    // The items go with this message, while notices about them may still be
+    // queued: leave them now and never touch them again.
     Release();
     m_bTreeGone = true;
     m_bLoadRunning = false;
@@ -293,7 +295,7 @@ void VeskFeatureSaveWidget::onUpdateEditorData(VeskPropertyTreeItem* pItem)
     updateValueLabels();
     if (pItem == m_pItems[Load]) {
         updateLoadEnable();
-    } else if (pItem == m_pLoadStatusItem && pItem->value()) {
+    } else if (pItem == m_pLoadStatusItem && pItem->value() && m_bWaiting) {
         VeskItemDataLocker lock(pItem);
         m_bLoadRunning = pItem->value()->displayValue().contains(QLatin1String("Load"), Qt::CaseSensitive);
     }
@@ -313,9 +315,11 @@ bool VeskFeatureSaveWidget::waitForLoad()
     QCoreApplication::processEvents();
     m_bWaitEnded = false;
     m_bLoadRunning = true;
+    m_bWaiting = true;
     const qint64 start = now();
     while (m_bLoadRunning && !m_bWaitEnded) {
         if (now() - start >= kLoadTimeoutMs) {
+            m_bWaiting = false;
             m_bLoadRunning = false;
             qWarning().noquote()
                 << QStringLiteral("The user set load of camera %1 timed out.").arg(m_lCameraID);
@@ -327,6 +331,7 @@ bool VeskFeatureSaveWidget::waitForLoad()
         QTimer::singleShot(kLoadPollMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
+    m_bWaiting = false;
     m_bLoadRunning = false;
     return !m_bWaitEnded;
 }
@@ -334,7 +339,8 @@ bool VeskFeatureSaveWidget::waitForLoad()
 void VeskFeatureSaveWidget::onBtnClicked()
 {
     auto* button = qobject_cast<CustomPushButton*>(sender());
-    if (!button || !m_pButtons.size() || std::find(m_pButtons.begin(), m_pButtons.end(), button) == m_pButtons.end())
+    if (!button || !m_pButtons.size()
+        || std::find(m_pButtons.begin(), m_pButtons.end(), button) == m_pButtons.end())
         return;
     VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
     if (m_bTreeGone || !panel || !panel->isFeatureTreeExist(m_lCameraID) || !m_pItems[Selector]
@@ -419,7 +425,8 @@ QString VeskFeatureSaveWidget::successTip(int index)
         QStringLiteral("user set2 saved."), QStringLiteral("user set3 saved."),
         QStringLiteral("user default loaded."), QStringLiteral("user set1 loaded."),
         QStringLiteral("user set2 loaded."), QStringLiteral("user set3 loaded."),
-        QStringLiteral("Configuration succeeded. The camera will load the default UserSet when it is rebooted."),
+        QStringLiteral(
+            "Configuration succeeded. The camera will load the default UserSet when it is rebooted."),
         QStringLiteral("Configuration succeeded. The camera will load the UserSet1 when it is rebooted."),
         QStringLiteral("Configuration succeeded. The camera will load the UserSet2 when it is rebooted."),
         QStringLiteral("Configuration succeeded. The camera will load the UserSet3 when it is rebooted.") };

@@ -65,7 +65,8 @@ public:
 
     void notify(int event, void* data) override;
     void itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible) override;
-    void itemValueChanged(long cameraId, VeskPropertyTreeItem* item, int type, bool needRecreateEditor) override;
+    void itemValueChanged(
+        long cameraId, VeskPropertyTreeItem* item, int type, bool needRecreateEditor) override;
 
     void updateLoadEnable();
 
@@ -114,4 +115,6 @@ private:
     // Set when the camera's tree went: its items are gone.
     bool m_bTreeGone = false;
     bool m_bWaitEnded = false;
+    // Status texts count only while a load waits for them.
+    bool m_bWaiting = false;
 };

@@ -251,8 +251,8 @@ void VeskFileAccessDialog::onExport()
         return;
     if (path.toUtf8().size() > kMaxPathBytes) {
         qCritical("The file path is too long. Export failed.");
-        CustomMessageBox::error(
-            nullptr, QString(), QString(), CustomMainWindow::OKBtn, tr("The file path is too long. Export failed."));
+        CustomMessageBox::error(nullptr, QString(), QString(), CustomMainWindow::OKBtn,
+            tr("The file path is too long. Export failed."));
         return;
     }
     m_strLocalPath = path;
@@ -310,7 +310,8 @@ void VeskFileAccessDialog::onEndThread(int nThreadType, bool bResult, QString st
                 tr("Prompt"), CustomMainWindow::OKBtn, QString(), false);
         }
     } else if (nThreadType == VeskFileAccessThread::THREAD_IMPORT) {
-        QString message = bResult ? tr("Imported.") : tr("Failed to import.") + QStringLiteral("\r\n") + strError;
+        QString message
+            = bResult ? tr("Imported.") : tr("Failed to import.") + QStringLiteral("\r\n") + strError;
         if (!m_strStaleText.isEmpty())
             message += QStringLiteral("\r\n")
                 + tr("The file was first rebuilt from %1, which is older than it.").arg(m_strStaleText);

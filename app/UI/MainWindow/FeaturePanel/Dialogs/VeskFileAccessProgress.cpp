@@ -22,7 +22,8 @@ void VeskFileAccessProgress::paintEvent(QPaintEvent* event)
     (void)event;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Custom::getDataBaseColor(QStringLiteral("VeskFileAccessProgressColor_Background")));
+    painter.fillRect(
+        rect(), Custom::getDataBaseColor(QStringLiteral("VeskFileAccessProgressColor_Background")));
     if (m_nTotalBytes >= 1) {
         const QRect filled(0, 0, filledWidth(width(), m_nCurBytes, m_nTotalBytes), height());
         painter.fillRect(
