@@ -94,8 +94,8 @@ void VeskFeatureSaveWidget::initUI()
         return;
     cEnableDefualtShadow();
     if (CustomTitleBar* title = cTitleBar()) {
-        title->cSetTitleIsCustom(true);
-        title->cSetCustomTextSize(QSize(300, 30));
+        // Sized to its text: the title bar's fixed-size custom title cuts a
+        // camera name of ordinary length.
         title->cSetTitleText(QStringLiteral("%1(%2)").arg(tr("User Set Control"), task->_GetCameraName()));
         title->cSetTitleControls(CustomTitleBar::CloseBtn);
         title->show();

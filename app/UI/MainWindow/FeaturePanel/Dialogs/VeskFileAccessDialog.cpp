@@ -281,7 +281,10 @@ void VeskFileAccessDialog::updateProgress()
     if (!camera)
         return;
     long long done = 0, total = 0;
-    camera->FileAccessProgress(done, total);
+    // A failed query knows nothing: the window keeps what it showed rather
+    // than falling back to "0/0".
+    if (camera->FileAccessProgress(done, total) != 0)
+        return;
     m_pProgressDlg->setTotalBytes(total);
     m_pProgressDlg->setCurBytes(done);
 }

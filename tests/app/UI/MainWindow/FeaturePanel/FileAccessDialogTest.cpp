@@ -256,6 +256,39 @@ const FileCase kCases[] = {
             EXPECT_FALSE(dialog.progressDialog()->isVisible());
             EXPECT_FALSE(dialog.progressTimer()->isActive());
         } },
+    { "AFailedProgressQueryKeepsTheLastTexts",
+        [](FileAccess& t, VeskFileAccessDialog& dialog, BoxAnswerer& boxes) {
+            const int step = 4096;
+            ASSERT_TRUE(DialogWiring::writeStoreFile(
+                "VKGC0002", QStringLiteral("UserSet1"), QByteArray(4 * step, 'x')));
+            VeskSim_SetFileAccessPace(step, 400);
+            t.m_answer = t.m_files + QStringLiteral("/blind.ubq");
+            QStringList afterFault;
+            bool faulted = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                VeskProgressDialog* p = dialog.progressDialog();
+                if (!p || !p->isVisible())
+                    return;
+                if (!faulted && p->percentLabel()->text() == QStringLiteral("25%")) {
+                    VeskSim_InjectFault(
+                        "VESK_CC_GetFileAccessProgress", int(0x80000003), VESKSIM_FAULT_ALWAYS, 0);
+                    faulted = true;
+                } else if (faulted) {
+                    afterFault << p->bytesLabel()->text();
+                }
+            });
+            watch.start(50);
+            FileAccess::clickButton(dialog, 1);
+            watch.stop();
+            VeskSim_ClearFaults();
+            ASSERT_TRUE(faulted);
+            ASSERT_FALSE(afterFault.isEmpty());
+            EXPECT_EQ(afterFault.filter(QStringLiteral("0/0 bytes")).size(), 0)
+                << afterFault.join('|').toStdString();
+            EXPECT_EQ(afterFault.last(), QStringLiteral("4096/16384 bytes exported..."));
+            EXPECT_TRUE(boxes.saw(QStringLiteral("Exported.")));
+        } },
     { "OnlyThisCamerasRemovalEndsItsProgress",
         [](FileAccess& t, VeskFileAccessDialog& dialog, BoxAnswerer& boxes) {
             ASSERT_NE(t.connectRead(kMono, LUMO_INTERFACE_GIGE, "VKGM0001"), nullptr);
