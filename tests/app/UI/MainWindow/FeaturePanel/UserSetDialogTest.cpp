@@ -183,6 +183,18 @@ const SetCase kCases[] = {
             EXPECT_LE(ms, VeskFeatureSaveWidget::kLoadTimeoutMs + 3000);
             EXPECT_FALSE(dialog.isLoadRunning());
         } },
+    { "AFailedLoadCommandDoesNotWait", "UserSetLoadStatus=Loading",
+        [](UserSetDialog&, VeskFeatureSaveWidget& dialog, BoxAnswerer& boxes) {
+            qint64 ms = 0;
+            VeskFeatureSaveWidget::setClock([&ms] { return ms += 1000; });
+            VeskSim_InjectFault("VESK_CC_SetCommandValue", int(0x80000003), VESKSIM_FAULT_ONCE, 0);
+            UserSetDialog::click(dialog, Load1);
+            VeskSim_ClearFaults();
+            EXPECT_EQ(ms, 0);
+            EXPECT_FALSE(boxes.saw(kTimedOut));
+            EXPECT_FALSE(boxes.saw(QStringLiteral("loaded.")));
+            EXPECT_FALSE(dialog.isLoadRunning());
+        } },
     { "TheTreeGoingDuringTheWaitClosesTheDialog", "UserSetLoadStatus=Loading",
         [](UserSetDialog& t, VeskFeatureSaveWidget& dialog, BoxAnswerer& boxes) {
             QTimer::singleShot(600, [&t] { t.m_panel->removeFeatureTree(kColour); });
