@@ -23,7 +23,9 @@
 #include <skinkit/CustomSaveDoneHintDlg.h>
 #include <skinkit/CustomTitleBar.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QResource>
@@ -167,6 +169,8 @@ TEST_P(DialogScreens, UserSetsFileAccessAndProgress)
             || progress->percentLabel()->text() == QStringLiteral("0%"))
             return;
         shot = true;
+        // As it is painted: its layout has taken the new texts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         cut = shoot(progress, QStringLiteral("FileAccessProgress"));
     });
     watch.start(100);
