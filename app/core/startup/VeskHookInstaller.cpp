@@ -8,6 +8,8 @@
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
 #include "VeskFeaturePanelService.h"
+#include "VeskFeatureSaveWidget.h"
+#include "VeskFileAccessDialog.h"
 #include "VeskOptionsDialog.h"
 #include "VeskPropertyTransXml.h"
 
@@ -60,8 +62,6 @@ void VeskHookInstaller::Install()
         skipped << QStringLiteral("frame size of local files for the preview");
     if (!panel.makeTemperaturePage)
         skipped << QStringLiteral("temperature window page of the feature panel");
-    if (!panel.runFileAccessDialog || !panel.runUserSetDialog)
-        skipped << QStringLiteral("device file access and user set dialogs");
     if (!panel.makeCCMWidget)
         skipped << QStringLiteral("colour-correction matrix editor");
     if (!skipped.isEmpty())
@@ -148,10 +148,9 @@ VeskMainFeatureWidget::Hooks VeskHookInstaller::FeaturePanelHooks()
     hooks.resetTemperaturePage = nullptr;
 
     // Feature panel's dialogs: device file access (command 93) and user
-    // sets (command 94). Empty until they are in the program: the commands
-    // do nothing.
-    hooks.runFileAccessDialog = nullptr;
-    hooks.runUserSetDialog = nullptr;
+    // sets (command 94), run modally over the panel.
+    hooks.runFileAccessDialog = &VeskFileAccessDialog::runForCamera;
+    hooks.runUserSetDialog = &VeskFeatureSaveWidget::runForCamera;
 
     // Colour-correction matrix editor of the image-processing rows. Empty
     // until it is in the program: the row has no editor.

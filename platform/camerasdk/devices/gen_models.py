@@ -444,7 +444,8 @@ def transport(x, gige=True):
         x.integer("TransportLayerControl", "DeviceLinkSpeed", 500000000, access="RO")
 
 
-def io_and_sets(x, files):
+def io_and_sets(x, files, file_names=None):
+    """file_names: display names of FileSelector entries, by entry name."""
     x.enum("DigitalIOControl", "LineSelector", [("Line0", 0), ("Line1", 1), ("Line2", 2)],
            selected=("LineMode", "LineInverter", "LineStatus", "LineSource"))
     x.enum("DigitalIOControl", "LineMode", [("Input", 0), ("Output", 1)])
@@ -458,12 +459,24 @@ def io_and_sets(x, files):
     x.command("UserSetControl", "UserSetLoad")
     x.command("UserSetControl", "UserSetSave")
     x.enum("UserSetControl", "UserSetDefault", [("Default", 0), ("UserSet1", 1), ("UserSet2", 2)])
-    x.enum("FileAccessControl", "FileSelector", [(f, i) for i, f in enumerate(files)])
+    names = file_names or {}
+    x.enum("FileAccessControl", "FileSelector",
+           [(f, i, "<DisplayName>%s</DisplayName>" % names[f]) if f in names else (f, i)
+            for i, f in enumerate(files)])
     x.enum("FileAccessControl", "FileOperationSelector", [("Open", 0), ("Close", 1), ("Read", 2), ("Write", 3)])
     x.command("FileAccessControl", "FileOperationExecute")
     x.integer("FileAccessControl", "FileSize", 0, access="RO")
     x.integer("DPCControl", "DPCValueAll", 0, 0, 4096)
     x.boolean("DPCControl", "DPCEnable")
+
+
+def user_set_state(x):
+    """The set a camera loaded last, and the progress of a load: the
+    virtual device changes both when "UserSetLoad" runs."""
+    x.add('<Integer Name="UserSetCurrent_Val"><pInvalidator>UserSetLoad</pInvalidator><Value>0</Value></Integer>')
+    x.integer("UserSetControl", "UserSetCurrent", lo=0, hi=3, access="RO", pvalue="UserSetCurrent_Val")
+    x.string("UserSetControl", "UserSetLoadStatus", 32, "RO",
+             extra="<PollingTime>200</PollingTime><Cachable>NoCache</Cachable>")
 
 
 def dictionary(x, node):
@@ -496,7 +509,10 @@ def gige_colour():
     lut_and_colour(x)
     chunks_events(x)
     transport(x)
-    io_and_sets(x, ["UserSet1", "UserSet2", "LUTLuminance"])
+    # Device files named for people, unlike their entry names.
+    io_and_sets(x, ["UserSet1", "UserSet2", "LUTLuminance"],
+                {"UserSet1": "User Set 1 File", "UserSet2": "User Set 2 File", "LUTLuminance": "LUT Luminance"})
+    user_set_state(x)
     dictionary(x, "DictionaryURL")
     return x
 

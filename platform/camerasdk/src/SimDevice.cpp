@@ -227,6 +227,16 @@ SimDevice::SimDevice(
             writeMemory(locator, kDictionaryLocator, sizeof locator);
         }
     }
+    std::string status = cfg.value("UserSetLoadStatus");
+    for (size_t start = 0; !status.empty() && start <= status.size();) {
+        size_t comma = status.find(',', start);
+        if (comma == std::string::npos)
+            comma = status.size();
+        m_loadStatus.push_back(status.substr(start, comma - start));
+        start = comma + 1;
+    }
+    // Before any load the device reports what it ends a load with.
+    m_loadStatusPos = m_loadStatus.empty() ? 0 : m_loadStatus.size() - 1;
     extendedSize = cfg.integer("ExtendedSize", 1) != 0;
     std::string script = cfg.value("CxpScript");
     if (!script.empty())
@@ -627,6 +637,113 @@ void SimDevice::initNodes()
     }
     m_frameSpecSelector = unsigned(intValue("FrameSpecInfo_Reg", 0x1FF));
     refreshTrigger();
+    m_userSets[0] = writableValues();
+}
+
+SimDevice::FeatureValues SimDevice::writableValues()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    FeatureValues values;
+    if (!m_arv)
+        return values;
+    // The features the description declares, in its order: a later value
+    // may depend on an earlier one (a selector before what it selects).
+    static const std::regex feature("<(Integer|Float|Enumeration|Boolean|StringReg|String) Name=\"([^\"]+)\" "
+                                    "NameSpace=\"Standard\"");
+    GError* error = nullptr;
+    for (std::sregex_iterator it(m_xml.begin(), m_xml.end(), feature), e; it != e; ++it) {
+        const std::string name = (*it)[2];
+        // The user-set nodes steer the sets; the user name is the device's own.
+        if (name.rfind("UserSet", 0) == 0 || name == "DeviceUserID")
+            continue;
+        ArvGcNode* n = nullptr;
+        if (accessMode(name.c_str(), &n) != VESK_AM_RW || !n)
+            continue;
+        std::string value;
+        if (ARV_IS_GC_ENUMERATION(n)) {
+            const char* s = arv_gc_enumeration_get_string_value(ARV_GC_ENUMERATION(n), &error);
+            value = s ? s : "";
+        } else if (ARV_IS_GC_BOOLEAN(n)) {
+            value = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(n), &error) ? "1" : "0";
+        } else if (ARV_IS_GC_INTEGER(n)) {
+            value = std::to_string(arv_gc_integer_get_value(ARV_GC_INTEGER(n), &error));
+        } else if (ARV_IS_GC_FLOAT(n)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.9g", arv_gc_float_get_value(ARV_GC_FLOAT(n), &error));
+            value = buf;
+        } else if (ARV_IS_GC_STRING(n)) {
+            const char* s = arv_gc_string_get_value(ARV_GC_STRING(n), &error);
+            value = s ? s : "";
+        } else {
+            continue;
+        }
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        values.emplace_back(name, value);
+    }
+    return values;
+}
+
+void SimDevice::applyValues(FeatureValues values)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    // Two rounds: a value may be refused until one written after it is back.
+    for (int round = 0; round < 2 && !values.empty(); ++round) {
+        FeatureValues failed;
+        for (auto& kv : values) {
+            ArvGcNode* n = nullptr;
+            if (accessMode(kv.first.c_str(), &n) != VESK_AM_RW || !n)
+                continue;
+            GError* error = nullptr;
+            if (ARV_IS_GC_ENUMERATION(n))
+                arv_gc_enumeration_set_string_value(ARV_GC_ENUMERATION(n), kv.second.c_str(), &error);
+            else if (ARV_IS_GC_BOOLEAN(n))
+                arv_gc_boolean_set_value(ARV_GC_BOOLEAN(n), kv.second == "1", &error);
+            else if (ARV_IS_GC_INTEGER(n))
+                arv_gc_integer_set_value(ARV_GC_INTEGER(n), SimIni::parseInteger(kv.second), &error);
+            else if (ARV_IS_GC_FLOAT(n))
+                arv_gc_float_set_value(ARV_GC_FLOAT(n), std::strtod(kv.second.c_str(), nullptr), &error);
+            else if (ARV_IS_GC_STRING(n))
+                arv_gc_string_set_value(ARV_GC_STRING(n), kv.second.c_str(), &error);
+            if (error) {
+                g_clear_error(&error);
+                failed.push_back(kv);
+            }
+        }
+        values.swap(failed);
+    }
+}
+
+void SimDevice::saveUserSet(int64_t set)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    m_userSets[set] = writableValues();
+}
+
+void SimDevice::loadUserSet(int64_t set)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    auto it = m_userSets.find(set);
+    // A set never saved holds the start values.
+    applyValues(it != m_userSets.end() ? it->second : m_userSets[0]);
+    if (m_arv && arv_device_get_feature(m_arv, "UserSetCurrent_Val")) {
+        GError* error = nullptr;
+        arv_device_set_integer_feature_value(m_arv, "UserSetCurrent_Val", set, &error);
+        g_clear_error(&error);
+    }
+    m_loadStatusPos = 0;
+    refreshTrigger();
+}
+
+std::string SimDevice::nextLoadStatus()
+{
+    if (m_loadStatus.empty())
+        return "Ready";
+    size_t pos = m_loadStatusPos.load();
+    while (pos + 1 < m_loadStatus.size() && !m_loadStatusPos.compare_exchange_weak(pos, pos + 1)) { }
+    return m_loadStatus[std::min(pos, m_loadStatus.size() - 1)];
 }
 
 bool SimDevice::refreshTrigger()

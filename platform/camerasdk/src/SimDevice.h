@@ -105,6 +105,17 @@ public:
     int fileRead(const char* localPath, const char* deviceName, std::atomic<int64_t>* done,
         std::atomic<int64_t>* total);
 
+    // User sets: "UserSetSave" keeps the writable feature values under the
+    // selected set, "UserSetLoad" writes them back and makes the set the
+    // current one. Set 0 holds the values the node map started with. Under
+    // nodeMutex().
+    void saveUserSet(int64_t set);
+    void loadUserSet(int64_t set);
+    // The text "UserSetLoadStatus" serves now: the configured sequence
+    // (key UserSetLoadStatus, comma-separated) from the last load on, its
+    // last entry repeating; "Ready" without the key.
+    std::string nextLoadStatus();
+
     // Firmware upgrade of devices that are not CoaXPress.
     int startUpgrade(const char* path);
     int upgradeProgress(unsigned* percent);
@@ -216,6 +227,13 @@ private:
 
     std::string m_storeFolder;
     std::vector<std::string> m_files;
+
+    using FeatureValues = std::vector<std::pair<std::string, std::string>>;
+    FeatureValues writableValues();
+    void applyValues(FeatureValues values);
+    std::map<int64_t, FeatureValues> m_userSets; // under m_nodeMutex
+    std::vector<std::string> m_loadStatus;
+    std::atomic<size_t> m_loadStatusPos { 0 };
 
     std::mutex m_upgradeMutex;
     std::chrono::steady_clock::time_point m_upgradeStart;

@@ -700,7 +700,15 @@ VESKCC_API int VESK_CC_GetStringValue(void* handle, const char* key, VESKCC_STRI
     if (!readable(r.mode))
         return VESK_ST_GC_ACCESS;
     GError* error = nullptr;
-    const char* v = arv_gc_string_get_value(ARV_GC_STRING(r.node), &error);
+    std::string served;
+    const char* v = nullptr;
+    // The load status follows the device's last user-set load.
+    if (std::strcmp(key, "UserSetLoadStatus") == 0) {
+        served = r.handle->device()->nextLoadStatus();
+        v = served.c_str();
+    } else {
+        v = arv_gc_string_get_value(ARV_GC_STRING(r.node), &error);
+    }
     if (int st = gcError(error))
         return st;
     VESKCC_STRINGVALUE s {};
@@ -728,6 +736,14 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
         r.lock.unlock(); // the handle list is taken without the node lock
         for (auto& other : rt().handlesOf(r.handle->device().get()))
             other->noteSoftwareTrigger();
+    }
+    if (!st && (std::strcmp(key, "UserSetSave") == 0 || std::strcmp(key, "UserSetLoad") == 0)) {
+        SimDevice& d = *r.handle->device();
+        const long long set = d.intValue("UserSetSelector", 0);
+        if (key[7] == 'S')
+            d.saveUserSet(set);
+        else
+            d.loadUserSet(set);
     }
     if (!st && std::strcmp(key, "TimestampLatch") == 0) {
         ArvGcNode* latch = arv_device_get_feature(r.handle->device()->arvDevice(), "TimestampLatchValue");

@@ -591,3 +591,64 @@ TEST_F(ServiceTest, ConfigurationFileSwitchesFaultsAndDevices)
     EXPECT_EQ(VeskSim_LoadConfig((dir + "/missing.ini").c_str()), VESK_ST_BAD_PARAMETER);
     m_handles.clear(); // gone with the reload
 }
+
+// User sets of the colour model: a save keeps the writable values under the
+// selected set, a load writes them back and becomes the current set, and the
+// load status follows the configured sequence from each load on.
+TEST_F(ServiceTest, UserSetsAndTheLoadStatus)
+{
+    TempDataRoot root;
+    std::string dir = root.path().toStdString();
+    std::string cfg = VeskSim_ConfigPath();
+    std::string models = cfg.substr(0, cfg.find_last_of('/')) + "/models";
+    const std::string colour = "Transport=GigE\nModel=VK-GC1920\nXML=" + models + "/gige_colour.xml\n";
+    writeAll(dir + "/sets.ini",
+        "[Device.SEQ]\n" + colour + "IP=10.0.0.7\nUserSetLoadStatus=Loading,Loading,Loading,Ready\n"
+            + "[Device.PLAIN]\n" + colour + "IP=10.0.0.8\n");
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/sets.ini").c_str()), VESK_OK);
+    auto status = [](void* h) {
+        VESKCC_STRINGVALUE s {};
+        EXPECT_EQ(VESK_CC_GetStringValue(h, "UserSetLoadStatus", &s), VESK_OK);
+        return std::string(s.chCurValue);
+    };
+    auto gain = [](void* h) {
+        VESKCC_FLOATVALUE v {};
+        EXPECT_EQ(VESK_CC_GetFloatValue(h, "Gain", &v), VESK_OK);
+        return v.fCurValue;
+    };
+    auto current = [](void* h) {
+        VESKCC_INTVALUE_EX v {};
+        EXPECT_EQ(VESK_CC_GetIntValueEx(h, "UserSetCurrent", &v), VESK_OK);
+        return v.nCurValue;
+    };
+    void* h = open("SEQ");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(status(h), "Ready"); // before any load
+    EXPECT_EQ(current(h), 0);
+    const float start = gain(h);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "Gain", 6.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "UserSetSelector", 2), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetCommandValue(h, "UserSetSave"), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "Gain", 11.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetCommandValue(h, "UserSetLoad"), VESK_OK);
+    EXPECT_FLOAT_EQ(gain(h), 6.0f);
+    EXPECT_EQ(current(h), 2);
+    // The selector is not part of a set: it still names set 2.
+    VESKCC_ENUMVALUE selector {};
+    ASSERT_EQ(VESK_CC_GetEnumValue(h, "UserSetSelector", &selector), VESK_OK);
+    EXPECT_EQ(selector.nCurValue, 2u);
+    const char* const sequence[] = { "Loading", "Loading", "Loading", "Ready", "Ready" };
+    for (const char* expected : sequence)
+        EXPECT_EQ(status(h), expected);
+    // The default set holds the start values; a set never saved too.
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "UserSetSelector", 0), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetCommandValue(h, "UserSetLoad"), VESK_OK);
+    EXPECT_FLOAT_EQ(gain(h), start);
+    EXPECT_EQ(current(h), 0);
+    EXPECT_EQ(status(h), "Loading"); // the sequence starts again
+
+    void* plain = open("PLAIN");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(VESK_CC_SetCommandValue(plain, "UserSetLoad"), VESK_OK);
+    EXPECT_EQ(status(plain), "Ready");
+}
