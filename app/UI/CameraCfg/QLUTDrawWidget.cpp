@@ -3,6 +3,7 @@
 #include "VeskLUTThread.h"
 
 #include <skinkit/Custom.h>
+#include <skinkit/CustomLoadingDialog.h>
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -58,6 +59,9 @@ QLUTDrawWidget::~QLUTDrawWidget()
     // A job started without a camera still runs until its end.
     if (m_pThread)
         m_pThread->wait();
+    // The end of a job still on its way never arrives now.
+    if (m_nJobsRunning > 0)
+        CustomLoadingDialog::hideLoading(0);
 }
 
 bool QLUTDrawWidget::InitWidget()

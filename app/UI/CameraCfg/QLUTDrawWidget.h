@@ -85,6 +85,8 @@ public:
     int selectedControl() const { return m_nSelectedIndex; }
     int smoothMiddle() const { return m_nSmoothMiddle; }
     VeskLUTThread* worker() const { return m_pThread; }
+    // A worker job started here has not reported its end yet.
+    bool isBusy() const { return m_nJobsRunning > 0; }
 
     // A widget point as a logical plot point (origin at the plot's lower left).
     static QPoint toLogical(const QPoint& widgetPoint)
@@ -164,8 +166,8 @@ private:
     bool foldValueAt(int index, int& value) const;
 
     // Exchange.
-    void startJob(int type, const QString& loadingText);
-    static QString textSaveFailed();
+    // Opens the loading dialog and starts the worker on the type set.
+    void startJob(const QString& loadingText);
 
     int m_nRealPointNum = 1024; // n
     int m_nIndexMax = 1023;

@@ -66,13 +66,12 @@ bool VeskLUTTextFile::read(QIODevice& in, int maxPairs, int indexMax, int valueM
 
 bool VeskLUTTextFile::write(QIODevice& out, const QVector<QPoint>& table)
 {
+    // One write for the whole table: at most 65536 entries of a few bytes.
     QByteArray text;
+    text.reserve(table.size() * 12);
     for (const QPoint& entry : table) {
-        text.clear();
         text.append(QByteArray::number(entry.x())).append("\r\n");
         text.append(QByteArray::number(entry.y())).append("\r\n");
-        if (out.write(text) != text.size())
-            return false;
     }
-    return true;
+    return out.write(text) == text.size();
 }
