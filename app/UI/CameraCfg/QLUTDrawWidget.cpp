@@ -467,7 +467,9 @@ void QLUTDrawWidget::DrawSmoothLine(QPainter& painter)
         { double(c2.x()), double(c2.y()) } };
     ComputeBezier(controls, 3, m_vecSmoothPoints, n);
 
-    painter.setPen(linePen(2));
+    // One call for the pieces: this repaint follows every mouse move of a drag.
+    QVector<QLine> pieces;
+    pieces.reserve(239);
     const float step = fx();
     const int built = m_vecSmoothPoints.size();
     for (int i = 1; i <= 239; ++i) {
@@ -477,8 +479,10 @@ void QLUTDrawWidget::DrawSmoothLine(QPainter& painter)
             break;
         QPoint from, to;
         if (toPixel(m_vecSmoothPoints.at(k1), from) && toPixel(m_vecSmoothPoints.at(k2), to))
-            painter.drawLine(from, to);
+            pieces.append(QLine(from, to));
     }
+    painter.setPen(linePen(2));
+    painter.drawLines(pieces);
     painter.setPen(linePen(6));
     for (const QPoint& c : { c0, c1, c2 }) {
         if (c.x() < m_nIndexLow)

@@ -138,9 +138,8 @@ void QLUTDrawWidget::OnFinishSetToCamera(int failed, int total)
         QFunction::ShowMessage(
             this, tr("Applied to camera successfully."), QString(), QString(), kIconSuccess);
     else
-        QFunction::ShowMessage(this,
-            tr("Applying to camera failed for %1 of %2 entries.").arg(failed).arg(total), QString(),
-            QString(), kIconError);
+        QFunction::ShowMessage(this, tr("Applying to camera failed."),
+            tr("%1 of %2 entries could not be written.").arg(failed).arg(total), QString(), kIconError);
     // The box runs the event loop: the editor may be gone after it.
     if (!self)
         return;

@@ -136,8 +136,10 @@ protected:
         ASSERT_TRUE(LUTCamera::connect(kGige, LUMO_INTERFACE_GIGE, LUTCamera::kGigeSerial));
         VeskSim_ResetCallCounts();
         QFunction::setMessageBoxRunner(
-            [this](QWidget*, const QString& content, const QString&, const QString&, int icon) {
-                m_boxes.append({ content.toStdString(), icon });
+            [this](QWidget*, const QString& content, const QString& heading, const QString&, int icon) {
+                // A box with a detail shows the text as its heading.
+                const QString shown = heading.isEmpty() ? content : heading + " " + content;
+                m_boxes.append({ shown.toStdString(), icon });
                 if (m_onBox)
                     m_onBox();
                 return 1;
@@ -278,7 +280,7 @@ const Case kCases[] = {
             e.SetToCamera();
             ASSERT_TRUE(LUTExchange::settle(e));
             ASSERT_EQ(t.m_boxes.size(), 1);
-            EXPECT_EQ(t.lastBox().text, "Applying to camera failed for 8 of 4096 entries.");
+            EXPECT_EQ(t.lastBox().text, "Applying to camera failed. 8 of 4096 entries could not be written.");
             EXPECT_EQ(t.lastBox().icon, 3);
             const QVector<int> device = LUTCamera::deviceTable(kGige, 4096);
             EXPECT_EQ(values(e.cameraTable()), device);
