@@ -265,9 +265,14 @@ void QLUTDrawWidget::GetSettinngPoints(QVector<QPoint>& out)
     case LINE_FOLD:
         GetSettingFoldPoints(out);
         break;
-    case LINE_CURVE:
+    case LINE_CURVE: {
+        // The curve as it shows, also when no repaint has rebuilt it since
+        // its control points changed (a clear, a camera change).
+        QPoint controls[3];
+        rebuildSmooth(controls);
         out += m_vecSmoothPoints;
         break;
+    }
     case LINE_FREE:
         for (const QPoint& entry : m_vecFreePoints)
             out.append(entry);
@@ -451,21 +456,31 @@ void QLUTDrawWidget::DrawFoldLine(QPainter& painter)
     }
 }
 
-void QLUTDrawWidget::DrawSmoothLine(QPainter& painter)
+bool QLUTDrawWidget::rebuildSmooth(QPoint controlPoints[3])
 {
     const int size = m_vecSmoothPoints.size();
     const int n = m_nRealPointNum;
     if (size == 0 || n <= 0)
-        return;
+        return false;
     int m = (m_nSelectedIndex >= 1 && m_nSelectedIndex < size - 1) ? m_nSelectedIndex : size / 2 - 1;
     m = std::clamp(m, 0, std::max(n - 2, 0));
     m_nSmoothMiddle = m;
-    const QPoint c0 = m_vecSmoothPoints.first();
-    const QPoint c1 = m_vecSmoothPoints.at(std::min(m, size - 1));
-    const QPoint c2 = m_vecSmoothPoints.last();
-    const Point2D controls[3] = { { double(c0.x()), double(c0.y()) }, { double(c1.x()), double(c1.y()) },
-        { double(c2.x()), double(c2.y()) } };
+    controlPoints[0] = m_vecSmoothPoints.first();
+    controlPoints[1] = m_vecSmoothPoints.at(std::min(m, size - 1));
+    controlPoints[2] = m_vecSmoothPoints.last();
+    Point2D controls[3];
+    for (int i = 0; i < 3; ++i)
+        controls[i] = { double(controlPoints[i].x()), double(controlPoints[i].y()) };
     ComputeBezier(controls, 3, m_vecSmoothPoints, n);
+    return true;
+}
+
+void QLUTDrawWidget::DrawSmoothLine(QPainter& painter)
+{
+    QPoint c[3];
+    if (!rebuildSmooth(c))
+        return;
+    const QPoint c0 = c[0], c1 = c[1], c2 = c[2];
 
     // One call for the pieces: this repaint follows every mouse move of a drag.
     QVector<QLine> pieces;

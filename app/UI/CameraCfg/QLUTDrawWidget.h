@@ -146,6 +146,9 @@ private:
 
     // Tables.
     void ComputeBezier(const Point2D* controls, int count, QVector<QPoint>& table, int n);
+    // Rebuilds the smooth table from its three control points, given back as
+    // they were; false when there is no curve.
+    bool rebuildSmooth(QPoint controlPoints[3]);
     static Point2D PointOnSquareBezier(const Point2D* three, double t);
     void GetSettingFoldPoints(QVector<QPoint>& out) const;
     void adoptTable();

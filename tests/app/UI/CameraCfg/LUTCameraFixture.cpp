@@ -16,6 +16,7 @@ namespace LUTCamera {
 
 const char* const kGigeSerial = "VKGC0002";
 const char* const kLut1024Serial = "VKUL1024";
+const char* const kHugeSerial = "VKUL7000";
 
 namespace {
 
@@ -49,6 +50,26 @@ bool loadConfig(const QString& folder)
                            "PixelFormat=BayerGB8\nFrameRate=60\n")
                 .arg(QString::fromLatin1(kLut1024Serial), simDir);
     QDir().mkpath(folder);
+    // A camera claiming more LUT entries than any table may have.
+    QFile model(simDir + "/models/usb_colour_lut1024.xml");
+    if (!model.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray xml = model.readAll();
+    const QByteArray index = "<Integer Name=\"LUTIndex\"";
+    const int at = xml.indexOf(index);
+    const int max = at < 0 ? -1 : xml.indexOf("<Max>1023</Max>", at);
+    if (max < 0)
+        return false;
+    xml.replace(max, 15, "<Max>69999</Max>");
+    const QString hugeModel = QDir(folder).filePath("usb_colour_lut70000.xml");
+    QFile huge(hugeModel);
+    if (!huge.open(QIODevice::WriteOnly | QIODevice::Truncate) || huge.write(xml) != xml.size())
+        return false;
+    huge.close();
+    text += QStringLiteral("\n[Device.%1]\nTransport=USB3\nCategory=0\nModel=VK-UC1280\nManufacturer=Vesk\n"
+                           "Version=1.4.1\nUserName=Lut70000\nXML=%2\nWidth=1280\nHeight=1024\n"
+                           "PixelFormat=BayerGB8\nFrameRate=60\n")
+                .arg(QString::fromLatin1(kHugeSerial), hugeModel);
     const QString path = QDir(folder).filePath("lut_cameras.ini");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0)

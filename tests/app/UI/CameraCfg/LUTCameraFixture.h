@@ -15,6 +15,8 @@ namespace LUTCamera {
 extern const char* const kGigeSerial;
 // 1024 entries of values up to 4095.
 extern const char* const kLut1024Serial;
+// 70000 entries: more than a table may have.
+extern const char* const kHugeSerial;
 
 // Writes the configuration into folder and loads it: every device back, no
 // faults, counters at 0. False when it could not be written or loaded.

@@ -369,6 +369,22 @@ const Case kCases[] = {
             ASSERT_EQ(e.smoothTable().size(), 1024);
             EXPECT_EQ(e.smoothTable()[10], QPoint(10, 4055));
         } },
+    { "ClearedCurveIsWrittenAsItShows",
+        [] {
+            // Without a repaint between the clear and the request the table
+            // would mix the camera's entries with the three new control points.
+            Editor e;
+            adoptRead(e, straight(1024, 1), 4095);
+            e.SetDrawLineChanged(Editor::LINE_CURVE);
+            e.ClearDraw();
+            const QVector<QPoint> asked = settingPoints(e);
+            paint(e);
+            EXPECT_EQ(asked, e.smoothTable());
+            ASSERT_EQ(asked.size(), 1024);
+            EXPECT_EQ(asked[511], QPoint(511, 2047));
+            EXPECT_EQ(asked[1023], QPoint(1023, 4095));
+            EXPECT_GT(asked[300].y(), 1500); // on the rising arc, not the camera's 300
+        } },
     { "AdoptingKeepsTheWindow",
         [] {
             Editor e;

@@ -3,6 +3,7 @@
 // lands, and what failures and camera changes leave behind.
 
 #include "LUTCameraFixture.h"
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
 
@@ -29,6 +30,7 @@ namespace {
 constexpr long kLut = 81; // 1024 entries
 constexpr long kGige = 82; // 4096 entries
 constexpr long kNoCamera = 89;
+constexpr long kHuge = 83; // 70000 entries claimed
 
 // Every signal of the worker in the order it came, with its arguments.
 struct Signals {
@@ -154,6 +156,28 @@ const Case kCases[] = {
             long long current = -1, maximum = -1, minimum = -1;
             EXPECT_FALSE(worker.GetLutIndex(current, maximum, minimum));
             EXPECT_EQ(maximum, -1);
+        } },
+    { "IndexExtentAbove65535IsRefusedWithALogLine",
+        [](LUTThread&) {
+            ASSERT_TRUE(LUTCamera::connect(kHuge, LUMO_INTERFACE_USB3, LUTCamera::kHugeSerial));
+            VeskSim_ResetCallCounts();
+            VeskLUTThread worker;
+            worker.resetCameraID(kHuge);
+            worker.SetPointerVector(sentinel());
+            Signals s(worker);
+            LogKeeper log;
+            LUTThread::run(worker, VeskLUTThread::JOB_LOAD);
+            LUTCamera::remove(kHuge);
+            EXPECT_EQ(s.update.count(), 0);
+            ASSERT_EQ(s.load.count(), 1);
+            EXPECT_FALSE(s.load.at(0).at(0).toBool());
+            // The two extent reads and no entry.
+            EXPECT_EQ(LUTCamera::lutCalls(), 2u);
+            const QString lines = LogKeeper::lines().join('\n');
+            EXPECT_TRUE(lines.contains("LUT of 70000 entries")) << lines.toStdString();
+            QVector<QPoint> table;
+            worker.GetPointerVector(table);
+            EXPECT_EQ(table, sentinel());
         } },
     { "OutOfOrderTableLandsAtItsOwnIndices",
         [](LUTThread&) {
