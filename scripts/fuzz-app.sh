@@ -17,7 +17,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON \
   -DCMAKE_CXX_STANDARD_LIBRARIES="-Wl,-z,undefs"
 # The skin build tools are sanitized too; their exit-time leaks do not matter.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree fuzz_project_sections
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree fuzz_project_sections fuzz_lut_import
 
 corpus="$build/fuzz/corpus"
 mkdir -p "$corpus/feature_trans"
@@ -59,8 +59,17 @@ printf '%s' "${dev}${dev}${feat}" > "$corpus/project_sections/separators"
 printf '%s\0%s' "${dev}VKGM0001${feat}A=1" "${dev}X${feat}Y" > "$corpus/project_sections/nul"
 printf '%s\xe9\xff' "${dev}VKGM0001${feat}Name=Caf" > "$corpus/project_sections/latin1"
 
+# LUT text files: a written table, LF line ends, no end after the last value,
+# a blank line at the end, a byte-order mark and numbers of every kind.
+mkdir -p "$corpus/lut_import"
+printf '0\r\n0\r\n1\r\n4\r\n2\r\n8\r\n3\r\n12\r\n' > "$corpus/lut_import/written"
+printf '3\n4095\n1\n7\n1\n9' > "$corpus/lut_import/lf"
+printf '0\r\n5\r\n\r\n' > "$corpus/lut_import/blank-end"
+printf '\xef\xbb\xbf0\r\n5\r\n' > "$corpus/lut_import/bom"
+printf '+5\r\n0x10\r\n 7\r\n-1\r\n123456789012345678901\r\n' > "$corpus/lut_import/numbers"
+
 status=0
-for target in feature_trans feature_tree project_sections; do
+for target in feature_trans feature_tree project_sections lut_import; do
   # A camera model is some 50 kB.
   max_len=8192
   [ "$target" = feature_tree ] && max_len=65536

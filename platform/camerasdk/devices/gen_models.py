@@ -382,11 +382,11 @@ def analog(x, colour=False):
             x.integer("AutoFunctionControl", n, v, 0, 4096, 2 if "Offset" in n else 8)
 
 
-def lut_and_colour(x):
+def lut_and_colour(x, lut_indices=4096, lut_max=4095):
     x.enum("LUTControl", "LUTSelector", [("Luminance", 0)], selected=("LUTEnable", "LUTIndex", "LUTValue"))
     x.boolean("LUTControl", "LUTEnable")
-    x.integer("LUTControl", "LUTIndex", 0, 0, 4095)
-    x.indexed("LUTControl", "LUTValue", "LUTIndex", 0x8000, 0, 4095)
+    x.integer("LUTControl", "LUTIndex", 0, 0, lut_indices - 1)
+    x.indexed("LUTControl", "LUTValue", "LUTIndex", 0x8000, 0, lut_max)
     x.boolean("ColorTransformationControl", "ColorTransformationEnable")
     x.enum("ColorTransformationControl", "ColorTransformationSelector", [("RGBtoRGB", 0)])
     x.enum("ColorTransformationControl", "ColorTransformationValueSelector",
@@ -517,19 +517,25 @@ def gige_colour():
     return x
 
 
-def usb_colour():
+def usb_colour(lut_indices=4096):
     x = Xml("VK-UC1280")
     device_control(x, gige=False)
     image_format(x, 1280, 1024, ["BayerGB8", "BayerGB12", "BayerGB12Packed", "RGB8Packed", "BGR8Packed",
                                  "YUV422_YUYV_Packed", "Mono8"])
     acquisition(x, 60, 220)
     analog(x, True)
-    lut_and_colour(x)
+    lut_and_colour(x, lut_indices)
     chunks_events(x)
     transport(x, gige=False)
     io_and_sets(x, ["UserSet1", "UserSet2"])
     dictionary(x, "DictionaryURL")
     return x
+
+
+def usb_colour_lut1024():
+    """The USB colour camera with a 10-bit index LUT of 12-bit values, served
+    only by configurations that name it."""
+    return usb_colour(1024)
 
 
 def cl_linescan():
@@ -631,6 +637,7 @@ def gentl_interface():
 
 if __name__ == "__main__":
     for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
+                     ("usb_colour_lut1024", usb_colour_lut1024),
                      ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
                      ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface)):
         with open("models/%s.xml" % name, "w") as f:

@@ -604,9 +604,21 @@ void SimDevice::initNodes()
             writeTable(base - 4 * intValue("BalanceRatioSelector", 0), { 1024, 1024, 1024 });
         base = tableBase("LUTValue");
         if (base >= 0) {
-            std::vector<uint32_t> lut(4096);
-            for (uint32_t i = 0; i < lut.size(); ++i)
-                lut[i] = i;
+            // Straight over the model's own extents: the last index holds the
+            // largest value.
+            auto nodeMax = [&](const char* name, long long fallback) {
+                ArvGcNode* node = arv_device_get_feature(m_arv, name);
+                if (!node || !ARV_IS_GC_INTEGER(node))
+                    return fallback;
+                const long long v = arv_gc_integer_get_max(ARV_GC_INTEGER(node), &error);
+                g_clear_error(&error);
+                return v;
+            };
+            const long long indices = std::clamp(nodeMax("LUTIndex", 4095), 0LL, 65535LL) + 1;
+            const long long top = std::max(nodeMax("LUTValue", 4095), 0LL) + 1;
+            std::vector<uint32_t> lut(static_cast<size_t>(indices));
+            for (long long i = 0; i < indices; ++i)
+                lut[size_t(i)] = uint32_t(i * top / indices);
             writeTable(base - 4 * intValue("LUTIndex", 0), lut);
         }
         base = tableBase("ColorTransformationValue");
