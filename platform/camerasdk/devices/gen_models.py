@@ -396,6 +396,12 @@ def lut_and_colour(x):
               -4.0, 4.0, floating=True)
 
 
+def colour_switches(x):
+    # The camera's own hue, saturation and gamma stages, all off as shipped.
+    for name in ("HueEnable", "SaturationEnable", "GammaEnable"):
+        x.boolean("AnalogControl", name)
+
+
 def chunks_events(x, thermal=False):
     x.boolean("ChunkDataControl", "ChunkModeActive")
     sel = [("Image", 0), ("Timestamp", 1), ("Gain", 2), ("ExposureTime", 3), ("FrameCounter", 4)]
@@ -494,6 +500,7 @@ def gige_colour():
     acquisition(x, 40, 160)
     analog(x, True)
     lut_and_colour(x)
+    colour_switches(x)
     chunks_events(x)
     transport(x)
     io_and_sets(x, ["UserSet1", "UserSet2", "LUTLuminance"])
@@ -509,6 +516,7 @@ def usb_colour():
     acquisition(x, 60, 220)
     analog(x, True)
     lut_and_colour(x)
+    colour_switches(x)
     chunks_events(x)
     transport(x, gige=False)
     io_and_sets(x, ["UserSet1", "UserSet2"])

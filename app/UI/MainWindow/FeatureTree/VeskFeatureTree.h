@@ -207,6 +207,8 @@ public:
     {
         m_writer.SetAutoSoftwareTrig(m_pTimerAutoTrigger, enable, periodMs);
     }
+    // The timer behind SetAutoSoftwareTrig: its period, and whether it runs.
+    const QTimer* autoTriggerTimer() const { return m_pTimerAutoTrigger; }
     void OnTriggerModeChanged(int mode) { m_writer.OnTriggerModeChanged(mode); }
     bool rereadFeatureValue(VeskPropertyTreeItem* item, bool notify)
     {
