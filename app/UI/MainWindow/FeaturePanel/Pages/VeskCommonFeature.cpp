@@ -380,6 +380,8 @@ void VeskCommonFeature::updateWhiteBalance(
     if (!ratio || !selector || !autoItem || !selectorRow || !ratioRow || !commandRow)
         return;
 
+    // Whether the rows took new values, which their editors must show.
+    bool synced = true;
     switch (type) {
     case UpdateWhiteBalance_SetUp: {
         QList<VeskPropertyTreeItem*>& watched = m_mapWatched[cameraId];
@@ -420,12 +422,16 @@ void VeskCommonFeature::updateWhiteBalance(
         } else if (nodeName == QLatin1String("PixelFormat")) {
             syncSelectorRow(camera.camera.get(), selectorRow, selector);
             syncRatioRow(camera.camera.get(), ratioRow, ratio);
+        } else {
+            synced = false;
         }
         break;
     case UpdateWhiteBalance_Visible:
+        synced = false;
         break;
     }
-    applyWhiteBalanceVisibility(cameraId, tree, camera.camera.get(), selectorRow, ratioRow, commandRow);
+    applyWhiteBalanceVisibility(
+        cameraId, tree, camera.camera.get(), selectorRow, ratioRow, commandRow, synced);
 }
 
 void VeskCommonFeature::syncSelectorRow(
@@ -468,8 +474,11 @@ void VeskCommonFeature::syncRatioRow(
 }
 
 void VeskCommonFeature::applyWhiteBalanceVisibility(long cameraId, VeskFeatureTree* tree, QCameraTask* camera,
-    VeskPropertyTreeItem* selectorRow, VeskPropertyTreeItem* ratioRow, VeskPropertyTreeItem* commandRow)
+    VeskPropertyTreeItem* selectorRow, VeskPropertyTreeItem* ratioRow, VeskPropertyTreeItem* commandRow,
+    bool synced)
 {
+    const bool ratioShown = ratioRow->visible();
+    const bool selectorShown = selectorRow->visible();
     VeskPropertyTreeItem* autoItem = tree->propertyItemByName(kAuto);
     if (!autoItem->visible()) {
         ratioRow->setVisible(false, cameraId);
@@ -501,8 +510,13 @@ void VeskCommonFeature::applyWhiteBalanceVisibility(long cameraId, VeskFeatureTr
             selectorRow->setVisible(!software, cameraId);
         }
     }
-    ratioRow->notifyViewUpdate(cameraId, -1, false);
-    selectorRow->notifyViewUpdate(cameraId, -1, false);
+    // The editors refresh when the rows took new values or came into view;
+    // a rule that changed neither leaves them alone, as it runs on every
+    // watched change.
+    if (synced || (!ratioShown && ratioRow->visible()))
+        ratioRow->notifyViewUpdate(cameraId, -1, false);
+    if (synced || (!selectorShown && selectorRow->visible()))
+        selectorRow->notifyViewUpdate(cameraId, -1, false);
 }
 
 bool VeskCommonFeature::setWhiteBalanceValue(const QString& nodeName, const QVariant& value)

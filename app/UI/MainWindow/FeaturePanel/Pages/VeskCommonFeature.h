@@ -89,7 +89,8 @@ protected:
 private:
     void applySkinBackground();
     void applyWhiteBalanceVisibility(long cameraId, VeskFeatureTree* tree, QCameraTask* camera,
-        VeskPropertyTreeItem* selectorRow, VeskPropertyTreeItem* ratioRow, VeskPropertyTreeItem* commandRow);
+        VeskPropertyTreeItem* selectorRow, VeskPropertyTreeItem* ratioRow, VeskPropertyTreeItem* commandRow,
+        bool synced);
     void syncSelectorRow(QCameraTask* camera, VeskPropertyTreeItem* row, VeskPropertyTreeItem* treeItem);
     void syncRatioRow(QCameraTask* camera, VeskPropertyTreeItem* row, VeskPropertyTreeItem* treeItem);
     // Writes the node straight to the camera and, on success, into the
