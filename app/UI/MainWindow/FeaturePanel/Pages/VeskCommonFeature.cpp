@@ -185,12 +185,14 @@ const QStringList& getTLFeatureList()
 const QMap<QString, QString>& getCommonTransMap()
 {
     static const QMap<QString, QString> s_map {
-        { QStringLiteral("Custom_BasicGroup"), QStringLiteral("Basic Features") },
-        { QStringLiteral("Custom_ISPGroup"), QStringLiteral("ISP") },
-        { QStringLiteral("Custom_TransportLayerGroup"), QStringLiteral("Transport Layer Control") },
-        { kCommandRow, QStringLiteral("White Balance") },
-        { kSelectorRow, QStringLiteral("Balance Ratio Selector") },
-        { kRatioRow, QStringLiteral("Balance Ratio") },
+        { QStringLiteral("Custom_BasicGroup"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "Basic Features")) },
+        { QStringLiteral("Custom_ISPGroup"), QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "ISP")) },
+        { QStringLiteral("Custom_TransportLayerGroup"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "Transport Layer Control")) },
+        { kCommandRow, QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "White Balance")) },
+        { kSelectorRow, QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "Balance Ratio Selector")) },
+        { kRatioRow, QStringLiteral(QT_TRANSLATE_NOOP("VeskCommonFeature", "Balance Ratio")) },
     };
     return s_map;
 }

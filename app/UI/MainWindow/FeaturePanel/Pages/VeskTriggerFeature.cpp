@@ -65,12 +65,16 @@ bool isPseudoNode(const QString& name)
 const QMap<QString, QString>& getTriggerTransMap()
 {
     static const QMap<QString, QString> s_map {
-        { QStringLiteral("Custom_Trigger"), QStringLiteral("IO Input") },
-        { kPeriodRow, QStringLiteral("Auto Trigger Time(ms)") },
-        { kEnableRow, QStringLiteral("Enable Auto Trigger") },
-        { QStringLiteral("Custom_IOControl"), QStringLiteral("IO Output") },
-        { QStringLiteral("Custom_EncoderControl"), QStringLiteral("Encoder Control") },
-        { QStringLiteral("Custom_FrequencyConverterControl"), QStringLiteral("Frequency Converter Control") },
+        { QStringLiteral("Custom_Trigger"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "IO Input")) },
+        { kPeriodRow, QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "Auto Trigger Time(ms)")) },
+        { kEnableRow, QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "Enable Auto Trigger")) },
+        { QStringLiteral("Custom_IOControl"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "IO Output")) },
+        { QStringLiteral("Custom_EncoderControl"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "Encoder Control")) },
+        { QStringLiteral("Custom_FrequencyConverterControl"),
+            QStringLiteral(QT_TRANSLATE_NOOP("VeskTriggerFeature", "Frequency Converter Control")) },
     };
     return s_map;
 }

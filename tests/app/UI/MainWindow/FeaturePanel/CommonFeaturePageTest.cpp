@@ -15,6 +15,7 @@
 #include <VeskCommonFeature.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskPropertyTreeModel.h>
+#include <VeskTriggerFeature.h>
 
 #include <Pixmill.h>
 
@@ -23,7 +24,9 @@
 
 #include <VeskCameraSim.h>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -512,6 +515,39 @@ TEST_F(CommonFeaturePage, CommandButtonWithoutAssistantTouchesNothing)
     EXPECT_EQ(m_assistant.calls, 1);
     EXPECT_EQ(readColour(camera(kColour)).ratios, (std::array<qint64, 3> { 1100, 1200, 1300 }));
     m_panel->hide();
+}
+
+TEST_F(CommonFeaturePage, OwnRowsTakeTheirTranslatedNames)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    IVeskFeatureWidget* trigger = m_panel->page(VeskMainFeatureWidget::FeatureTabIndex_Trigger);
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    const struct {
+        IVeskFeatureWidget* page;
+        const char* node;
+        const char* english;
+        QString chinese;
+    } cases[] = {
+        { page(), "Custom_BasicGroup", "Basic Features", QStringLiteral("基本属性") },
+        { page(), "Custom_BalanceCommand", "White Balance", QStringLiteral("白平衡") },
+        { page(), "Custom_BalanceRatioSelector", "Balance Ratio Selector", QStringLiteral("白平衡比例选择") },
+        { trigger, "Custom_Trigger", "IO Input", QStringLiteral("IO输入") },
+        { trigger, "Custom_EnableAutoTrig", "Enable Auto Trigger", QStringLiteral("使能自动触发") },
+        { trigger, "Custom_AutoTrigTime", "Auto Trigger Time(ms)", QStringLiteral("自动触发时间(ms)") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        c.page->translate();
+        Item* item = c.page->getItemByNodeName(QLatin1String(c.node), nullptr, kColour);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value()->m_strDisplayName, QLatin1String(c.english));
+        EXPECT_EQ(item->value()->m_strTranslateName, c.chinese);
+    }
+    QCoreApplication::removeTranslator(&chinese);
+    page()->translate();
+    EXPECT_EQ(row("Custom_BalanceCommand")->value()->m_strTranslateName, QStringLiteral("White Balance"));
 }
 
 } // namespace
