@@ -162,6 +162,14 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
     // The command is locked in the tree too: it is the tree's own item.
     EXPECT_TRUE(tree->propertyItemByName(QStringLiteral("TriggerSoftware"))->readOnly());
 
+    // A full re-read of the tree keeps the command locked.
+    tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(),
+        QGetFeaturesThread::UpdateValue | QGetFeaturesThread::UpdateVisibility
+            | QGetFeaturesThread::UpdateAttributes,
+        false, false);
+    spin(100);
+    ASSERT_TRUE(waitIdle(tree));
+    EXPECT_TRUE(row("TriggerSoftware")->readOnly());
     // Another feature changes; the auto trigger goes on.
     spin(1500);
     ASSERT_TRUE(tree->setFeatureValue(
@@ -183,6 +191,7 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
     EXPECT_FALSE(timer->isActive());
     EXPECT_FALSE(row("TriggerSoftware")->readOnly());
     EXPECT_FALSE(row("Custom_AutoTrigTime")->readOnly());
+    EXPECT_FALSE(tree->isAutoTriggerOn());
     const quint64 stopped = executions();
     const unsigned framesStopped = task->GetRecvFrameNum();
     spin(1500);
