@@ -170,28 +170,30 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
     spin(100);
     ASSERT_TRUE(waitIdle(tree));
     EXPECT_TRUE(row("TriggerSoftware")->readOnly());
+    // Each tick executes the command once and brings one frame through the
+    // grab pipeline.
+    ASSERT_TRUE(runUntil([&] { return ticks.count() >= 3; }, 6000));
+    const int counted = ticks.count();
+    EXPECT_EQ(executions() - before, quint64(counted));
+    EXPECT_TRUE(runUntil([&] { return task->GetRecvFrameNum() - framesBefore >= unsigned(counted); }, 800));
+    ASSERT_EQ(ticks.count(), counted) << "a tick came in while the frames were counted";
+    EXPECT_EQ(task->GetRecvFrameNum() - framesBefore, unsigned(counted));
+
     // Another feature changes; the auto trigger goes on.
-    spin(1500);
     ASSERT_TRUE(tree->setFeatureValue(
         QStringLiteral("Enumeration"), QStringLiteral("TriggerMode"), QVariant(qint64(0))));
     ASSERT_TRUE(tree->setFeatureValue(
         QStringLiteral("Enumeration"), QStringLiteral("TriggerMode"), QVariant(qint64(1))));
     EXPECT_TRUE(timer->isActive());
-    ASSERT_TRUE(runUntil([&] { return ticks.count() >= 3; }, 6000));
-    const int counted = ticks.count();
-    const quint64 executed = executions() - before;
-    spin(200); // the last tick's frame on its way
-    EXPECT_GE(counted, 3);
-    EXPECT_EQ(executed, quint64(counted));
-    // One frame per tick through the grab pipeline (the camera ran free for
-    // the moment TriggerMode was off, which may add frames, never lose one).
-    EXPECT_GE(task->GetRecvFrameNum() - framesBefore, unsigned(counted));
+    EXPECT_TRUE(runUntil([&] { return ticks.count() >= counted + 2; }, 4000));
+    EXPECT_EQ(executions() - before, quint64(ticks.count()));
 
     ASSERT_TRUE(setRow("Boolean", "Custom_EnableAutoTrig", false));
     EXPECT_FALSE(timer->isActive());
     EXPECT_FALSE(row("TriggerSoftware")->readOnly());
     EXPECT_FALSE(row("Custom_AutoTrigTime")->readOnly());
     EXPECT_FALSE(tree->isAutoTriggerOn());
+    spin(300); // the last tick's frame on its way
     const quint64 stopped = executions();
     const unsigned framesStopped = task->GetRecvFrameNum();
     spin(1500);
