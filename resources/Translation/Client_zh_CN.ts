@@ -1070,6 +1070,60 @@
     </message>
 </context>
 <context>
+    <name>VeskCommonFeature</name>
+    <message>
+        <source>Basic Features</source>
+        <translation>基本属性</translation>
+    </message>
+    <message>
+        <source>ISP</source>
+        <translation>ISP</translation>
+    </message>
+    <message>
+        <source>Transport Layer Control</source>
+        <translation>传输层控制</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <source>Balance Ratio Selector</source>
+        <translation>白平衡比例选择</translation>
+    </message>
+    <message>
+        <source>Balance Ratio</source>
+        <translation>白平衡比例</translation>
+    </message>
+</context>
+<context>
+    <name>VeskTriggerFeature</name>
+    <message>
+        <source>IO Input</source>
+        <translation>IO输入</translation>
+    </message>
+    <message>
+        <source>Auto Trigger Time(ms)</source>
+        <translation>自动触发时间(ms)</translation>
+    </message>
+    <message>
+        <source>Enable Auto Trigger</source>
+        <translation>使能自动触发</translation>
+    </message>
+    <message>
+        <source>IO Output</source>
+        <translation>IO输出</translation>
+    </message>
+    <message>
+        <source>Encoder Control</source>
+        <translation>编码器控制</translation>
+    </message>
+    <message>
+        <source>Frequency Converter Control</source>
+        <translation>分频器控制</translation>
+    </message>
+</context>
+<context>
     <name>VeskFeatureToolBar</name>
     <message>
         <source>Language</source>

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+struct _VESK_WHITE_BALANCE_PARAM_;
 
 // What other windows need of the image analysis and correction tools. The
 // tools register an implementation with COMMONINTERFACE::setAnalysisTools;
@@ -15,6 +16,16 @@ public:
     // To be called before a tool made by createFlatFieldDialog is deleted:
     // ends its running grab and closes its loading dialog.
     virtual void flatFieldBeforeDelete(QWidget* dialog) = 0;
+    // Runs the software white-balance assistant of the camera modally over
+    // parent: it shows the record's red, green and blue ratios within
+    // [minimum, maximum] and measures the live frames at frameRate. When the
+    // user accepts, the assistant writes its three ratios into the record
+    // and 1 is returned; any other way of closing it returns another value
+    // and leaves the record as it was. The assistant never writes to the
+    // camera.
+    virtual int execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId, int minimum,
+        int maximum, float frameRate, QWidget* parent)
+        = 0;
 
 protected:
     // Registered for the program's life, never deleted through this

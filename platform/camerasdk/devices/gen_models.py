@@ -396,6 +396,12 @@ def lut_and_colour(x, lut_indices=4096, lut_max=4095):
               -4.0, 4.0, floating=True)
 
 
+def colour_switches(x):
+    # The camera's own hue, saturation and gamma stages, all off as shipped.
+    for name in ("HueEnable", "SaturationEnable", "GammaEnable"):
+        x.boolean("AnalogControl", name)
+
+
 def chunks_events(x, thermal=False):
     x.boolean("ChunkDataControl", "ChunkModeActive")
     sel = [("Image", 0), ("Timestamp", 1), ("Gain", 2), ("ExposureTime", 3), ("FrameCounter", 4)]
@@ -508,6 +514,7 @@ def gige_colour():
     analog(x, True)
     lut_and_colour(x)
     chunks_events(x)
+    colour_switches(x)
     transport(x)
     # Device files named for people, unlike their entry names.
     io_and_sets(x, ["UserSet1", "UserSet2", "LUTLuminance"],
@@ -526,6 +533,7 @@ def usb_colour(lut_indices=4096):
     analog(x, True)
     lut_and_colour(x, lut_indices)
     chunks_events(x)
+    colour_switches(x)
     transport(x, gige=False)
     io_and_sets(x, ["UserSet1", "UserSet2"])
     dictionary(x, "DictionaryURL")

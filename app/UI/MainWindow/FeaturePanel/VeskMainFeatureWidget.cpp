@@ -6,6 +6,9 @@
 #include "VeskFeatureToolBar.h"
 #include "VeskPlainFeaturePage.h"
 
+#include <VeskCommonFeature.h>
+#include <VeskTriggerFeature.h>
+
 #include <COMMONINTERFACE.h>
 #include <CTreeItemValue.h>
 #include <QCameraBasicTask.h>
@@ -134,10 +137,8 @@ VeskMainFeatureWidget::~VeskMainFeatureWidget()
 
 void VeskMainFeatureWidget::initUI()
 {
-    m_pCommonFeature = new VeskPlainFeaturePage(VeskPropertyTreeItem::ParentType_CommonFeature,
-        QStringLiteral("Common Features"), QStringLiteral("常用属性"), this);
-    m_pTriggerFeature = new VeskPlainFeaturePage(
-        VeskPropertyTreeItem::ParentType_Trigger, QStringLiteral("Trigger"), QStringLiteral("触发"), this);
+    m_pCommonFeature = new VeskCommonFeature(this);
+    m_pTriggerFeature = new VeskTriggerFeature(this);
     m_pImgProcessingFeature = new VeskPlainFeaturePage(VeskPropertyTreeItem::ParentType_ImageProcessing,
         QStringLiteral("Advanced Features"), QStringLiteral("高级属性"), this);
     if (hooks().makeTemperaturePage)

@@ -19,7 +19,9 @@ class QCameraBasicTask;
 class QStackedWidget;
 class VeskFeatureGroup;
 class VeskFeatureToolBar;
+class VeskCommonFeature;
 class VeskPlainFeaturePage;
+class VeskTriggerFeature;
 class VeskPropertyTreeItem;
 
 // The feature panel, the widget of the central window's "Features" dock; one
@@ -164,8 +166,8 @@ private:
 
     long m_lCurrentCameraID = -1;
     bool m_bThermal = false;
-    VeskPlainFeaturePage* m_pCommonFeature = nullptr;
-    VeskPlainFeaturePage* m_pTriggerFeature = nullptr;
+    VeskCommonFeature* m_pCommonFeature = nullptr;
+    VeskTriggerFeature* m_pTriggerFeature = nullptr;
     VeskPlainFeaturePage* m_pImgProcessingFeature = nullptr;
     QWidget* m_pTempWindowWidget = nullptr;
     // Roots the panel made for the navigators: the "Temperature Window" of

@@ -294,6 +294,11 @@ bool IVeskFeatureWidget::isShownItem(const VeskPropertyTreeItem* item) const
     return false;
 }
 
+bool IVeskFeatureWidget::watchesItem(const VeskPropertyTreeItem*) const
+{
+    return false;
+}
+
 void IVeskFeatureWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -70,6 +70,10 @@ public:
     // item lives and its parents lead to the current camera's root. The item
     // is looked at only once it is known to live.
     bool isShownItem(const VeskPropertyTreeItem* item) const;
+    // Whether the page follows a living item it does not show (its view is
+    // registered on it): its value and visibility notices then still reach
+    // itemValueChanged and itemVisibleStateChanged. None by default.
+    virtual bool watchesItem(const VeskPropertyTreeItem* item) const;
 
     VeskPropertyTreeItem::ParentType parentType() const { return m_eParentType; }
     long currentCameraID() const { return m_lCameraID; }

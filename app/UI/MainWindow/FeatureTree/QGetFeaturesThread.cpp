@@ -708,7 +708,10 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
             if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value))
                 i->setRepresentation(representation);
         }
-        item->setReadOnly(locked || readOnlyByMode || !available);
+        // The tree's auto trigger owns the command while it runs.
+        const bool heldByAutoTrigger
+            = name == QLatin1String("TriggerSoftware") && m_pFeatureTree && m_pFeatureTree->isAutoTriggerOn();
+        item->setReadOnly(locked || readOnlyByMode || !available || heldByAutoTrigger);
         if (remake) {
             value->m_strDescriptionTextEn = textEn;
             value->m_strDescriptionTextCn = textCn;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 
 class CustomDockTitleBar;
@@ -202,11 +203,17 @@ public:
     {
         m_writer.ShowMessage(parent, text, detail, heading, iconStyle);
     }
-    // Executes "TriggerSoftware" every periodMs, or stops.
+    // Executes "TriggerSoftware" every periodMs, or stops. While it runs the
+    // readers keep "TriggerSoftware" read-only.
     void SetAutoSoftwareTrig(bool enable, unsigned int periodMs)
     {
+        m_bAutoTriggerOn = enable && m_pTimerAutoTrigger;
         m_writer.SetAutoSoftwareTrig(m_pTimerAutoTrigger, enable, periodMs);
     }
+    // Safe from the reader threads.
+    bool isAutoTriggerOn() const { return m_bAutoTriggerOn.load(); }
+    // The timer behind SetAutoSoftwareTrig: its period, and whether it runs.
+    const QTimer* autoTriggerTimer() const { return m_pTimerAutoTrigger; }
     void OnTriggerModeChanged(int mode) { m_writer.OnTriggerModeChanged(mode); }
     bool rereadFeatureValue(VeskPropertyTreeItem* item, bool notify)
     {
@@ -332,6 +339,7 @@ private:
     QTimer* m_pTimerInvalidator = nullptr;
     QTimer* m_pTimerRefresh = nullptr;
     QTimer* m_pTimerAutoTrigger = nullptr;
+    std::atomic<bool> m_bAutoTriggerOn { false }; // set on the GUI thread, read by the readers
     QString m_strChangedFeature;
     QGetFeaturesThread* m_pChangeReader = nullptr;
     QGetFeaturesThread* m_pFullReader = nullptr;

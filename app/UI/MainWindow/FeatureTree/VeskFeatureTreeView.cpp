@@ -428,6 +428,13 @@ bool VeskFeatureTreeView::acceptsNotice(long cameraId, VeskPropertyTreeItem* ite
         && m_pPage->isShownItem(item);
 }
 
+bool VeskFeatureTreeView::acceptsWatchedNotice(long cameraId, VeskPropertyTreeItem* item) const
+{
+    // Liveness first: the page looks at the item.
+    return item && cameraId != -1 && cameraId == m_lCameraID && m_pPage
+        && VeskPropertyTreeItem::isLiveItem(item) && m_pPage->watchesItem(item);
+}
+
 void VeskFeatureTreeView::itemVisibleChanged(long cameraId, VeskPropertyTreeItem* item, bool visible)
 {
     if (m_bForbidUpdate)
@@ -587,8 +594,11 @@ void VeskFeatureTreeView::onUpdateEditorData(
 void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater)
 {
     VeskPropertyTreeItem* item = notice.item;
-    if (!acceptsNotice(notice.cameraId, item))
+    if (!acceptsNotice(notice.cameraId, item)) {
+        if (notice.type != 1 && acceptsWatchedNotice(notice.cameraId, item))
+            m_pPage->itemValueChanged(item);
         return;
+    }
     if (m_pDelegate) {
         const QModelIndex name = m_pModel->indexFromItem(item, 0);
         const QModelIndex value = m_pModel->indexFromItem(item, 1);
@@ -624,8 +634,11 @@ void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem*
 void VeskFeatureTreeView::applyVisibleNotice(
     long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible, bool* repaintLater)
 {
-    if (!acceptsNotice(lCameraID, pItem))
+    if (!acceptsNotice(lCameraID, pItem)) {
+        if (acceptsWatchedNotice(lCameraID, pItem))
+            m_pPage->itemVisibleStateChanged(pItem);
         return;
+    }
     m_pPage->itemVisibleStateChanged(pItem);
     // The page may have rebuilt its rows in its hook.
     if (!m_pPage->isShownItem(pItem) || pItem->childCount() > 0)

@@ -231,6 +231,9 @@ private:
     void flushValueNotices(bool all);
     // A notice of this view's camera whose item still stands in its rows.
     bool acceptsNotice(long cameraId, VeskPropertyTreeItem* item) const;
+    // A notice of an item the page follows without showing it: only the
+    // page's hook hears of it.
+    bool acceptsWatchedNotice(long cameraId, VeskPropertyTreeItem* item) const;
     VeskPropertyTreeItem* itemAt(const QModelIndex& index) const;
     QPixmap dragPixmap(const QModelIndex& nameIndex) const;
     void setCurMoveItem(VeskPropertyTreeItem* item);

@@ -223,6 +223,7 @@ public:
     // The tools' other operations, which the device list does not call.
     QWidget* createFlatFieldDialog(long, QWidget*) { return nullptr; }
     void flatFieldBeforeDelete(QWidget*) { }
+    int execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_*, long, int, int, float, QWidget*) { return 0; }
     QList<long> deadPixel;
     QList<QWidget*> parents;
 };

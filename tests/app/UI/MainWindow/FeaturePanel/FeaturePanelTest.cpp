@@ -221,9 +221,11 @@ TEST_F(FeaturePanel, NavigatorOfACamera)
         EXPECT_EQ(
             model->itemFromIndex(model->index(page, 0)), m_panel->page(page)->getRootItem(kThermal, false));
     EXPECT_EQ(model->data(model->index(4, 0)).toString(), QStringLiteral("Temperature Window"));
-    // The empty pages are hidden, the temperature window never.
-    for (int page = 1; page <= 3; ++page)
-        EXPECT_TRUE(view->isRowHidden(page, QModelIndex())) << page;
+    // The empty page is hidden, the pages with the camera's features and
+    // the temperature window are not.
+    EXPECT_TRUE(view->isRowHidden(3, QModelIndex()));
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_FALSE(view->isRowHidden(page, QModelIndex())) << page;
     EXPECT_FALSE(view->isRowHidden(0, QModelIndex()));
     EXPECT_FALSE(view->isRowHidden(4, QModelIndex()));
     // Its row switches to the page; a navigator once built stays as it is.
@@ -552,8 +554,12 @@ TEST_F(FeaturePanel, ItemsByPage)
     } cases[] = {
         { 0, "Gain", true },
         { 0, "NoSuchFeature", false },
-        { 1, "Gain", false }, // an empty page
-        { 3, "Gain", false },
+        // The pages show the tree's own items.
+        { 1, "Gain", true },
+        { 1, "LUTEnable", false }, // on no list of the page
+        { 2, "TriggerMode", true },
+        { 2, "Gain", false },
+        { 3, "Gain", false }, // an empty page
         { 4, "Gain", false },
         { -1, "Gain", false },
         { 9, "Gain", false },

@@ -1,0 +1,239 @@
+// The "Common Features" and "Trigger" pages as a user meets them, in this
+// process under X over the virtual cameras: the program's own start-up; the
+// colour camera opened by a double-click in the device list; "Common
+// Features" chosen in the Features dock's navigator shows the white-balance
+// command, and once "Hue Enable" is ticked its selector and ratio, where a
+// ratio typed into its row reaches the camera; the camera started from its
+// view's toolbar, "Trigger" chosen, the trigger switched to the software
+// source and on, and the auto trigger switched on with its 1000 ms: the
+// view's image number rises by about one a second, and stops once the auto
+// trigger is off. Pictures of both pages in each skin.
+#include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
+#include "IVeskFeaturePanel.h"
+#include "QCameraTask.h"
+#include "QVeskMainWindow.h"
+#include "TempDataRoot.h"
+#include "TextFit.h"
+#include "VeskStartup.h"
+
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomCheckBox.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kColour = QStringLiteral("VKGC0002");
+
+// The shown, enabled editor of a row (named after its node), once there.
+template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000)
+{
+    Editor* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (Editor* e : window->findChildren<Editor*>(node)) {
+                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
+                    found = e;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool shown(QWidget* window, const QString& node)
+{
+    for (QWidget* e : window->findChildren<QWidget*>(node)) {
+        if (e->isVisible() && !e->visibleRegion().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Picks the entry with that text with the keyboard, as a user does without
+// opening the list.
+bool chooseEntry(QComboBox* combo, const QString& text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return false;
+    combo->setFocus();
+    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
+        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == wanted;
+}
+
+qint64 ratioOfCamera(long id)
+{
+    QCameraTask* task = cameraTask(id);
+    _VESKCC_INTVALUE_EX_T v {};
+    return task && task->GetIntegerNodePropertyValue(QStringLiteral("BalanceRatio"), &v) ? v.nCurValue : -1;
+}
+
+} // namespace
+
+TEST(ClientFeaturePages, CommonFeaturesAndTheAutoTrigger)
+{
+    struct {
+        bool listed = false, opened = false;
+        bool commonChosen = false, commandShown = false, hueTicked = false, ratioRows = false,
+             commandHidden = false;
+        bool ratioTyped = false;
+        bool started = false, triggerChosen = false, triggerOn = false, autoOn = false, autoOff = false;
+        double perSecond = -1;
+        double afterOff = -1;
+        QStringList overflows;
+        int pictures = 0;
+        bool stopped = false;
+    } seen;
+    bool exitAsked = false;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        seen.listed = tree != nullptr;
+        seen.opened = seen.listed && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
+        QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
+        if (!seen.opened || !panel) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        auto pictures = [&](const char* page) {
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(400);
+                seen.pictures += panel->grab().save(
+                    folder + QStringLiteral("/%1_%2.png").arg(QLatin1String(page), QLatin1String(skin.name)));
+                for (const QString& o : TextFit::overflows(panel))
+                    seen.overflows
+                        << QStringLiteral("%1 %2: %3").arg(QLatin1String(page), QLatin1String(skin.name), o);
+            }
+        };
+
+        // Common Features and its ISP group: the command first, then
+        // selector and ratio.
+        seen.commonChosen
+            = QTest::qWaitFor([&] { return clickRow(w, QStringLiteral("Common Features")); }, 5000)
+            && clickRow(w, QStringLiteral("ISP"));
+        seen.commandShown = seen.commonChosen && shownEditor<CustomPushButton>(w, "Custom_BalanceCommand");
+        if (auto* hue = shownEditor<CustomCheckBox>(w, "HueEnable")) {
+            QTest::mouseClick(hue, Qt::LeftButton, Qt::NoModifier, QPoint(8, hue->height() / 2));
+            bool on = false;
+            seen.hueTicked = QTest::qWaitFor(
+                [&] {
+                    return cameraTask(id)->GetBooleanNodePropertyValue(QStringLiteral("HueEnable"), &on)
+                        && on;
+                },
+                3000);
+        }
+        seen.ratioRows = seen.hueTicked && shownEditor<QWidget>(w, "Custom_BalanceRatioSelector")
+            && shownEditor<QWidget>(w, "Custom_BalanceRatio");
+        seen.commandHidden = seen.ratioRows && !shown(w, "Custom_BalanceCommand");
+        if (auto* ratio
+            = seen.ratioRows ? shownEditor<QAbstractSpinBox>(w, "Custom_BalanceRatio") : nullptr) {
+            QTest::mouseClick(ratio, Qt::LeftButton);
+            QTest::keyClick(ratio, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(ratio, QStringLiteral("1500"));
+            QTest::keyClick(ratio, Qt::Key_Return);
+            seen.ratioTyped = QTest::qWaitFor([&] { return ratioOfCamera(id) == 1500; }, 5000);
+        }
+        pictures("common_features");
+
+        // Trigger: software trigger on while grabbing, then the auto trigger.
+        seen.started
+            = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return grabbing(id); }, 10000);
+        seen.triggerChosen = seen.started && clickRow(w, QStringLiteral("Trigger"));
+        auto* source = seen.triggerChosen ? shownEditor<QComboBox>(w, "TriggerSource") : nullptr;
+        auto* mode = seen.triggerChosen ? shownEditor<QComboBox>(w, "TriggerMode") : nullptr;
+        if (source && mode && chooseEntry(source, QStringLiteral("Software"))
+            && chooseEntry(mode, QStringLiteral("On"))) {
+            seen.triggerOn = QTest::qWaitFor([&] { return cameraTask(id)->GetTriggerMode() == 1; }, 3000);
+        }
+        const QString images = QStringLiteral("Image Number: ");
+        auto shownImages = [&] { return statusNumber(viewStatusText(id, images), images); };
+        auto* autoTrigger
+            = seen.triggerOn ? shownEditor<CustomCheckBox>(w, "Custom_EnableAutoTrig") : nullptr;
+        if (autoTrigger) {
+            // The free-running frames before the switch have been counted.
+            QTest::qWait(1500);
+            QTest::mouseClick(
+                autoTrigger, Qt::LeftButton, Qt::NoModifier, QPoint(8, autoTrigger->height() / 2));
+            seen.autoOn = autoTrigger->isChecked();
+            QTest::qWait(1200);
+            const double from = shownImages();
+            QElapsedTimer clock;
+            clock.start();
+            QTest::qWait(5000);
+            const double to = shownImages();
+            seen.perSecond = (to - from) * 1000.0 / double(clock.elapsed());
+            pictures("trigger");
+            if (auto* again = shownEditor<CustomCheckBox>(w, "Custom_EnableAutoTrig")) {
+                QTest::mouseClick(again, Qt::LeftButton, Qt::NoModifier, QPoint(8, again->height() / 2));
+                seen.autoOff = !again->isChecked();
+            }
+            QTest::qWait(1500);
+            const double stoppedAt = shownImages();
+            QTest::qWait(3000);
+            seen.afterOff = shownImages() - stoppedAt;
+        }
+        seen.stopped
+            = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return !grabbing(id); }, 5000);
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.listed);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.commonChosen);
+    EXPECT_TRUE(seen.commandShown) << "no white-balance command on plain Bayer output";
+    EXPECT_TRUE(seen.hueTicked);
+    EXPECT_TRUE(seen.ratioRows) << "hue on shows no selector and ratio";
+    EXPECT_TRUE(seen.commandHidden);
+    EXPECT_TRUE(seen.ratioTyped) << "the typed ratio did not reach the camera";
+    EXPECT_TRUE(seen.started);
+    EXPECT_TRUE(seen.triggerChosen);
+    EXPECT_TRUE(seen.triggerOn);
+    EXPECT_TRUE(seen.autoOn);
+    EXPECT_GT(seen.perSecond, 0.7);
+    EXPECT_LT(seen.perSecond, 1.3);
+    EXPECT_TRUE(seen.autoOff);
+    EXPECT_EQ(seen.afterOff, 0);
+    EXPECT_EQ(seen.pictures, 6);
+    EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(seen.stopped);
+    EXPECT_TRUE(exitAsked);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
