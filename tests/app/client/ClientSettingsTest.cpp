@@ -8,6 +8,7 @@
 #include "COMMONINTERFACE.h"
 #include "ClientKeyboard.h"
 #include "ClientProgram.h"
+#include "QBufferCfg.h"
 #include "QLocalCfg.h"
 #include "QOptionsWidget.h"
 #include "QRecordingCfg.h"
@@ -17,11 +18,14 @@
 
 #include "TempDataRoot.h"
 
+#include <VeskCameraSim.h>
+
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomComboBox.h>
 #include <skinkit/CustomLineEdit.h>
 #include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSpinBox.h>
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +115,7 @@ TEST(ClientSettings, MenuEntriesOpenTheirPagesAndOkAppliesWhatTheyChanged)
         int byOldAfterCancel = -1, byCancelledKey = -1;
         QStringList pngs;
         int pngsBefore = 0;
+        uint64_t nodeCallsBefore = 0, nodeCallsAfter = 0;
     } seen;
     bool exitAsked = false;
     QString folder;
@@ -162,9 +167,18 @@ TEST(ClientSettings, MenuEntriesOpenTheirPagesAndOkAppliesWhatTheyChanged)
                     QTest::keyClick(format, Qt::Key_Down);
                 bindCapture(d, Qt::Key_F6);
                 seen.boundText = d->shortcutPage()->field(SHORTCUT_KEY_IMGSAVE)->text();
+                // The streaming buffers, which OK hands to the open camera.
+                showPage(d, OptionTab_Buffer);
+                CustomSpinBox* buffers = d->bufferPage()->streamBuffers();
+                QTest::mouseClick(buffers, Qt::LeftButton);
+                QTest::keyClick(buffers, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(buffers, QStringLiteral("7"));
+                seen.nodeCallsBefore = VeskSim_CallCount("VESK_CC_SetImageNodeNum");
             },
             QStringLiteral("OK"), &seen.okDone);
         chooseMenuEntry(w, QStringLiteral("SettingMenu"), QStringLiteral("SettingRecordAction"));
+
+        seen.nodeCallsAfter = VeskSim_CallCount("VESK_CC_SetImageNodeNum");
 
         // 3. F6 now saves a PNG; Ctrl+P saves nothing.
         keys.focus(w);
@@ -221,6 +235,9 @@ TEST(ClientSettings, MenuEntriesOpenTheirPagesAndOkAppliesWhatTheyChanged)
     const QSettings file(QLocalCfg::iniFilePath(), QSettings::IniFormat);
     EXPECT_EQ(file.value(QStringLiteral("Recording/ImgFormat")).toInt(), 3);
     EXPECT_EQ(file.value(QStringLiteral("ShortcutKey/ImgSave")).toInt(), int(Qt::Key_F6));
+    EXPECT_EQ(file.value(QStringLiteral("Buffers/SDKBufferSize")).toInt(), 7);
+    // ... and the grabbing camera took the new buffer count.
+    EXPECT_GT(seen.nodeCallsAfter, seen.nodeCallsBefore);
 }
 
 int main(int argc, char** argv)
