@@ -548,6 +548,10 @@ void QRenderWidget::OnUpdateDisplayRect()
     tagZQRectF display;
     m_pPreviewWidget->GetDisplayRect(source, display);
     tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+    // A pan moves the shown part without a zoom step: the cross line on an
+    // image pixel follows it here.
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setCurImageRect(m_pPreviewWidget->curIamgeRect());
     if (m_lCameraID >= 0) {
         const TaskRef task = findTask();
         if (task.camera)

@@ -52,7 +52,6 @@ QWidget* makeCell(QWidget* parent, CustomLabel* label, QWidget* control)
     row->setSpacing(0);
     row->addSpacing(14);
     label->setParent(cell);
-    label->setFixedHeight(label->sizeHint().height());
     row->addWidget(label);
     row->addSpacing(4);
     control->setParent(cell);
@@ -168,6 +167,24 @@ void VeskCrossHelperWidgetEditor::updateText()
     }
     for (CustomLabel* label : labels)
         label->setFixedWidth(w);
+    fitLabelHeights();
+}
+
+void VeskCrossHelperWidgetEditor::fitLabelHeights()
+{
+    // Each label as high as its text in the skin's font, which the skin
+    // sets when the label is polished and again after a skin switch.
+    for (CustomLabel* label : { m_pWindowLabel, m_pImageLabel, m_pXLabel, m_pYLabel, m_pThicknessLabel,
+             m_pPositionLabel, m_pColorLabel, m_pZoomLabel }) {
+        label->ensurePolished();
+        label->setFixedHeight(label->sizeHint().height());
+    }
+}
+
+void VeskCrossHelperWidgetEditor::showEvent(QShowEvent* event)
+{
+    fitLabelHeights();
+    CustomMainWindow::showEvent(event);
 }
 
 void VeskCrossHelperWidgetEditor::connectSignals(bool on)

@@ -59,12 +59,14 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void initUI();
     void connectSignals(bool on);
     void pickColor();
+    void fitLabelHeights();
 
     QPointer<CrossHelperConfig> m_pConfig;
     CustomRadioButton* m_pWidgetCoor = nullptr;

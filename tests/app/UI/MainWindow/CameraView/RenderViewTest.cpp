@@ -32,7 +32,9 @@
 #include <VeskBandwidthAdjustInfoTools.h>
 #include <VeskCameraViewRegistry.h>
 #include <VeskCollectInfoTools.h>
+#include <VeskCrossHelperWidgetEditor.h>
 #include <VeskEmbeddedInfoTools.h>
+#include <VeskGridWidgetEditor.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 
@@ -816,6 +818,16 @@ TEST_F(RenderView, ToolbarCommandsTheViewKeepsAndThoseItForwards)
     const Case cases[] = { { 82, false }, { 83, false }, { 84, false }, { 85, false }, { 86, false },
         { 87, false }, { 46, true }, { 47, true }, { 67, true }, { 79, true }, { 80, true }, { 88, true },
         { 89, true }, { 71, true } };
+    // The editor commands open their pop-ups, which run until they are
+    // hidden, as a click beside them would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if ((qobject_cast<VeskCrossHelperWidgetEditor*>(top) || qobject_cast<VeskGridWidgetEditor*>(top))
+                && top->isVisible())
+                top->hide();
+    });
+    closer.start(20);
     for (const Case& c : cases) {
         forwarded.clear();
         emit view->floatToolBar()->SigToolBarBtnClicked(c.command);
