@@ -720,10 +720,12 @@ void QRenderWidget::rotate(bool left)
     DisplayZoomToFit();
     m_pPreviewWidget->OnRotate(left);
 
-    if (m_pCrossHelperWidget && !task.camera->IsMeetZoomCondition() && GetCrossIsImageCoor()
-        && !m_pCrossHelperWidget->isHidden())
+    const bool zoomable = task.camera->IsMeetZoomCondition();
+    if (m_pCrossHelperWidget && !zoomable && GetCrossIsImageCoor() && !m_pCrossHelperWidget->isHidden())
         OnCrossHelperBtnClicked();
-    const bool crossVisible = IsCrossVisible() && task.camera->IsMeetZoomCondition();
+    const bool crossVisible = IsCrossVisible() && zoomable;
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setVisible(crossVisible);
     forEachToolBar([crossVisible](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(crossVisible); });
     QRenderToolBar* embedded = embeddedToolBar();
     if (embedded && embedded->isVisible())

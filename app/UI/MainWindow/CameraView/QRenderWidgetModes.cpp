@@ -202,12 +202,12 @@ void QRenderWidget::DoParentMove()
 
 void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
 {
-    if (m_pCrossHelperWidget)
-        m_pCrossHelperWidget->setCursorPosition(globalPos);
     QRenderToolBar* floating = floatToolBar();
     QWidget* mainWindow = COMMONINTERFACE::mainWindow();
     if (!floating || !mainWindow)
         return;
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setCursorPosition(globalPos);
     if (embeddedToolBar() && m_bEmbeddedToolBar) {
         floating->hide();
         return;

@@ -1561,6 +1561,9 @@ TEST_F(RenderView, CrossLineAndGridFollowTheView)
     // cell here.
     QWidget multiView;
     COMMONINTERFACE::setMultiRenderWidget(&multiView);
+    // The pointer poll reaches a view's cross only beside a main window.
+    QWidget mainWindow;
+    COMMONINTERFACE::setMainWindow(&mainWindow);
     QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
     ASSERT_NE(view, nullptr);
     VeskCrossHelperWidget* cross = view->crossHelperWidget();
@@ -1642,6 +1645,7 @@ TEST_F(RenderView, CrossLineAndGridFollowTheView)
     // The view goes before the windows it placed on the multi-view.
     COMMONINTERFACE::removeRenderWidget(kColour);
     COMMONINTERFACE::setMultiRenderWidget(nullptr);
+    COMMONINTERFACE::setMainWindow(nullptr);
 }
 
 } // namespace
