@@ -341,12 +341,13 @@ void VeskCrossHelperWidget::releaseCrossPress()
 
 void VeskCrossHelperWidget::setCrossContextMenu(const QPoint& globalPos)
 {
-    m_pActions[ActHide]->setText(text("Hide Cross Line"));
-    m_pActions[ActCentre]->setText(text("Central"));
+    m_pActions[ActHide]->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Hide Cross Line")));
+    m_pActions[ActCentre]->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Central")));
     if (!m_pConfig)
         return;
-    m_pActions[ActLock]->setText(
-        m_pConfig->GetCrossIsLocked() ? text("UnLock Cross Line") : text("Lock Cross Line"));
+    m_pActions[ActLock]->setText(m_pConfig->GetCrossIsLocked()
+            ? text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "UnLock Cross Line"))
+            : text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Lock Cross Line")));
     m_pMenu->exec(globalPos);
 }
 
@@ -525,6 +526,6 @@ void VeskCrossHelperWidget::paintEvent(QPaintEvent*)
     painter.setPen(skinColor("CommonColor_ToolTip_Font"));
     const QString label = m_bDragging
         ? QStringLiteral("X:%1 Y:%2").arg(m_pConfig->GetCrossX()).arg(m_pConfig->GetCrossY())
-        : text("Drag Cross Line");
+        : text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Drag Cross Line"));
     painter.drawText(tip, Qt::AlignCenter, label);
 }

@@ -147,15 +147,15 @@ void VeskCrossHelperWidgetEditor::updateText()
 {
     if (!m_pZoomLabel)
         return;
-    m_pWindowLabel->setText(text("Window Coordinates"));
-    m_pImageLabel->setText(text("Image Coordinates"));
-    m_pXLabel->setText(text("Axis X"));
-    m_pYLabel->setText(text("Axis Y"));
-    m_pThicknessLabel->setText(text("Thickness"));
-    m_pPositionLabel->setText(text("Position"));
-    m_pColorLabel->setText(text("Color"));
-    m_pZoomLabel->setText(text("Zoom Center"));
-    m_pCenterBtn->setText(text("Center"));
+    m_pWindowLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Window Coordinates")));
+    m_pImageLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Image Coordinates")));
+    m_pXLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Axis X")));
+    m_pYLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Axis Y")));
+    m_pThicknessLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Thickness")));
+    m_pPositionLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Position")));
+    m_pColorLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Color")));
+    m_pZoomLabel->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Zoom Center")));
+    m_pCenterBtn->setText(text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Center")));
     // One column width for the six value labels, so that the controls line
     // up whatever the language.
     int w = kMinLabelWidth;
@@ -276,8 +276,8 @@ void VeskCrossHelperWidgetEditor::pickColor()
     if (!m_pConfig)
         return;
     QPointer<VeskCrossHelperWidgetEditor> alive(this);
-    const QColor chosen
-        = QColorDialog::getColor(QColor(m_pConfig->GetCrossColor()), this, text("Color of Cross Line"));
+    const QColor chosen = QColorDialog::getColor(QColor(m_pConfig->GetCrossColor()), this,
+        text(QT_TRANSLATE_NOOP("VeskCrossHelperWidget", "Color of Cross Line")));
     if (!alive || !m_pConfig || !chosen.isValid())
         return;
     m_pConfig->SetCrossColor(chosen.name());

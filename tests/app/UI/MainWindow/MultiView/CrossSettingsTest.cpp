@@ -24,6 +24,7 @@
 #include <QResource>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,26 @@ TEST_F(CrossSettings, LabelColumnNeverNarrowerThan44)
     QApplication::sendEvent(&editor, &change);
     for (CustomLabel* label : labels)
         EXPECT_EQ(label->width(), std::max(44, widest));
+}
+
+TEST_F(CrossSettings, LanguageChangeRetextsAndRemeasuresTheLabels)
+{
+    CrossHelperConfig config { QString() };
+    VeskCrossHelperWidgetEditor editor(&config);
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    QApplication::processEvents(); // the language change reaches every widget
+    const QList<CustomLabel*> labels = editor.valueLabels();
+    EXPECT_EQ(labels.at(0)->text(), QStringLiteral("X 轴"));
+    int widest = 0;
+    for (CustomLabel* label : labels)
+        widest = std::max(widest, label->sizeHint().width());
+    for (CustomLabel* label : labels)
+        EXPECT_EQ(label->width(), std::max(44, widest)) << label->text().toStdString();
+    QCoreApplication::removeTranslator(&chinese);
+    QApplication::processEvents();
+    EXPECT_EQ(labels.at(0)->text(), QStringLiteral("Axis X"));
 }
 
 TEST_F(CrossSettings, SwatchShowsItsColourInsideTheFrame)
