@@ -402,12 +402,15 @@ bool VeskCrossHelperWidget::selectCellUnder(const QPoint& globalPos)
     IVeskMultiView* grid = COMMONINTERFACE::multiView();
     int row = -1;
     int column = -1;
-    if (!grid->cellAt(globalPos, &row, &column))
-        return true;
     int currentRow = -1;
     int currentColumn = -1;
-    if (grid->currentCell(&currentRow, &currentColumn) && currentRow == row && currentColumn == column)
+    const bool onCell = grid->cellAt(globalPos, &row, &column);
+    const bool hasCurrent = grid->currentCell(&currentRow, &currentColumn);
+    if (onCell == hasCurrent && (!onCell || (row == currentRow && column == currentColumn)))
         return true;
+    // Beside every cell there is no view to hand the press to.
+    if (!onCell)
+        return false;
     QWidget* view = grid->renderWidget(row, column);
     if (!view)
         return false;

@@ -437,11 +437,19 @@ TEST_F(CrossLine, PressOverAnotherCellSelectsItFirst)
     ASSERT_EQ(cross->crossPoint(), QPoint(150, 60));
 
     // A press over cell 2, which has no view: neither selection nor drag.
+    // It lies on the horizontal line, which a press elsewhere would drag.
     QTest::mousePress(cross.get(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 60));
+    EXPECT_FALSE(cross->isDragging());
     EXPECT_EQ(cells.selections, 0);
     EXPECT_TRUE(listener.itemTypes.empty());
     EXPECT_EQ(COMMONINTERFACE::currentCameraID(), before);
     QTest::mouseRelease(cross.get(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 60));
+
+    // Beside every cell: nothing either.
+    QTest::mousePress(cross.get(), Qt::LeftButton, Qt::NoModifier, QPoint(310, 60));
+    EXPECT_EQ(cells.selections, 0);
+    EXPECT_FALSE(cross->isDragging());
+    QTest::mouseRelease(cross.get(), Qt::LeftButton, Qt::NoModifier, QPoint(310, 60));
 
     // A press on the cross over cell 1: the cell and its camera first, then
     // the drag.
