@@ -8,6 +8,13 @@
 //              of one core)
 //   plain      the same for the plain widgets
 //   ratio      overlays / plain (goal at most 1.5)
+//
+// The grid's paint of a 1920 x 1080 overlay against a bare QPainter drawing
+// the same lines with the same pen into an image of that size, in the same
+// run (goal at most 1.5 at spacing 30; spacing 1 is reported), and the cross
+// line's hover test per pointer poll against a bare mapFromGlobal of the
+// same position (reported).
+//
 // Run under an X server with Qt's xcb platform:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" build-test/bench/overlay_bench
 // OVERLAY_BENCH_SECONDS changes the length of each phase (default 10).
@@ -17,7 +24,10 @@
 #include <InterSharpnessWidget.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QLocalCfg.h>
 #include <QTaskManager.h>
+#include <VeskCrossHelperWidget.h>
+#include <VeskGridWidget.h>
 #include <VeskHookInstaller.h>
 #include <VeskRecordingTipWidget.h>
 
@@ -28,7 +38,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -258,5 +270,99 @@ void BM_SixteenOverlaysAgainstPlainWidgets(benchmark::State& state)
     state.SetLabel(QStringLiteral("first overlay's clock %1").arg(clock).toStdString());
 }
 BENCHMARK(BM_SixteenOverlaysAgainstPlainWidgets)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Mean seconds of one call of fn over enough calls to fill about half a
+// second.
+template <class Fn> double secondsPerCall(Fn fn)
+{
+    fn();
+    QElapsedTimer wall;
+    wall.start();
+    int calls = 0;
+    while (wall.nsecsElapsed() < 500000000LL || calls < 5) {
+        fn();
+        ++calls;
+    }
+    return double(wall.nsecsElapsed()) * 1e-9 / calls;
+}
+
+void BM_GridPaintAgainstBarePainter(benchmark::State& state)
+{
+    BenchCamera::application();
+    const int spacing = int(state.range(0));
+    QLocalCfg::Instance()->SetRenderGridGap(spacing);
+    QLocalCfg::Instance()->SetRenderGridColor(QStringLiteral("#ff0000"));
+    QWidget parent;
+    VeskGridWidget grid(&parent);
+    grid.setGeometry(0, 0, 1920, 1080);
+    grid.updateGrid();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const QColor colour = grid.color();
+    double overlay = 0, bare = 0;
+    for (auto _ : state) {
+        overlay = secondsPerCall([&] {
+            image.fill(Qt::transparent);
+            grid.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        });
+        bare = secondsPerCall([&] {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(colour, 1));
+            for (int x = spacing; x <= 1919; x += spacing)
+                painter.drawLine(QPoint(x, 0), QPoint(x, 1079));
+            for (int y = spacing; y <= 1079; y += spacing)
+                painter.drawLine(QPoint(0, y), QPoint(1919, y));
+        });
+    }
+    state.counters["grid_ms"] = overlay * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["ratio"] = bare > 0 ? overlay / bare : 0;
+    state.counters["goal_ratio"] = 1.5;
+}
+BENCHMARK(BM_GridPaintAgainstBarePainter)
+    ->Arg(30)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CrossHoverAgainstMapFromGlobal(benchmark::State& state)
+{
+    BenchCamera::application();
+    QWidget parent;
+    VeskCrossHelperWidget cross(QString(), &parent);
+    cross.setGeometry(0, 0, 1920, 1080);
+    cross.show();
+    QApplication::processEvents();
+    cross.updateCrossHelper();
+    // The pointer polls of a user moving over the image: mostly away from
+    // the cross, now and then over a line or the centre.
+    std::vector<QPoint> path;
+    for (int i = 0; i < 64; ++i)
+        path.push_back(QPoint(30 * i, 17 * i));
+    path.push_back(QPoint(960, 540));
+    path.push_back(QPoint(960, 100));
+    path.push_back(QPoint(100, 540));
+    size_t next = 0;
+    double hover = 0, bare = 0;
+    int sink = 0;
+    for (auto _ : state) {
+        hover = secondsPerCall([&] {
+            cross.setCursorPosition(path[next]);
+            next = (next + 1) % path.size();
+        });
+        QApplication::processEvents();
+        bare = secondsPerCall([&] {
+            sink += cross.mapFromGlobal(path[next]).x();
+            next = (next + 1) % path.size();
+        });
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["hover_us"] = hover * 1e6;
+    state.counters["mapFromGlobal_us"] = bare * 1e6;
+    state.counters["ratio"] = bare > 0 ? hover / bare : 0;
+}
+BENCHMARK(BM_CrossHoverAgainstMapFromGlobal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

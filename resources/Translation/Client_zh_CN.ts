@@ -430,6 +430,96 @@
     </message>
 </context>
 <context>
+    <name>VeskCrossHelperWidget</name>
+    <message>
+        <source>Hide Cross Line</source>
+        <translation>隐藏十字线</translation>
+    </message>
+    <message>
+        <source>Central</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>UnLock Cross Line</source>
+        <translation>解锁十字线</translation>
+    </message>
+    <message>
+        <source>Lock Cross Line</source>
+        <translation>锁定十字线</translation>
+    </message>
+    <message>
+        <source>Drag Cross Line</source>
+        <translation>拖动十字线</translation>
+    </message>
+    <message>
+        <source>Window Coordinates</source>
+        <translation>窗口坐标</translation>
+    </message>
+    <message>
+        <source>Image Coordinates</source>
+        <translation>图像坐标</translation>
+    </message>
+    <message>
+        <source>Axis X</source>
+        <translation>X 轴</translation>
+    </message>
+    <message>
+        <source>Axis Y</source>
+        <translation>Y 轴</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>粗细</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Zoom Center</source>
+        <translation>中心缩放</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Color of Cross Line</source>
+        <translation>十字线颜色</translation>
+    </message>
+</context>
+<context>
+    <name>VeskGridWidgetEditor</name>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Grid Spacing</source>
+        <translation>网格间距</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Range:%1 to %2</source>
+        <translation>范围：%1 到 %2</translation>
+    </message>
+    <message>
+        <source>Color of Grid</source>
+        <translation>网格颜色</translation>
+    </message>
+</context>
+<context>
     <name>QRenderWidget</name>
     <message>
         <source>Too many lost packets</source>

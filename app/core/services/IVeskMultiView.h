@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -22,6 +23,11 @@ public:
     virtual void removeRenderWidget(long cameraId) = 0;
     // The view bound to the cell that begins at (row, column), or null.
     virtual QWidget* renderWidget(int row, int column) const = 0;
+    // The first row and column of the cell under a global position; false
+    // beside every cell.
+    virtual bool cellAt(const QPoint& globalPos, int* row, int* column) = 0;
+    // The first row and column of the current cell; false while none is.
+    virtual bool currentCell(int* row, int* column) const = 0;
     // The number of bound cells.
     virtual int renderWidgetCount() const = 0;
     // True when the view is bound to a cell.

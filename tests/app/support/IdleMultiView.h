@@ -11,6 +11,8 @@ public:
     void addRenderWidget(int, int, QWidget*) override { }
     void removeRenderWidget(long) override { }
     QWidget* renderWidget(int, int) const override { return nullptr; }
+    bool cellAt(const QPoint&, int*, int*) override { return false; }
+    bool currentCell(int*, int*) const override { return false; }
     int renderWidgetCount() const override { return 0; }
     bool IsContainRenderWidget(QWidget*) const override { return false; }
     void setCurrentIndex(int, int) override { }

@@ -10,6 +10,8 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "VeskCrossHelperWidget.h"
+#include "VeskGridWidget.h"
 #include "VeskRecordingTipWidget.h"
 #include "VeskTemperatureStrip.h"
 
@@ -145,6 +147,20 @@ bool QRenderWidget::InitCtrl()
         m_pRecordingTip->hide();
     }
 
+    // The grid and the cross line are windows of the multi-view laid over
+    // the preview; a view whose overlay cannot be made works on without it.
+    // The view filters them for the wheel, which zooms the preview.
+    m_pGridWidget = make<VeskGridWidget>(multiView);
+    if (m_pGridWidget) {
+        m_pGridWidget->hide();
+        m_pGridWidget->installEventFilter(this);
+    }
+    m_pCrossHelperWidget = make<VeskCrossHelperWidget>(GetCrossHelperConfigName(), multiView);
+    if (m_pCrossHelperWidget) {
+        m_pCrossHelperWidget->hide();
+        m_pCrossHelperWidget->installEventFilter(this);
+    }
+
     m_pTitleBar->installEventFilter(this);
     m_pPreviewWidget->installEventFilter(this);
     if (QWidget* surface = m_pPreviewWidget->displayWidget())
@@ -272,6 +288,12 @@ bool QRenderWidget::InitSignals()
     }));
     if (QFunction* messages = QFunction::Instance())
         link(connect(messages, &QFunction::SigStopRender, this, &QRenderWidget::OnSigStopRender));
+    if (m_pCrossHelperWidget) {
+        link(connect(m_pCrossHelperWidget, &VeskCrossHelperWidget::SigHideCross, this,
+            &QRenderWidget::OnCrossHelperBtnClicked));
+        link(connect(m_pCrossHelperWidget, &VeskCrossHelperWidget::SigCrossCoorChanged, this,
+            &QRenderWidget::CalcCrossHelperGemotry));
+    }
     return ok;
 }
 
@@ -308,8 +330,10 @@ void QRenderWidget::Release()
             freeOwned(*bar);
         }
     }
-    m_pGridWidget = nullptr;
-    m_pCrossHelperWidget = nullptr;
+    // Windows of the multi-view, so the view frees them itself; the cross
+    // line writes its settings as it goes.
+    freeOwned(m_pGridWidget);
+    freeOwned(m_pCrossHelperWidget);
     m_pHistogramWidget = nullptr;
     m_pHistogramSubWidget = nullptr;
     ClearTempCurveData();
@@ -524,6 +548,10 @@ void QRenderWidget::OnUpdateDisplayRect()
     tagZQRectF display;
     m_pPreviewWidget->GetDisplayRect(source, display);
     tagZQRectF whole { 0.0f, 1.0f, 0.0f, 1.0f };
+    // A pan moves the shown part without a zoom step: the cross line on an
+    // image pixel follows it here.
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setCurImageRect(m_pPreviewWidget->curIamgeRect());
     if (m_lCameraID >= 0) {
         const TaskRef task = findTask();
         if (task.camera)
@@ -674,9 +702,9 @@ void QRenderWidget::RotateRight()
 
 void QRenderWidget::rotate(bool left)
 {
-    // The cross-line overlay, once it exists, takes the new angle and is
-    // switched off while the turned image allows no zoom; the turn itself
-    // needs only the camera's task.
+    // The cross line takes the new angle and is switched off while the
+    // turned image allows no zoom; the turn itself needs only the camera's
+    // task.
     const TaskRef task = findTask();
     if (!task.camera || !m_pPreviewWidget)
         return;
@@ -686,11 +714,18 @@ void QRenderWidget::rotate(bool left)
         task.camera->RotateLeft();
     else
         task.camera->RotateRight();
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setRotateDegree(task.camera->RotateDegree());
     m_pPreviewWidget->OnDisplayZoomToFitByRotate();
     DisplayZoomToFit();
     m_pPreviewWidget->OnRotate(left);
 
-    const bool crossVisible = IsCrossVisible() && task.camera->IsMeetZoomCondition();
+    const bool zoomable = task.camera->IsMeetZoomCondition();
+    if (m_pCrossHelperWidget && !zoomable && GetCrossIsImageCoor() && !m_pCrossHelperWidget->isHidden())
+        OnCrossHelperBtnClicked();
+    const bool crossVisible = IsCrossVisible() && zoomable;
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setVisible(crossVisible);
     forEachToolBar([crossVisible](QRenderToolBar* bar) { bar->UpdateCrossHelperBtnImg(crossVisible); });
     QRenderToolBar* embedded = embeddedToolBar();
     if (embedded && embedded->isVisible())
@@ -759,13 +794,19 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
     switch (nIndex) {
     case CmdCrossHelper:
+        OnCrossHelperBtnClicked();
+        return;
     case CmdCrossHelperEdit:
+        OnCrossLineEditorBtnClicked();
+        return;
     case CmdGrid:
+        OnGridBtnClicked();
+        return;
     case CmdGridEdit:
+        OnGridEditorBtnClicked();
+        return;
     case CmdHistogram:
-        // The view's own commands: each works on an overlay or tool of the
-        // view (cross line, grid, histogram) and does nothing while the view
-        // has none.
+        // The histogram tool's command does nothing while the view has none.
         return;
     case CmdSharpness:
         OnSharpnessClicked();
@@ -777,8 +818,12 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
 
 void QRenderWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The cross-line overlay, once it exists, opens its own menu while the
-    // cursor is over the cross.
+    // Over the cross the cross line's own menu opens instead.
+    if (m_pCrossHelperWidget && m_pCrossHelperWidget->isCrossHover()) {
+        m_pCrossHelperWidget->setCrossContextMenu(event->globalPos());
+        event->accept();
+        return;
+    }
     event->ignore(); // reaches the multi-view behind the view unless a menu opens
     const TaskRef task = findTask();
     QLocalCfg* cfg = QLocalCfg::Instance();

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMap>
-#include <mutex>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -24,6 +23,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <mutex>
 
 #include <functional>
 #include <memory>
@@ -47,9 +47,9 @@ struct _EMBEDDED_IMAGE_INFO_;
 // The navigator.
 class QSubPrevWidget;
 // Windows of the view that other parts of the program build: the overlays
-// over the image, the histogram tool and the temperature strip. Until those
-// parts exist their members stay null and every step that needs one does
-// nothing.
+// over the image, the histogram tool and the temperature strip. A member
+// that is null (a part that could not be made, or is not built yet) makes
+// every step that needs it do nothing.
 class VeskCrossHelperWidget;
 class VeskGridWidget;
 class VeskHistogramSubWidget;
@@ -195,7 +195,24 @@ public:
     bool isInToolBtn(const QPoint& globalPos) override;
     void SetCrossHelpWidgetVisible(bool visible) override;
     bool GetCrossHelpBtnIsOpen() override;
-    QWidget* CrossWidget() override { return nullptr; }
+    QWidget* CrossWidget() override;
+    // The cross line on or off from the toolbar's button and the overlay's
+    // menu; the buttons show the result.
+    void OnCrossHelperBtnClicked();
+    // Lays the cross line over the preview (window coordinates) or over its
+    // display widget (image coordinates), and redraws it.
+    void CalcCrossHelperGemotry();
+    void OnCrossLineEditorBtnClicked();
+    // The grid on or off from the toolbar's button.
+    void OnGridBtnClicked();
+    void OnGridEditorBtnClicked();
+    // Lays the grid over the preview.
+    void CalcGridGemotry();
+    // The settings name of the cross line: the camera's serial number, empty
+    // without camera task.
+    QString GetCrossHelperConfigName();
+    VeskCrossHelperWidget* crossHelperWidget() const { return m_pCrossHelperWidget; }
+    VeskGridWidget* gridWidget() const { return m_pGridWidget; }
     void CalcToolBarPos();
     void DoWidgetSizeChanged(bool fromToolBarCheck);
     // The recording overlay to the preview's top right corner.
@@ -328,6 +345,8 @@ private:
     // A new frame size: the toolbars learn whether the gauge can be offered
     // (Mono8 only) and an open gauge closes when it cannot.
     void followSharpness();
+    // Shows the cross line under the rules of its button; true when shown.
+    bool showCrossHelper();
     template <class Fn> void forEachToolBar(Fn fn);
 
     // The context-menu entries, in the order of the menu.

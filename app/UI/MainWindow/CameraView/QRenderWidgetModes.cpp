@@ -1,8 +1,7 @@
 // How the camera view follows the program's full-screen and layout modes,
 // where its floating toolbar goes, and what showing, hiding, moving and
-// resizing the view change, and how it paints itself into an image. The
-// overlays over the image join here once they exist: each step that places
-// or toggles one does nothing until then.
+// resizing the view change, how it drives the cross line and the grid over
+// its image, and how it paints itself into an image.
 #include "QRenderWidget.h"
 
 #include "QPrevStatusBar.h"
@@ -10,9 +9,13 @@
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "VeskCrossHelperWidget.h"
+#include "VeskGridWidget.h"
 #include "VeskRecordingTipWidget.h"
 
 #include <COMMONINTERFACE.h>
+#include <IVeskMultiView.h>
+#include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <VeskCollectInfoTools.h>
 
@@ -20,8 +23,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -109,6 +114,9 @@ void QRenderWidget::applyModeChange(void* data)
     floating->ChangedToolBar(c.largeFloating);
     floating->setAttribute(Qt::WA_WState_ExplicitShowHide, m_bEmbeddedToolBar);
     floating->SetSimpleMode(c.simple);
+    // The cells of a split layout are too small for a grid.
+    if (c.simple && m_pGridWidget)
+        m_pGridWidget->hide();
     if (c.fullScreen)
         DoFullScreen();
     if (m_pPreviewWidget)
@@ -125,9 +133,16 @@ void QRenderWidget::applyModeChange(void* data)
 void QRenderWidget::DoFullScreen()
 {
     // The windows over the image are shown again, so that they stand above
-    // the main window that just left or entered full screen. The cross line,
-    // the grid, the recording overlay and the histogram tool, once the view
-    // has them, come before the preview, in that order.
+    // the main window that just left or entered full screen: the cross line,
+    // the grid, the recording overlay and the histogram tool (once the view
+    // has one), then the preview.
+    for (QWidget* overlay :
+        { static_cast<QWidget*>(m_pCrossHelperWidget), static_cast<QWidget*>(m_pGridWidget) }) {
+        if (overlay && !overlay->isHidden()) {
+            overlay->hide();
+            overlay->show();
+        }
+    }
     if (m_pRecordingTip && !m_pRecordingTip->isHidden()) {
         m_pRecordingTip->hide();
         m_pRecordingTip->show();
@@ -179,17 +194,20 @@ void QRenderWidget::DoParentMove()
         return;
     DoWidgetSizeChanged(false);
     m_pPreviewWidget->DoMainWindowMove();
-    // The grid and cross-line overlays, once they exist, follow as on a move
-    // of the view itself.
+    if (m_pGridWidget && !m_pGridWidget->isHidden())
+        CalcGridGemotry();
+    if (m_pCrossHelperWidget && !m_pCrossHelperWidget->isHidden())
+        CalcCrossHelperGemotry();
 }
 
 void QRenderWidget::SetCursorPostion(const QPoint& globalPos)
 {
-    // The cross-line overlay, once it exists, learns the position first.
     QRenderToolBar* floating = floatToolBar();
     QWidget* mainWindow = COMMONINTERFACE::mainWindow();
     if (!floating || !mainWindow)
         return;
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setCursorPosition(globalPos);
     if (embeddedToolBar() && m_bEmbeddedToolBar) {
         floating->hide();
         return;
@@ -241,11 +259,111 @@ bool QRenderWidget::isInToolBtn(const QPoint& globalPos)
     return false;
 }
 
+QWidget* QRenderWidget::CrossWidget()
+{
+    return m_pCrossHelperWidget;
+}
+
+QString QRenderWidget::GetCrossHelperConfigName()
+{
+    if (m_lCameraID < 0)
+        return QString();
+    const TaskRef task = findTask();
+    return task.basic ? task.basic->_GetCameraSerialNum() : QString();
+}
+
+bool QRenderWidget::showCrossHelper()
+{
+    if (!m_pCrossHelperWidget || !m_pPreviewWidget || m_lCameraID == -1)
+        return false;
+    if (m_lCameraID >= 0) {
+        const TaskRef task = findTask();
+        if (!task.camera || !task.camera->IsHaveFrameData())
+            return false;
+        // A cross on an image pixel needs the zoom the turned image may not
+        // allow.
+        if (m_pCrossHelperWidget->GetCrossIsImageCoor() && !task.camera->IsMeetZoomCondition())
+            return false;
+        m_pPreviewWidget->OnDisplayZoomToFit(true);
+        m_pCrossHelperWidget->setRotateDegree(task.camera->RotateDegree());
+    } else {
+        m_pPreviewWidget->OnDisplayZoomToFit(true);
+    }
+    CalcCrossHelperGemotry();
+    m_pCrossHelperWidget->show();
+    return true;
+}
+
+void QRenderWidget::OnCrossHelperBtnClicked()
+{
+    bool shown = false;
+    if (m_pCrossHelperWidget && !m_pCrossHelperWidget->isHidden())
+        m_pCrossHelperWidget->hide();
+    else
+        shown = showCrossHelper();
+    OnCrossHelperChanged(shown);
+}
+
 void QRenderWidget::SetCrossHelpWidgetVisible(bool visible)
 {
-    // The cross-line overlay, once it exists, is shown or hidden here by the
-    // rules of the cross-line button; the buttons show what was asked.
+    // The buttons show what was asked, even when a camera without frames
+    // leaves the cross hidden.
+    if (visible)
+        showCrossHelper();
+    else if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->hide();
     OnCrossHelperChanged(visible);
+}
+
+void QRenderWidget::CalcCrossHelperGemotry()
+{
+    if (!m_pCrossHelperWidget || !m_pPreviewWidget)
+        return;
+    QWidget* target = m_pCrossHelperWidget->GetCrossIsImageCoor() && m_pPreviewWidget->displayWidget()
+        ? m_pPreviewWidget->displayWidget()
+        : m_pPreviewWidget;
+    m_pCrossHelperWidget->setGeometry(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+    m_pCrossHelperWidget->updateCrossHelper();
+}
+
+void QRenderWidget::OnCrossLineEditorBtnClicked()
+{
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->showEditor(getCrossEditorPosition());
+}
+
+void QRenderWidget::CalcGridGemotry()
+{
+    if (!m_pGridWidget || !m_pPreviewWidget)
+        return;
+    m_pGridWidget->setGeometry(QRect(m_pPreviewWidget->mapToGlobal(QPoint(0, 0)), m_pPreviewWidget->size()));
+}
+
+void QRenderWidget::OnGridBtnClicked()
+{
+    if (!m_pGridWidget)
+        return;
+    CalcGridGemotry();
+    const bool show = m_pGridWidget->isHidden();
+    m_pGridWidget->setVisible(show);
+    if (QRenderToolBar* floating = floatToolBar()) {
+        floating->UpdateGridBtnImg(show);
+        if (QRenderToolBar* embedded = embeddedToolBar())
+            embedded->UpdateGridBtnImg(show);
+    }
+}
+
+void QRenderWidget::OnGridEditorBtnClicked()
+{
+    if (!m_pGridWidget)
+        return;
+    QPoint at(0, 0);
+    QRenderToolBar* embedded = embeddedToolBar();
+    if (embedded && m_bEmbeddedToolBar)
+        at = embedded->getGridEditorPosition();
+    else if (QRenderToolBar* floating = floatToolBar())
+        at = floating->getGridEditorPosition();
+    m_pGridWidget->showEditor(at);
 }
 
 bool QRenderWidget::GetCrossHelpBtnIsOpen()
@@ -269,6 +387,8 @@ bool QRenderWidget::event(QEvent* e)
             CalcRecordTipWidgetShowPos();
             m_pRecordingTip->show();
         }
+        if (m_pCrossHelperWidget && !m_pCrossHelperWidget->isHidden())
+            SetCrossHelpWidgetVisible(true);
     } else if (e->type() == QEvent::Hide) {
         const TaskRef task = findTask();
         if (m_lCameraID >= 0 && !task.camera)
@@ -284,14 +404,62 @@ bool QRenderWidget::event(QEvent* e)
             floating->hide();
         if (m_pRecordingTip)
             m_pRecordingTip->hide();
+        // A view taken out of the cells keeps no cross line or grid on the
+        // screen; one hidden by a layout change keeps them for its return.
+        IVeskMultiView* grid = COMMONINTERFACE::multiView();
+        if (!grid || !grid->IsContainRenderWidget(this)) {
+            if (m_pCrossHelperWidget && !m_pCrossHelperWidget->isHidden())
+                OnCrossHelperBtnClicked();
+            if (m_pGridWidget && !m_pGridWidget->isHidden())
+                OnGridBtnClicked();
+        }
     }
     return result;
 }
 
 bool QRenderWidget::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_pPreviewWidget && e->type() == QEvent::Resize)
-        resetCameraWinId();
+    const bool crossShown = m_pCrossHelperWidget && m_pCrossHelperWidget->isVisible();
+    const bool crossOnImage = crossShown && m_pCrossHelperWidget->GetCrossIsImageCoor();
+    if (watched == m_pPreviewWidget && m_pPreviewWidget) {
+        if (crossShown && !crossOnImage) {
+            // In window coordinates the cross is dragged through the preview.
+            switch (e->type()) {
+            case QEvent::MouseButtonPress: {
+                auto* me = static_cast<QMouseEvent*>(e);
+                if (me->button() == Qt::LeftButton
+                    && m_pCrossHelperWidget->setCrossPressPos(m_pPreviewWidget->mapToGlobal(me->pos())))
+                    return true;
+                break;
+            }
+            case QEvent::MouseMove:
+                m_pCrossHelperWidget->setCrossMovePos(
+                    m_pPreviewWidget->mapToGlobal(static_cast<QMouseEvent*>(e)->pos()));
+                break;
+            case QEvent::MouseButtonRelease:
+                m_pCrossHelperWidget->releaseCrossPress();
+                break;
+            default:
+                break;
+            }
+        }
+        if (e->type() == QEvent::Resize) {
+            if (m_pGridWidget && !m_pGridWidget->isHidden())
+                CalcGridGemotry();
+            if (crossShown && !crossOnImage)
+                CalcCrossHelperGemotry();
+            resetCameraWinId();
+        }
+    } else if (m_pPreviewWidget && watched == m_pPreviewWidget->displayWidget()) {
+        if (crossOnImage && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+            CalcCrossHelperGemotry();
+    } else if (e->type() == QEvent::Wheel && m_pPreviewWidget
+        && (watched == m_pGridWidget || watched == m_pCrossHelperWidget)) {
+        // A wheel over an overlay zooms the preview as over the preview.
+        auto* we = static_cast<QWheelEvent*>(e);
+        m_pPreviewWidget->doWheelEvent(
+            m_pPreviewWidget->mapFromGlobal(we->globalPosition().toPoint()), we->angleDelta().y());
+    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -306,6 +474,10 @@ void QRenderWidget::resizeEvent(QResizeEvent* e)
 void QRenderWidget::moveEvent(QMoveEvent* e)
 {
     DoWidgetSizeChanged(false);
+    if (m_pGridWidget && !m_pGridWidget->isHidden())
+        CalcGridGemotry();
+    if (m_pCrossHelperWidget && !m_pCrossHelperWidget->isHidden())
+        CalcCrossHelperGemotry();
     QWidget::moveEvent(e);
 }
 
@@ -328,25 +500,25 @@ void QRenderWidget::renderImage(QPaintDevice* device, bool withParent)
 // keep inside the frame.
 bool QRenderWidget::IsCrossVisible() const
 {
-    return false;
+    return m_pCrossHelperWidget && m_pCrossHelperWidget->isVisible();
 }
 
 bool QRenderWidget::GetCrossEnableZoom() const
 {
-    return false;
+    return m_pCrossHelperWidget && m_pCrossHelperWidget->GetCrossEnableZoom();
 }
 
 bool QRenderWidget::GetCrossIsImageCoor() const
 {
-    return false;
+    return m_pCrossHelperWidget && m_pCrossHelperWidget->GetCrossIsImageCoor();
 }
 
 int QRenderWidget::GetCrossX() const
 {
-    return -1;
+    return m_pCrossHelperWidget ? m_pCrossHelperWidget->GetCrossX() : -1;
 }
 
 int QRenderWidget::GetCrossY() const
 {
-    return -1;
+    return m_pCrossHelperWidget ? m_pCrossHelperWidget->GetCrossY() : -1;
 }

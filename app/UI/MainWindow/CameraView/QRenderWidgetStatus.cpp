@@ -4,6 +4,8 @@
 // the navigator and status-item chooser.
 #include "QRenderWidget.h"
 
+#include "VeskCrossHelperWidget.h"
+
 #include <basekit/VeskRaceCheck.h>
 
 #include "QPrevStatusBar.h"
@@ -178,7 +180,8 @@ void QRenderWidget::OnStatusChanged(int nFlage)
 
 void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
 {
-    // The cross-line overlay, once it exists, learns the size first.
+    if (m_pCrossHelperWidget)
+        m_pCrossHelperWidget->setImageWidthHeight(nWidth, nHeight);
     const QString size = QStringLiteral("%1 * %2").arg(nWidth).arg(nHeight);
     if (m_pStatusBar)
         m_pStatusBar->SetImageSize(size);
@@ -192,6 +195,8 @@ void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
 
 void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
 {
+    if (m_pCrossHelperWidget && m_pPreviewWidget)
+        m_pCrossHelperWidget->setCurImageRect(m_pPreviewWidget->curIamgeRect());
     if (!m_pStatusBar)
         return;
     m_pStatusBar->SetZoomInfo(tr("Zoom: %1%").arg(strZoomRate));

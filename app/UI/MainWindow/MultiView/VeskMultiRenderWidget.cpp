@@ -441,6 +441,26 @@ bool VeskMultiRenderWidget::IsContainRenderWidget(QWidget* view) const
     return cellOf(view).isValid();
 }
 
+bool VeskMultiRenderWidget::cellAt(const QPoint& globalPos, int* row, int* column)
+{
+    const CeilIndex cell = indexOf(globalPos);
+    if (!cell.isValid())
+        return false;
+    *row = cell.row;
+    *column = cell.column;
+    return true;
+}
+
+bool VeskMultiRenderWidget::currentCell(int* row, int* column) const
+{
+    const CeilIndex cell = currentIndex();
+    if (!cell.isValid())
+        return false;
+    *row = cell.row;
+    *column = cell.column;
+    return true;
+}
+
 void VeskMultiRenderWidget::setCurrentIndex(int row, int column)
 {
     CustomMultiSquare::setCurrentIndex(CeilIndex(row, column, row, column));

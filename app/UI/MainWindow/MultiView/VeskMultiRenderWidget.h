@@ -64,6 +64,8 @@ public:
     void addRenderWidget(int row, int column, int lastRow, int lastColumn, QWidget* view);
     void removeRenderWidget(long cameraId) override;
     QWidget* renderWidget(int row, int column) const override;
+    bool cellAt(const QPoint& globalPos, int* row, int* column) override;
+    bool currentCell(int* row, int* column) const override;
     int renderWidgetCount() const override;
     QWidget* currentRenderWidget() const { return m_pCurrentView.data(); }
     bool IsContainRenderWidget(QWidget* view) const override;

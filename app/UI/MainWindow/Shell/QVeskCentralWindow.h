@@ -86,7 +86,8 @@ public:
     void Release();
 
     // Commands (the dispatcher and its actions).
-    void OnActionShortCut(int nIndex);
+    // Reached by name from the overlays, which sit below the shell.
+    Q_INVOKABLE void OnActionShortCut(int nIndex);
     void OnActionBuildInControl();
     Q_INVOKABLE void UpdateToolBarBtn(int nType, long lCameraID);
     void SetToolBarCrossHelperBtnEnable(long lCameraID);

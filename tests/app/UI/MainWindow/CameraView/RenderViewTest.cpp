@@ -13,6 +13,7 @@
 #include <COMMONINTERFACE.h>
 #include <IVeskCameraViews.h>
 
+#include <CrossHelperConfig.h>
 #include <IVeskFeaturePanel.h>
 #include <IVeskFeatureTree.h>
 #include <QCameraBasicTask.h>
@@ -32,7 +33,11 @@
 #include <VeskBandwidthAdjustInfoTools.h>
 #include <VeskCameraViewRegistry.h>
 #include <VeskCollectInfoTools.h>
+#include <VeskCrossHelperWidget.h>
+#include <VeskCrossHelperWidgetEditor.h>
 #include <VeskEmbeddedInfoTools.h>
+#include <VeskGridWidget.h>
+#include <VeskGridWidgetEditor.h>
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 
@@ -52,12 +57,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTransform>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -816,6 +823,16 @@ TEST_F(RenderView, ToolbarCommandsTheViewKeepsAndThoseItForwards)
     const Case cases[] = { { 82, false }, { 83, false }, { 84, false }, { 85, false }, { 86, false },
         { 87, false }, { 46, true }, { 47, true }, { 67, true }, { 79, true }, { 80, true }, { 88, true },
         { 89, true }, { 71, true } };
+    // The editor commands open their pop-ups, which run until they are
+    // hidden, as a click beside them would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if ((qobject_cast<VeskCrossHelperWidgetEditor*>(top) || qobject_cast<VeskGridWidgetEditor*>(top))
+                && top->isVisible())
+                top->hide();
+    });
+    closer.start(20);
     for (const Case& c : cases) {
         forwarded.clear();
         emit view->floatToolBar()->SigToolBarBtnClicked(c.command);
@@ -1531,6 +1548,104 @@ TEST_F(RenderView, UnplugWhileGrabbingKeepsTheLastImageAndLeaksNothing)
     COMMONINTERFACE::removeRenderWidget(kColour);
     EXPECT_EQ(COMMONINTERFACE::findRenderWidget(kColour), nullptr);
     VeskSim_Replug("VKGC0002");
+}
+
+// The cross line and the grid as the view drives them: shown from the
+// toolbar's commands under the view's rules, laid over the preview, dragged
+// through the preview's own mouse events, with their own menu over the
+// cross, zooming the preview from the wheel, the grid gone in the split
+// layout, and both switched off when a view out of the cells is hidden.
+TEST_F(RenderView, CrossLineAndGridFollowTheView)
+{
+    // The overlays are windows of the multi-view; none holds the view in a
+    // cell here.
+    QWidget multiView;
+    COMMONINTERFACE::setMultiRenderWidget(&multiView);
+    // The pointer poll reaches a view's cross only beside a main window.
+    QWidget mainWindow;
+    COMMONINTERFACE::setMainWindow(&mainWindow);
+    QRenderWidget* view = openCamera(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(view, nullptr);
+    VeskCrossHelperWidget* cross = view->crossHelperWidget();
+    VeskGridWidget* grid = view->gridWidget();
+    ASSERT_NE(cross, nullptr);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(view->CrossWidget(), cross);
+    EXPECT_EQ(cross->config()->GetGroupName(), QStringLiteral("VKGC0002")) << "settings by serial number";
+    EXPECT_TRUE(cross->isHidden());
+    EXPECT_TRUE(grid->isHidden());
+
+    // Without frames the request shows on the buttons only.
+    view->SetCrossHelpWidgetVisible(true);
+    EXPECT_TRUE(cross->isHidden());
+    EXPECT_TRUE(view->GetCrossHelpBtnIsOpen());
+    view->SetCrossHelpWidgetVisible(false);
+
+    ASSERT_TRUE(m_central->run(Worker::OPERATE_START_GRABBING, kColour));
+    ASSERT_TRUE(waitFor([&] { return camera(kColour)->IsHaveFrameData(); }));
+    QPreviewWidget* preview = view->previewWidget();
+    emit view->embeddedToolBar()->SigToolBarBtnClicked(QRenderWidget::CmdCrossHelper);
+    ASSERT_TRUE(cross->isVisible());
+    EXPECT_TRUE(view->IsCrossVisible());
+    EXPECT_TRUE(view->GetCrossHelpBtnIsOpen());
+    const QRect overPreview(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    EXPECT_EQ(cross->geometry(), overPreview) << "window coordinates: over the preview";
+    EXPECT_EQ(cross->crossPoint(), QPoint(preview->width() / 2, preview->height() / 2));
+    EXPECT_EQ(QPoint(view->GetCrossX(), view->GetCrossY()), cross->crossPoint());
+
+    // A drag through the preview's mouse events.
+    const QPoint centre = cross->crossPoint();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, preview->mapToGlobal(centre), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(preview, &press) && cross->isDragging()) << "taken by the cross";
+    const QPoint to = centre - QPoint(100, 50);
+    QMouseEvent move(
+        QEvent::MouseMove, to, preview->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, preview->mapToGlobal(to), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &release);
+    EXPECT_FALSE(cross->isDragging());
+    EXPECT_EQ(cross->crossPoint(), to);
+
+    // Over the cross the view's menu is the cross's.
+    view->SetCursorPostion(cross->mapToGlobal(cross->crossPoint()));
+    ASSERT_TRUE(cross->isCrossHover());
+    const MenuRun crossMenu = runMenu(view);
+    EXPECT_EQ(crossMenu.visible, (QStringList { "Hide Cross Line", "Lock Cross Line", "Central" }));
+    view->SetCursorPostion(QPoint(-100, -100));
+    EXPECT_FALSE(cross->isCrossHover());
+
+    // A wheel step over the cross zooms the preview.
+    const QRect shown = preview->curIamgeRect();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(cross->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cross, &wheel);
+    EXPECT_LT(preview->curIamgeRect().width(), shown.width());
+
+    emit view->embeddedToolBar()->SigToolBarBtnClicked(QRenderWidget::CmdGrid);
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->geometry(), overPreview);
+    // The split layout's cells take no grid.
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_2);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    EXPECT_TRUE(grid->isHidden());
+    COMMONINTERFACE::setRenderFullScreenMode(COMMONINTERFACE::RenderMode_Normal);
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FULLSCREEN_CHANGED, nullptr);
+    emit view->embeddedToolBar()->SigToolBarBtnClicked(QRenderWidget::CmdGrid);
+    ASSERT_TRUE(grid->isVisible());
+
+    // No cell holds the view (no multi-view here): hidden, it keeps neither.
+    view->hide();
+    EXPECT_TRUE(cross->isHidden());
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_FALSE(view->GetCrossHelpBtnIsOpen());
+    EXPECT_TRUE(m_central->commands.empty()) << "the view keeps these commands";
+    m_central->run(Worker::OPERATE_STOP_GRABBING, kColour);
+    // The view goes before the windows it placed on the multi-view.
+    COMMONINTERFACE::removeRenderWidget(kColour);
+    COMMONINTERFACE::setMultiRenderWidget(nullptr);
+    COMMONINTERFACE::setMainWindow(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#include "VeskGridWidget.h"
+
+#include "VeskGridWidgetEditor.h"
+
+#include <COMMONINTERFACE.h>
+#include <QLocalCfg.h>
+
+#include <skinkit/Custom.h>
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+
+#include <algorithm>
+
+VeskGridWidget::VeskGridWidget(QWidget* parent)
+    : CustomMainWindow(parent)
+{
+    cSetBackgroundColor(QStringLiteral("#00000000"));
+    cSetBorderWidth(0, Custom::AllEdge);
+    cSetTitleVisible(false);
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    updateGrid();
+}
+
+VeskGridWidget::~VeskGridWidget()
+{
+    // The editor is a window of the multi-view; it goes with its overlay.
+    if (m_pEditor)
+        m_pEditor->deleteLater();
+}
+
+VeskGridWidgetEditor* VeskGridWidget::editor() const
+{
+    return m_pEditor.data();
+}
+
+void VeskGridWidget::updateGrid()
+{
+    if (QLocalCfg* cfg = QLocalCfg::Instance()) {
+        // The stored spacing is not checked where it is read: below 1 the
+        // lines would never advance.
+        m_nSpacing = std::max(1, cfg->RenderGridGap());
+        // A hand-edited name that is no colour draws in the skin's colour.
+        const QColor stored(cfg->RenderGridColor());
+        m_color = stored.isValid()
+            ? stored
+            : Custom::getDataBaseColor(QStringLiteral("CommonColor_RenderGrid")).color();
+    }
+    update();
+}
+
+void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color)
+{
+    const int g = std::max(1, spacing);
+    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1));
+    for (int x = g; x <= w - 1; x += g)
+        painter.drawLine(QPoint(x, 0), QPoint(x, h - 1));
+    for (int y = g; y <= h - 1; y += g)
+        painter.drawLine(QPoint(0, y), QPoint(w - 1, y));
+}
+
+void VeskGridWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintGrid(painter, width(), height(), m_nSpacing, m_color);
+}
+
+void VeskGridWidget::showEvent(QShowEvent* event)
+{
+    updateGrid();
+    CustomMainWindow::showEvent(event);
+}
+
+void VeskGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        CustomMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (COMMONINTERFACE::isFullScreenMode(COMMONINTERFACE::renderFullScreenMode())) {
+        if (QWidget* central = COMMONINTERFACE::centralWindow())
+            QMetaObject::invokeMethod(central, "OnActionShortCut", Q_ARG(int, 67));
+    }
+    event->accept();
+}
+
+void VeskGridWidget::showEditor(const QPoint& pos)
+{
+    if (!m_pEditor) {
+        m_pEditor = new VeskGridWidgetEditor(parentWidget());
+        connect(m_pEditor, &VeskGridWidgetEditor::sigGridChanged, this, &VeskGridWidget::updateGrid);
+    }
+    m_pEditor->move(pos);
+    m_pEditor->initValue();
+    m_pEditor->cPopup();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <skinkit/CustomMainWindow.h>
+
+#include <QColor>
+#include <QPointer>
+
+class VeskGridWidgetEditor;
+
+// The grid a camera view lays over its preview: thin vertical and
+// horizontal lines at one spacing in one colour. Spacing and colour are the
+// program-wide settings of the local configuration, shared by all views; the
+// overlay reads them on every show and whenever its editor reports a change.
+// A frameless, translucent window whose Qt parent is the multi-view; the view
+// places it. GUI thread only.
+class VeskGridWidget : public CustomMainWindow {
+    Q_OBJECT
+public:
+    explicit VeskGridWidget(QWidget* parent = nullptr);
+    ~VeskGridWidget() override;
+
+    void showEditor(const QPoint& pos);
+
+    int spacing() const { return m_nSpacing; }
+    QColor color() const { return m_color; }
+    VeskGridWidgetEditor* editor() const;
+
+    // Draws the lines of an overlay of w x h: x = g, 2g, ... up to w - 1 and
+    // y = g, 2g, ... up to h - 1, none at 0.
+    static void paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color);
+
+public slots:
+    void updateGrid();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_nSpacing = 30;
+    QColor m_color { Qt::red };
+    QPointer<VeskGridWidgetEditor> m_pEditor;
+};
