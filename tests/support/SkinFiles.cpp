@@ -1,6 +1,9 @@
 #include "SkinFiles.h"
 
+#include <basekit/VeskFunction.h>
 #include <skinkit/Custom.h>
+
+#include <QCoreApplication>
 
 #include <QResource>
 #include <QString>
@@ -38,6 +41,25 @@ void unload(const char* skin)
 {
     for (const char* name : kFiles)
         QResource::unregisterResource(rcc(name, skin));
+}
+
+Scope::Scope(const char* skin, const QString& language)
+    : m_skin(skin)
+{
+    m_ok = load(skin);
+    VeskInterface::setLanguage(language);
+    if (language != QLatin1String("ENG")) {
+        m_translated = m_chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm"))
+            && QCoreApplication::installTranslator(&m_chinese);
+        m_ok = m_ok && m_translated;
+    }
+}
+
+Scope::~Scope()
+{
+    if (m_translated)
+        QCoreApplication::removeTranslator(&m_chinese);
+    unload(m_skin);
 }
 
 } // namespace SkinFiles

@@ -301,13 +301,8 @@ TEST_P(PageScreens, TheFourPages)
     const QString language = QString::fromLatin1(std::get<1>(GetParam()));
     TempDataRoot root;
     ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(SkinFiles::load(skin));
-    VeskInterface::setLanguage(language);
-    QTranslator chinese;
-    if (language != QLatin1String("ENG")) {
-        ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
-        QCoreApplication::installTranslator(&chinese);
-    }
+    SkinFiles::Scope scope(skin, language);
+    ASSERT_TRUE(scope.ok());
     {
         QLocalCfg::Instance()->setIsResendChecked(true);
         QLocalCfg::Instance()->SetResendPercent(100);
@@ -335,9 +330,7 @@ TEST_P(PageScreens, TheFourPages)
                 + QStringLiteral("/%1_%2_%3.png").arg(QLatin1String(p.name), QLatin1String(skin), language)));
         }
     }
-    QCoreApplication::removeTranslator(&chinese);
     QLocalCfg::ReleaseInstance();
-    SkinFiles::unload(skin);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndLanguages, PageScreens,

@@ -371,13 +371,8 @@ TEST_P(OptionsScreens, TheDialogOnEachPage)
     const QString language = QString::fromLatin1(std::get<1>(GetParam()));
     TempDataRoot root;
     ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(SkinFiles::load(skin));
-    VeskInterface::setLanguage(language);
-    QTranslator chinese;
-    if (language != QLatin1String("ENG")) {
-        ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
-        QCoreApplication::installTranslator(&chinese);
-    }
+    SkinFiles::Scope scope(skin, language);
+    ASSERT_TRUE(scope.ok());
     {
         QTemporaryDir out;
         QLocalCfg::Instance()->SetDataOutputFolder(out.path());
@@ -396,9 +391,7 @@ TEST_P(OptionsScreens, TheDialogOnEachPage)
                 dir + QStringLiteral("/options_%1_%2_%3.png").arg(page).arg(QLatin1String(skin), language)));
         }
     }
-    QCoreApplication::removeTranslator(&chinese);
     QLocalCfg::ReleaseInstance();
-    SkinFiles::unload(skin);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndLanguages, OptionsScreens,

@@ -476,13 +476,8 @@ TEST_P(RecordingScreens, ThePageInEachCaptureModeAndWithRaw)
     const QString language = QString::fromLatin1(std::get<1>(GetParam()));
     TempDataRoot root;
     ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(SkinFiles::load(skin));
-    VeskInterface::setLanguage(language);
-    QTranslator chinese;
-    if (language != QLatin1String("ENG")) {
-        ASSERT_TRUE(chinese.load(QStringLiteral(TARVO_OUTPUT_DIR "/Translation/Client_zh_CN.qm")));
-        QCoreApplication::installTranslator(&chinese);
-    }
+    SkinFiles::Scope scope(skin, language);
+    ASSERT_TRUE(scope.ok());
     {
         QTemporaryDir out;
         QLocalCfg::Instance()->SetDataOutputFolder(out.path());
@@ -511,9 +506,7 @@ TEST_P(RecordingScreens, ThePageInEachCaptureModeAndWithRaw)
                       .arg(QLatin1String(state), QLatin1String(skin), language)));
         }
     }
-    QCoreApplication::removeTranslator(&chinese);
     QLocalCfg::ReleaseInstance();
-    SkinFiles::unload(skin);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndLanguages, RecordingScreens,

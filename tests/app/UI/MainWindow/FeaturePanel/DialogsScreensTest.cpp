@@ -5,6 +5,7 @@
 #include "DialogsFixture.h"
 #include "TestWait.h"
 
+#include "SkinFiles.h"
 #include "TempDataRoot.h"
 #include "TextFit.h"
 
@@ -28,7 +29,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
-#include <QResource>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,38 +69,11 @@ private:
 
 ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new ScreensEnvironment);
 
-QString rcc(const char* name, const char* skin)
-{
-    return QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_%2.rcc").arg(QLatin1String(name), QLatin1String(skin));
-}
-
-bool loadSkin(const char* skin)
-{
-    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" }) {
-        if (!QResource::registerResource(rcc(name, skin)))
-            return false;
-    }
-    static bool s_xmlAdded = false;
-    if (!s_xmlAdded) {
-        Custom::addXmlPath(QStringLiteral(":/Skinkit/QSS/CustomStyleSheet.xml"));
-        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
-        s_xmlAdded = true;
-    }
-    Custom::changeSkin();
-    return true;
-}
-
-void unloadSkin(const char* skin)
-{
-    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
-        QResource::unregisterResource(rcc(name, skin));
-}
-
 class DialogScreens : public DialogWiring, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(loadSkin(GetParam()));
+        ASSERT_TRUE(SkinFiles::load(GetParam()));
         Custom::setLanguage(Custom::En_us);
         QLocalCfg::Instance()->m_strFeatureLangue = QStringLiteral("ENG");
         DialogWiring::SetUp();
@@ -111,7 +84,7 @@ protected:
         VeskFileAccessDialog::setFileChooser({});
         VeskSim_SetFileAccessPace(0, 0);
         DialogWiring::TearDown();
-        unloadSkin(GetParam());
+        SkinFiles::unload(GetParam());
     }
 
     // Writes the widget's picture and tells what text it cuts.

@@ -6,6 +6,7 @@
 #include "FeaturePanelFixture.h"
 #include "TestWait.h"
 
+#include "SkinFiles.h"
 #include "TempDataRoot.h"
 #include "TextFit.h"
 
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QResource>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,39 +70,12 @@ private:
 
 ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new ScreensEnvironment);
 
-QString rcc(const char* name, const char* skin)
-{
-    return QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_%2.rcc").arg(QLatin1String(name), QLatin1String(skin));
-}
-
-bool loadSkin(const char* skin)
-{
-    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" }) {
-        if (!QResource::registerResource(rcc(name, skin)))
-            return false;
-    }
-    static bool s_xmlAdded = false;
-    if (!s_xmlAdded) {
-        Custom::addXmlPath(QStringLiteral(":/Skinkit/QSS/CustomStyleSheet.xml"));
-        Custom::addXmlPath(QStringLiteral(":/Vesk/QSS/CustomStyleSheet_Vesk.xml"));
-        s_xmlAdded = true;
-    }
-    Custom::changeSkin();
-    return true;
-}
-
-void unloadSkin(const char* skin)
-{
-    for (const char* name : { "Skinkit", "Client", "ToolBarBtn" })
-        QResource::unregisterResource(rcc(name, skin));
-}
-
 class FeaturePanelScreens : public PanelWiring, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         // The panel takes its colours when it is made: the skin first.
-        ASSERT_TRUE(loadSkin(GetParam()));
+        ASSERT_TRUE(SkinFiles::load(GetParam()));
         Custom::setLanguage(Custom::En_us);
         QLocalCfg::Instance()->m_strFeatureLangue = QStringLiteral("ENG");
         QLocalCfg::Instance()->SetUserLevel(1);
@@ -111,7 +84,7 @@ protected:
     void TearDown() override
     {
         PanelWiring::TearDown();
-        unloadSkin(GetParam());
+        SkinFiles::unload(GetParam());
     }
 };
 
@@ -224,7 +197,7 @@ class FeaturePanelSkinChange : public PanelWiring {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(loadSkin("Default"));
+        ASSERT_TRUE(SkinFiles::load("Default"));
         Custom::setLanguage(Custom::En_us);
         QLocalCfg::Instance()->m_strFeatureLangue = QStringLiteral("ENG");
         PanelWiring::SetUp();
@@ -232,8 +205,8 @@ protected:
     void TearDown() override
     {
         PanelWiring::TearDown();
-        unloadSkin("GrayWhite");
-        unloadSkin("Default");
+        SkinFiles::unload("GrayWhite");
+        SkinFiles::unload("Default");
     }
 
     static int lightness(const QImage& image, QWidget* dock, QWidget* widget, QPoint at)
@@ -273,8 +246,8 @@ TEST_F(FeaturePanelSkinChange, BackgroundsFollowTheNewSkin)
     for (int l : sample(dock.grab().toImage()))
         EXPECT_LT(l, 100) << "the dark skin";
 
-    unloadSkin("Default");
-    ASSERT_TRUE(loadSkin("GrayWhite"));
+    SkinFiles::unload("Default");
+    ASSERT_TRUE(SkinFiles::load("GrayWhite"));
     TestWait::pumpFor(50);
     EXPECT_EQ(m_panel->palette().brush(m_panel->backgroundRole()).color(),
         Custom::getDataBaseColor(QStringLiteral("CommonColor_FeatureWidget_backgroundRole")).color());
