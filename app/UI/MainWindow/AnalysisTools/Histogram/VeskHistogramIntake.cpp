@@ -82,7 +82,6 @@ VeskHistogramIntake::~VeskHistogramIntake()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_pWorker = nullptr;
     m_pProcess.reset();
-    m_convertBuffer.Free();
 }
 
 void VeskHistogramIntake::setWorker(VeskHistogramWorker* worker)
@@ -248,8 +247,8 @@ void VeskHistogramIntake::swapChannel()
     swapChannelLocked();
 }
 
-bool VeskHistogramIntake::convertFrame(unsigned char* data, unsigned length, unsigned& width,
-    unsigned& height, VeskGvspPixelType& type, unsigned& outLength)
+bool VeskHistogramIntake::convertFrame(
+    unsigned char* data, unsigned length, unsigned& width, unsigned& height, VeskGvspPixelType& type)
 {
     Conversion conv {};
     if (!conversionOf(type, conv) || !m_pProcess)
@@ -269,58 +268,54 @@ bool VeskHistogramIntake::convertFrame(unsigned char* data, unsigned length, uns
         = QDataProcessManager::GetPixelSize(static_cast<_VESK_PIXEL_TYPE_>(conv.sizeType), width, height);
     if (size == 0)
         return false;
-    if (!m_convertBuffer.Reserve(size)) {
-        m_convertBuffer.Free();
-        return false;
-    }
-    unsigned code = 0;
-    if (jpeg) {
-        _VESK_DECODE_PARAM_ param;
-        std::memset(&param, 0, sizeof(param));
-        param.pSrcData = data;
-        param.nSrcDataLen = length;
-        param.pDstBuffer = m_convertBuffer.data();
-        param.nDstBufferSize = m_convertBuffer.size();
-        param.nFlag = 1;
-        param.enDstPixelType = VESK_PIXEL_TYPE_RGB8;
-        code = m_pProcess->ParseJpg(param);
-        if (code == VESK_MP_E_BUFFER_SMALL && param.nDstLen > m_convertBuffer.size()) {
-            if (!m_convertBuffer.Reserve(param.nDstLen)) {
-                m_convertBuffer.Free();
-                return false;
+    QDataProcessManager& process = *m_pProcess;
+    // The conversion writes into the worker's input slot itself: the frame
+    // is copied once, by the conversion.
+    const bool ok = m_pWorker->pushWith(size, width, height, conv.result,
+        [&](unsigned char* dst, unsigned dstSize, unsigned& w, unsigned& h) {
+            unsigned code = 0;
+            if (jpeg) {
+                _VESK_DECODE_PARAM_ param;
+                std::memset(&param, 0, sizeof(param));
+                param.pSrcData = data;
+                param.nSrcDataLen = length;
+                param.pDstBuffer = dst;
+                param.nDstBufferSize = dstSize;
+                param.nFlag = 1;
+                param.enDstPixelType = VESK_PIXEL_TYPE_RGB8;
+                // A picture larger than the frame says is refused rather
+                // than given a buffer its header alone asks for.
+                code = process.ParseJpg(param);
+                if (code == 0 && param.enDstPixelType != VESK_PIXEL_TYPE_RGB8)
+                    code = VESK_MP_E_UNSUPPORTED;
+                if (code == 0 && (param.nWidth == 0 || param.nHeight == 0))
+                    code = VESK_MP_E_DECODE;
+                if (code == 0) {
+                    // The picture's own size, which the frame description
+                    // may not know.
+                    w = width = param.nWidth;
+                    h = height = param.nHeight;
+                }
+            } else {
+                _VESK_CONVERT_PIXEL_PARAM_EX_ param;
+                std::memset(&param, 0, sizeof(param));
+                param.nWidth = w;
+                param.nHeight = h;
+                param.enSrcPixelType = source;
+                param.pSrcData = data;
+                param.nSrcDataLen = length;
+                param.enDstPixelType = conv.destination;
+                param.pDstBuffer = dst;
+                param.nDstBufferSize = dstSize;
+                code = process.CoverPixelType(param);
             }
-            param.pDstBuffer = m_convertBuffer.data();
-            param.nDstBufferSize = m_convertBuffer.size();
-            param.enDstPixelType = VESK_PIXEL_TYPE_RGB8;
-            code = m_pProcess->ParseJpg(param);
-        }
-        if (code == 0 && param.enDstPixelType != VESK_PIXEL_TYPE_RGB8)
-            code = VESK_MP_E_UNSUPPORTED;
-        if (code == 0) {
-            // The picture's own size, which the frame description may not know.
-            width = param.nWidth;
-            height = param.nHeight;
-        }
-    } else {
-        _VESK_CONVERT_PIXEL_PARAM_EX_ param;
-        std::memset(&param, 0, sizeof(param));
-        param.nWidth = width;
-        param.nHeight = height;
-        param.enSrcPixelType = source;
-        param.pSrcData = data;
-        param.nSrcDataLen = length;
-        param.enDstPixelType = conv.destination;
-        param.pDstBuffer = m_convertBuffer.data();
-        param.nDstBufferSize = m_convertBuffer.size();
-        code = m_pProcess->CoverPixelType(param);
-    }
-    if (code != 0) {
-        qCritical().noquote() << QStringLiteral("CoverPixelType failed.Error code:%1").arg(code);
-        return false;
-    }
-    type = conv.result;
-    outLength = m_convertBuffer.size();
-    return true;
+            if (code != 0)
+                qCritical().noquote() << QStringLiteral("CoverPixelType failed.Error code:%1").arg(code);
+            return code == 0;
+        });
+    if (ok)
+        type = conv.result;
+    return ok;
 }
 
 void VeskHistogramIntake::applyRegion(
@@ -466,16 +461,11 @@ void VeskHistogramIntake::pushData(unsigned char* data, unsigned length, unsigne
             if (!m_pCollect)
                 return;
         }
-        unsigned char* frame = data;
-        unsigned frameLength = length;
+        // The set is written for the converted frame; a failed conversion
+        // leaves the newest result as it is.
         VeskGvspPixelType type = pixelType;
-        if (!computed) {
-            if (!convertFrame(data, length, width, height, type, frameLength))
-                return;
-            frame = m_convertBuffer.data();
-            if (width == 0 || height == 0)
-                return;
-        }
+        if (!computed && !convertFrame(data, length, width, height, type))
+            return;
         _HISTOGRAM_CHANNEL_SET& set = *m_pCollect;
         rotation = normalRotation(rotation);
         int mode = m_nViewMode;
@@ -489,7 +479,8 @@ void VeskHistogramIntake::pushData(unsigned char* data, unsigned length, unsigne
         applyLocation(set, width, height, rotation);
         set.width = width;
         set.height = height;
-        m_pWorker->push(frame, frameLength, width, height, type);
+        if (computed)
+            m_pWorker->push(data, length, width, height, type);
     }
     if (updateSpin)
         emit sigUpDateSpin();

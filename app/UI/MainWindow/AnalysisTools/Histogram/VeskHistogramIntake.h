@@ -23,8 +23,9 @@ class VeskHistogramWorker;
 //
 // Threads: pushData runs on the render job's thread of the camera or file;
 // the setters on the GUI thread; swapChannel on the worker's thread. m_mutex
-// guards everything below it: the two channel sets, the user's choices, the
-// processing adapter and its conversion buffer. Lock order: a render
+// guards everything below it: the two channel sets, the user's choices and
+// the processing adapter, which converts straight into the worker's input
+// slot. Lock order: a render
 // manager's frame lock, then m_mutex, then the worker's mutex.
 class VeskHistogramIntake : public QObject {
     Q_OBJECT
@@ -89,9 +90,10 @@ signals:
     void sigUpDateSpin();
 
 private:
-    // Converts into m_convertBuffer; false drops the frame.
-    bool convertFrame(unsigned char* data, unsigned length, unsigned& width, unsigned& height,
-        VeskGvspPixelType& type, unsigned& outLength);
+    // Converts into the worker's input slot, giving the converted geometry
+    // and format; false drops the frame.
+    bool convertFrame(
+        unsigned char* data, unsigned length, unsigned& width, unsigned& height, VeskGvspPixelType& type);
     void applyRegion(_HISTOGRAM_CHANNEL_SET& set, unsigned width, unsigned height, unsigned rotation) const;
     bool applyRange(_HISTOGRAM_CHANNEL_SET& set, int previousMode, unsigned width, unsigned height,
         VeskGvspPixelType type);
@@ -103,7 +105,6 @@ private:
     std::unique_ptr<_HISTOGRAM_CHANNEL_SET> m_pCollect;
     std::unique_ptr<_HISTOGRAM_CHANNEL_SET> m_pDisplay;
     std::unique_ptr<QDataProcessManager> m_pProcess;
-    VeskByteBuffer m_convertBuffer;
 
     int m_nViewMode = 0;
     bool m_bFullFrame = true;

@@ -7,8 +7,9 @@
 
 // The results of one colour channel: a histogram (one entry per value) or a
 // profile (one entry per position) over [start, end], with its statistics.
-// An entry of -1 was never written; the worker turns those into 0 before it
-// hands the channel over, since the drawing counts on empty entries being 0.
+// The worker hands over no entry of -1 (the mark of one never written, which
+// stdev1 and stdev2 turn into 0): the drawing counts on empty entries being
+// 0. With nothing counted every statistic is 0.
 struct _HISTOGRAM_CHANNEL {
     int32_t* bins = nullptr; // into binBuffer; capacity entries
     int32_t min = -1;

@@ -27,7 +27,9 @@ uint32_t readValue(const unsigned char* p, int bytes)
 }
 
 // Prepares a channel for the set's range: statistics cleared, bins grown
-// when the range needs more entries, every entry unwritten.
+// when the range needs more entries. Every entry starts empty, as 0: a pass
+// writes only what it counts or stores, and the drawing counts on empty
+// entries being 0.
 bool initChannel(_HISTOGRAM_CHANNEL& c, const _HISTOGRAM_CHANNEL_SET& set)
 {
     c.start = set.rangeStart;
@@ -46,45 +48,126 @@ bool initChannel(_HISTOGRAM_CHANNEL& c, const _HISTOGRAM_CHANNEL_SET& set)
         c.bins = reinterpret_cast<int32_t*>(c.binBuffer.data());
         c.capacity = entries;
     }
-    for (uint32_t i = 0; i < entries; ++i)
-        c.bins[i] = -1;
+    std::fill(c.bins, c.bins + entries, 0);
     return true;
 }
 
-void noteValue(_HISTOGRAM_CHANNEL& c, uint32_t v)
+// Stores positions [lo, hi) of a row or column: position i is the pixel
+// first + (i - lo) * step of the frame (a negative step for a mirrored
+// pass). Only positions inside the channel's range are stored.
+template <typename Read>
+void storeRun(_HISTOGRAM_CHANNEL& c, int64_t lo, int64_t hi, const unsigned char* frame, int64_t first,
+    int64_t step, int bytesPerPixel, Read read)
 {
-    c.sum += v;
-    c.count += 1;
-    c.mean = static_cast<float>(static_cast<double>(c.sum) / c.count);
-    if (static_cast<int32_t>(v) > c.max)
+    const int64_t from = std::max<int64_t>(lo, c.start);
+    const int64_t to = std::min<int64_t>(hi, int64_t(c.end) + 1);
+    if (from >= to)
+        return;
+    const unsigned char* p = frame + (first + (from - lo) * step) * bytesPerPixel;
+    const int64_t stride = step * bytesPerPixel;
+    int32_t* out = c.bins + (from - c.start);
+    uint32_t low = UINT32_MAX, high = 0;
+    int64_t sum = 0, squares = 0;
+    for (int64_t i = from; i < to; ++i, p += stride) {
+        const uint32_t v = read(p);
+        *out++ = static_cast<int32_t>(v);
+        sum += v;
+        squares += int64_t(v) * v;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    // A channel takes one run per pass: its statistics are those of the run.
+    const int64_t n = to - from;
+    c.sum = sum;
+    c.count = static_cast<int32_t>(n);
+    c.min = static_cast<int32_t>(low);
+    c.max = static_cast<int32_t>(high);
+    const double mean = double(sum) / double(n);
+    const double variance = double(squares) / double(n) - mean * mean;
+    c.stddev = static_cast<float>(std::sqrt(std::max(variance, 0.0)));
+}
+
+// The three colour bytes of each pixel of a run, each into its channel, in
+// one walk along the row or column (the channels share their range).
+void storeColourRun(_HISTOGRAM_CHANNEL* const to[3], int64_t lo, int64_t hi, const unsigned char* frame,
+    int64_t first, int64_t step, int bytesPerPixel)
+{
+    _HISTOGRAM_CHANNEL& c0 = *to[0];
+    const int64_t from = std::max<int64_t>(lo, c0.start);
+    const int64_t end = std::min<int64_t>(hi, int64_t(c0.end) + 1);
+    if (from >= end)
+        return;
+    const unsigned char* p = frame + (first + (from - lo) * step) * bytesPerPixel;
+    const int64_t stride = step * bytesPerPixel;
+    int32_t* out[3];
+    uint32_t low[3] = { UINT32_MAX, UINT32_MAX, UINT32_MAX }, high[3] = {};
+    int64_t sum[3] = {}, squares[3] = {};
+    for (int k = 0; k < 3; ++k)
+        out[k] = to[k]->bins + (from - to[k]->start);
+    for (int64_t i = from; i < end; ++i, p += stride) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = p[k];
+            out[k][i - from] = static_cast<int32_t>(v);
+            sum[k] += v;
+            squares[k] += int64_t(v) * v;
+            low[k] = std::min(low[k], v);
+            high[k] = std::max(high[k], v);
+        }
+    }
+    const int64_t n = end - from;
+    for (int k = 0; k < 3; ++k) {
+        _HISTOGRAM_CHANNEL& c = *to[k];
+        c.sum = sum[k];
+        c.count = static_cast<int32_t>(n);
+        c.min = static_cast<int32_t>(low[k]);
+        c.max = static_cast<int32_t>(high[k]);
+        const double mean = double(sum[k]) / double(n);
+        c.stddev = static_cast<float>(std::sqrt(std::max(double(squares[k]) / double(n) - mean * mean, 0.0)));
+    }
+}
+
+// Takes the plain counts of every value into the channel: values outside
+// its range enter neither the bins nor the statistics.
+void foldCounts(_HISTOGRAM_CHANNEL& c, const uint32_t* counts, uint32_t values)
+{
+    if (c.start >= values)
+        return;
+    const uint32_t last = std::min(c.end, values - 1);
+    for (uint32_t v = c.start; v <= last; ++v) {
+        const uint32_t e = counts[v];
+        if (e == 0)
+            continue;
+        c.bins[v - c.start] = static_cast<int32_t>(e);
+        c.peak = std::max(c.peak, static_cast<int32_t>(e));
+        c.sum += int64_t(v) * e;
+        c.count += static_cast<int32_t>(e);
+        if (c.min == -1)
+            c.min = static_cast<int32_t>(v);
         c.max = static_cast<int32_t>(v);
-    if (c.min == -1 || static_cast<int32_t>(v) < c.min)
-        c.min = static_cast<int32_t>(v);
+    }
 }
 
-void countValue(_HISTOGRAM_CHANNEL& c, uint32_t v)
+// Counts the bytes of a grey region, four tables in turn so that runs of
+// equal values do not wait on one another.
+void countBytes(const unsigned char* row, int64_t from, int64_t to, uint32_t* tables)
 {
-    if (v < c.start || v > c.end)
-        return;
-    int32_t& e = c.bins[v - c.start];
-    e = e == -1 ? 1 : e + 1;
-    if (e > c.peak)
-        c.peak = e;
-    noteValue(c, v);
-}
-
-void storeValue(_HISTOGRAM_CHANNEL& c, uint32_t position, uint32_t v)
-{
-    if (position < c.start || position > c.end)
-        return;
-    c.bins[position - c.start] = static_cast<int32_t>(v);
-    noteValue(c, v);
+    int64_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        ++tables[row[i]];
+        ++tables[256 + row[i + 1]];
+        ++tables[512 + row[i + 2]];
+        ++tables[768 + row[i + 3]];
+    }
+    for (; i < to; ++i)
+        ++tables[row[i]];
 }
 
 // An empty selection shows zeros, not the "none" markers.
 void finishChannel(_HISTOGRAM_CHANNEL& c, bool histogram)
 {
-    c.stddev = histogram ? VeskHistogramWorker::stdev1(&c) : VeskHistogramWorker::stdev2(&c);
+    c.mean = c.count ? static_cast<float>(static_cast<double>(c.sum) / c.count) : 0.0f;
+    if (histogram)
+        c.stddev = VeskHistogramWorker::stdev1(&c);
     if (c.count == 0) {
         c.min = 0;
         c.max = 0;
@@ -167,6 +250,36 @@ void VeskHistogramWorker::push(
     m_pIn->height = height;
     m_pIn->pixelType = pixelType;
     m_pIn->fresh = true;
+}
+
+bool VeskHistogramWorker::pushWith(unsigned capacity, unsigned width, unsigned height,
+    VeskGvspPixelType pixelType,
+    const std::function<bool(unsigned char* dst, unsigned size, unsigned& width, unsigned& height)>& fill)
+{
+    if (capacity == 0)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pIn->buffer.size() < capacity || m_pIn->buffer.empty()) {
+        m_pIn->buffer.Free();
+        if (!m_pIn->buffer.Reserve(capacity)) {
+            qCritical("VeskHistogramWorker::push  m_pHistogramDataIn->Buffer  malloc failed.");
+            m_pIn->length = 0;
+            m_pIn->fresh = false;
+            return false;
+        }
+    }
+    if (!fill(m_pIn->buffer.data(), m_pIn->buffer.size(), width, height)) {
+        // Whatever the slot held is overwritten in part.
+        m_pIn->length = 0;
+        m_pIn->fresh = false;
+        return false;
+    }
+    m_pIn->length = m_pIn->buffer.size();
+    m_pIn->width = width;
+    m_pIn->height = height;
+    m_pIn->pixelType = pixelType;
+    m_pIn->fresh = true;
+    return true;
 }
 
 void VeskHistogramWorker::doWork()
@@ -281,33 +394,39 @@ bool VeskHistogramWorker::computeGrey(_HISTOGRAM_CHANNEL_SET& set, int bitDepth)
     const unsigned char* frame = m_pWork->buffer.data();
     const bool mirrored = isMirrored(set);
     const Bounds b = boundsOf(set, width, height, mirrored);
-    auto pixel = [&](int64_t r, int64_t col) {
-        return readValue(frame + (size_t(r) * width + size_t(col)) * bytes, bytes);
-    };
+    auto readByte = [](const unsigned char* p) { return uint32_t(p[0]); };
+    auto readWord = [](const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); };
     switch (set.mode) {
     case 1: {
         const int64_t r = set.profileLocation;
         if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height))
             break;
-        for (int64_t i = b.xStart; i < b.xEnd; ++i) {
-            const int64_t col = mirrored ? int64_t(width) - 1 - i : i;
-            storeValue(c, uint32_t(i), pixel(r, col));
-        }
+        const int64_t first = r * width + (mirrored ? int64_t(width) - 1 - b.xStart : b.xStart);
+        if (bytes == 1)
+            storeRun(c, b.xStart, b.xEnd, frame, first, mirrored ? -1 : 1, 1, readByte);
+        else
+            storeRun(c, b.xStart, b.xEnd, frame, first, mirrored ? -1 : 1, 2, readWord);
         break;
     }
     case 0: {
         if (set.locationX < set.x0 || set.locationX > set.x1 || set.locationY < set.y0
             || set.locationY > set.y1)
             break;
-        for (int64_t r = b.yStart; r < b.yEnd; ++r) {
-            const unsigned char* row = frame + size_t(r) * width * bytes;
-            if (bytes == 1) {
+        if (bytes == 1) {
+            m_counts.assign(4 * 256, 0);
+            for (int64_t r = b.yStart; r < b.yEnd; ++r)
+                countBytes(frame + size_t(r) * width, b.xStart, b.xEnd, m_counts.data());
+            for (int v = 0; v < 256; ++v)
+                m_counts[v] += m_counts[256 + v] + m_counts[512 + v] + m_counts[768 + v];
+            foldCounts(c, m_counts.data(), 256);
+        } else {
+            m_counts.assign(65536, 0);
+            for (int64_t r = b.yStart; r < b.yEnd; ++r) {
+                const unsigned char* row = frame + size_t(r) * width * 2;
                 for (int64_t col = b.xStart; col < b.xEnd; ++col)
-                    countValue(c, row[col]);
-            } else {
-                for (int64_t col = b.xStart; col < b.xEnd; ++col)
-                    countValue(c, readValue(row + col * 2, 2));
+                    ++m_counts[readValue(row + col * 2, 2)];
             }
+            foldCounts(c, m_counts.data(), 65536);
         }
         set.yMax = std::max<uint32_t>(set.yMax, uint32_t(c.peak));
         break;
@@ -316,10 +435,12 @@ bool VeskHistogramWorker::computeGrey(_HISTOGRAM_CHANNEL_SET& set, int bitDepth)
         const int64_t col = set.profileLocation;
         if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width))
             break;
-        for (int64_t i = b.yStart; i < b.yEnd; ++i) {
-            const int64_t r = mirrored ? int64_t(height) - 1 - i : i;
-            storeValue(c, uint32_t(i), pixel(r, col));
-        }
+        const int64_t first = (mirrored ? int64_t(height) - 1 - b.yStart : b.yStart) * width + col;
+        const int64_t step = mirrored ? -int64_t(width) : int64_t(width);
+        if (bytes == 1)
+            storeRun(c, b.yStart, b.yEnd, frame, first, step, 1, readByte);
+        else
+            storeRun(c, b.yStart, b.yEnd, frame, first, step, 2, readWord);
         break;
     }
     default:
@@ -347,25 +468,29 @@ bool VeskHistogramWorker::computeColour(_HISTOGRAM_CHANNEL_SET& set, int bytesPe
         const int64_t r = set.profileLocation;
         if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height))
             break;
-        for (int64_t i = b.xStart; i < b.xEnd; ++i) {
-            const unsigned char* p = at(r, mirrored ? int64_t(width) - 1 - i : i);
-            for (int k = 0; k < 3; ++k)
-                storeValue(*to[k], uint32_t(i), p[k]);
-        }
+        const int64_t first = r * width + (mirrored ? int64_t(width) - 1 - b.xStart : b.xStart);
+        storeColourRun(to, b.xStart, b.xEnd, frame, first, mirrored ? -1 : 1, bytesPerPixel);
         break;
     }
     case 0: {
         if (set.locationX < set.x0 || set.locationX > set.x1 || set.locationY < set.y0
             || set.locationY > set.y1)
             break;
-        for (int64_t r = b.yStart; r < b.yEnd; ++r) {
-            for (int64_t col = b.xStart; col < b.xEnd; ++col) {
-                const unsigned char* p = at(r, col);
-                countValue(*to[0], p[0]);
-                countValue(*to[1], p[1]);
-                countValue(*to[2], p[2]);
+        m_counts.assign(3 * 256, 0);
+        uint32_t* t0 = m_counts.data();
+        uint32_t* t1 = t0 + 256;
+        uint32_t* t2 = t0 + 512;
+        for (int64_t r = b.yStart; r < b.yEnd && b.xStart < b.xEnd; ++r) {
+            const unsigned char* p = at(r, b.xStart);
+            for (int64_t col = b.xStart; col < b.xEnd; ++col, p += bytesPerPixel) {
+                ++t0[p[0]];
+                ++t1[p[1]];
+                ++t2[p[2]];
             }
         }
+        foldCounts(*to[0], t0, 256);
+        foldCounts(*to[1], t1, 256);
+        foldCounts(*to[2], t2, 256);
         for (const _HISTOGRAM_CHANNEL& c : set.channels)
             set.yMax = std::max<uint32_t>(set.yMax, uint32_t(c.peak));
         break;
@@ -374,11 +499,9 @@ bool VeskHistogramWorker::computeColour(_HISTOGRAM_CHANNEL_SET& set, int bytesPe
         const int64_t col = set.profileLocation;
         if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width))
             break;
-        for (int64_t i = b.yStart; i < b.yEnd; ++i) {
-            const unsigned char* p = at(mirrored ? int64_t(height) - 1 - i : i, col);
-            for (int k = 0; k < 3; ++k)
-                storeValue(*to[k], uint32_t(i), p[k]);
-        }
+        const int64_t first = (mirrored ? int64_t(height) - 1 - b.yStart : b.yStart) * width + col;
+        storeColourRun(
+            to, b.yStart, b.yEnd, frame, first, mirrored ? -int64_t(width) : int64_t(width), bytesPerPixel);
         break;
     }
     default:

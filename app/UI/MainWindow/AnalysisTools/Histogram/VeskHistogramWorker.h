@@ -8,8 +8,10 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class VeskHistogramIntake;
 
@@ -32,6 +34,13 @@ public:
     // geometry needs is refused here or by the step.
     void push(
         unsigned char* data, unsigned length, unsigned width, unsigned height, VeskGvspPixelType pixelType);
+
+    // Lets `fill` write a frame of at most `capacity` bytes straight into
+    // the input slot (a conversion, saving a copy); fill may correct the
+    // geometry. False, from fill or for want of memory, leaves no frame.
+    bool pushWith(unsigned capacity, unsigned width, unsigned height, VeskGvspPixelType pixelType,
+        const std::function<bool(unsigned char* dst, unsigned size, unsigned& width, unsigned& height)>&
+            fill);
 
     void stopWork();
     bool IsBusy() const { return m_bBusy; }
@@ -75,6 +84,8 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<FrameSlot> m_pIn; // m_mutex
     std::unique_ptr<FrameSlot> m_pWork; // the worker thread's alone once taken
+    // Plain counts of every value during a histogram pass (worker thread).
+    std::vector<uint32_t> m_counts;
     std::atomic<bool> m_bBusy { false };
     std::atomic<bool> m_bRunning { false };
     std::atomic<bool> m_bHadStartWork { false };

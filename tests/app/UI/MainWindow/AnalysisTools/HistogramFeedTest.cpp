@@ -186,9 +186,10 @@ TEST_F(HistogramFeed, VirtualCamerasThroughTheirRenderManagers)
         ASSERT_NE(camera, nullptr);
         ASSERT_TRUE(
             camera->SetEnumerationNodePropertyValue(QStringLiteral("PixelFormat"), unsigned(c.format)));
-        if (c.compression >= 0)
+        if (c.compression >= 0) {
             ASSERT_TRUE(camera->SetEnumerationNodePropertyValue(
                 QStringLiteral("ImageCompressionMode"), unsigned(c.compression)));
+        }
         HistogramRig rig(s_nextId);
         rig.start();
         Tap tap;

@@ -332,12 +332,15 @@ TEST(HistogramIntake, ModeInFrameOrientation)
         const auto sp = collected(rig);
         const _HISTOGRAM_CHANNEL_SET& s = *sp;
         EXPECT_EQ(c.setMode, s.mode);
-        if (c.setMode == 1)
+        if (c.setMode == 1) {
             EXPECT_EQ(5u, s.rangeEnd) << "a line holds one entry per column";
-        if (c.setMode == 2)
+        }
+        if (c.setMode == 2) {
             EXPECT_EQ(3u, s.rangeEnd) << "a column holds one entry per row";
-        if (c.setMode != 0)
+        }
+        if (c.setMode != 0) {
             EXPECT_EQ(255u, s.yMax);
+        }
     }
 }
 
