@@ -458,8 +458,10 @@ void VeskHistogramIntake::pushData(unsigned char* data, unsigned length, unsigne
         }
         if (!m_pCollect) {
             m_pCollect.reset(new (std::nothrow) _HISTOGRAM_CHANNEL_SET());
-            if (!m_pCollect)
+            if (!m_pCollect) {
+                qCritical("VeskHistogramWidget::pushData  the channel set could not be allocated.");
                 return;
+            }
         }
         // The set is written for the converted frame; a failed conversion
         // leaves the newest result as it is.

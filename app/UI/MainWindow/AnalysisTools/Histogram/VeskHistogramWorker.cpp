@@ -43,8 +43,10 @@ bool initChannel(_HISTOGRAM_CHANNEL& c, const _HISTOGRAM_CHANNEL_SET& set)
     c.min = -1;
     const uint32_t entries = c.end - c.start + 1;
     if (entries > c.capacity || !c.bins) {
-        if (!c.binBuffer.Reserve(static_cast<unsigned long long>(entries) * sizeof(int32_t)))
+        if (!c.binBuffer.Reserve(static_cast<unsigned long long>(entries) * sizeof(int32_t))) {
+            qCritical("VeskHistogramWorker: the bins of %u entries could not be allocated.", entries);
             return false;
+        }
         c.bins = reinterpret_cast<int32_t*>(c.binBuffer.data());
         c.capacity = entries;
     }
