@@ -315,14 +315,23 @@ void VeskHistogramWorker::genrateHistogramData()
     if (m_bBusy)
         return;
     _HISTOGRAM_CHANNEL_SET* set = nullptr;
+    bool refused = false;
+    VeskGvspPixelType refusedType = 0;
     {
         std::lock_guard<std::mutex> ownerLock(m_pOwner->mutex());
         std::lock_guard<std::mutex> lock(m_mutex);
-        // Without a new frame the sets stay as they are, so the display set
-        // keeps the newest result instead of bringing back an older one.
-        if (!m_pIn->fresh || m_pIn->length == 0) {
-            set = nullptr;
-        } else {
+        const unsigned bpp = VeskHistogramIntake::bytesPerPixel(m_pIn->pixelType);
+        const unsigned long long need = static_cast<unsigned long long>(m_pIn->width) * m_pIn->height * bpp;
+        // Without a new frame, or with one that cannot be computed, the sets
+        // stay as they are: the display set keeps the newest result instead
+        // of bringing back an older one.
+        if (m_pIn->fresh && bpp == 0) {
+            refused = true;
+            refusedType = m_pIn->pixelType;
+            m_pIn->fresh = false;
+        } else if (m_pIn->fresh && (m_pIn->width == 0 || m_pIn->height == 0 || m_pIn->length < need)) {
+            m_pIn->fresh = false;
+        } else if (m_pIn->fresh) {
             m_pOwner->swapChannelLocked();
             set = m_pOwner->getDisplayChannels();
             if (set && set->rangeStart < set->rangeEnd) {
@@ -334,22 +343,13 @@ void VeskHistogramWorker::genrateHistogramData()
             }
         }
     }
+    if (refused)
+        qCritical("VeskGvspPixelType:%d is not supported.", static_cast<int>(refusedType));
     if (!set) {
         emit genrated(false);
         return;
     }
     const VeskGvspPixelType type = m_pWork->pixelType;
-    const unsigned bpp = VeskHistogramIntake::bytesPerPixel(type);
-    const unsigned long long need = static_cast<unsigned long long>(m_pWork->width) * m_pWork->height * bpp;
-    if (bpp == 0) {
-        qCritical("VeskGvspPixelType:%d is not supported.", static_cast<int>(type));
-        emit genrated(false);
-        return;
-    }
-    if (m_pWork->width == 0 || m_pWork->height == 0 || m_pWork->length < need) {
-        emit genrated(false);
-        return;
-    }
     // The frame's own geometry, whatever the set was told.
     set->width = m_pWork->width;
     set->height = m_pWork->height;

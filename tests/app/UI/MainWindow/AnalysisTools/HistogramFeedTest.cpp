@@ -263,8 +263,10 @@ TEST(HistogramFeedThreads, ChangingSizesPushedDuringSteps)
     QObject::connect(
         &worker, &VeskHistogramWorker::genrated, &receiver,
         [&](bool ok) {
-            const _HISTOGRAM_CHANNEL_SET* s = intake.getDisplayChannels();
-            if (ok && s && s->mode == 0) {
+            // The display set is this thread's only between a computed
+            // result and its release.
+            const _HISTOGRAM_CHANNEL_SET* s = ok ? intake.getDisplayChannels() : nullptr;
+            if (s && s->mode == 0) {
                 // Frame k has side 4 * k and every pixel k (grey) or k, 2k, 3k.
                 const unsigned k = s->width / 4;
                 const bool whole = k >= 1 && k <= 4 && s->height == 2 * k

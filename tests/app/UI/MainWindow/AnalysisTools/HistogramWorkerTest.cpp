@@ -274,6 +274,15 @@ TEST(HistogramWorker, AStepWithoutANewFrameKeepsItsLastResult)
         EXPECT_EQ(20, rig.shown().channels[0].min) << "not the frame before";
         EXPECT_EQ(8, rig.shown().channels[0].count);
     }
+    // Nor does a frame the worker refuses.
+    Frame shortFrame(7, 30);
+    rig.worker.push(shortFrame.data(), unsigned(shortFrame.size()), 4, 2, VeskPixel::Mono8);
+    EXPECT_FALSE(rig.step());
+    Frame unknown(8, 30);
+    rig.worker.push(unknown.data(), unsigned(unknown.size()), 4, 2, VeskPixel::RGBA8);
+    EXPECT_FALSE(rig.step());
+    EXPECT_EQ(shown, rig.intake.getDisplayChannels());
+    EXPECT_EQ(20, rig.shown().channels[0].min);
 }
 
 TEST(HistogramWorker, NoStepComputesWhileTheWindowHoldsTheResult)
