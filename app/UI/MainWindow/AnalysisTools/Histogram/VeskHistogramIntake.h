@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -73,7 +74,16 @@ public:
     void swapChannel();
     // The set the worker computed; the GUI thread's between the worker's
     // genrated and releaseBusy.
-    _HISTOGRAM_CHANNEL_SET* getDisplayChannels() const { return m_pDisplay.get(); }
+    _HISTOGRAM_CHANNEL_SET* getDisplayChannels() const
+    {
+        m_nResults.load(std::memory_order_acquire);
+        return m_pDisplay.get();
+    }
+    // Called by the worker once a result is computed, before it says so: the
+    // thread that takes the display set on that word sees it whole, however
+    // the word travels (a queued signal hands over inside Qt, out of the
+    // race checker's sight).
+    void publishResult() { m_nResults.fetch_add(1, std::memory_order_release); }
     // The set the intake writes (m_mutex).
     _HISTOGRAM_CHANNEL_SET* collectingChannels() const { return m_pCollect.get(); }
 
@@ -104,6 +114,7 @@ private:
     VeskHistogramWorker* m_pWorker = nullptr;
     std::unique_ptr<_HISTOGRAM_CHANNEL_SET> m_pCollect;
     std::unique_ptr<_HISTOGRAM_CHANNEL_SET> m_pDisplay;
+    mutable std::atomic<unsigned> m_nResults { 0 };
     std::unique_ptr<QDataProcessManager> m_pProcess;
 
     int m_nViewMode = 0;

@@ -383,6 +383,7 @@ void VeskHistogramWorker::genrateHistogramData()
     }
     if (ok)
         set->pixelType = type;
+    m_pOwner->publishResult();
     emit genrated(ok);
 }
 
