@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-app-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-8}"
+# FUZZ_TARGETS picks some of them (default all).
+targets="${FUZZ_TARGETS:-feature_trans feature_tree project_sections lut_import histogram}"
 
 # clang links no sanitizer runtime into shared libraries: a library built to
 # allow no undefined symbol (the render engine) gets its sanitizer symbols
@@ -17,7 +19,9 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DTARVO_SANITIZE=ON -DTARVO_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON \
   -DCMAKE_CXX_STANDARD_LIBRARIES="-Wl,-z,undefs"
 # The skin build tools are sanitized too; their exit-time leaks do not matter.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target fuzz_feature_trans fuzz_feature_tree fuzz_project_sections fuzz_lut_import
+build_targets=()
+for target in $targets; do build_targets+=("fuzz_$target"); done
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target "${build_targets[@]}"
 
 corpus="$build/fuzz/corpus"
 mkdir -p "$corpus/feature_trans"
@@ -68,8 +72,20 @@ printf '0\r\n5\r\n\r\n' > "$corpus/lut_import/blank-end"
 printf '\xef\xbb\xbf0\r\n5\r\n' > "$corpus/lut_import/bom"
 printf '+5\r\n0x10\r\n 7\r\n-1\r\n123456789012345678901\r\n' > "$corpus/lut_import/numbers"
 
+# Frames: a header (format, width, height, rotation, mode, flags, region,
+# location, X range, claimed length) and the frame's bytes: a small grey,
+# colour and Bayer frame, turned, with a region, and one of an unknown format.
+mkdir -p "$corpus/histogram"
+frame() { for i in $(seq 1 "$1"); do printf "\\x$(printf %02x $(( (i * 37 + i / 5) & 255 )))"; done; }
+header() { printf "$1"; }
+{ header '\x00\x08\x00\x04\x00\x00\x00\x00\x01\x00\x00\x00\x00\x07\x00\x03\x00\x01\x00\x01\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x01\x00\x00'; frame 32; } > "$corpus/histogram/mono8"
+{ header '\x04\x04\x00\x04\x00\x5a\x00\x01\x00\x01\x00\x01\x00\x02\x00\x02\x00\x01\x00\x02\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\x01\x00\x00'; frame 48; } > "$corpus/histogram/rgb8-turned-profile"
+{ header '\x09\x08\x00\x08\x00\xb4\x00\x02\x10\x00\x00\x00\x00\x07\x00\x07\x00\x03\x00\x03\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x01\x00\x00'; frame 64; } > "$corpus/histogram/bayer-column"
+{ header '\x03\x04\x00\x04\x00\x0e\x01\x00\x08\x00\x00\x00\x00\x03\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x0f\x00\x00\x00\x01\x00\x00'; frame 32; } > "$corpus/histogram/mono16-odd-rotation"
+{ header '\xfe\x16\x00\x20\x02\x04\x00\x04\x00\x00\x00\x00\x01'; frame 64; } > "$corpus/histogram/unknown"
+
 status=0
-for target in feature_trans feature_tree project_sections lut_import; do
+for target in $targets; do
   # A camera model is some 50 kB.
   max_len=8192
   [ "$target" = feature_tree ] && max_len=65536

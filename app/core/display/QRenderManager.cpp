@@ -49,8 +49,7 @@ QRenderManager::QRenderManager(long cameraId)
 
 QRenderManager::~QRenderManager()
 {
-    m_pFrameFn = nullptr;
-    m_pFrameUser = nullptr;
+    SetDisplayFrameCall(nullptr, nullptr);
     StopRender();
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
@@ -76,6 +75,9 @@ void QRenderManager::SetGetFrameDataCallBack(FrameRateFunc rateFn, FrameDataFunc
 
 void QRenderManager::SetDisplayFrameCall(DisplayFrameFunc fn, void* user)
 {
+    // Under the frame lock, which the display pass holds around the call:
+    // once this returns, a callback taken away is no longer running.
+    std::lock_guard<std::mutex> lock(m_frameMutex);
     m_pFrameUser = user;
     m_pFrameFn = fn;
 }
@@ -596,7 +598,13 @@ void QRenderManager::DisplayZQRender()
         }
         const int angle = static_cast<int>(-m_fRotateAngle.load());
         const unsigned rotation = static_cast<unsigned>(((angle % 360) + 360) % 360);
-        std::lock_guard<std::mutex> lock(fromConversion ? m_convertMutex : m_frameMutex);
+        // The frame lock on both paths: the display callback reads the
+        // frame itself even when the converted copy is uploaded, and a
+        // file's frame is written under it (setRenderBuffer).
+        std::lock_guard<std::mutex> lock(m_frameMutex);
+        std::unique_lock<std::mutex> convertLock(m_convertMutex, std::defer_lock);
+        if (fromConversion)
+            convertLock.lock();
         unsigned char* upload = fromConversion ? m_pConvertBuffer.data() : m_pFrameBuffer;
         const int r = upload ? Api().UpdateFrameData(handle, upload, m_nWidth, m_nHeight, nullptr) : 0;
         if (r != 1) {

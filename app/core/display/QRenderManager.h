@@ -231,7 +231,7 @@ private:
     FrameRateFunc m_pRateFn = nullptr;
     FrameDataFunc m_pDataFn = nullptr;
     void* m_pUser = nullptr;
-    DisplayFrameFunc m_pFrameFn = nullptr;
+    DisplayFrameFunc m_pFrameFn = nullptr; // with its user, m_frameMutex
     void* m_pFrameUser = nullptr;
 
     std::atomic<VeskGvspPixelType> m_nPixelType { VeskPixel::Undefined };

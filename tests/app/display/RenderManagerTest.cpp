@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -993,6 +994,56 @@ TEST_F(PushFixture, SetRenderBufferNeedsTheWholeFrameAndItsDescription)
     auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
     ASSERT_FALSE(uploads.empty());
     EXPECT_EQ(std::vector<unsigned char>(16, 5), uploads[0].bytes);
+    m.StopRender();
+}
+
+// A file's frame converted for display (Bayer) reaches the display callback
+// under the frame lock: a new frame handed over meanwhile waits until the
+// callback is done with the one it got.
+TEST_F(PushFixture, ConvertedFilesFrameStaysWholeWhileTheCallbackReadsIt)
+{
+    const unsigned w = 4, h = 4;
+    struct Probe {
+        QRenderManager* manager = nullptr;
+        std::vector<unsigned char> next;
+        std::thread writer;
+        std::atomic<int> calls { 0 };
+        std::atomic<bool> done { false };
+        bool changed = false;
+    } probe;
+    QRenderManager m(-999);
+    probe.manager = &m;
+    probe.next.assign(w * h + sizeof(_LUMO_FRAME_INFO_), 9);
+    m.SetPlayWnd(kWindow, 200, 100);
+    m.SetDisplayRectWaitMs(0);
+    m.SetFrameDataInfo(VeskPixel::BayerRG8, w, h, w * h, 0, true);
+    m.SetDisplayFrameCall(
+        [](unsigned char* data, unsigned length, unsigned, unsigned, unsigned, VeskGvspPixelType,
+            void* user) {
+            auto* p = static_cast<Probe*>(user);
+            if (p->calls.fetch_add(1) != 0)
+                return;
+            const std::vector<unsigned char> seen(data, data + length);
+            p->writer
+                = std::thread([p] { p->manager->setRenderBuffer(p->next.data(), unsigned(p->next.size())); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            p->changed = std::vector<unsigned char>(data, data + length) != seen;
+            p->done = true;
+        },
+        &probe);
+    ASSERT_EQ(0, m.StartRender(true));
+    std::vector<unsigned char> first(w * h + sizeof(_LUMO_FRAME_INFO_), 5);
+    m.setRenderBuffer(first.data(), unsigned(first.size()));
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    m.SetMainDisplayRect(&full, &full);
+    for (int i = 0; i < 400 && !probe.done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(probe.done.load());
+    // Taking the callback away waits for a call still running.
+    m.SetDisplayFrameCall(nullptr, nullptr);
+    if (probe.writer.joinable())
+        probe.writer.join();
+    EXPECT_FALSE(probe.changed) << "the frame was written while the callback read it";
     m.StopRender();
 }
 
