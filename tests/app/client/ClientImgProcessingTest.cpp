@@ -291,6 +291,15 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
                     seen.overflows << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), o);
             }
         }
+        // The group of the borrowed node, in the skin chosen last.
+        if (seen.editorBelow && clickNavigatorRow(w, QStringLiteral("Other Features"))) {
+            QTest::qWait(300);
+            page->scrollArea()->verticalScrollBar()->setValue(0);
+            QTest::qWait(100);
+            seen.pictures += panel->grab().save(folder + QStringLiteral("/advanced_other_Default.png"));
+            for (const QString& o : TextFit::overflows(panel))
+                seen.overflows << QStringLiteral("other features: %1").arg(o);
+        }
         seen.stopped
             = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return !grabbing(id); }, 5000);
         quitFromTitleBar(w, &exitAsked);
@@ -318,7 +327,7 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
     EXPECT_TRUE(seen.applied);
     EXPECT_TRUE(seen.tableChanged) << "the stroke did not reach the camera";
     EXPECT_TRUE(seen.tableIsTheStroke) << seen.mismatches << " entries differ from the drawn table";
-    EXPECT_EQ(seen.pictures, 6);
+    EXPECT_EQ(seen.pictures, 7);
     EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.stopped);
     EXPECT_TRUE(exitAsked);
