@@ -4,9 +4,9 @@
 #include "VeskFeatureGroup.h"
 #include "VeskFeaturePanelService.h"
 #include "VeskFeatureToolBar.h"
-#include "VeskPlainFeaturePage.h"
 
 #include <VeskCommonFeature.h>
+#include <VeskImgProcessingFeature.h>
 #include <VeskTriggerFeature.h>
 
 #include <COMMONINTERFACE.h>
@@ -139,8 +139,7 @@ void VeskMainFeatureWidget::initUI()
 {
     m_pCommonFeature = new VeskCommonFeature(this);
     m_pTriggerFeature = new VeskTriggerFeature(this);
-    m_pImgProcessingFeature = new VeskPlainFeaturePage(VeskPropertyTreeItem::ParentType_ImageProcessing,
-        QStringLiteral("Advanced Features"), QStringLiteral("高级属性"), this);
+    m_pImgProcessingFeature = new VeskImgProcessingFeature(this);
     if (hooks().makeTemperaturePage)
         m_pTempWindowWidget = hooks().makeTemperaturePage(this);
     if (!m_pTempWindowWidget) {

@@ -20,7 +20,7 @@ class QStackedWidget;
 class VeskFeatureGroup;
 class VeskFeatureToolBar;
 class VeskCommonFeature;
-class VeskPlainFeaturePage;
+class VeskImgProcessingFeature;
 class VeskTriggerFeature;
 class VeskPropertyTreeItem;
 
@@ -168,7 +168,7 @@ private:
     bool m_bThermal = false;
     VeskCommonFeature* m_pCommonFeature = nullptr;
     VeskTriggerFeature* m_pTriggerFeature = nullptr;
-    VeskPlainFeaturePage* m_pImgProcessingFeature = nullptr;
+    VeskImgProcessingFeature* m_pImgProcessingFeature = nullptr;
     QWidget* m_pTempWindowWidget = nullptr;
     // Roots the panel made for the navigators: the "Temperature Window" of
     // thermal cameras and empty roots of pages that had none; per camera.

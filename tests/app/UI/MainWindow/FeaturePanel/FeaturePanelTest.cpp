@@ -18,7 +18,6 @@
 #include <VeskFeaturePanelService.h>
 #include <VeskFeatureToolBar.h>
 #include <VeskListenTools.h>
-#include <VeskPlainFeaturePage.h>
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomComboBox.h>
@@ -221,10 +220,9 @@ TEST_F(FeaturePanel, NavigatorOfACamera)
         EXPECT_EQ(
             model->itemFromIndex(model->index(page, 0)), m_panel->page(page)->getRootItem(kThermal, false));
     EXPECT_EQ(model->data(model->index(4, 0)).toString(), QStringLiteral("Temperature Window"));
-    // The empty page is hidden, the pages with the camera's features and
-    // the temperature window are not.
-    EXPECT_TRUE(view->isRowHidden(3, QModelIndex()));
-    for (int page = 1; page <= 2; ++page)
+    // The pages with the camera's features and the temperature window are
+    // shown.
+    for (int page = 1; page <= 3; ++page)
         EXPECT_FALSE(view->isRowHidden(page, QModelIndex())) << page;
     EXPECT_FALSE(view->isRowHidden(0, QModelIndex()));
     EXPECT_FALSE(view->isRowHidden(4, QModelIndex()));

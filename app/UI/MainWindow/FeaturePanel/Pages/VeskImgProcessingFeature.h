@@ -1,0 +1,146 @@
+#pragma once
+
+#include <IVeskFeatureWidget.h>
+#include <IVeskListen.h>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class MyVeskCustomScrollArea;
+class QEvent;
+class QLUTDrawWidget;
+class QResizeEvent;
+class VeskFeatureTree;
+struct _DRAW_MODE_CHANGE_INFO_;
+
+// Node name (or embedded-information name) -> untranslated English text of
+// the page's own rows.
+const QMap<QString, QString>& getImgTransMap();
+// The camera nodes the "Other Features" group borrows, in row order.
+const QStringList& getAdvanceOtherFeatureList();
+
+// One entry of a camera's event table: an "EventSelector" entry.
+struct stEventControlItemInfo {
+    QString strName; // symbolic name, also the table's key
+    QString strDisplayName;
+    QString strTranslateName; // the device's own text of the entry
+    qint64 nValue = 0;
+};
+
+// The "Advanced Features" page of the feature panel (page kind 3). For every
+// camera it builds a tree of its own that mixes camera nodes borrowed from
+// the camera's feature tree with rows whose node names begin "Custom_",
+// which only this page understands: groups for ROI and AOI drawing, embedded
+// information, event notifications, the colour-correction matrix, other
+// image features (binning, decimation, shading, corrections) and the
+// look-up table. The LUT rows drive the curve editor (QLUTDrawWidget), which
+// stands centred below the tree view; both scroll together in one area
+// whose wheel is switched off while the pointer is over the editor, so that
+// the editor's zoom never scrolls the page.
+//
+// The tree view keeps the height of its visible rows (it does not scroll
+// itself); the container under the scroll area is that height plus the
+// editor's while the editor shows.
+//
+// Listener messages: 5 (recording or capturing changed) locks the ROI
+// restore command while the camera records or captures; 8 (drawing
+// notices) goes to the ROI/AOI rows; 18 (the feature tree's first full
+// read ended) refreshes the page's own rows.
+//
+// GUI thread only.
+class VeskImgProcessingFeature : public IVeskFeatureWidget, public IVeskListen {
+    Q_OBJECT
+public:
+    explicit VeskImgProcessingFeature(QWidget* parent = nullptr);
+    ~VeskImgProcessingFeature() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool setFeatureValue(const QString& tagName, const QString& nodeName, const QVariant& value) override;
+    bool afterSetFeatureValue(const QString& nodeName) override;
+    void itemValueChanged(VeskPropertyTreeItem* item) override;
+    void itemVisibleStateChanged(VeskPropertyTreeItem* item) override;
+    void itemExpandStateChanged(VeskPropertyTreeItem* item, bool expanded) override;
+    void itemSpecialInfoChanged(VeskPropertyTreeItem* item, int special) override;
+    void resetCamaraID(long cameraId) override;
+    void removeCameraID(long cameraId) override;
+    void setExpandedAll(bool expanded) override;
+    void updateValue() override;
+    void translate() override;
+    void createTransMap() override;
+    VeskPropertyTreeItem* creatRootItem() override;
+    void resetSpecialItemValue() override;
+    bool watchesItem(const VeskPropertyTreeItem* item) const override;
+
+    void notify(int message, void* data) override;
+
+    // The panel calls it each time the page becomes current.
+    void afterCurrentTabShow();
+    bool isSupportROIDraw() const { return true; }
+
+    // ---- the region drawing (ROI and AOI rows) ----
+    bool setCustomROIDraw(int request);
+    bool setCustomAOIDraw(const QVariant& request);
+    bool setCustomAOIROIValue(const QString& nodeName, int newValue);
+    bool resetROIAOIValue(int flags, bool roi, bool editable);
+    bool recoverROIAOIMax(bool roi);
+    // Sends listener message 8 with the page's draw kind and camera.
+    void notifyDrawModeChange(int request, bool valuesChanged);
+    int currentDrawKind() const { return m_nCurrentDrawKind; }
+
+    // ---- embedded information and event rows ----
+    bool setWaterMarkItemValue(const QString& nodeName, const QVariant& value);
+    bool setEventItemValue(const QString& nodeName, const QVariant& value);
+    void updateWatermarkState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
+    void updateEventState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
+    void updateAllWatermarkCheckState(VeskPropertyTreeItem* item);
+    void updateAllEventControlCheckState(VeskPropertyTreeItem* item);
+    void initWaterMarkItems(VeskPropertyTreeItem* group, VeskPropertyTreeItem* item, bool create);
+    void initEventControlItems(VeskPropertyTreeItem* group, VeskPropertyTreeItem* item, bool create);
+    int cachedWatermarkRegister() const { return m_nWaterMarkRegister; }
+    // The event table of a camera, made on first use; the current camera's.
+    QMap<QString, stEventControlItemInfo>& eventTable(long cameraId);
+    QMap<QString, stEventControlItemInfo>& getEventEnumationMap() { return eventTable(m_lCameraID); }
+    bool hasEventTable(long cameraId) const { return m_mapEventTables.contains(cameraId); }
+
+    // ---- the look-up table ----
+    bool setLUTValue(const QString& nodeName, const QVariant& value);
+    QLUTDrawWidget* curveEditor() const { return m_pLUTDrawWidget; }
+    MyVeskCustomScrollArea* scrollArea() const { return m_pScrollArea; }
+    QWidget* container() const { return m_pContainer; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // A new skin repaints the background in its colour.
+    void customEvent(QEvent* event) override;
+
+private:
+    void applySkinBackground();
+    void createLUTItems(VeskPropertyTreeItem* group, VeskFeatureTree* tree);
+    void createCCMItems(VeskPropertyTreeItem* group, VeskFeatureTree* tree);
+    // The LUT rows and the editor after "LUTEnable" showed or hid.
+    void followLUTEnableVisibility(VeskPropertyTreeItem* lutEnable);
+    // Shows the editor when "LUTEnable" and its group show, else hides it;
+    // true when it then shows.
+    bool placeCurveEditor(VeskPropertyTreeItem* lutEnable);
+    // The editor follows the current camera once a user can see it.
+    void bindCurveEditor();
+    // A drawing notice of listener message 8.
+    void onDrawModeChanged(const _DRAW_MODE_CHANGE_INFO_* info);
+    void refreshCCMValueRow();
+    void fitContainerHeight();
+    // Adds an item of the camera's tree to those the current camera's rows
+    // watch without borrowing it.
+    void watch(long cameraId, VeskPropertyTreeItem* item);
+
+    int m_nCurrentDrawKind = -1;
+    int m_nWaterMarkRegister = -1;
+    QMap<long, QMap<QString, stEventControlItemInfo>> m_mapEventTables;
+    QString m_strEventLockNodeName;
+    // The tree items each camera's rows watch without showing them.
+    QMap<long, QList<VeskPropertyTreeItem*>> m_mapWatched;
+    QLUTDrawWidget* m_pLUTDrawWidget = nullptr;
+    QWidget* m_pContainer = nullptr;
+    MyVeskCustomScrollArea* m_pScrollArea = nullptr;
+};

@@ -1,0 +1,500 @@
+// The "Advanced Features" page over virtual cameras reached through the task
+// registry and the operation worker: its tree per kind of camera, its write
+// rules, the look-up-table rows that drive the curve editor below the tree,
+// the camera's event table going with the camera, and the scroll area whose
+// wheel stays off over the editor.
+
+#include "FeaturePanelFixture.h"
+
+#include <CTreeBooleanItemValue.h>
+#include <CTreeCustomCCMItemValue.h>
+#include <CTreeEnumationItemValue.h>
+#include <CTreeFloatItemValue.h>
+#include <CTreeItemValue.h>
+#include <MyVeskCustomScrollArea.h>
+#include <QCameraTask.h>
+#include <QLUTDrawWidget.h>
+#include <VeskFeaturePanelService.h>
+#include <VeskFeatureTreeView.h>
+#include <VeskImgProcessingFeature.h>
+#include <VeskPropertyTreeModel.h>
+
+#include <VeskCameraSim.h>
+#include <skinkit/CustomLoadingDialog.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libaravis-0.8.so\nrace:libglib-2.0.so\nrace:libgobject-2.0.so\n";
+}
+
+using namespace FeaturePanelTest;
+
+namespace {
+
+::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new Environment);
+
+constexpr long kUsbColour = 63; // VKUC0003, a LUT of its own
+
+class ImgProcessingPage : public PanelWiring {
+protected:
+    void TearDown() override
+    {
+        CustomLoadingDialog::hideLoading(0);
+        PanelWiring::TearDown();
+    }
+    VeskImgProcessingFeature* page() const
+    {
+        return static_cast<VeskImgProcessingFeature*>(
+            m_panel->page(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing));
+    }
+    Item* row(const char* nodeName, long cameraId = kColour) const
+    {
+        return page()->getItemByNodeName(QLatin1String(nodeName), nullptr, cameraId);
+    }
+    // A row edited as the page's model does it: the page writes, then the
+    // model stores the value in the row.
+    bool edit(const char* nodeName, const QVariant& value)
+    {
+        VeskPropertyTreeModel* model = page()->treeView()->propertyModel();
+        return model->setData(model->indexFromItem(row(nodeName), 1), value, Qt::EditRole);
+    }
+    static float floatOf(Item* item)
+    {
+        auto* v = dynamic_cast<CTreeFloatItemValue*>(item->value());
+        return v ? v->m_fValue : NAN;
+    }
+    // The panel on screen with this page current, as a user opens it.
+    void showPage()
+    {
+        m_panel->show();
+        m_panel->onTabIndexChange(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
+        spin(50);
+    }
+    bool editorIdle()
+    {
+        return runUntil([&] { return !page()->curveEditor()->isBusy(); }, 30000);
+    }
+};
+
+QStringList childNames(Item* item)
+{
+    QStringList names;
+    for (Item* child : item->children())
+        names << child->value()->m_strNodeName;
+    return names;
+}
+
+TEST_F(ImgProcessingPage, TreePerKindOfCamera)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    ASSERT_NE(connectRead(kThermal, LUMO_INTERFACE_GIGE, "VKTH0005"), nullptr);
+    ASSERT_NE(openInterface(kInterface), nullptr);
+    const QStringList all { "Custom_ROI", "Custom_AOI", "Custom_WaterMarkGroup", "Custom_EventControlGroup",
+        "Custom_CCMParent", "Custom_Other", "Custom_LUT" };
+    const QStringList thermal { "Custom_ROI", "Custom_AOI", "Custom_EventControlGroup", "Custom_CCMParent",
+        "Custom_Other", "Custom_LUT" };
+    const struct {
+        const char* what;
+        long id;
+        bool tree;
+        QStringList groups;
+    } cases[] = {
+        { "colour camera: every group", kColour, true, all },
+        { "thermal camera: no embedded information", kThermal, true, thermal },
+        { "GenTL interface: no tree", kInterface, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CentralStandIn::makeCurrent(c.id);
+        Item* root = page()->getRootItem(c.id, false);
+        if (!c.tree) {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_EQ(page()->currentCameraID(), -1);
+            continue;
+        }
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(page()->currentCameraID(), c.id);
+        EXPECT_EQ(root->value()->displayName(), QStringLiteral("Advanced Features"));
+        EXPECT_EQ(root->value()->translateName(), QStringLiteral("高级属性"));
+        EXPECT_EQ(childNames(root), c.groups);
+        // The groups that no work fills yet stay hidden.
+        for (const char* empty : { "Custom_ROI", "Custom_AOI", "Custom_WaterMarkGroup" }) {
+            if (Item* group = row(empty, c.id))
+                EXPECT_FALSE(group->visible()) << empty;
+        }
+    }
+
+    // The colour camera's groups and rows.
+    CentralStandIn::makeCurrent(kColour);
+    VeskFeatureTree* tree = m_panel->featureTree(kColour, false);
+    Item* root = page()->getRootItem(kColour, false);
+    const struct {
+        const char* group;
+        const char* text;
+        QStringList rows;
+        bool shown;
+    } groups[] = {
+        { "Custom_CCMParent", "CCM", { "Custom_CCMEnable", "Custom_CCMValue" }, true },
+        { "Custom_Other", "Other Features", { "BinningHorizontal", "BinningVertical" }, true },
+        { "Custom_LUT", "LUT",
+            { "LUTEnable", "LUTSelector", "Custom_LUTLineType", "Custom_LUTGamma", "Custom_LUTContrast",
+                "Custom_LUTLum", "Custom_LUTLoadFromCamera", "Custom_LUTSetToCamera",
+                "Custom_LUTLoadFromFile", "Custom_LUTSetToFile", "Custom_LUTClear" },
+            true },
+        { "Custom_EventControlGroup", "Event Control Information", {}, false },
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.group);
+        Item* group = root->findChild(QLatin1String(g.group));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->value()->translateName(), QLatin1String(g.text));
+        EXPECT_EQ(childNames(group), g.rows);
+        EXPECT_EQ(group->visible(), g.shown);
+    }
+    // Borrowed rows are the camera's own items, found through the panel too.
+    for (const char* name : { "BinningHorizontal", "LUTEnable", "LUTSelector" }) {
+        EXPECT_EQ(row(name), tree->propertyItemByName(QLatin1String(name))) << name;
+        EXPECT_EQ(m_panel->getItemByName(QLatin1String(name), 3), row(name)) << name;
+    }
+    EXPECT_FALSE(root->findChild(QStringLiteral("Custom_LUT"))->isDefaultExpanded());
+    auto* matrix = dynamic_cast<CTreeCustomCCMItemValue*>(row("Custom_CCMValue")->value());
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->m_lCameraID, kColour);
+    EXPECT_EQ(matrix->m_pEnableItem, row("Custom_CCMEnable"));
+    EXPECT_TRUE(matrix->m_bColorTransformationAvailable);
+    // The LUT rows: parametric rows hidden, ranges as the editor takes them,
+    // line types named.
+    const struct {
+        const char* name;
+        float value, minimum, maximum;
+    } floats[] = {
+        { "Custom_LUTGamma", 1.0f, 0.0f, 1000000.0f },
+        { "Custom_LUTContrast", 0.0f, -1.0f, 1.0f },
+        { "Custom_LUTLum", 0.0f, -1.0f, 1.0f },
+    };
+    for (const auto& f : floats) {
+        auto* v = dynamic_cast<CTreeFloatItemValue*>(row(f.name)->value());
+        ASSERT_NE(v, nullptr) << f.name;
+        EXPECT_EQ(v->m_fValue, f.value) << f.name;
+        EXPECT_EQ(v->m_fMinValue, f.minimum) << f.name;
+        EXPECT_EQ(v->m_fMaxValue, f.maximum) << f.name;
+        EXPECT_FALSE(row(f.name)->visible()) << f.name;
+    }
+    auto* lineType = dynamic_cast<CTreeEnumationItemValue*>(row("Custom_LUTLineType")->value());
+    ASSERT_NE(lineType, nullptr);
+    EXPECT_EQ(lineType->m_nValue, 0);
+    EXPECT_EQ(lineType->displayList(), (QStringList { "Fold Line", "Curve", "Free Line" }));
+    EXPECT_EQ(row("Custom_LUTSetToCamera")->tagName(), QStringLiteral("Command"));
+    EXPECT_EQ(row("Custom_LUTSetToCamera")->value()->translateName(), QStringLiteral("Apply to Camera"));
+    // "LUTEnable" is off: the editor's rows wait for it.
+    EXPECT_FALSE(row("LUTEnable")->value()->value().toBool());
+    EXPECT_TRUE(row("Custom_LUTClear")->readOnly());
+    ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
+    EXPECT_TRUE(runUntil([&] { return !row("Custom_LUTClear")->readOnly(); }, 5000));
+    EXPECT_FALSE(row("Custom_LUTLineType")->readOnly());
+}
+
+TEST_F(ImgProcessingPage, WriteRules)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
+    ASSERT_TRUE(runUntil([&] { return !row("Custom_LUTLineType")->readOnly(); }, 5000));
+    // No reader polls meanwhile: every camera access counted is the write's.
+    tree->StopThread(true);
+    QLUTDrawWidget* editor = page()->curveEditor();
+    const struct {
+        int rule;
+        const char* tag;
+        const char* node;
+        QVariant value;
+        bool accepted;
+        bool cameraAccess;
+    } cases[] = {
+        // The drawing, embedded-information and event rows are not built: the
+        // rules find nothing to write and refuse.
+        { 1, "Boolean", "Custom_ROIDraw", 1, false, false },
+        { 2, "CustomTagNameWatermark", "Timestamp", true, false, false },
+        { 3, "CustomTagNameEvent", "ExposureEnd", true, false, false },
+        { 4, "Integer", "Custom_OffsetX", 64, false, false },
+        { 5, "Command", "Custom_RecoverROI", 1, false, false },
+        { 6, "Boolean", "Custom_AOIDraw", 1, false, false },
+        { 7, "Integer", "Custom_AOIWidth", 64, false, false },
+        { 8, "Command", "Custom_RecoverAOI", 1, false, false },
+        { 9, "Enumeration", "Custom_LUTLineType", qint64(2), true, false },
+        { 10, "Boolean", "Custom_CCMEnable", true, true, false },
+        { 10, "Integer", "Custom_NoRuleNamesThis", 7, true, false },
+        { 11, "Integer", "BinningHorizontal", qint64(2), true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("rule ") + std::to_string(c.rule) + " " + c.node);
+        const uint64_t before = VeskSim_CallCount("*");
+        EXPECT_EQ(page()->setFeatureValue(QLatin1String(c.tag), QLatin1String(c.node), c.value), c.accepted);
+        if (c.cameraAccess)
+            EXPECT_GT(VeskSim_CallCount("*"), before);
+        else
+            EXPECT_EQ(VeskSim_CallCount("*"), before);
+    }
+    EXPECT_EQ(editor->GetCurrentDrawLine(), 2);
+    _VESKCC_INTVALUE_EX_T binning {};
+    ASSERT_TRUE(camera(kColour)->GetIntegerNodePropertyValue(QStringLiteral("BinningHorizontal"), &binning));
+    EXPECT_EQ(binning.nCurValue, 2);
+
+    // Edited in its row, a page row keeps what was typed, still without any
+    // camera access.
+    const uint64_t before = VeskSim_CallCount("*");
+    ASSERT_TRUE(edit("Custom_CCMEnable", true));
+    EXPECT_TRUE(row("Custom_CCMEnable")->value()->value().toBool());
+    EXPECT_EQ(VeskSim_CallCount("*"), before);
+}
+
+TEST_F(ImgProcessingPage, WritesWithoutATreeFail)
+{
+    // A page that no panel serves reaches no camera.
+    VeskImgProcessingFeature standalone;
+    VeskFeaturePanelService::uninstall();
+    for (const char* node : { "Custom_CCMEnable", "Custom_LUTLineType", "BinningHorizontal" })
+        EXPECT_FALSE(standalone.setFeatureValue(QStringLiteral("Integer"), QLatin1String(node), 1)) << node;
+    VeskFeaturePanelService::install();
+}
+
+TEST_F(ImgProcessingPage, LineTypeChoosesTheRowsAndClearResetsTheParametricCurve)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
+    ASSERT_TRUE(runUntil([&] { return !row("Custom_LUTLineType")->readOnly(); }, 5000));
+    QLUTDrawWidget* editor = page()->curveEditor();
+    const struct {
+        qint64 type;
+        bool parametricRows;
+        bool loadRows;
+    } cases[] = {
+        { 3, true, false },
+        { 0, false, true },
+        { 1, false, true },
+        { 2, false, true },
+        // Not a line type: the editor draws no curve; the rows stay as for
+        // the drawn lines.
+        { 5, false, true },
+        { 3, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(edit("Custom_LUTLineType", c.type));
+        EXPECT_EQ(editor->GetCurrentDrawLine(), int(c.type));
+        for (const char* name : { "Custom_LUTGamma", "Custom_LUTContrast", "Custom_LUTLum" })
+            EXPECT_EQ(row(name)->visible(), c.parametricRows) << name;
+        for (const char* name : { "Custom_LUTLoadFromCamera", "Custom_LUTLoadFromFile" })
+            EXPECT_EQ(row(name)->visible(), c.loadRows) << name;
+        for (const char* name : { "Custom_LUTSetToCamera", "Custom_LUTSetToFile", "Custom_LUTClear" })
+            EXPECT_TRUE(row(name)->visible()) << name;
+        editor->grab(); // paints whatever the type
+    }
+    // Line type 3: the parametric values, then Clear puts them back.
+    ASSERT_TRUE(edit("Custom_LUTGamma", 2.5));
+    ASSERT_TRUE(edit("Custom_LUTContrast", 0.5));
+    ASSERT_TRUE(edit("Custom_LUTLum", -0.25));
+    EXPECT_FLOAT_EQ(floatOf(row("Custom_LUTGamma")), 2.5f);
+    ASSERT_TRUE(edit("Custom_LUTClear", 1));
+    EXPECT_FLOAT_EQ(floatOf(row("Custom_LUTGamma")), 1.0f);
+    EXPECT_FLOAT_EQ(floatOf(row("Custom_LUTContrast")), 0.0f);
+    EXPECT_FLOAT_EQ(floatOf(row("Custom_LUTLum")), 0.0f);
+    // In a drawn line type Clear leaves the parametric values alone.
+    ASSERT_TRUE(edit("Custom_LUTGamma", 3.0));
+    ASSERT_TRUE(edit("Custom_LUTLineType", qint64(0)));
+    ASSERT_TRUE(edit("Custom_LUTClear", 1));
+    EXPECT_FLOAT_EQ(floatOf(row("Custom_LUTGamma")), 3.0f);
+}
+
+TEST_F(ImgProcessingPage, EditorShowsBelowTheTreeWhileLUTEnableShows)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    showPage();
+    QLUTDrawWidget* editor = page()->curveEditor();
+    ASSERT_FALSE(editor->isHidden());
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editorIdle());
+    EXPECT_EQ(editor->cameraID(), kColour);
+    // Below the tree, centred, inside the container that holds both.
+    spin(100);
+    EXPECT_GE(editor->y(), page()->treeView()->geometry().bottom());
+    EXPECT_EQ(page()->container()->height(), page()->treeView()->height() + editor->height());
+    EXPECT_LE(std::abs(editor->x() + editor->width() / 2 - page()->width() / 2), 12);
+
+    Item* lutEnable = row("LUTEnable");
+    const struct {
+        const char* what;
+        bool lutEnableShown;
+        bool expand;
+        bool editorShown;
+    } cases[] = {
+        { "collapsed", true, false, false },
+        { "expanded", true, true, true },
+        { "LUTEnable hidden", false, true, false },
+        { "expanded, LUTEnable hidden", false, true, false },
+        { "collapsed, LUTEnable hidden", false, false, false },
+        { "LUTEnable shown again, expanded", true, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (lutEnable->visible() != c.lutEnableShown) {
+            lutEnable->setVisible(c.lutEnableShown, kColour);
+            ASSERT_TRUE(
+                runUntil([&] { return row("Custom_LUTLineType")->visible() == c.lutEnableShown; }, 3000));
+            EXPECT_EQ(editor->isHidden(), !c.lutEnableShown);
+        }
+        page()->setExpandedAll(c.expand);
+        spin(30);
+        EXPECT_EQ(!editor->isHidden(), c.editorShown);
+        const int expected = page()->treeView()->height() + (c.editorShown ? editor->height() : 0);
+        EXPECT_EQ(page()->container()->height(), expected);
+        for (const char* name : { "Custom_LUTLineType", "Custom_LUTSetToCamera", "Custom_LUTClear" })
+            EXPECT_EQ(row(name)->visible(), c.lutEnableShown) << name;
+    }
+}
+
+TEST_F(ImgProcessingPage, EditorFollowsTheCurrentCamera)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    ASSERT_NE(connectRead(kUsbColour, LUMO_INTERFACE_USB3, "VKUC0003"), nullptr);
+    showPage();
+    QLUTDrawWidget* editor = page()->curveEditor();
+    // A table applied on a camera's page reaches that camera, never the one
+    // the editor showed before.
+    for (long id : { kColour, kUsbColour, kColour }) {
+        SCOPED_TRACE(id);
+        CentralStandIn::makeCurrent(id);
+        // The new camera's navigator starts on its feature tree.
+        showPage();
+        EXPECT_EQ(m_panel->pageStack()->currentIndex(), 3);
+        ASSERT_TRUE(editorIdle());
+        EXPECT_FALSE(editor->isHidden());
+        EXPECT_EQ(editor->cameraID(), id);
+    }
+    // A camera without a tree of this page leaves the editor hidden.
+    CentralStandIn::makeCurrent(-1);
+    spin(50);
+    EXPECT_TRUE(editor->isHidden());
+}
+
+TEST_F(ImgProcessingPage, EventTableGoesWithItsCamera)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    ASSERT_NE(connectRead(kMono, LUMO_INTERFACE_GIGE, "VKGM0001"), nullptr);
+    CentralStandIn::makeCurrent(kColour);
+    ASSERT_TRUE(page()->hasEventTable(kColour));
+    ASSERT_TRUE(page()->hasEventTable(kMono));
+    m_panel->removeFeatureTree(kColour);
+    EXPECT_FALSE(page()->hasEventTable(kColour));
+    EXPECT_EQ(page()->getRootItem(kColour, false), nullptr);
+    EXPECT_TRUE(page()->hasEventTable(kMono));
+    m_panel->removeFeatureTree(kMono);
+    EXPECT_FALSE(page()->hasEventTable(kMono));
+}
+
+// ---- the scroll area ------------------------------------------------------------------
+
+// Counts the wheel events that reach it from its children.
+class WheelCatcher : public QWidget {
+public:
+    int m_wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++m_wheels;
+        event->accept();
+    }
+};
+
+bool sendWheel(QWidget* target, int delta)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    return wheel.isAccepted();
+}
+
+TEST(FeaturePageScrollArea, WheelScrollsOnlyWhileSwitchedOn)
+{
+    const struct {
+        bool wheelOn;
+        bool scrolls;
+    } cases[] = { { true, true }, { false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wheelOn);
+        WheelCatcher outer;
+        outer.resize(220, 200);
+        auto* area = new MyVeskCustomScrollArea(&outer);
+        EXPECT_TRUE(area->isWheelEnable());
+        area->resize(200, 200);
+        auto* content = new QWidget;
+        content->setFixedSize(180, 2000);
+        area->setWidget(content);
+        outer.show();
+        QApplication::processEvents();
+        area->setWheelEnable(c.wheelOn);
+        ASSERT_EQ(area->verticalScrollBar()->value(), 0);
+        // Down: the content moves up.
+        sendWheel(area->viewport(), -120);
+        EXPECT_EQ(area->verticalScrollBar()->value() > 0, c.scrolls);
+        // Neither way does the wheel pass on to what holds the area.
+        EXPECT_EQ(outer.m_wheels, 0);
+    }
+}
+
+TEST(FeaturePageScrollArea, BlendsIntoThePage)
+{
+    MyVeskCustomScrollArea area;
+    const QString sheet = area.styleSheet();
+    EXPECT_TRUE(sheet.startsWith(
+        QStringLiteral("QScrollArea {background-color:transparent; border:0px;padding:0px;margin:0px;}")));
+    EXPECT_EQ(sheet, VeskCustomScrollArea::skinStyleSheet());
+}
+
+TEST_F(ImgProcessingPage, WheelOverTheEditorNeverScrollsThePage)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    m_panel->resize(420, 360);
+    showPage();
+    page()->setExpandedAll(true);
+    spin(100);
+    QLUTDrawWidget* editor = page()->curveEditor();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editorIdle());
+    MyVeskCustomScrollArea* area = page()->scrollArea();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page does not need to scroll";
+    bar->setValue(bar->maximum() / 2);
+    const int at = bar->value();
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(editor, &enter);
+    EXPECT_FALSE(area->isWheelEnable());
+    // Zooming in and out, and beyond the editor's limits.
+    for (int delta : { 120, -120, -120, -120 }) {
+        sendWheel(editor, delta);
+        sendWheel(area->viewport(), delta);
+        EXPECT_EQ(bar->value(), at) << delta;
+    }
+    EXPECT_GE(editor->zoomLevel(), 0);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor, &leave);
+    EXPECT_TRUE(area->isWheelEnable());
+    sendWheel(area->viewport(), -120);
+    EXPECT_GT(bar->value(), at);
+}
+
+} // namespace
