@@ -145,8 +145,13 @@ bool VeskAWBWidget::initUI()
 
     CustomPushButton* rect = makeButton(RectangleBtn, central);
     CustomPushButton* full = makeButton(FullFrameBtn, central);
-    for (CustomPushButton* button : { rect, full })
+    // Flat: the skin's button colour would hide the images in some skins.
+    for (CustomPushButton* button : { rect, full }) {
         button->setFixedSize(32, 32);
+        for (Custom::ItemStatus status : { Custom::Normal, Custom::Hover, Custom::Pressed, Custom::Disabled })
+            button->cSetBackgroundColor(QStringLiteral("transparent"), status);
+        button->cSetBorderWidth(0);
+    }
     rect->cSetBackgroundImage(kRectNormal, Custom::Normal);
     rect->cSetBackgroundImage(kRectClick, Custom::Hover);
     rect->cSetBackgroundImage(kRectClick, Custom::Pressed);
@@ -251,16 +256,20 @@ bool VeskAWBWidget::initNotice()
     m_pNoticeTitle->setFont(bold);
     m_pNoticeText = new CustomLabel(content);
     m_pNoticeText->setObjectName(QStringLiteral("VeskAWBWidget_NoticeText"));
-    m_pNoticeText->setFixedSize(400, 55);
+    // 400 x 55 at the least: four lines of the text need a few pixels more
+    // in some fonts.
+    m_pNoticeText->setFixedWidth(400);
+    m_pNoticeText->setMinimumHeight(55);
     m_pNoticeText->setWordWrap(true);
     m_pNoticeText->cSetFontSize(isEnglish() ? 13 : 14);
     m_pNoticeCheck = new CustomCheckBox(content);
     m_pNoticeCheck->setObjectName(QStringLiteral("VeskAWBWidget_NoticeCheck"));
+    m_pNoticeCheck->setMinimumHeight(22);
     CustomPushButton* close = makeButton(CloseNoticeBtn, content);
     close->setMinimumSize(74, 24);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(55, 38, 55, 28);
-    box->setSpacing(10);
+    box->setSpacing(6);
     box->addWidget(m_pNoticeTitle);
     box->addWidget(m_pNoticeText);
     box->addWidget(m_pNoticeCheck);
@@ -472,8 +481,10 @@ int VeskAWBWidget::capture()
         m_pDataProcess->CreateHandle();
     }
     // The task refuses a copy while its newest frame is being handed over
-    // from the grab loop to its processing: a few more tries, a frame
-    // interval or so in all, so that a click does not fail by bad timing.
+    // to its processing: a few more tries, a frame interval or so in all,
+    // so that a click does not fail by bad timing. The frame that the
+    // view's display pacing skipped is taken too: while this dialog covers
+    // the view it may show none.
     _LUMO_FRAME_INFO_ info = {};
     unsigned rgbSize = 0;
     bool copied = false;
@@ -499,7 +510,7 @@ int VeskAWBWidget::capture()
         const unsigned long long rawSize = (unsigned long long)info.nFrameLen + kInfoSize;
         if (!m_rawBuffer.Reserve(rawSize))
             return 0;
-        copied = camera->GetFrameData(m_rawBuffer.data(), unsigned(rawSize));
+        copied = camera->GetLatestFrameData(m_rawBuffer.data(), unsigned(rawSize));
     }
     if (!copied)
         return 0;

@@ -136,7 +136,7 @@ Bytes ownConversion(QCameraTask* cam)
     if (!cam->GetFrameInfo(info))
         return {};
     Bytes raw(info.nFrameLen + sizeof info);
-    if (!cam->GetFrameData(raw.data(), unsigned(raw.size())))
+    if (!TestWait::until([&] { return cam->GetLatestFrameData(raw.data(), unsigned(raw.size())); }, 2000))
         return {};
     Bytes rgb(size_t(info.nWidth) * info.nHeight * 3);
     QDataProcessManager adapter(-5);
