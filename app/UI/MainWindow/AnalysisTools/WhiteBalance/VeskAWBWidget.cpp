@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -508,9 +509,9 @@ int VeskAWBWidget::capture()
         if (rgbSize != pixels)
             return 0;
         const unsigned long long rawSize = (unsigned long long)info.nFrameLen + kInfoSize;
-        if (!m_rawBuffer.Reserve(rawSize))
+        if (!m_rawBuffer->Reserve(rawSize))
             return 0;
-        copied = camera->GetLatestFrameData(m_rawBuffer.data(), unsigned(rawSize));
+        copied = camera->GetLatestFrameData(m_rawBuffer->data(), unsigned(rawSize));
     }
     if (!copied)
         return 0;
@@ -518,53 +519,54 @@ int VeskAWBWidget::capture()
     // A newer frame may have been copied than the one described above: its
     // own description follows the copy; only one of the same geometry fits.
     _LUMO_FRAME_INFO_ got;
-    std::memcpy(&got, m_rawBuffer.data() + info.nFrameLen, kInfoSize);
+    std::memcpy(&got, m_rawBuffer->data() + info.nFrameLen, kInfoSize);
     if (got.nWidth != info.nWidth || got.nHeight != info.nHeight || got.nPixelType != info.nPixelType
         || got.nFrameLen == 0 || got.nFrameLen > info.nFrameLen)
         return 0;
-    if (!m_correctedBuffer.Reserve((unsigned long long)rgbSize + kInfoSize)
-        || !m_captureBuffer.Reserve((unsigned long long)rgbSize + kInfoSize))
+    if (!m_correctedBuffer->Reserve((unsigned long long)rgbSize + kInfoSize))
         return 0;
     _VESK_CONVERT_PIXEL_PARAM_EX_ convert = {};
     convert.nWidth = got.nWidth;
     convert.nHeight = got.nHeight;
     convert.enSrcPixelType = QDataProcessManager::GetConvertPixelFormat(format);
-    convert.pSrcData = m_rawBuffer.data();
+    convert.pSrcData = m_rawBuffer->data();
     convert.nSrcDataLen = got.nFrameLen;
     convert.enDstPixelType = kRgb8Library;
-    convert.pDstBuffer = m_correctedBuffer.data();
+    convert.pDstBuffer = m_correctedBuffer->data();
     convert.nDstBufferSize = rgbSize;
     if (convert.enSrcPixelType < 0 || m_pDataProcess->CoverPixelType(convert) != 0)
         return 0;
     got.nFrameLen = rgbSize;
     got.nPixelType = uint64_t(VeskPixel::RGB8);
-    std::memcpy(m_captureBuffer.data(), m_correctedBuffer.data(), rgbSize);
-    std::memcpy(m_captureBuffer.data() + rgbSize, &got, kInfoSize);
+    std::memcpy(m_correctedBuffer->data() + rgbSize, &got, kInfoSize);
+    // The converted frame becomes the capture; the corrected buffer is
+    // filled from it again by every correction.
+    std::swap(m_captureBuffer, m_correctedBuffer);
     m_nDataLength = int(rgbSize);
 
     QRenderManager* before
-        = renderManagerFor(m_pBeforeRender, m_nBeforeLength, m_pBeforePreview, m_captureBuffer.data());
+        = renderManagerFor(m_pBeforeRender, m_nBeforeLength, m_pBeforePreview, m_captureBuffer->data());
     if (!before)
         return 0;
-    before->setRenderBuffer(m_captureBuffer.data(), unsigned(m_nDataLength + kInfoSize));
+    before->setRenderBuffer(m_captureBuffer->data(), unsigned(m_nDataLength + kInfoSize));
     awb_gain();
     return 1;
 }
 
 void VeskAWBWidget::awb_gain()
 {
-    if (m_captureBuffer.empty() || m_nDataLength <= 0 || !m_pSpins[0] || !m_pSpins[1] || !m_pSpins[2])
+    if (m_captureBuffer->empty() || m_nDataLength <= 0 || !m_pSpins[0] || !m_pSpins[1] || !m_pSpins[2])
         return;
     _LUMO_FRAME_INFO_ info;
-    std::memcpy(&info, m_captureBuffer.data() + m_nDataLength, kInfoSize);
+    std::memcpy(&info, m_captureBuffer->data() + m_nDataLength, kInfoSize);
     const int width = int(info.nWidth);
     const int height = int(info.nHeight);
     float gains[3] = { 0.f, 0.f, 0.f };
     if (m_bFullFrame)
         gray_awb_gain_rgb(
-            m_captureBuffer.data(), height, width, 0, height, 0, width, gains[0], gains[1], gains[2]);
+            m_captureBuffer->data(), height, width, 0, height, 0, width, gains[0], gains[1], gains[2]);
     else
-        gray_awb_gain_rgb(m_captureBuffer.data(), height, width, m_rcROI.top(), m_rcROI.bottom() + 1,
+        gray_awb_gain_rgb(m_captureBuffer->data(), height, width, m_rcROI.top(), m_rcROI.bottom() + 1,
             m_rcROI.left(), m_rcROI.right() + 1, gains[0], gains[1], gains[2]);
     for (int channel = 0; channel < 3; ++channel) {
         CustomSpinBox* spin = m_pSpins[channel];
@@ -574,22 +576,22 @@ void VeskAWBWidget::awb_gain()
 
 void VeskAWBWidget::awb_correct()
 {
-    if (m_captureBuffer.empty() || m_nDataLength <= 0 || !m_pSpins[0] || !m_pSpins[1] || !m_pSpins[2])
+    if (m_captureBuffer->empty() || m_nDataLength <= 0 || !m_pSpins[0] || !m_pSpins[1] || !m_pSpins[2])
         return;
     const unsigned length = unsigned(m_nDataLength + kInfoSize);
-    if (!m_correctedBuffer.Reserve(length))
+    if (!m_correctedBuffer->Reserve(length))
         return;
-    std::memcpy(m_correctedBuffer.data(), m_captureBuffer.data(), length);
+    std::memcpy(m_correctedBuffer->data(), m_captureBuffer->data(), length);
     _LUMO_FRAME_INFO_ info;
-    std::memcpy(&info, m_correctedBuffer.data() + m_nDataLength, kInfoSize);
+    std::memcpy(&info, m_correctedBuffer->data() + m_nDataLength, kInfoSize);
     const int values[3] = { m_pSpins[0]->value(), m_pSpins[1]->value(), m_pSpins[2]->value() };
-    gray_awb_correct_rgb(m_correctedBuffer.data(), int(info.nHeight), int(info.nWidth),
+    gray_awb_correct_rgb(m_correctedBuffer->data(), int(info.nHeight), int(info.nWidth),
         float(values[0]) * 0.0009765625f, float(values[1]) * 0.0009765625f, float(values[2]) * 0.0009765625f);
     QRenderManager* after
-        = renderManagerFor(m_pAfterRender, m_nAfterLength, m_pAfterPreview, m_correctedBuffer.data());
+        = renderManagerFor(m_pAfterRender, m_nAfterLength, m_pAfterPreview, m_correctedBuffer->data());
     if (!after)
         return;
-    after->setRenderBuffer(m_correctedBuffer.data(), length);
+    after->setRenderBuffer(m_correctedBuffer->data(), length);
     if (m_pValueLabels[1])
         m_pValueLabels[1]->setText(ratioText(values[0], values[1], values[2]));
 }
@@ -762,9 +764,9 @@ void VeskAWBWidget::release()
             m_pBeforePreview->DeliverRenderManagerHandle(nullptr);
         m_pBeforeRender.reset();
     }
-    m_captureBuffer.Free();
-    m_correctedBuffer.Free();
-    m_rawBuffer.Free();
+    m_captureBuffer->Free();
+    m_correctedBuffer->Free();
+    m_rawBuffer->Free();
     m_nDataLength = 0;
     m_lCameraID = -1;
 }

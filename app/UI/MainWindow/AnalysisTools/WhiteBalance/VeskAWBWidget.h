@@ -96,14 +96,15 @@ private:
 
     QPreviewWidget* m_pBeforePreview = nullptr;
     QPreviewWidget* m_pAfterPreview = nullptr;
-    // The latest frame as RGB8 with its frame description after the m_nDataLength
-    // bytes of pixels; the camera's frame is first copied into the raw
-    // buffer, so that a frame that cannot be converted leaves the previous
-    // one in place.
-    VeskByteBuffer m_captureBuffer;
+    // The latest frame as RGB8 with its frame description after the
+    // m_nDataLength bytes of pixels. The camera's frame is copied into the
+    // raw buffer and converted into the corrected one, which then changes
+    // places with the capture: a frame that cannot be converted leaves the
+    // previous one in place.
+    std::unique_ptr<VeskByteBuffer> m_captureBuffer = std::make_unique<VeskByteBuffer>();
     int m_nDataLength = 0;
-    VeskByteBuffer m_correctedBuffer;
-    VeskByteBuffer m_rawBuffer;
+    std::unique_ptr<VeskByteBuffer> m_correctedBuffer = std::make_unique<VeskByteBuffer>();
+    std::unique_ptr<VeskByteBuffer> m_rawBuffer = std::make_unique<VeskByteBuffer>();
 
     CustomPushButton* m_pButtons[kButtonCount] = {};
     CustomLabel* m_pStateIcon = nullptr;

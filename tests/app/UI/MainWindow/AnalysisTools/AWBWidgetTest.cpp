@@ -54,8 +54,8 @@ extern "C" __attribute__((visibility("default"), used)) const char* __tsan_defau
 struct VeskAWBWidgetTestHook {
     static int waitCount(VeskAWBWidget& w) { return w.m_nWaitCount; }
     static int capture(VeskAWBWidget& w) { return w.capture(); }
-    static const VeskByteBuffer& captureBuffer(VeskAWBWidget& w) { return w.m_captureBuffer; }
-    static const VeskByteBuffer& correctedBuffer(VeskAWBWidget& w) { return w.m_correctedBuffer; }
+    static const VeskByteBuffer& captureBuffer(VeskAWBWidget& w) { return *w.m_captureBuffer; }
+    static const VeskByteBuffer& correctedBuffer(VeskAWBWidget& w) { return *w.m_correctedBuffer; }
     static int dataLength(VeskAWBWidget& w) { return w.m_nDataLength; }
     static QRenderManager* before(VeskAWBWidget& w) { return w.m_pBeforeRender.get(); }
     static QRenderManager* after(VeskAWBWidget& w) { return w.m_pAfterRender.get(); }
@@ -70,14 +70,14 @@ struct VeskAWBWidgetTestHook {
     static void setFrame(
         VeskAWBWidget& w, const std::vector<unsigned char>& rgb, unsigned width, unsigned height)
     {
-        ASSERT_TRUE(w.m_captureBuffer.Reserve(rgb.size() + sizeof(_LUMO_FRAME_INFO_)));
-        std::memcpy(w.m_captureBuffer.data(), rgb.data(), rgb.size());
+        ASSERT_TRUE(w.m_captureBuffer->Reserve(rgb.size() + sizeof(_LUMO_FRAME_INFO_)));
+        std::memcpy(w.m_captureBuffer->data(), rgb.data(), rgb.size());
         _LUMO_FRAME_INFO_ info = {};
         info.nWidth = width;
         info.nHeight = height;
         info.nPixelType = uint64_t(VeskPixel::RGB8);
         info.nFrameLen = unsigned(rgb.size());
-        std::memcpy(w.m_captureBuffer.data() + rgb.size(), &info, sizeof info);
+        std::memcpy(w.m_captureBuffer->data() + rgb.size(), &info, sizeof info);
         w.m_nDataLength = int(rgb.size());
     }
 };
