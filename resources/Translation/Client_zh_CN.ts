@@ -2082,4 +2082,79 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>VeskAWBWidget</name>
+    <message>
+        <source>White Balance Settings</source>
+        <translation>白平衡设置</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Optimize</source>
+        <translation>优化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>采集</translation>
+    </message>
+    <message>
+        <source>Select the white area of the origin image as ROI before optimization to improve optimization result. If there&apos;s no white area, place a white object in front of the camera.</source>
+        <translation>优化前请在原图中选择白色区域作为ROI，以提升优化效果。如果没有白色区域，请在相机前放置白色物体。</translation>
+    </message>
+    <message>
+        <source>The white balance of the captured image is not optimized.</source>
+        <translation>采集图像的白平衡未经优化。</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>Recommended Value:</source>
+        <translation>推荐值：</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>优化前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>优化后</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Never show this again.</source>
+        <translation>不再提示。</translation>
+    </message>
+</context>
 </TS>

@@ -295,6 +295,11 @@ public:
     // while not grabbing. The record's memory must stay valid meanwhile.
     bool ProcessFrameRecord(const _LUMO_DATA_INFO_& frame);
     bool GetFrameData(unsigned char* dst, unsigned len);
+    // As GetFrameData, and also the held frame that the display pacing
+    // skipped (the newest all the same, of the size and format last
+    // processed), as a snapshot takes it: for tools that read frames while
+    // the view shows few or none. Any thread.
+    bool GetLatestFrameData(unsigned char* dst, unsigned len);
     bool GetFrameInfo(_LUMO_FRAME_INFO_& info);
     QString GetHostTimeStamp();
     void GetEmbeddedImageInfo(long& selector, _EMBEDDED_IMAGE_INFO_& info);

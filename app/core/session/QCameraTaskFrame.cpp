@@ -539,6 +539,26 @@ bool QCameraTask::GetFrameData(unsigned char* dst, unsigned len)
     return true;
 }
 
+bool QCameraTask::GetLatestFrameData(unsigned char* dst, unsigned len)
+{
+    {
+        std::lock_guard<std::mutex> frame(m_frameMutex);
+        if (!dst || m_nRecvFrames == 0 || m_bFormatChangePending || m_bBandwidthAnalyze)
+            return false;
+        if (m_bFrameStale && !m_bHBFrame) {
+            _LUMO_FRAME_INFO_ info {};
+            _LUMO_WATERMARK_INFO_ watermark {};
+            if (!LatestFrameLocked(info, watermark) || len < info.nFrameLen)
+                return false;
+            std::memcpy(dst, info.pImageBuf, info.nFrameLen);
+            if (len >= info.nFrameLen + kRecordD)
+                std::memcpy(dst + len - kRecordD, &info, kRecordD);
+            return true;
+        }
+    }
+    return GetFrameData(dst, len);
+}
+
 void GetFrameDataFunc(unsigned char* dst, unsigned len, bool& gotFrame, void* user)
 {
     if (user)

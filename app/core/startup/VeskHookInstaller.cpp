@@ -5,6 +5,7 @@
 #include "QFunction.h"
 #include "QLocalRawCfg.h"
 #include "QTaskManager.h"
+#include "VeskAnalysisTools.h"
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
 #include "VeskFeaturePanelService.h"
@@ -54,6 +55,9 @@ void VeskHookInstaller::Install()
     // The Settings menu's dialog, for the program's life.
     static VeskOptionsDialog s_options;
     COMMONINTERFACE::setOptionsDialog(&s_options);
+    // The analysis tools that other windows open, for the program's life.
+    static VeskAnalysisTools s_analysisTools;
+    COMMONINTERFACE::setAnalysisTools(&s_analysisTools);
 
     // The sessions skip what a window not yet in the program would do; say
     // once which steps those are.

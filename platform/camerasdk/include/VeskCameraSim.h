@@ -67,6 +67,10 @@ VESKSIM_API int VeskSim_FireException(const char* serial, unsigned int msgType);
 /* Whether frames of the device report nExtendWidth/nExtendHeight (default
  * on; off leaves both 0 so that only the 16-bit sizes count). */
 VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on);
+/* Bytes sent after the pixels of every raw frame of the device (as padding
+ * or chunk data would be), so that a frame is longer than its pixels; read
+ * when grabbing starts. 0 (the default) sends the pixels only. */
+VESKSIM_API int VeskSim_SetFramePadding(const char* serial, unsigned int bytes);
 /* Bytes written at the end of every feature file the device saves (such as
  * a zero byte followed by more text); a length of 0 clears them. */
 VESKSIM_API int VeskSim_SetFeatureFileTrailer(const char* serial, const void* bytes, unsigned int length);

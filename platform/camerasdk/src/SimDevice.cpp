@@ -238,6 +238,7 @@ SimDevice::SimDevice(
     // Before any load the device reports what it ends a load with.
     m_loadStatusPos = m_loadStatus.empty() ? 0 : m_loadStatus.size() - 1;
     extendedSize = cfg.integer("ExtendedSize", 1) != 0;
+    framePadding = unsigned(std::max(0ll, (long long)cfg.integer("FramePadding", 0)));
     std::string script = cfg.value("CxpScript");
     if (!script.empty())
         setCxpScript(script);

@@ -125,6 +125,9 @@ public:
     VESKSIM_CXP_INFO cxpInfo();
     bool cxpPacketAt(unsigned index, std::vector<uint8_t>* packet);
     std::atomic<bool> extendedSize { true };
+    // Bytes sent after the pixels of every raw frame (padding, as chunk
+    // data would be), read when grabbing starts for the buffer size.
+    std::atomic<unsigned> framePadding { 0 };
 
     // Transport statistics: the scripted readings of the test control.
     // Fills `out` with the reading to serve now and consumes it unless it is

@@ -215,7 +215,9 @@ void SimHandle::fill(ArvBuffer* buffer, ArvPixelFormat format)
         if (n > capacity)
             n = capacity;
         fillImage(data, type, index);
-        slot->length = uint32_t(n);
+        const size_t padding = std::min<size_t>(m_device->framePadding, capacity - n);
+        std::memset(data + n, 0xA5, padding);
+        slot->length = uint32_t(n + padding);
         return;
     }
     if (type == VESK_PIXEL_JPEG) {
@@ -296,7 +298,7 @@ int SimHandle::startGrabbing()
     if (m_width == 0 || m_height == 0 || payload <= 0)
         return VESK_ST_PRECONDITION;
     // Room for coded frames that come out larger than the raw payload.
-    size_t bufferSize = size_t(payload) + 4096;
+    size_t bufferSize = size_t(payload) + 4096 + dev.framePadding;
     if (m_format == VESK_PIXEL_JPEG || m_streamFormat == VESK_PIXEL_JPEG)
         bufferSize = size_t(m_width) * m_height * 3 + 65536;
     m_stream = arv_device_create_stream(arv, nullptr, nullptr, &error);

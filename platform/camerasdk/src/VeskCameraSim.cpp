@@ -132,6 +132,15 @@ VESKSIM_API int VeskSim_SetExtendedSize(const char* serial, int on)
     return VESK_OK;
 }
 
+VESKSIM_API int VeskSim_SetFramePadding(const char* serial, unsigned int bytes)
+{
+    auto d = device(serial);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    d->framePadding = bytes;
+    return VESK_OK;
+}
+
 VESKSIM_API int VeskSim_GetCxpPacket(
     const char* serial, unsigned int index, void* buf, unsigned int size, unsigned int* length)
 {

@@ -1,0 +1,60 @@
+#include "VeskAnalysisTools.h"
+
+#include <VeskAWBWidget.h>
+
+#include <Pixmill.h>
+
+#include <QPointer>
+#include <QtDebug>
+
+namespace {
+
+void skipOnce(bool& logged, const char* what)
+{
+    if (logged)
+        return;
+    logged = true;
+    qInfo().noquote() << QStringLiteral("Analysis tools: %1").arg(QLatin1String(what));
+}
+
+} // namespace
+
+void VeskAnalysisTools::execDeadPixelDialog(long, QWidget*)
+{
+    static bool s_logged = false;
+    skipOnce(s_logged, "the dead-pixel correction dialog is not in the program yet");
+}
+
+QWidget* VeskAnalysisTools::createFlatFieldDialog(long, QWidget*)
+{
+    static bool s_logged = false;
+    skipOnce(s_logged, "the flat-field correction tool is not in the program yet");
+    return nullptr;
+}
+
+void VeskAnalysisTools::flatFieldBeforeDelete(QWidget*)
+{
+}
+
+int VeskAnalysisTools::execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId,
+    int minimum, int maximum, float frameRate, QWidget* parent)
+{
+    if (!record)
+        return 0;
+    // The assistant deletes itself when it closes, and with its parent when
+    // that goes first: its answer is taken as it finishes.
+    QPointer<VeskAWBWidget> dialog = new VeskAWBWidget(parent);
+    int answer = 0;
+    QObject::connect(dialog.data(), &QDialog::finished, [&answer](int result) { answer = result; });
+    // The record is written only on Apply; a copy keeps the caller's as it
+    // was on every other way out.
+    _VESK_WHITE_BALANCE_PARAM_ ratios = *record;
+    dialog->setParams(&ratios, cameraId, minimum, maximum, frameRate);
+    dialog->exec();
+    if (dialog)
+        delete dialog.data();
+    if (answer != 1)
+        return 0;
+    *record = ratios;
+    return 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <IVeskAnalysisTools.h>
+
+// The analysis tools as the other windows open them. Start-up registers
+// one instance for the program's life. A tool that is not in the program
+// yet says so once in the log and does nothing. GUI thread only.
+class VeskAnalysisTools : public IVeskAnalysisTools {
+public:
+    void execDeadPixelDialog(long cameraId, QWidget* parent) override;
+    QWidget* createFlatFieldDialog(long cameraId, QWidget* parent) override;
+    void flatFieldBeforeDelete(QWidget* dialog) override;
+    int execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId, int minimum, int maximum,
+        float frameRate, QWidget* parent) override;
+};
