@@ -4,6 +4,8 @@
 #include <QCameraTask.h>
 #include <QTaskManager.h>
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QDebug>
 
 #include <climits>
@@ -128,6 +130,7 @@ bool VeskLUTThread::SetLutValue(long long value)
 
 void VeskLUTThread::run()
 {
+    VeskRaceCheck::ThreadRun ran(this);
     if (m_bBusy.exchange(true))
         return;
     HeldCamera held = holdCamera(m_lCameraID.load());

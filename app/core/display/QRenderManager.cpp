@@ -195,8 +195,16 @@ void QRenderManager::CaptureThermalChunks(const _LUMO_WATERMARK_INFO_* watermark
     }
 }
 
+void QRenderManager::WaitForDisplayRect()
+{
+    if (m_bOwnBuffer || !m_bDisplayOn || !m_bRenderable || !m_hWnd.load())
+        return;
+    for (int waited = 0; !m_bDisplayRectSet && waited < m_nRectWaitMs; waited += 2)
+        QThread::msleep(2);
+}
+
 void QRenderManager::DisplayOneFrame(
-    const _LUMO_FRAME_INFO_* frameInfo, const _LUMO_WATERMARK_INFO_* watermark)
+    const _LUMO_FRAME_INFO_* frameInfo, const _LUMO_WATERMARK_INFO_* watermark, bool waitForRect)
 {
     if (m_bOwnBuffer)
         return; // pull mode: the render job owns the frame buffer
@@ -220,7 +228,7 @@ void QRenderManager::DisplayOneFrame(
         std::lock_guard<std::mutex> lock(m_pacerMutex);
         m_pacer.StatActualDisplayRate();
     }
-    for (int waited = 0; !m_bDisplayRectSet && waited < m_nRectWaitMs; waited += 2)
+    for (int waited = 0; waitForRect && !m_bDisplayRectSet && waited < m_nRectWaitMs; waited += 2)
         QThread::msleep(2);
     m_bBlink = !m_bBlink;
     std::lock_guard<std::mutex> pass(m_passMutex);

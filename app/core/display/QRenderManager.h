@@ -72,7 +72,15 @@ public:
     void SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height, unsigned frameLength,
         unsigned reserved, bool renderable);
     void setRenderBuffer(unsigned char* data, unsigned length);
-    void DisplayOneFrame(const _LUMO_FRAME_INFO_* frameInfo, const _LUMO_WATERMARK_INFO_* watermark);
+    // Without waitForRect the caller has waited for the display rectangle
+    // itself (WaitForDisplayRect), outside the locks it holds now.
+    void DisplayOneFrame(
+        const _LUMO_FRAME_INFO_* frameInfo, const _LUMO_WATERMARK_INFO_* watermark, bool waitForRect = true);
+    // Waits, at most the rectangle wait, for the view to give its display
+    // rectangle once it shows frames. A camera's loop calls it before it
+    // takes the frame lock: the GUI thread that sets the rectangle may be
+    // waiting for that lock meanwhile.
+    void WaitForDisplayRect();
     // Copies the thermal chunks of a frame that is still held. The live
     // task's data callback calls it for the frame it copies (pull mode);
     // DisplayOneFrame does it itself.

@@ -478,6 +478,7 @@ private:
     void growFrameBuffers(unsigned frameSize);
     void takeEmbeddedInfo(unsigned width, unsigned height);
     void queueFrameForSave();
+    void waitForDisplayRect();
     void DisplayCurrentFrameLocked();
     bool FillFrameCopyLocked();
     bool FillFrameCopyLocked(const _LUMO_FRAME_INFO_& info, const _LUMO_WATERMARK_INFO_& watermark);

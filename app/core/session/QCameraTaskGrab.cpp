@@ -330,6 +330,14 @@ void QCameraTask::countFrame()
         fn(m_pOneFrameEndUser.load(), m_lCameraId);
 }
 
+void QCameraTask::waitForDisplayRect()
+{
+    // Outside the frame lock: the GUI thread that gives the rectangle may be
+    // asking for the current frame meanwhile.
+    if (m_pRenderManager)
+        m_pRenderManager->WaitForDisplayRect();
+}
+
 void QCameraTask::DisplayCurrentFrameLocked()
 {
     if (!m_pRenderManager)
@@ -340,15 +348,16 @@ void QCameraTask::DisplayCurrentFrameLocked()
         _LUMO_FRAME_INFO_ decoded = m_stFrameInfo;
         std::lock_guard<std::mutex> copy(m_copyMutex);
         decoded.pImageBuf = m_pFrameCopy.data();
-        m_pRenderManager->DisplayOneFrame(&decoded, &m_stWatermark);
+        m_pRenderManager->DisplayOneFrame(&decoded, &m_stWatermark, false);
     } else {
-        m_pRenderManager->DisplayOneFrame(&m_stFrameInfo, &m_stWatermark);
+        m_pRenderManager->DisplayOneFrame(&m_stFrameInfo, &m_stWatermark, false);
     }
 }
 
 void QCameraTask::processAndDisplay(bool queueForSave)
 {
     if (InterProcessFrame(false, queueForSave)) {
+        waitForDisplayRect();
         std::lock_guard<std::mutex> frame(m_frameMutex);
         DisplayCurrentFrameLocked();
     } else {
@@ -419,6 +428,7 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
         ChangedSucceedFrame(pending);
         const bool ok = InterProcessFrame(false, !saved);
         if (ok && m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)) {
+            waitForDisplayRect();
             std::lock_guard<std::mutex> frame(m_frameMutex);
             DisplayCurrentFrameLocked();
         }
@@ -445,6 +455,8 @@ QCameraTask::PullStep QCameraTask::pullAndProcess(bool single, bool showAlways, 
     const bool ok = InterProcessFrame(single);
     m_bPullQueueRefused = false;
     if (ok && (single || showAlways || (m_pRenderManager && m_pRenderManager->IsNeedDisplay(5.0f)))) {
+        if (!single)
+            waitForDisplayRect();
         std::lock_guard<std::mutex> frame(m_frameMutex);
         if (single) {
             m_nLastDisplayedFrameNum = m_stFrameInfo.nFrameNum;

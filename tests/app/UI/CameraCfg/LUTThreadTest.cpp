@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,6 +75,8 @@ public:
         ASSERT_TRUE(worker.SetThreadType(type));
         worker.start();
         ASSERT_TRUE(worker.wait(60000));
+        // The spies recorded on the worker's thread.
+        VeskRaceCheck::joined(&worker);
     }
 
 protected:
@@ -101,6 +105,7 @@ const Case kCases[] = {
             ASSERT_TRUE(worker.SetThreadType(VeskLUTThread::JOB_LOAD));
             worker.start();
             ASSERT_TRUE(worker.wait(60000));
+            VeskRaceCheck::joined(&worker);
             ASSERT_EQ(s.update.count(), 1);
             const QList<QVariant> info = s.update.at(0);
             EXPECT_EQ(info.at(0).toInt(), 1023);
@@ -257,6 +262,7 @@ const Case kCases[] = {
             EXPECT_TRUE(worker.isRunning());
             VeskSim_SetLatency("VESK_CC_GetIntValueEx", 0);
             ASSERT_TRUE(worker.wait(60000));
+            VeskRaceCheck::joined(&worker);
             EXPECT_EQ(s.update.count(), 1);
             EXPECT_TRUE(worker.SetThreadType(VeskLUTThread::JOB_LOAD));
         } },
@@ -302,6 +308,7 @@ const Case kCases[] = {
             LUTCamera::remove(kLut);
             VeskSim_SetLatency("VESK_CC_GetIntValueEx", 0);
             ASSERT_TRUE(worker.wait(60000));
+            VeskRaceCheck::joined(&worker);
             // The job read on through its own reference.
             EXPECT_EQ(s.update.count(), 1);
             EXPECT_EQ(s.end.count(), 1);

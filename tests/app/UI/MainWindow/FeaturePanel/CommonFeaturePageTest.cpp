@@ -319,7 +319,7 @@ TEST_F(CommonFeaturePage, SelectorAndRatioRowsWriteTheRealFeatures)
     EXPECT_EQ(selector->displayList(), (QStringList { "Red", "Green", "Blue" }));
     EXPECT_EQ(selector->valueMap().keys(), (QList<qint64> { 0, 1, 2 }));
     EXPECT_EQ(row("Custom_BalanceRatioSelector")->tagName(), QStringLiteral("Enumeration"));
-    EXPECT_FALSE(row("Custom_BalanceRatio")->readOnly());
+    EXPECT_FALSE(readOnlyNow(row("Custom_BalanceRatio")));
     auto* ratio = dynamic_cast<CTreeIntergerItemValue*>(row("Custom_BalanceRatio")->value());
     ASSERT_NE(ratio, nullptr);
     EXPECT_EQ(ratio->m_nMinValue, 1);

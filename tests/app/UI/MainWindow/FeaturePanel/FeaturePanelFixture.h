@@ -73,6 +73,14 @@ public slots:
     void OnToolBarBtnClicked(int command, long cameraId);
 };
 
+// An item's read-only state as the GUI reads it, under the item's data lock:
+// the feature readers set it on their own threads.
+inline bool readOnlyNow(const VeskPropertyTreeItem* item)
+{
+    VeskItemDataLocker lock(item);
+    return item->readOnly();
+}
+
 class PanelWiring : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -197,10 +197,10 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
     EXPECT_EQ(row("Custom_LUTSetToCamera")->value()->translateName(), QStringLiteral("Apply to Camera"));
     // "LUTEnable" is off: the editor's rows wait for it.
     EXPECT_FALSE(row("LUTEnable")->value()->value().toBool());
-    EXPECT_TRUE(row("Custom_LUTClear")->readOnly());
+    EXPECT_TRUE(readOnlyNow(row("Custom_LUTClear")));
     ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
-    EXPECT_TRUE(runUntil([&] { return !row("Custom_LUTClear")->readOnly(); }, 5000));
-    EXPECT_FALSE(row("Custom_LUTLineType")->readOnly());
+    EXPECT_TRUE(runUntil([&] { return !readOnlyNow(row("Custom_LUTClear")); }, 5000));
+    EXPECT_FALSE(readOnlyNow(row("Custom_LUTLineType")));
 }
 
 TEST_F(ImgProcessingPage, WriteRules)
@@ -208,7 +208,7 @@ TEST_F(ImgProcessingPage, WriteRules)
     VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
-    ASSERT_TRUE(runUntil([&] { return !row("Custom_LUTLineType")->readOnly(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !readOnlyNow(row("Custom_LUTLineType")); }, 5000));
     // No reader polls meanwhile: every camera access counted is the write's.
     tree->StopThread(true);
     QLUTDrawWidget* editor = page()->curveEditor();
@@ -272,7 +272,7 @@ TEST_F(ImgProcessingPage, LineTypeChoosesTheRowsAndClearResetsTheParametricCurve
     VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
-    ASSERT_TRUE(runUntil([&] { return !row("Custom_LUTLineType")->readOnly(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !readOnlyNow(row("Custom_LUTLineType")); }, 5000));
     QLUTDrawWidget* editor = page()->curveEditor();
     const struct {
         qint64 type;

@@ -102,7 +102,7 @@ TEST_F(TriggerPage, GroupsAndTheAutoTriggerRows)
     EXPECT_EQ(row("Custom_EnableAutoTrig")->value()->displayName(), QStringLiteral("Enable Auto Trigger"));
     for (const char* name : { "Custom_AutoTrigTime", "Custom_EnableAutoTrig" }) {
         EXPECT_TRUE(row(name)->visible()) << name;
-        EXPECT_FALSE(row(name)->readOnly()) << name;
+        EXPECT_FALSE(readOnlyNow(row(name))) << name;
     }
 
     // The rows follow "TriggerSoftware" when it is hidden or shown.
@@ -157,10 +157,10 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
     ASSERT_TRUE(setRow("Boolean", "Custom_EnableAutoTrig", true));
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
-    EXPECT_TRUE(row("TriggerSoftware")->readOnly());
-    EXPECT_TRUE(row("Custom_AutoTrigTime")->readOnly());
+    EXPECT_TRUE(readOnlyNow(row("TriggerSoftware")));
+    EXPECT_TRUE(readOnlyNow(row("Custom_AutoTrigTime")));
     // The command is locked in the tree too: it is the tree's own item.
-    EXPECT_TRUE(tree->propertyItemByName(QStringLiteral("TriggerSoftware"))->readOnly());
+    EXPECT_TRUE(readOnlyNow(tree->propertyItemByName(QStringLiteral("TriggerSoftware"))));
 
     // A full re-read of the tree keeps the command locked.
     tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(),
@@ -169,7 +169,7 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
         false, false);
     spin(100);
     ASSERT_TRUE(waitIdle(tree));
-    EXPECT_TRUE(row("TriggerSoftware")->readOnly());
+    EXPECT_TRUE(readOnlyNow(row("TriggerSoftware")));
     // Each tick executes the command once and brings one frame through the
     // grab pipeline.
     ASSERT_TRUE(runUntil([&] { return ticks.count() >= 3; }, 6000));
@@ -190,8 +190,8 @@ TEST_F(TriggerPage, AutoTriggerExecutesTriggerSoftwareAtItsPeriod)
 
     ASSERT_TRUE(setRow("Boolean", "Custom_EnableAutoTrig", false));
     EXPECT_FALSE(timer->isActive());
-    EXPECT_FALSE(row("TriggerSoftware")->readOnly());
-    EXPECT_FALSE(row("Custom_AutoTrigTime")->readOnly());
+    EXPECT_FALSE(readOnlyNow(row("TriggerSoftware")));
+    EXPECT_FALSE(readOnlyNow(row("Custom_AutoTrigTime")));
     EXPECT_FALSE(tree->isAutoTriggerOn());
     spin(300); // the last tick's frame on its way
     const quint64 stopped = executions();
