@@ -78,6 +78,53 @@ TEST(PingThread, AnswerIsTtlInAnyLetterCase)
     }
 }
 
+// Only a run that started and finished says anything about the address.
+TEST(PingThread, ARunThatCannotStartOrFinishLeavesTheAddressUntested)
+{
+    const struct {
+        bool started, finished;
+        const char* output;
+        QPingThread::Answer answer;
+    } cases[] = {
+        { true, true, "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64", QPingThread::Answer::InUse },
+        { true, true, "1 packets transmitted, 0 received", QPingThread::Answer::Free },
+        { false, false, "", QPingThread::Answer::Unknown },
+        { true, false, "", QPingThread::Answer::Unknown },
+        // Output read after a kill is no answer either.
+        { true, false, "ttl=64", QPingThread::Answer::Unknown },
+    };
+    for (const auto& c : cases) {
+        QPingThread ping;
+        ping.setRunner([&](const QString&, const QStringList&) {
+            return QPingThread::Outcome { c.started, c.finished, QString::fromLatin1(c.output) };
+        });
+        EXPECT_EQ(ping.Probe(QStringLiteral("127.0.0.1")), c.answer) << c.output;
+        EXPECT_EQ(ping.PingIPAddr(QStringLiteral("127.0.0.1")), c.answer == QPingThread::Answer::InUse);
+    }
+    QPingThread ping;
+    EXPECT_EQ(ping.Probe(QStringLiteral("1.2.3.4;id")), QPingThread::Answer::Unknown);
+}
+
+// The process-wide runner reaches ping threads made after it, not before.
+TEST(PingThread, TheDefaultRunnerReachesThreadsMadeAfterIt)
+{
+    QPingThread before;
+    std::atomic<int> runs { 0 };
+    QPingThread::setDefaultRunner([&](const QString&, const QStringList&) {
+        ++runs;
+        return QPingThread::Outcome { true, true, QStringLiteral("TTL=64") };
+    });
+    {
+        QPingThread after;
+        EXPECT_EQ(after.Probe(QStringLiteral("127.0.0.1")), QPingThread::Answer::InUse);
+    }
+    QPingThread::setDefaultRunner(nullptr);
+    EXPECT_EQ(runs, 1);
+    before.setRunner([](const QString&, const QStringList&) { return QString(); });
+    EXPECT_EQ(before.Probe(QStringLiteral("127.0.0.1")), QPingThread::Answer::Free);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
 {
     QSemaphore entered, release;
