@@ -53,8 +53,12 @@ QForceIPWidget::QForceIPWidget(long cameraId, bool accessible, QWidget* parent)
 QForceIPWidget::~QForceIPWidget()
 {
     DisconnectSlots();
-    if (m_pWorker)
+    // A running QThread must not be deleted; its end no longer reaches this
+    // dialog, so its loading dialog goes here.
+    if (m_pWorker && m_pWorker->isRunning()) {
         m_pWorker->wait();
+        CustomLoadingDialog::hideLoading(0);
+    }
     delete m_pWorker;
 }
 
@@ -347,7 +351,10 @@ void QForceIPWidget::OnIpAddrChanged(const QString& text, bool bSelf)
     }
     const unsigned address = VeskInterface::strIP2IntIP(text);
     const unsigned mask = parse(m_pMaskEdit);
-    if (!CheckIPGatewayReachable(address, parse(m_pGatewayEdit), mask)) {
+    // A gateway that is no address has its own error; the address is not
+    // faulted for it.
+    if (CheckGateWay(m_pGatewayEdit->text())
+        && !CheckIPGatewayReachable(address, parse(m_pGatewayEdit), mask)) {
         m_bIpValid = false;
         updateStateLabel(0, StateError, tr("Device IP Address does not match Device Gateway."));
         settleOK(false);
@@ -397,7 +404,9 @@ void QForceIPWidget::OnGatewayChanged(const QString& text, bool bSelf)
     }
     const unsigned gateway = VeskInterface::strIP2IntIP(text);
     const unsigned mask = parse(m_pMaskEdit);
-    if (!CheckIPGatewayReachable(parse(m_pIpEdit), gateway, mask)) {
+    // Likewise an address still being typed does not fault the gateway.
+    if (VeskInterface::CheckIpAble(m_pIpEdit->text())
+        && !CheckIPGatewayReachable(parse(m_pIpEdit), gateway, mask)) {
         m_bGatewayValid = false;
         updateStateLabel(2, StateError, tr("Device Gateway Address does not match Device IP Address."));
         settleOK(false);
@@ -491,6 +500,14 @@ void QForceIPWidget::EnabledStaticIPCtrls(bool on)
 
 void QForceIPWidget::EnabledOKBtn(bool on)
 {
+    m_bOkEnabled = on;
     if (CustomPushButton* ok = cButton(0))
         ok->setEnabled(on);
+}
+
+void QForceIPWidget::setVisible(bool visible)
+{
+    CustomMainWindow::setVisible(visible);
+    if (visible)
+        EnabledOKBtn(m_bOkEnabled);
 }

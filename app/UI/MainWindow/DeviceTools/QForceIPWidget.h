@@ -35,6 +35,8 @@ public:
     void Release();
 
     void cOnOKClicked() override;
+    // The button bar is built on the first show: OK takes its state then.
+    void setVisible(bool visible) override;
 
     void updateStateLabel(unsigned int row, unsigned int state, const QString& tip);
     bool CheckIPReachable(unsigned int ip, unsigned int mask) const;
@@ -94,6 +96,7 @@ private:
     bool m_bIpValid = false;
     bool m_bMaskValid = true;
     bool m_bGatewayValid = true;
+    bool m_bOkEnabled = true;
     _FORCEIP_SETTING_INFO m_stOld;
     unsigned m_nSuggestedIp = 0;
     unsigned m_nSuggestedMask = 0;
