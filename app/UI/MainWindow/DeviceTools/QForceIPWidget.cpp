@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -163,6 +164,15 @@ bool QForceIPWidget::InitLayout()
         CustomPushButton* state;
     } rows[] = { { m_pIpLabel, m_pIpEdit, m_pState[0] }, { m_pMaskLabel, m_pMaskEdit, m_pState[1] },
         { m_pGatewayLabel, m_pGatewayEdit, m_pState[2] } };
+    // The row labels share one width, at least 120 and enough for the
+    // longest text in this language and skin; the dialog widens by what
+    // that adds.
+    int labelWidth = 120;
+    for (const auto& r : rows)
+        labelWidth = std::max(labelWidth, r.label->sizeHint().width());
+    for (const auto& r : rows)
+        r.label->setFixedWidth(labelWidth);
+    setFixedSize(390 + (labelWidth - 120), 333);
     for (const auto& r : rows) {
         QBoxLayout* line = createLayout(Qt::Horizontal);
         if (!line)

@@ -462,4 +462,53 @@ TEST(ForceIPWidgetLife, DeletingTheDialogWaitsForARunningWorker)
     dropTasks();
 }
 
+// Pictures of the dialog in each indicator state and skin; every text fits.
+class ForceIPWidgetPictures : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(ForceIPWidgetPictures, EachIndicatorStateFits)
+{
+    const char* skin = GetParam();
+    ASSERT_TRUE(SkinFiles::load(skin));
+    const struct {
+        const char* name;
+        unsigned bits;
+        std::vector<Action> actions;
+        int states[3];
+    } states[] = {
+        { "static-valid", 1, {}, { 0, 0, 0 } },
+        { "warnings", 1, { { TypeMask, "255.255.0.0" }, { TypeAddress, "192.168.2.9" }, { TypeGateway, "192.168.3.1" } },
+            { 1, 1, 1 } },
+        { "errors", 1, { { TypeAddress, "192.168.1." }, { TypeMask, "255.0.255.0" }, { TypeGateway, "10.0.0.1" } },
+            { 2, 2, 2 } },
+        { "gateway-mismatch", 1, { { TypeGateway, "10.0.0.1" } }, { 2, 0, 2 } },
+        { "dhcp", 2, {}, { 0, 0, 0 } },
+    };
+    const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    for (const auto& st : states) {
+        QForceIPWidget dialog(kFreeId, true, nullptr);
+        ASSERT_TRUE(dialog.InitWidget());
+        _FORCEIP_SETTING_INFO info = VeskModifyIPThread::emptySetting();
+        info.nFlags = st.bits;
+        info.nDeviceIp = kFreeIp;
+        info.nDeviceMask = kMask;
+        info.nDeviceGateway = kGateway;
+        info.nNetIp = kNic;
+        info.nNetMask = kMask;
+        info.reserved[0] = info.reserved[1] = 0;
+        dialog.SetDeviceInfo(info);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        run(dialog, st.actions);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(stateOf(dialog.indicator(row)), st.states[row]) << st.name << " row " << row;
+        TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::overflows(&dialog), QStringList()) << st.name << " " << skin;
+        EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/modify-ip-%1-%2.png").arg(QLatin1String(skin), QLatin1String(st.name))));
+    }
+    SkinFiles::unload(skin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ForceIPWidgetPictures, ::testing::ValuesIn(SkinFiles::kSkins));
+
 } // namespace
