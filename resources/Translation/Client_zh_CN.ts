@@ -1938,4 +1938,102 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>QForceIPWidget</name>
+    <message>
+        <source>Modify IP Address</source>
+        <translation>修改IP地址</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>静态IP</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Default GateWay:</source>
+        <translation>默认网关：</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>LLA</source>
+        <translation>LLA</translation>
+    </message>
+    <message>
+        <source>Modify IP address to make device reachable.
+%1</source>
+        <translation>修改IP地址使设备可达。
+%1</translation>
+    </message>
+    <message>
+        <source>Modify IP Address...</source>
+        <translation>正在修改IP地址...</translation>
+    </message>
+    <message>
+        <source>Check the validity of the IP address.</source>
+        <translation>请检查IP地址的有效性。</translation>
+    </message>
+    <message>
+        <source>Device IP Address does not match Device Gateway.</source>
+        <translation>设备IP地址与设备网关不匹配。</translation>
+    </message>
+    <message>
+        <source>The IP address is not reachable. Are you sure you want to continue?</source>
+        <translation>IP地址不可达，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Subnet Mask.</source>
+        <translation>请检查子网掩码的有效性。</translation>
+    </message>
+    <message>
+        <source>Device Subnet Mask does not match NIC Subnet Mask.</source>
+        <translation>设备子网掩码与网卡子网掩码不匹配。</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Default Gateway.</source>
+        <translation>请检查默认网关的有效性。</translation>
+    </message>
+    <message>
+        <source>Device Gateway Address does not match Device IP Address.</source>
+        <translation>设备网关地址与设备IP地址不匹配。</translation>
+    </message>
+    <message>
+        <source>The Gateway address is not reachable. Are you sure you want to continue?</source>
+        <translation>网关地址不可达，确定要继续吗？</translation>
+    </message>
+</context>
+<context>
+    <name>VeskModifyIPThread</name>
+    <message>
+        <source>The IP address is in use.</source>
+        <translation>该IP地址已被占用。</translation>
+    </message>
+    <message>
+        <source>Could not test whether the IP address is in use.</source>
+        <translation>无法检测该IP地址是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Failed to change the IP configuration type.</source>
+        <translation>修改IP配置方式失败。</translation>
+    </message>
+    <message>
+        <source>Failed to edit IP address. The device may be 
+in use.</source>
+        <translation>修改IP地址失败，设备可能
+正在被使用。</translation>
+    </message>
+    <message>
+        <source>It is recommended to reboot the device to ensure the change of IP configuration type take effect.</source>
+        <translation>建议重启设备以确保IP配置方式的修改生效。</translation>
+    </message>
+</context>
 </TS>

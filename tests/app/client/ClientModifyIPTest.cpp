@@ -48,12 +48,13 @@ QString writeConfig(const TempDataRoot& root)
     QFile cfg(path);
     if (!cfg.open(QIODevice::WriteOnly))
         return QString();
-    cfg.write(QStringLiteral("[Device.VKIP0001]\nTransport=GigE\nCategory=0\nModel=VK-GM2448\nManufacturer=Vesk\n"
-                             "UserName=Held\nMAC=00:1c:2d:10:01:41\nIP=192.168.10.64\nMask=255.255.255.0\n"
-                             "Gateway=192.168.10.1\nHostIP=192.168.10.2\nAccessible=0\nOccupiedBy=192.168.10.99\n"
-                             "XML=%1/models/gige_mono.xml\nWidth=64\nHeight=48\nPixelFormat=Mono8\n")
-                  .arg(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim"))
-                  .toUtf8());
+    cfg.write(
+        QStringLiteral("[Device.VKIP0001]\nTransport=GigE\nCategory=0\nModel=VK-GM2448\nManufacturer=Vesk\n"
+                       "UserName=Held\nMAC=00:1c:2d:10:01:41\nIP=192.168.10.64\nMask=255.255.255.0\n"
+                       "Gateway=192.168.10.1\nHostIP=192.168.10.2\nAccessible=0\nOccupiedBy=192.168.10.99\n"
+                       "XML=%1/models/gige_mono.xml\nWidth=64\nHeight=48\nPixelFormat=Mono8\n")
+            .arg(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim"))
+            .toUtf8());
     return path;
 }
 

@@ -125,6 +125,40 @@ TEST(PingThread, TheDefaultRunnerReachesThreadsMadeAfterIt)
     EXPECT_EQ(runs, 1);
 }
 
+// The stand-in ping that runs over the virtual cameras find first: it
+// answers for the configured virtual addresses only and refuses anything
+// that is not a dotted address. It sends nothing.
+TEST(PingThread, TheStandInPingAnswersForTheVirtualCamerasOnly)
+{
+    const QString program = QStringLiteral(TARVO_SIM_DIR "/bin/ping");
+    const QString config = QStringLiteral(TARVO_SIM_DIR "/default.ini");
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
+    const struct {
+        const char* address;
+        QPingThread::Answer answer;
+    } cases[] = {
+        { "192.168.10.11", QPingThread::Answer::InUse },
+        { "192.168.10.12", QPingThread::Answer::InUse },
+        { "192.168.10.77", QPingThread::Answer::Free },
+        { "192.168.10.1", QPingThread::Answer::Free },
+        { "127.0.0.1", QPingThread::Answer::Free },
+    };
+    for (const auto& c : cases) {
+        QPingThread ping;
+        ping.setRunner([&](const QString& name, const QStringList& arguments) {
+            EXPECT_EQ(name, QStringLiteral("ping"));
+            return QPingThread::runProcessChecked(program, arguments, 5000);
+        });
+        EXPECT_EQ(ping.Probe(QString::fromLatin1(c.address)), c.answer) << c.address;
+    }
+    // A partial address is no pattern: "192.168.10.1." must not match .11.
+    const QPingThread::Outcome refused
+        = QPingThread::runProcessChecked(program, { QStringLiteral("192.168.10.1."), "-w", "1" }, 5000);
+    EXPECT_TRUE(refused.finished);
+    EXPECT_FALSE(refused.output.contains(QLatin1String("ttl="), Qt::CaseInsensitive));
+    qunsetenv("VESK_SIM_CONFIG");
+}
+
 TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
 {
     QSemaphore entered, release;

@@ -105,6 +105,13 @@ bool QForceIPWidget::InitCtrls()
             return false;
         state->setFixedSize(26, 26);
         state->setFocusPolicy(Qt::NoFocus);
+        // Only the picture shows: the look's face and frame would put the
+        // indicator in a button.
+        for (Custom::ItemStatus status :
+            { Custom::Normal, Custom::Hover, Custom::Pressed, Custom::Disabled }) {
+            state->cSetBackgroundColor(QStringLiteral("transparent"), status);
+            state->cSetBorderWidth(0, Custom::AllEdge, status);
+        }
         state->hide();
     }
     m_pWorker = new (std::nothrow) VeskModifyIPThread(m_lCameraId);
@@ -116,6 +123,7 @@ bool QForceIPWidget::InitCtrls()
         option->cSetFontColor(QString::fromLatin1(kLabelColour), Custom::Normal);
     }
     m_pHintLabel->setWordWrap(true);
+    m_pHintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cSetButtons(CustomMainWindow::OKBtn | CustomMainWindow::CancelBtn);
     return true;
 }
@@ -264,6 +272,13 @@ void QForceIPWidget::SetDeviceInfo(const _FORCEIP_SETTING_INFO& info)
         const QString range
             = QStringLiteral("%1%2 - %3%4").arg(prefix, QStringLiteral("1"), prefix, QStringLiteral("254"));
         m_pHintLabel->setText(tr("Modify IP address to make device reachable.\n%1").arg(range));
+        // The hint may wrap in another language or font: the dialog grows
+        // to hold it rather than cut it.
+        // (the label's width: the dialog's less the column's margins and
+        // the frame's edges).
+        m_pHintLabel->setMinimumHeight(m_pHintLabel->heightForWidth(width() - 84));
+        if (QLayout* frame = layout())
+            setFixedHeight(std::max(333, frame->minimumSize().height()));
     }
 }
 

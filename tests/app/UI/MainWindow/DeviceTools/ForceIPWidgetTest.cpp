@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace IpSim;
@@ -462,6 +464,66 @@ TEST(ForceIPWidgetLife, DeletingTheDialogWaitsForARunningWorker)
     dropTasks();
 }
 
+// A full search of 253 candidates, each answered after 50 ms, runs while the
+// GUI thread goes on serving its events: a 10 ms timer keeps firing.
+TEST(ForceIPWidgetLife, TheGuiServesEventsThroughAFullSearch)
+{
+    SkinFiles::load("Default");
+    QTemporaryDir dir;
+    ASSERT_TRUE(load(dir));
+    ASSERT_TRUE(addTask(kHeldId, kHeld));
+    StubPing ping;
+    ping.setDelayMs(50);
+    QStringList all;
+    for (int n = 253; n >= 1; --n)
+        all << QStringLiteral("192.168.1.%1").arg(n);
+    ping.setInUse(all);
+    // The drop to 0.0.0.0 is refused, so that the search runs.
+    VeskSim_InjectFault("VESK_GIGE_ForceIpEx", VESK_ST_GIGE_ACCESS, VESKSIM_FAULT_ONCE, 0);
+    BoxCloser boxes;
+    QForceIPWidget dialog(kHeldId, false, nullptr);
+    ASSERT_TRUE(dialog.InitWidget());
+    _FORCEIP_SETTING_INFO info = VeskModifyIPThread::emptySetting();
+    info.nFlags = 1;
+    info.nDeviceIp = kHeldIp;
+    info.nDeviceMask = kMask;
+    info.nDeviceGateway = kGateway;
+    info.nNetIp = kNic;
+    info.nNetMask = kMask;
+    info.reserved[0] = info.reserved[1] = 0;
+    dialog.SetDeviceInfo(info);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    click(dialog.dhcpOption());
+
+    QElapsedTimer clock;
+    std::vector<qint64> ticks;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.elapsed()); });
+    clock.start();
+    timer.start();
+    click(dialog.cButton(0));
+    ASSERT_TRUE(TestWait::until([&] { return !dialog.worker()->isRunning() && !dialog.isVisible(); }, 40000));
+    const qint64 took = clock.elapsed();
+    timer.stop();
+
+    EXPECT_EQ(ping.asked().size(), 253);
+    EXPECT_GE(took, 253 * 50);
+    qint64 longest = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        longest = std::max(longest, ticks[i] - ticks[i - 1]);
+    // A loaded machine stretches ticks; a blocked GUI thread would leave no
+    // tick at all for the whole search.
+    EXPECT_GE(ticks.size(), static_cast<size_t>(took / 10 / 4)) << took << " ms";
+    EXPECT_LT(longest, 1000) << "the GUI thread stalled";
+    // No free candidate: the plain type change follows.
+    EXPECT_EQ(VeskSim_CallCount("VESK_GIGE_SetIpConfig"), 1u);
+    ASSERT_EQ(boxes.seen().size(), 1);
+    dropTasks();
+    SkinFiles::unload("Default");
+}
+
 // Pictures of the dialog in each indicator state and skin; every text fits.
 class ForceIPWidgetPictures : public ::testing::TestWithParam<const char*> { };
 
@@ -476,9 +538,11 @@ TEST_P(ForceIPWidgetPictures, EachIndicatorStateFits)
         int states[3];
     } states[] = {
         { "static-valid", 1, {}, { 0, 0, 0 } },
-        { "warnings", 1, { { TypeMask, "255.255.0.0" }, { TypeAddress, "192.168.2.9" }, { TypeGateway, "192.168.3.1" } },
+        { "warnings", 1,
+            { { TypeMask, "255.255.0.0" }, { TypeAddress, "192.168.2.9" }, { TypeGateway, "192.168.3.1" } },
             { 1, 1, 1 } },
-        { "errors", 1, { { TypeAddress, "192.168.1." }, { TypeMask, "255.0.255.0" }, { TypeGateway, "10.0.0.1" } },
+        { "errors", 1,
+            { { TypeAddress, "192.168.1." }, { TypeMask, "255.0.255.0" }, { TypeGateway, "10.0.0" } },
             { 2, 2, 2 } },
         { "gateway-mismatch", 1, { { TypeGateway, "10.0.0.1" } }, { 2, 0, 2 } },
         { "dhcp", 2, {}, { 0, 0, 0 } },
@@ -503,8 +567,10 @@ TEST_P(ForceIPWidgetPictures, EachIndicatorStateFits)
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(stateOf(dialog.indicator(row)), st.states[row]) << st.name << " row " << row;
         TestWait::pumpFor(30);
-        EXPECT_EQ(TextFit::overflows(&dialog), QStringList()) << st.name << " " << skin;
-        EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/modify-ip-%1-%2.png").arg(QLatin1String(skin), QLatin1String(st.name))));
+        EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
+            << st.name << " " << skin;
+        EXPECT_TRUE(dialog.grab().save(
+            dir + QStringLiteral("/modify-ip-%1-%2.png").arg(QLatin1String(skin), QLatin1String(st.name))));
     }
     SkinFiles::unload(skin);
 }
