@@ -1,10 +1,14 @@
 #include "VeskDeviceToolsService.h"
 
 #include "COMMONINTERFACE.h"
+#include "IVeskDeviceList.h"
 #include "QForceIPWidget.h"
+#include "VeskActionCommandWidget.h"
 #include "VeskModifyIPThread.h"
 
 #include <QtDebug>
+
+#include <new>
 
 namespace {
 
@@ -73,17 +77,24 @@ int VeskDeviceToolsService::execMulticastDialog(QWidget*, bool, _STRUCT_MULTICAS
     return -1;
 }
 
-QWidget* VeskDeviceToolsService::createActionCommandWidget(QWidget*)
+QWidget* VeskDeviceToolsService::createActionCommandWidget(QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "action-command tool");
-    return nullptr;
+    try {
+        auto* window = new VeskActionCommandWidget(parent);
+        window->hide();
+        return window;
+    } catch (const std::bad_alloc&) {
+        qWarning("Device tools: the action-command tool could not be built");
+        return nullptr;
+    }
 }
 
-void VeskDeviceToolsService::SetDeviceListWidget(QWidget*, QWidget*)
+void VeskDeviceToolsService::SetDeviceListWidget(QWidget* actionCommandWidget, QWidget* deviceList)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "action-command tool");
+    auto* window = qobject_cast<VeskActionCommandWidget*>(actionCommandWidget);
+    if (!window)
+        return;
+    window->SetDeviceListWidget(dynamic_cast<IVeskDeviceList*>(deviceList));
 }
 
 int VeskDeviceToolsService::execBauderatesDlg(long, const _LUMO_DEVICE_INFO_EX_&, QWidget*)

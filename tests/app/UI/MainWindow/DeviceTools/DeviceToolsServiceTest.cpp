@@ -71,7 +71,6 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
     _LUMO_DEVICE_INFO_EX_ device {};
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(tools->execMulticastDialog(&parent, false, settings), -1);
-        EXPECT_EQ(tools->createActionCommandWidget(&parent), nullptr);
         EXPECT_EQ(tools->execBauderatesDlg(1, device, &parent), -1);
         EXPECT_EQ(tools->execGVCPDialog(1, &parent), 0u);
         EXPECT_EQ(tools->execGVSPDialog(1, &parent), 0u);
@@ -79,6 +78,11 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
         EXPECT_EQ(tools->createFirmwareUpdateWidget(&parent), nullptr);
     }
     EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
+    // The action-command tool is in the program: a hidden window of the parent.
+    QWidget* window = tools->createActionCommandWidget(&parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &parent);
+    EXPECT_FALSE(window->isVisible());
     const QStringList lines = LogKeeper::lines();
     for (const char* tool : { "multicast settings dialog", "action-command tool",
              "Camera Link baud-rate dialog", "GigE control-channel dialog", "GigE stream-channel dialog",
