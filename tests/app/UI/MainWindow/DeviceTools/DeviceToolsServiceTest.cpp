@@ -84,9 +84,10 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
     EXPECT_EQ(window->parentWidget(), &parent);
     EXPECT_FALSE(window->isVisible());
     const QStringList lines = LogKeeper::lines();
-    for (const char* tool : { "multicast settings dialog", "action-command tool",
-             "Camera Link baud-rate dialog", "GigE control-channel dialog", "GigE stream-channel dialog",
-             "USB3 Vision transfer dialog", "firmware update dialog" }) {
+    EXPECT_TRUE(lines.filter(QStringLiteral("action-command tool")).isEmpty());
+    for (const char* tool :
+        { "multicast settings dialog", "Camera Link baud-rate dialog", "GigE control-channel dialog",
+            "GigE stream-channel dialog", "USB3 Vision transfer dialog", "firmware update dialog" }) {
         const QString line = QStringLiteral("Device tools: no %1 in this program").arg(QLatin1String(tool));
         EXPECT_EQ(lines.count(line), 1) << tool;
     }
