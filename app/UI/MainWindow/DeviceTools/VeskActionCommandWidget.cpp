@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -296,22 +297,37 @@ bool VeskActionCommandWidget::InitLayout()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const bool english = Custom::language() == Custom::En_us;
-    m_pCentral->setFixedWidth(english ? 420 : 370);
-    cSetEnableScrollBar(true, QSize(english ? 430 : 380, 438));
+    const int width = contentWidth();
+    m_pCentral->setFixedWidth(width);
+    cSetEnableScrollBar(true, QSize(width + 10, 438));
     cSetCentralWidget(m_pCentral);
     SetScheduledTimeCtrlsVisible(false);
     SetDelaySendCtrlsVisible(false);
     return true;
 }
 
+int VeskActionCommandWidget::contentWidth() const
+{
+    // 420 in English, 370 otherwise, or wider when a row label needs it:
+    // margins 20 + 20, indent 8, spacing 22 and the 180 of the controls.
+    int labels = 0;
+    for (CustomLabel* label : m_pRowLabels) {
+        if (!label)
+            continue;
+        label->ensurePolished();
+        labels = std::max(labels, label->sizeHint().width());
+    }
+    const int base = Custom::language() == Custom::En_us ? 420 : 370;
+    return std::max(base, 20 + 8 + labels + 22 + 180 + 20);
+}
+
 void VeskActionCommandWidget::updateWidth()
 {
-    const bool english = Custom::language() == Custom::En_us;
+    const int width = contentWidth();
     if (m_pCentral)
-        m_pCentral->setFixedWidth(english ? 420 : 370);
-    cSetEnableScrollBar(true, QSize(english ? 430 : 380, 438));
-    setFixedWidth(english ? 430 : 380);
+        m_pCentral->setFixedWidth(width);
+    cSetEnableScrollBar(true, QSize(width + 10, 438));
+    setFixedWidth(width + 10);
 }
 
 void VeskActionCommandWidget::RefreshWidgetInfo()
@@ -468,6 +484,8 @@ void VeskActionCommandWidget::bindBenchmarkCamera(const _LUMO_STRUCT_DEVICE_INFO
     const QString text = cameraText(device);
     if (m_pBenchmark) {
         m_pBenchmark->setText(text);
+        // The start of the name shows, not its end.
+        m_pBenchmark->setCursorPosition(0);
         m_pBenchmark->setToolTip(text);
     }
 }
@@ -730,6 +748,14 @@ void VeskActionCommandWidget::onButtonCliked(int index)
         onSend();
     else
         onClosed();
+}
+
+void VeskActionCommandWidget::setVisible(bool visible)
+{
+    // The skin's fonts are final only now: the width follows the labels.
+    if (visible && m_pCentral)
+        updateWidth();
+    CustomMainWindow::setVisible(visible);
 }
 
 void VeskActionCommandWidget::onClosed()

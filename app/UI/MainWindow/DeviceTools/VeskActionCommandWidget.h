@@ -91,6 +91,8 @@ public slots:
     void onButtonCliked(int index);
     void onClosed();
 
+    void setVisible(bool visible) override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -106,6 +108,7 @@ private:
     void SetDelaySendCtrlsVisible(bool visible);
     void RefreshWidgetInfo();
     void updateWidth();
+    int contentWidth() const;
     // One issue with its message or acknowledgement lines.
     void issue(_VESK_ACTION_CMD_INFO_T& command);
     // A failure message, with the send timer held while it is open.

@@ -593,4 +593,60 @@ TEST_F(ActionCommandWindow, TheChooserOffersGigECamerasOfTheCheckedCards)
     EXPECT_STREQ(chooser.GetBindDevice().stDevInfo.chSerialNumber, "VKGC0002");
 }
 
+// Pictures of the window (idle, sending, with the scheduled rows and some
+// acknowledgements) and of the chooser in each skin; every text fits.
+class ActionCommandPictures : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(ActionCommandPictures, TheWindowAndTheChooserFit)
+{
+    const char* skin = GetParam();
+    ASSERT_TRUE(SkinFiles::load(skin));
+    CameraTaskFixture::resetSdk();
+    const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    const auto save = [&](QWidget* w, const char* name) {
+        TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::overflows(w).join(QLatin1Char('\n')).toStdString(), "") << name << " " << skin;
+        EXPECT_TRUE(
+            w->grab().save(dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(name), QLatin1String(skin))));
+    };
+    FakeList list;
+    list.cards << card("eth0[192.168.1.10]", "192.168.1.10", "255.255.255.0")
+               << card("eth1[192.168.10.2]", "192.168.10.2", "255.255.255.0");
+    list.devices << device(LUMO_INTERFACE_GIGE, "VK-GM2448", "VKGM0001", "LineA-Top", "192.168.10.2")
+                 << device(LUMO_INTERFACE_GIGE, "VK-GC1920", "VKGC0002", "", "192.168.10.2");
+    {
+        VeskActionCommandWidget window;
+        window.SetDeviceListWidget(&list);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        save(&window, "action-command-idle");
+
+        window.keyEdit(VeskActionCommandWidget::DeviceKey)->setText(QStringLiteral("0x12345678"));
+        window.keyEdit(VeskActionCommandWidget::GroupKey)->setText(QStringLiteral("0x1"));
+        window.keyEdit(VeskActionCommandWidget::GroupMask)->setText(QStringLiteral("0x1"));
+        QTest::mouseClick(window.cButton(0), Qt::LeftButton);
+        window.scheduledSwitch()->setChecked(true);
+        window.bindBenchmarkCamera(list.devices[0]);
+        save(&window, "action-command-scheduled");
+
+        window.scheduledSwitch()->setChecked(false);
+        window.periodicSwitch()->setChecked(true);
+        window.intervalBox()->setValue(500);
+        QTest::mouseClick(window.cButton(0), Qt::LeftButton);
+        EXPECT_TRUE(window.isSending());
+        save(&window, "action-command-sending");
+        QTest::mouseClick(window.cButton(0), Qt::LeftButton);
+        EXPECT_FALSE(window.isSending());
+    }
+    VeskCamSelecteWidget chooser;
+    chooser.InitVectors(list.cards, list.devices);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    save(&chooser, "camera-chooser");
+    SkinFiles::unload(skin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ActionCommandPictures, ::testing::ValuesIn(SkinFiles::kSkins));
+
 } // namespace
