@@ -205,6 +205,8 @@ bool VeskActionCommandWidget::CreatCtrls()
             box->setFixedSize(48, 32);
         m_pAckList = new CustomListWidget(m_pCentral);
         m_pAckList->setFixedHeight(110);
+        // Every line has the same size: the view need not measure each.
+        m_pAckList->setUniformItemSizes(true);
         m_pAckList->setStyleSheet(
             QStringLiteral("QListWidget{ border:1px solid %1; color:%2;background-color:%3;}")
                 .arg(Custom::getDataBaseColor(
@@ -250,6 +252,13 @@ bool VeskActionCommandWidget::InitSlots()
     for (CustomLineEdit* key : m_pKeys)
         ok = ok
             && connect(key, &QLineEdit::editingFinished, this, &VeskActionCommandWidget::onEditingFinished);
+    // Each key is read as it changes, not on every cycle of a periodic send.
+    for (int i = 0; i < 3; ++i) {
+        m_keys[i].valid = readKey(m_pKeys[i]->text(), &m_keys[i].value);
+        ok = ok && connect(m_pKeys[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            m_keys[i].valid = readKey(text, &m_keys[i].value);
+        });
+    }
     return ok;
 }
 
@@ -564,10 +573,11 @@ void VeskActionCommandWidget::onActionCommandTimer()
     std::memset(&command, 0, sizeof command);
     uint32_t* keys[] = { &command.nDeviceKey, &command.nGroupKey, &command.nGroupMask };
     for (int i = 0; i < 3; ++i) {
-        if (!readKey(m_pKeys[i]->text(), keys[i])) {
+        if (!m_keys[i].valid) {
             showFailure(tr("The key %1 is larger than 0xFFFFFFFF.").arg(m_pKeys[i]->text()));
             return;
         }
+        *keys[i] = m_keys[i].value;
     }
     command.bActionTimeEnable = m_pScheduled && m_pScheduled->isChecked() ? 1 : 0;
     command.nActionTime = 0;
@@ -643,10 +653,18 @@ void VeskActionCommandWidget::InsertAcknowListItem(const QString& line)
 {
     if (!m_pAckList)
         return;
-    while (m_pAckList->count() >= kMaxAckLines)
-        delete m_pAckList->takeItem(0);
-    auto* item = new QListWidgetItem(line);
-    item->setSizeHint(QSize(60, 25));
+    // A full list hands its oldest line on to the new one.
+    QListWidgetItem* item = nullptr;
+    while (m_pAckList->count() >= kMaxAckLines) {
+        delete item;
+        item = m_pAckList->takeItem(0);
+    }
+    if (item) {
+        item->setText(line);
+    } else {
+        item = new QListWidgetItem(line);
+        item->setSizeHint(QSize(60, 25));
+    }
     m_pAckList->addItem(item);
 }
 

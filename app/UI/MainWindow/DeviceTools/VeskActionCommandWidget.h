@@ -133,6 +133,13 @@ private:
     _LUMO_STRUCT_DEVICE_INFO_ m_stBenchmark {};
     bool m_bBenchmarkBound = false;
     bool m_bSending = false;
+    // The keys as last typed: the value, or not valid (a decimal beyond 32
+    // bits).
+    struct Key {
+        uint32_t value = 0;
+        bool valid = true;
+    };
+    Key m_keys[3];
     // True while a failure message of this window is open.
     bool m_bMessageOpen = false;
 };
