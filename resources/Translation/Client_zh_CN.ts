@@ -2036,4 +2036,106 @@ in use.</source>
         <translation>建议重启设备以确保IP配置方式的修改生效。</translation>
     </message>
 </context>
+<context>
+    <name>VeskActionCommandWidget</name>
+    <message>
+        <source>GigE Vision Action Command</source>
+        <translation>GigE Vision动作命令</translation>
+    </message>
+    <message>
+        <source>Network Interfaces</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>Action Command</source>
+        <translation>动作命令</translation>
+    </message>
+    <message>
+        <source>Device Key</source>
+        <translation>设备密钥</translation>
+    </message>
+    <message>
+        <source>Group Key</source>
+        <translation>组密钥</translation>
+    </message>
+    <message>
+        <source>Group Mask</source>
+        <translation>组掩码</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Benchmark Camera</source>
+        <translation>基准相机</translation>
+    </message>
+    <message>
+        <source>Delay Time(ns)</source>
+        <translation>延迟时间(ns)</translation>
+    </message>
+    <message>
+        <source>Periodically Send</source>
+        <translation>周期发送</translation>
+    </message>
+    <message>
+        <source>Sending Interval(ms)</source>
+        <translation>发送间隔(ms)</translation>
+    </message>
+    <message>
+        <source>Request Acknowledgement</source>
+        <translation>请求应答</translation>
+    </message>
+    <message>
+        <source>Start Sending</source>
+        <translation>开始发送</translation>
+    </message>
+    <message>
+        <source>Stop Sending</source>
+        <translation>停止发送</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Please enter a number</source>
+        <translation>请输入数字</translation>
+    </message>
+    <message>
+        <source>Range:%1 to %2</source>
+        <translation>范围：%1 到 %2</translation>
+    </message>
+    <message>
+        <source>Searching for the camera in the same subnet with the computer...</source>
+        <translation>正在搜索与计算机同一子网的相机...</translation>
+    </message>
+    <message>
+        <source>Failed to send action command.%1</source>
+        <translation>发送动作命令失败。%1</translation>
+    </message>
+    <message>
+        <source>Error Code : 0x</source>
+        <translation>错误码：0x</translation>
+    </message>
+    <message>
+        <source>[%1] Status:%2</source>
+        <translation>[%1] 状态：%2</translation>
+    </message>
+    <message>
+        <source>The key %1 is larger than 0xFFFFFFFF.</source>
+        <translation>密钥 %1 大于 0xFFFFFFFF。</translation>
+    </message>
+    <message>
+        <source>The time stamp of the benchmark camera could not be read.</source>
+        <translation>无法读取基准相机的时间戳。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskCamSelecteWidget</name>
+    <message>
+        <source>Select Camera</source>
+        <translation>选择相机</translation>
+    </message>
+</context>
 </TS>
