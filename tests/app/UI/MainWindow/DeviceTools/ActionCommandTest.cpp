@@ -156,7 +156,7 @@ struct Card {
     bool checked;
 };
 
-enum class Bench { None, Open, OpenUnreadable };
+enum class Bench { None, Open, OpenUnreadable, Closed };
 
 struct SendCase {
     const char* name;
@@ -219,6 +219,8 @@ const SendCase kSends[] = {
     { "hex_without_prefix_garbage_and_empty", "abc", "", "0xFFFFFFFF", false, Bench::None, "20", true,
         kThreeChecked, false, { { "255.255.255.255", "" } }, { 0xABC, 0, 0xFFFFFFFFu }, -1, {}, {} },
     { "scheduled_without_benchmark_sends_nothing", "0x12345678", "1", "0x1", true, Bench::None, "20", true,
+        kThreeChecked, false, {}, {}, -1, {}, {} },
+    { "scheduled_benchmark_closed_sends_nothing", "0x12345678", "1", "0x1", true, Bench::Closed, "20", true,
         kThreeChecked, false, {}, {}, -1, {}, {} },
     { "scheduled_latched_plus_20", "0x12345678", "1", "0x1", true, Bench::Open, "20", true, kThreeChecked,
         false, { { "255.255.255.255", "" } }, { 0x12345678, 1, 1 }, 20, { kOk11, kOk12 }, {} },
@@ -287,6 +289,8 @@ TEST_P(ActionCommandSend, HandsTheSdkWhatTheWindowSays)
         ASSERT_TRUE(SimCamera::findDevice(LUMO_INTERFACE_GIGE, SimCamera::kGigeSerial, &bench.stDevInfo));
         window.bindBenchmarkCamera(bench);
     }
+    if (c.bench == Bench::Closed)
+        ASSERT_EQ(QTaskManager::Instance()->GetTaskByID(kBenchId, false, false)->_DisConnectCamera(), 0u);
     if (c.bench == Bench::OpenUnreadable)
         VeskSim_InjectFault("VESK_CC_GetIntValueEx", VESK_ST_GC_ACCESS, VESKSIM_FAULT_ONCE, 0);
     if (c.issueFails)
