@@ -36,6 +36,10 @@ else
   echo "The producer folder $producers cannot be made: GenTL devices are not listed." >&2
 fi
 
+# The free-address test of the modify-IP dialog finds the stand-in's ping
+# first: it answers for the virtual cameras' addresses and sends nothing.
+export PATH="$sim/bin:$PATH"
+
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"
 fi

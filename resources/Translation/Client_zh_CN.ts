@@ -2157,4 +2157,204 @@
         <translation>不再提示。</translation>
     </message>
 </context>
+<context>
+    <name>QForceIPWidget</name>
+    <message>
+        <source>Modify IP Address</source>
+        <translation>修改IP地址</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>静态IP</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Default GateWay:</source>
+        <translation>默认网关：</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>LLA</source>
+        <translation>LLA</translation>
+    </message>
+    <message>
+        <source>Modify IP address to make device reachable.
+%1</source>
+        <translation>修改IP地址使设备可达。
+%1</translation>
+    </message>
+    <message>
+        <source>Modify IP Address...</source>
+        <translation>正在修改IP地址...</translation>
+    </message>
+    <message>
+        <source>Check the validity of the IP address.</source>
+        <translation>请检查IP地址的有效性。</translation>
+    </message>
+    <message>
+        <source>Device IP Address does not match Device Gateway.</source>
+        <translation>设备IP地址与设备网关不匹配。</translation>
+    </message>
+    <message>
+        <source>The IP address is not reachable. Are you sure you want to continue?</source>
+        <translation>IP地址不可达，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Subnet Mask.</source>
+        <translation>请检查子网掩码的有效性。</translation>
+    </message>
+    <message>
+        <source>Device Subnet Mask does not match NIC Subnet Mask.</source>
+        <translation>设备子网掩码与网卡子网掩码不匹配。</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Default Gateway.</source>
+        <translation>请检查默认网关的有效性。</translation>
+    </message>
+    <message>
+        <source>Device Gateway Address does not match Device IP Address.</source>
+        <translation>设备网关地址与设备IP地址不匹配。</translation>
+    </message>
+    <message>
+        <source>The Gateway address is not reachable. Are you sure you want to continue?</source>
+        <translation>网关地址不可达，确定要继续吗？</translation>
+    </message>
+</context>
+<context>
+    <name>VeskModifyIPThread</name>
+    <message>
+        <source>The IP address is in use.</source>
+        <translation>该IP地址已被占用。</translation>
+    </message>
+    <message>
+        <source>Could not test whether the IP address is in use.</source>
+        <translation>无法检测该IP地址是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Failed to change the IP configuration type.</source>
+        <translation>修改IP配置方式失败。</translation>
+    </message>
+    <message>
+        <source>Failed to edit IP address. The device may be 
+in use.</source>
+        <translation>修改IP地址失败，设备可能
+正在被使用。</translation>
+    </message>
+    <message>
+        <source>It is recommended to reboot the device to ensure the change of IP configuration type take effect.</source>
+        <translation>建议重启设备以确保IP配置方式的修改生效。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskActionCommandWidget</name>
+    <message>
+        <source>GigE Vision Action Command</source>
+        <translation>GigE Vision动作命令</translation>
+    </message>
+    <message>
+        <source>Network Interfaces</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>Action Command</source>
+        <translation>动作命令</translation>
+    </message>
+    <message>
+        <source>Device Key</source>
+        <translation>设备密钥</translation>
+    </message>
+    <message>
+        <source>Group Key</source>
+        <translation>组密钥</translation>
+    </message>
+    <message>
+        <source>Group Mask</source>
+        <translation>组掩码</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Benchmark Camera</source>
+        <translation>基准相机</translation>
+    </message>
+    <message>
+        <source>Delay Time(ns)</source>
+        <translation>延迟时间(ns)</translation>
+    </message>
+    <message>
+        <source>Periodically Send</source>
+        <translation>周期发送</translation>
+    </message>
+    <message>
+        <source>Sending Interval(ms)</source>
+        <translation>发送间隔(ms)</translation>
+    </message>
+    <message>
+        <source>Request Acknowledgement</source>
+        <translation>请求应答</translation>
+    </message>
+    <message>
+        <source>Start Sending</source>
+        <translation>开始发送</translation>
+    </message>
+    <message>
+        <source>Stop Sending</source>
+        <translation>停止发送</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Please enter a number</source>
+        <translation>请输入数字</translation>
+    </message>
+    <message>
+        <source>Range:%1 to %2</source>
+        <translation>范围：%1 到 %2</translation>
+    </message>
+    <message>
+        <source>Searching for the camera in the same subnet with the computer...</source>
+        <translation>正在搜索与计算机同一子网的相机...</translation>
+    </message>
+    <message>
+        <source>Failed to send action command.%1</source>
+        <translation>发送动作命令失败。%1</translation>
+    </message>
+    <message>
+        <source>Error Code : 0x</source>
+        <translation>错误码：0x</translation>
+    </message>
+    <message>
+        <source>[%1] Status:%2</source>
+        <translation>[%1] 状态：%2</translation>
+    </message>
+    <message>
+        <source>The key %1 is larger than 0xFFFFFFFF.</source>
+        <translation>密钥 %1 大于 0xFFFFFFFF。</translation>
+    </message>
+    <message>
+        <source>The time stamp of the benchmark camera could not be read.</source>
+        <translation>无法读取基准相机的时间戳。</translation>
+    </message>
+</context>
+<context>
+    <name>VeskCamSelecteWidget</name>
+    <message>
+        <source>Select Camera</source>
+        <translation>选择相机</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include <basekit/VeskRaceCheck.h>
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -9,14 +11,31 @@
 namespace {
 // ping -w 1 ends after one second; leave it room to start and to exit.
 constexpr int kPingTimeoutMs = 3000;
+
+QMutex s_defaultMutex; // s_defaultRunner
+QPingThread::ProcessRunner s_defaultRunner;
+
+QPingThread::ProcessRunner defaultRunner()
+{
+    QMutexLocker lock(&s_defaultMutex);
+    if (s_defaultRunner)
+        return s_defaultRunner;
+    return [](const QString& program, const QStringList& arguments) {
+        return QPingThread::runProcessChecked(program, arguments, kPingTimeoutMs);
+    };
+}
 } // namespace
 
 QPingThread::QPingThread(QObject* parent)
     : QThread(parent)
-    , m_runner([](const QString& program, const QStringList& arguments) {
-        return runProcess(program, arguments, kPingTimeoutMs);
-    })
+    , m_runner(defaultRunner())
 {
+}
+
+void QPingThread::setDefaultRunner(ProcessRunner runner)
+{
+    QMutexLocker lock(&s_defaultMutex);
+    s_defaultRunner = std::move(runner);
 }
 
 QPingThread::~QPingThread()
@@ -32,6 +51,17 @@ void QPingThread::SetIPAddress(QString address)
 }
 
 void QPingThread::setRunner(Runner runner)
+{
+    if (!runner) {
+        m_runner = nullptr;
+        return;
+    }
+    m_runner = [runner = std::move(runner)](const QString& program, const QStringList& arguments) {
+        return Outcome { true, true, runner(program, arguments) };
+    };
+}
+
+void QPingThread::setRunner(ProcessRunner runner)
 {
     m_runner = std::move(runner);
 }
@@ -52,29 +82,46 @@ bool QPingThread::isDottedIPv4(const QString& address)
 
 QString QPingThread::runProcess(const QString& program, const QStringList& arguments, int timeoutMs)
 {
+    return runProcessChecked(program, arguments, timeoutMs).output;
+}
+
+QPingThread::Outcome QPingThread::runProcessChecked(
+    const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    Outcome outcome;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs))
-        return QString();
-    if (!process.waitForFinished(timeoutMs)) {
+        return outcome;
+    outcome.started = true;
+    outcome.finished = process.waitForFinished(timeoutMs);
+    if (!outcome.finished) {
         process.kill();
         process.waitForFinished(timeoutMs);
     }
-    return QString::fromLatin1(process.readAllStandardOutput());
+    outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return outcome;
+}
+
+QPingThread::Answer QPingThread::Probe(const QString& address)
+{
+    if (!isDottedIPv4(address)) {
+        qWarning() << "PingIPAddr: not a dotted IPv4 address:" << address;
+        return Answer::Unknown;
+    }
+    if (!m_runner)
+        return Answer::Unknown;
+    const Outcome outcome
+        = m_runner(QStringLiteral("ping"), { address, QStringLiteral("-w"), QStringLiteral("1") });
+    if (!outcome.started || !outcome.finished)
+        return Answer::Unknown;
+    return outcome.output.contains(QLatin1String("ttl="), Qt::CaseInsensitive) ? Answer::InUse : Answer::Free;
 }
 
 bool QPingThread::PingIPAddr(QString address)
 {
-    if (!isDottedIPv4(address)) {
-        qWarning() << "PingIPAddr: not a dotted IPv4 address:" << address;
-        return false;
-    }
-    if (!m_runner)
-        return false;
-    const QString output
-        = m_runner(QStringLiteral("ping"), { address, QStringLiteral("-w"), QStringLiteral("1") });
-    return output.contains(QLatin1String("ttl="), Qt::CaseInsensitive);
+    return Probe(address) == Answer::InUse;
 }
 
 void QPingThread::ExitThread()

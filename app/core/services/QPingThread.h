@@ -15,22 +15,44 @@ public:
     // Runs a program with its arguments (no shell) and returns its standard
     // output. Replaceable so that tests never send traffic.
     using Runner = std::function<QString(const QString& program, const QStringList& arguments)>;
+    // The same, also telling whether the program started and whether it
+    // finished within its limit: only a finished run's output says anything.
+    struct Outcome {
+        bool started = false;
+        bool finished = false;
+        QString output;
+    };
+    using ProcessRunner = std::function<Outcome(const QString& program, const QStringList& arguments)>;
+    // What one test found: nothing answered, something answered, or the
+    // program could not start or finish (the address is then untested).
+    enum class Answer { Free, InUse, Unknown };
 
     explicit QPingThread(QObject* parent = nullptr);
     ~QPingThread() override;
 
     void SetIPAddress(QString address);
     bool GetPingResult() const { return m_bResult; }
-    // One test on the calling thread.
+    // One test on the calling thread; true when something answered.
     bool PingIPAddr(QString address);
+    // The same with the third outcome; an address isDottedIPv4 refuses is
+    // Unknown and never reaches the program.
+    Answer Probe(const QString& address);
     void ExitThread();
 
+    // A runner of output alone counts as always started and finished.
     void setRunner(Runner runner);
+    void setRunner(ProcessRunner runner);
+    // The runner every QPingThread made from now on starts with, for the
+    // whole process (tests and the tools whose ping threads they cannot
+    // reach); null restores QProcess. Any thread.
+    static void setDefaultRunner(ProcessRunner runner);
     // True for a dotted IPv4 address of four decimal octets 0-255 without
     // leading zeros; anything else never reaches the ping program.
     static bool isDottedIPv4(const QString& address);
     // Runs the program through QProcess and gives up after timeoutMs.
     static QString runProcess(const QString& program, const QStringList& arguments, int timeoutMs);
+    // The same, timeoutMs for the start and again for the end.
+    static Outcome runProcessChecked(const QString& program, const QStringList& arguments, int timeoutMs);
 
 signals:
     void SigEndThread();
@@ -42,5 +64,5 @@ private:
     std::atomic<bool> m_bBusy { false };
     QString m_strAddress;
     std::atomic<bool> m_bResult { false };
-    Runner m_runner;
+    ProcessRunner m_runner;
 };

@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVector>
 
 // Multicast setting of one GigE camera; the device list keeps one per camera
 // on its tree item.
@@ -51,6 +52,17 @@ public:
     virtual QString GetInterfaceName(long ifId) = 0;
     // True when the interface was opened through a producer's virtual port.
     virtual bool IsOpenByVirtualPort(long ifId) = 0;
+    // Whether GigE and USB (and with cameraLink Camera Link) have ended an
+    // enumeration pass. A list that never enumerates has nothing to wait for.
+    virtual bool IsEnumDeviceOnce(bool cameraLink)
+    {
+        (void)cameraLink;
+        return true;
+    }
+    // The network cards and the cameras the list shows, in its order (none
+    // for a list that keeps no cards).
+    virtual QVector<_LUMO_NETWORK_> GetNetWorkVector() { return {}; }
+    virtual QVector<_LUMO_STRUCT_DEVICE_INFO_> GetDeviceVector() { return {}; }
 
 protected:
     // The device list is a widget owned by its parent, never deleted through

@@ -7,6 +7,7 @@
 #include "QTaskManager.h"
 #include "VeskAnalysisTools.h"
 #include "VeskCameraViewRegistry.h"
+#include "VeskDeviceToolsService.h"
 #include "VeskEventLogWidget.h"
 #include "VeskFeaturePanelService.h"
 #include "VeskFeatureSaveWidget.h"
@@ -52,6 +53,9 @@ void VeskHookInstaller::Install()
     const VeskMainFeatureWidget::Hooks panel = FeaturePanelHooks();
     VeskMainFeatureWidget::SetHooks(panel);
     VeskFeaturePanelService::install();
+    // Device tools: the dialogs the device list and the central window open;
+    // the central window asks for its action-command tool as it builds.
+    VeskDeviceToolsService::install();
     // The Settings menu's dialog, for the program's life.
     static VeskOptionsDialog s_options;
     COMMONINTERFACE::setOptionsDialog(&s_options);

@@ -432,6 +432,10 @@ def transport(x, gige=True):
         x.integer("TransportLayerControl", "GevSCPHostPort", 0, 0, 65535)
         x.integer("TransportLayerControl", "GevSCSP", 20202, access="RO")
         x.integer("TransportLayerControl", "GevTimestampTickFrequency", 1000000000, access="RO")
+        # The stand-in copies the running device clock into GevTimestampValue
+        # when the latch runs; its register sits apart from the allocated ones.
+        x.command("TransportLayerControl", "GevTimestampControlLatch", reg=0x7EF0)
+        x.integer("TransportLayerControl", "GevTimestampValue", 0, access="RO", extra="<Cachable>NoCache</Cachable>")
         x.integer("TransportLayerControl", "GevMACAddress", 0x001C2D100000, access="RO", rep="MACAddress")
         x.integer("TransportLayerControl", "GevCurrentIPAddress", 0, access="RO", rep="IPV4Address")
         x.integer("TransportLayerControl", "GevCurrentSubnetMask", 0, access="RO", rep="IPV4Address")

@@ -130,6 +130,28 @@ VESKSIM_API unsigned int VeskSim_DiscoveryMode(void);
 
 /* Action commands acknowledged by the device since load. */
 VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial);
+/* The action commands that reached VESK_GIGE_IssueActionCommand since load
+ * (the last 64, oldest first), as they were given, with the status the call
+ * returned. Cleared by VeskSim_LoadConfig and VeskSim_ClearActionLog. */
+#define VESKSIM_ACTION_LOG_SIZE 64
+typedef struct _VESKSIM_ACTION_RECORD_ {
+    uint32_t nDeviceKey;
+    uint32_t nGroupKey;
+    uint32_t nGroupMask;
+    uint32_t bActionTimeEnable;
+    int64_t nActionTime;
+    char strBroadcastAddress[16]; /* empty when none was given */
+    uint32_t bSpecialNetEnable;
+    char strSpecialNetAddress[16]; /* the interface, when the flag is set */
+    uint32_t nTimeOut; /* acknowledgement wait */
+    int nStatus; /* what the call returned */
+    uint32_t nAnswers; /* acknowledgements returned */
+    uint32_t nReserved[5];
+} VESKSIM_ACTION_RECORD;
+VESKSIM_API uint32_t VeskSim_ActionLogCount(void);
+/* Entry `index` (0 = oldest kept); VESK_ST_BAD_PARAMETER past the end. */
+VESKSIM_API int VeskSim_ActionLogEntry(uint32_t index, VESKSIM_ACTION_RECORD* out);
+VESKSIM_API void VeskSim_ClearActionLog(void);
 /* Duration of a simulated VESK_CC_LocalUpgrade (default 200 ms). */
 VESKSIM_API void VeskSim_SetUpgradeDuration(unsigned int milliseconds);
 /* Bytes per step and pause per step of a device file transfer

@@ -403,6 +403,18 @@ int SimDevice::forceIp(uint32_t ip, uint32_t mask, uint32_t gateway)
 {
     if (m_transport != VESK_TL_GIGE)
         return VESK_ST_UNSUPPORTED;
+    // Address 0 drops the forced address: the device starts its
+    // configuration cycle again and holds no address until it has one.
+    if (ip == 0) {
+        if (m_openCount > 0)
+            return VESK_ST_GIGE_ACCESS;
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        VESK_CC_GIGE_INFO& g = m_record.SpecialInfo.stGigEInfo;
+        g.nIpAddress = 0;
+        g.nSubnetMask = 0;
+        g.nGateway = 0;
+        return VESK_OK;
+    }
     // A mask must be contiguous ones; the address must be a host address in it.
     uint32_t inv = ~mask;
     bool contiguous = mask != 0 && ((inv + 1) & inv) == 0;

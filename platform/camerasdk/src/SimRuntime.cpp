@@ -113,6 +113,7 @@ int SimRuntime::loadLocked(const std::string& path)
     m_latency.clear();
     m_counts.clear();
     m_total = 0;
+    clearActionLog();
     m_loaded = true;
     m_configPath = path;
     m_dataFolder = dataFolder();
@@ -340,6 +341,26 @@ std::shared_ptr<SimDevice> SimRuntime::findInterface(const VESK_CC_GENTL_IF_INFO
             if (d->serial() == id && (r.nCtiIndex == 0 || r.nCtiIndex == p.second.index))
                 return d;
     return nullptr;
+}
+
+void SimRuntime::logAction(const VESKSIM_ACTION_RECORD& record)
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    m_actionLog.push_back(record);
+    while (m_actionLog.size() > VESKSIM_ACTION_LOG_SIZE)
+        m_actionLog.pop_front();
+}
+
+std::vector<VESKSIM_ACTION_RECORD> SimRuntime::actionLog()
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    return std::vector<VESKSIM_ACTION_RECORD>(m_actionLog.begin(), m_actionLog.end());
+}
+
+void SimRuntime::clearActionLog()
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    m_actionLog.clear();
 }
 
 int SimRuntime::loadProducer(const std::string& path, std::vector<std::shared_ptr<SimDevice>>* interfaces)

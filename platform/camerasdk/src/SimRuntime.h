@@ -14,6 +14,7 @@
 #include "SimDevice.h"
 #include "SimHandle.h"
 #include "VeskCameraControl.h"
+#include "VeskCameraSim.h"
 
 // Process-wide state of the SDK: the configured devices, the loaded GenTL
 // producers, the live handles, injected faults and call counts, and the
@@ -67,6 +68,11 @@ public:
 
     std::atomic<unsigned> discoveryMode { 1 };
 
+    // The last action commands issued (test control), under their own mutex.
+    void logAction(const VESKSIM_ACTION_RECORD& record);
+    std::vector<VESKSIM_ACTION_RECORD> actionLog();
+    void clearActionLog();
+
 private:
     SimRuntime();
     void ensureLoaded();
@@ -109,6 +115,8 @@ private:
     bool m_eventThread = false;
 
     std::mutex m_reapMutex;
+    std::mutex m_actionMutex; // m_actionLog
+    std::deque<VESKSIM_ACTION_RECORD> m_actionLog;
     std::condition_variable m_reapCv;
     std::deque<void*> m_reap;
     bool m_reapThread = false;

@@ -745,8 +745,12 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
         else
             d.loadUserSet(set);
     }
-    if (!st && std::strcmp(key, "TimestampLatch") == 0) {
-        ArvGcNode* latch = arv_device_get_feature(r.handle->device()->arvDevice(), "TimestampLatchValue");
+    // A latch copies the running device clock into its value node.
+    const char* latched = !st && std::strcmp(key, "TimestampLatch") == 0 ? "TimestampLatchValue"
+        : !st && std::strcmp(key, "GevTimestampControlLatch") == 0       ? "GevTimestampValue"
+                                                                         : nullptr;
+    if (latched) {
+        ArvGcNode* latch = arv_device_get_feature(r.handle->device()->arvDevice(), latched);
         if (latch && ARV_IS_GC_INTEGER(latch)) {
             auto ns = std::chrono::steady_clock::now().time_since_epoch();
             arv_gc_integer_set_value(ARV_GC_INTEGER(latch),
@@ -1170,10 +1174,38 @@ VESKCC_API int VESK_CC_GetOptimalPacketSize(void* handle)
     return int(h->device()->packetSize());
 }
 
+static int issueAction(VESK_ACTION_CMD_INFO* cmd, VESK_ACTION_CMD_RESULT_LIST* results);
+
 VESKCC_API int VESK_GIGE_IssueActionCommand(VESK_ACTION_CMD_INFO* cmd, VESK_ACTION_CMD_RESULT_LIST* results)
 {
     SIM_ENTER();
-    if (!cmd || !results || !cmd->pBroadcastAddress)
+    if (!cmd || !results)
+        return VESK_ST_BAD_PARAMETER;
+    // Every command that gets here is logged with what the call returns.
+    VESKSIM_ACTION_RECORD logged {};
+    logged.nDeviceKey = cmd->nDeviceKey;
+    logged.nGroupKey = cmd->nGroupKey;
+    logged.nGroupMask = cmd->nGroupMask;
+    logged.bActionTimeEnable = cmd->bActionTimeEnable;
+    logged.nActionTime = cmd->nActionTime;
+    if (cmd->pBroadcastAddress)
+        std::snprintf(
+            logged.strBroadcastAddress, sizeof logged.strBroadcastAddress, "%s", cmd->pBroadcastAddress);
+    logged.bSpecialNetEnable = cmd->bSpecialNetEnable;
+    if (cmd->bSpecialNetEnable && cmd->pSpecialNetAddress)
+        std::snprintf(
+            logged.strSpecialNetAddress, sizeof logged.strSpecialNetAddress, "%s", cmd->pSpecialNetAddress);
+    logged.nTimeOut = cmd->nTimeOut;
+    const int status = issueAction(cmd, results);
+    logged.nStatus = status;
+    logged.nAnswers = status == VESK_OK ? results->nNumResults : 0;
+    rt().logAction(logged);
+    return status;
+}
+
+static int issueAction(VESK_ACTION_CMD_INFO* cmd, VESK_ACTION_CMD_RESULT_LIST* results)
+{
+    if (!cmd->pBroadcastAddress)
         return VESK_ST_BAD_PARAMETER;
     uint32_t target = 0;
     if (std::strcmp(cmd->pBroadcastAddress, "255.255.255.255") == 0)

@@ -209,6 +209,25 @@ VESKSIM_API uint32_t VeskSim_ActionCount(const char* serial)
     return d ? d->actionCount() : 0;
 }
 
+VESKSIM_API uint32_t VeskSim_ActionLogCount(void)
+{
+    return static_cast<uint32_t>(rt().actionLog().size());
+}
+
+VESKSIM_API int VeskSim_ActionLogEntry(uint32_t index, VESKSIM_ACTION_RECORD* out)
+{
+    const std::vector<VESKSIM_ACTION_RECORD> log = rt().actionLog();
+    if (!out || index >= log.size())
+        return VESK_ST_BAD_PARAMETER;
+    *out = log[index];
+    return VESK_OK;
+}
+
+VESKSIM_API void VeskSim_ClearActionLog(void)
+{
+    rt().clearActionLog();
+}
+
 VESKSIM_API void VeskSim_SetUpgradeDuration(unsigned int ms)
 {
     SimDevice::setUpgradeDuration(ms);

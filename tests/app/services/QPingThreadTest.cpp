@@ -78,6 +78,87 @@ TEST(PingThread, AnswerIsTtlInAnyLetterCase)
     }
 }
 
+// Only a run that started and finished says anything about the address.
+TEST(PingThread, ARunThatCannotStartOrFinishLeavesTheAddressUntested)
+{
+    const struct {
+        bool started, finished;
+        const char* output;
+        QPingThread::Answer answer;
+    } cases[] = {
+        { true, true, "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64", QPingThread::Answer::InUse },
+        { true, true, "1 packets transmitted, 0 received", QPingThread::Answer::Free },
+        { false, false, "", QPingThread::Answer::Unknown },
+        { true, false, "", QPingThread::Answer::Unknown },
+        // Output read after a kill is no answer either.
+        { true, false, "ttl=64", QPingThread::Answer::Unknown },
+    };
+    for (const auto& c : cases) {
+        QPingThread ping;
+        ping.setRunner([&](const QString&, const QStringList&) {
+            return QPingThread::Outcome { c.started, c.finished, QString::fromLatin1(c.output) };
+        });
+        EXPECT_EQ(ping.Probe(QStringLiteral("127.0.0.1")), c.answer) << c.output;
+        EXPECT_EQ(ping.PingIPAddr(QStringLiteral("127.0.0.1")), c.answer == QPingThread::Answer::InUse);
+    }
+    QPingThread ping;
+    EXPECT_EQ(ping.Probe(QStringLiteral("1.2.3.4;id")), QPingThread::Answer::Unknown);
+}
+
+// The process-wide runner reaches ping threads made after it, not before.
+TEST(PingThread, TheDefaultRunnerReachesThreadsMadeAfterIt)
+{
+    QPingThread before;
+    std::atomic<int> runs { 0 };
+    QPingThread::setDefaultRunner([&](const QString&, const QStringList&) {
+        ++runs;
+        return QPingThread::Outcome { true, true, QStringLiteral("TTL=64") };
+    });
+    {
+        QPingThread after;
+        EXPECT_EQ(after.Probe(QStringLiteral("127.0.0.1")), QPingThread::Answer::InUse);
+    }
+    QPingThread::setDefaultRunner(nullptr);
+    EXPECT_EQ(runs, 1);
+    before.setRunner([](const QString&, const QStringList&) { return QString(); });
+    EXPECT_EQ(before.Probe(QStringLiteral("127.0.0.1")), QPingThread::Answer::Free);
+    EXPECT_EQ(runs, 1);
+}
+
+// The stand-in ping that runs over the virtual cameras find first: it
+// answers for the configured virtual addresses only and refuses anything
+// that is not a dotted address. It sends nothing.
+TEST(PingThread, TheStandInPingAnswersForTheVirtualCamerasOnly)
+{
+    const QString program = QStringLiteral(TARVO_SIM_DIR "/bin/ping");
+    const QString config = QStringLiteral(TARVO_SIM_DIR "/default.ini");
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
+    const struct {
+        const char* address;
+        QPingThread::Answer answer;
+    } cases[] = {
+        { "192.168.10.11", QPingThread::Answer::InUse },
+        { "192.168.10.12", QPingThread::Answer::InUse },
+        { "192.168.10.77", QPingThread::Answer::Free },
+        { "192.168.10.1", QPingThread::Answer::Free },
+        { "127.0.0.1", QPingThread::Answer::Free },
+    };
+    for (const auto& c : cases) {
+        QPingThread ping;
+        ping.setRunner([&](const QString& name, const QStringList& arguments) {
+            EXPECT_EQ(name, QStringLiteral("ping"));
+            return QPingThread::runProcessChecked(program, arguments, 5000);
+        });
+        EXPECT_EQ(ping.Probe(QString::fromLatin1(c.address)), c.answer) << c.address;
+    }
+    // A partial address is no pattern: "192.168.10.1." must not match .11.
+    const QPingThread::Outcome refused
+        = QPingThread::runProcessChecked(program, { QStringLiteral("192.168.10.1."), "-w", "1" }, 5000);
+    EXPECT_TRUE(refused.finished);
+    EXPECT_FALSE(refused.output.contains(QLatin1String("ttl="), Qt::CaseInsensitive));
+    qunsetenv("VESK_SIM_CONFIG");
+}
+
 TEST(PingThread, RunReportsTheEndAndStartWhileBusyStartsNoSecondTest)
 {
     QSemaphore entered, release;

@@ -304,6 +304,23 @@ TEST_F(ServiceTest, ForceIpAndIpConfigurationChangeTheRecord)
     EXPECT_EQ(VESK_GIGE_ForceIpEx(handleOf("VKUC0003"), 0xC0A80B20, 0xFFFFFF00, 0), VESK_ST_UNSUPPORTED);
 }
 
+// Address 0 drops the forced address (the first step of going to DHCP);
+// the configuration is the next request's.
+TEST_F(ServiceTest, ForceIpWithAddressZeroDropsTheAddress)
+{
+    void* h = handleOf("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(VESK_GIGE_ForceIpEx(h, 0, 0xFFFFFF00, 0xC0A80A01), VESK_OK);
+    VESK_CC_DEVICE_INFO r {};
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nIpAddress, 0u);
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nGateway, 0u);
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nIpConfigCurrent, VESK_IP_CFG_STATIC);
+    EXPECT_EQ(VESK_GIGE_SetIpConfig(h, VESK_IP_CFG_DHCP), VESK_OK);
+    ASSERT_TRUE(findDevice("VKGM0001", &r));
+    EXPECT_EQ(r.SpecialInfo.stGigEInfo.nIpConfigCurrent, VESK_IP_CFG_DHCP);
+}
+
 TEST_F(ServiceTest, ActionCommandIsAcknowledgedByMatchingDevices)
 {
     struct Case {

@@ -107,9 +107,9 @@ public:
 
     // ---- directory (GUI thread) ----
     bool GetDeviceInfo(long camId, _LUMO_STRUCT_DEVICE_INFO_& out) override;
-    QVector<_LUMO_STRUCT_DEVICE_INFO_> GetDeviceVector();
+    QVector<_LUMO_STRUCT_DEVICE_INFO_> GetDeviceVector() override;
     bool GetNetWorkInfo(long id, _LUMO_NETWORK_& out);
-    QVector<_LUMO_NETWORK_> GetNetWorkVector();
+    QVector<_LUMO_NETWORK_> GetNetWorkVector() override;
     bool GetUSBControlInfo(long id, _LUMO_USBCONTROLLER_INFO_& out);
     QVector<_LUMO_USBCONTROLLER_INFO_> GetUSBControllerVector();
     bool GetGenTLInterfaceInfo(long ifId, _LUMO_GENTL_IF_INFO_& out) override;

@@ -1,0 +1,96 @@
+// The device tools' one implementation of IVeskDeviceTools: how it registers,
+// how it reads the device's IP-configuration word, and the tools not in the
+// program saying so once and doing nothing.
+
+#include "COMMONINTERFACE.h"
+#include "IVeskDeviceList.h"
+#include "LogKeeper.h"
+#include "VeskDeviceToolsService.h"
+
+#include <VeskCameraControl.h>
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DeviceToolsService, ReadsTheSdkCodeOrTheBitsOfTheConfiguration)
+{
+    const std::pair<unsigned, unsigned> cases[] = {
+        { VESK_IP_CFG_STATIC, 1u },
+        { VESK_IP_CFG_DHCP, 2u },
+        { VESK_IP_CFG_LLA, 0u },
+        { 1u, 1u },
+        { 2u, 2u },
+        { 3u, 3u },
+        { 0u, 0u },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VeskDeviceToolsService::ipConfigBits(c.first), c.second) << std::hex << c.first;
+}
+
+TEST(DeviceToolsService, RegistersOnceAndLeavesOtherToolsInPlace)
+{
+    COMMONINTERFACE::setDeviceTools(nullptr);
+    VeskDeviceToolsService::install();
+    EXPECT_EQ(COMMONINTERFACE::deviceTools(), VeskDeviceToolsService::service());
+    VeskDeviceToolsService::install();
+    EXPECT_EQ(COMMONINTERFACE::deviceTools(), VeskDeviceToolsService::service());
+    VeskDeviceToolsService::uninstall();
+    EXPECT_EQ(COMMONINTERFACE::deviceTools(), nullptr);
+
+    // Tools registered before stay; uninstalling leaves them too.
+    struct Other : IVeskDeviceTools {
+        int execMulticastDialog(QWidget*, bool, _STRUCT_MULTICAST_&) override { return 0; }
+        QWidget* createActionCommandWidget(QWidget*) override { return nullptr; }
+        void SetDeviceListWidget(QWidget*, QWidget*) override { }
+        int execBauderatesDlg(long, const _LUMO_DEVICE_INFO_EX_&, QWidget*) override { return 0; }
+        int execForceIPDialog(long, bool, const _FORCEIP_SETTING_INFO&, QWidget*) override { return 0; }
+        unsigned execGVCPDialog(long, QWidget*) override { return 0; }
+        unsigned execGVSPDialog(long, QWidget*) override { return 0; }
+        void execUSBTransferDialog(long, QWidget*) override { }
+        QWidget* createFirmwareUpdateWidget(QWidget*) override { return nullptr; }
+        void setFirmwareDeviceInfo(QWidget*, const _LUMO_STRUCT_DEVICE_INFO_&) override { }
+        void setFirmwareInterfaceInfo(QWidget*, const _LUMO_GENTL_IF_INFO_&) override { }
+    } other;
+    COMMONINTERFACE::setDeviceTools(&other);
+    VeskDeviceToolsService::install();
+    EXPECT_EQ(COMMONINTERFACE::deviceTools(), &other);
+    VeskDeviceToolsService::uninstall();
+    EXPECT_EQ(COMMONINTERFACE::deviceTools(), &other);
+    COMMONINTERFACE::setDeviceTools(nullptr);
+}
+
+TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
+{
+    LogKeeper log;
+    IVeskDeviceTools* tools = VeskDeviceToolsService::service();
+    QWidget parent;
+    _STRUCT_MULTICAST_ settings {};
+    _LUMO_DEVICE_INFO_EX_ device {};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(tools->execMulticastDialog(&parent, false, settings), -1);
+        EXPECT_EQ(tools->execBauderatesDlg(1, device, &parent), -1);
+        EXPECT_EQ(tools->execGVCPDialog(1, &parent), 0u);
+        EXPECT_EQ(tools->execGVSPDialog(1, &parent), 0u);
+        tools->execUSBTransferDialog(1, &parent);
+        EXPECT_EQ(tools->createFirmwareUpdateWidget(&parent), nullptr);
+    }
+    EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
+    // The action-command tool is in the program: a hidden window of the parent.
+    QWidget* window = tools->createActionCommandWidget(&parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &parent);
+    EXPECT_FALSE(window->isVisible());
+    const QStringList lines = LogKeeper::lines();
+    EXPECT_TRUE(lines.filter(QStringLiteral("action-command tool")).isEmpty());
+    for (const char* tool :
+        { "multicast settings dialog", "Camera Link baud-rate dialog", "GigE control-channel dialog",
+            "GigE stream-channel dialog", "USB3 Vision transfer dialog", "firmware update dialog" }) {
+        const QString line = QStringLiteral("Device tools: no %1 in this program").arg(QLatin1String(tool));
+        EXPECT_EQ(lines.count(line), 1) << tool;
+    }
+}
+
+} // namespace
