@@ -487,8 +487,18 @@ bool VeskImgProcessingFeature::resetROIAOIValue(int flags, bool roi, bool editab
         int value;
     } writes[] = { { n.camera[0], x }, { n.camera[2], w }, { n.camera[0], x }, { n.camera[1], y },
         { n.camera[3], h }, { n.camera[1], y } };
-    for (const auto& write : writes)
-        task->SetIntegerNodePropertyValue(write.node, write.value);
+    const bool restoring = !(flags & ApplyDrawn);
+    for (const auto& write : writes) {
+        if (task->SetIntegerNodePropertyValue(write.node, write.value) || !restoring)
+            continue;
+        // A camera whose size limit does not shrink with the offset refuses
+        // limit plus offset: its limit at offset 0 is the full extent.
+        const bool size = &write.node == &n.camera[2] || &write.node == &n.camera[3];
+        _VESKCC_INTVALUE_EX_T limits {};
+        if (size && task->GetIntegerNodePropertyValue(write.node, &limits)
+            && task->SetIntegerNodePropertyValue(write.node, limits.nMax))
+            (&write.node == &n.camera[2] ? w : h) = toInt(limits.nMax);
+    }
 
     if (restart) {
         VeskOperateCameraThread::setConfig(config);

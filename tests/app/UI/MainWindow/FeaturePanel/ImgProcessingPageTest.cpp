@@ -637,6 +637,19 @@ TEST_F(RegionRows, DrawItems)
                 EXPECT_TRUE(runUntil([&] { return integerOf(row("Width"))->m_nValue == 1920; }, 5000));
                 EXPECT_TRUE(runUntil([&] { return integerOf(row("OffsetX"))->m_nValue == 0; }, 5000));
             } },
+        { "restore at OffsetX 480 where the width limit stays 1920 still gives 0 and 1920",
+            [&] {
+                // This camera's width limit does not shrink with the offset:
+                // limit plus offset is beyond the sensor and refused.
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 960));
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("OffsetX"), 480));
+                hold(row("OffsetX"), 480, 0, 960, 8);
+                hold(row("Width"), 960, 8, 1920, 8);
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(cameraInt(kColour, "OffsetX"), 0);
+                EXPECT_EQ(cameraInt(kColour, "Width"), 1920);
+            } },
         { "restore while drawing ends the drawing first",
             [&] {
                 ASSERT_TRUE(page()->setCustomROIDraw(1));
