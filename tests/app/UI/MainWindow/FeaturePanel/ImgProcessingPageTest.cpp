@@ -241,7 +241,7 @@ TEST_F(ImgProcessingPage, WriteRules)
         bool cameraAccess;
     } cases[] = {
         // Drawing needs a shown view with a frame: without one it is refused.
-        { 1, "CustomTagNameDraw", "Custom_ROIDraw", 1, false, false },
+        { 1, "Boolean", "Custom_ROIDraw", 1, false, false },
         // The embedded-information and event rows are not built: the rules
         // find nothing to write and refuse.
         { 2, "CustomTagNameWatermark", "Timestamp", true, false, false },
@@ -249,7 +249,7 @@ TEST_F(ImgProcessingPage, WriteRules)
         // A typed draw value inside its range only moves its partner's limit.
         { 4, "Integer", "Custom_OffsetX", 64, true, false },
         { 5, "Command", "Custom_RecoverROI", 1, true, true },
-        { 6, "CustomTagNameDraw", "Custom_AOIDraw", 1, false, false },
+        { 6, "Boolean", "Custom_AOIDraw", 1, false, false },
         { 7, "Integer", "Custom_AOIWidth", 64, true, false },
         { 8, "Command", "Custom_RecoverAOI", 1, true, true },
         { 9, "Enumeration", "Custom_LUTLineType", qint64(2), true, false },
@@ -657,6 +657,21 @@ TEST_F(RegionRows, DrawItems)
                     QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
                 EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
                 EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_TRUE(row("OffsetX")->visible());
+                EXPECT_FALSE(row("Custom_OffsetX")->visible());
+            } },
+        { "a camera switch ends the drawing; a notice without data is ignored",
+            [&] {
+                VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, nullptr);
+                ASSERT_TRUE(page()->setCustomROIDraw(0));
+                CentralStandIn::makeCurrent(kLineScan);
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                // The view was told, with the kind that ended.
+                EXPECT_EQ(notices.last.nDrawKind, 1);
+                EXPECT_EQ(notices.last.lCameraID, kColour);
+                CentralStandIn::makeCurrent(kColour);
+                EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_EQ(page()->currentDrawKind(), -1);
                 EXPECT_TRUE(row("OffsetX")->visible());
                 EXPECT_FALSE(row("Custom_OffsetX")->visible());
             } },
