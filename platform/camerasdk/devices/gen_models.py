@@ -380,6 +380,14 @@ def analog(x, colour=False):
         for n, v in (("AutoFunctionAOIWidth", 256), ("AutoFunctionAOIHeight", 256), ("AutoFunctionAOIOffsetX", 0),
                      ("AutoFunctionAOIOffsetY", 0)):
             x.integer("AutoFunctionControl", n, v, 0, 4096, 2 if "Offset" in n else 8)
+        region_and_aoi_usage(x)
+
+
+def region_and_aoi_usage(x):
+    """What the ROI and AOI rows of the image page show beside the region nodes."""
+    x.enum("ImageFormatControl", "RegionSelector", [("Region0", 0)])
+    x.boolean("AutoFunctionControl", "AutoFunctionAOIUsageIntensity", 1)
+    x.boolean("AutoFunctionControl", "AutoFunctionAOIUsageWhiteBalance", 1)
 
 
 def lut_and_colour(x, lut_indices=4096, lut_max=4095):

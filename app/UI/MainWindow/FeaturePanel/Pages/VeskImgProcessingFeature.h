@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class MyVeskCustomScrollArea;
 class QEvent;
 class QLUTDrawWidget;
@@ -80,13 +82,35 @@ public:
     bool isSupportROIDraw() const { return true; }
 
     // ---- the region drawing (ROI and AOI rows) ----
+    // The ROI and AOI groups: camera nodes borrowed from the camera's tree,
+    // hidden draw items that mirror them while a rectangle is drawn, the
+    // draw button (where the camera and the board allow drawing) and the
+    // restore command.
+    void createROIItems(VeskPropertyTreeItem* group);
+    void createAOIItems(VeskPropertyTreeItem* group);
+    // Enter or leave drawing of a kind (the draw button's request: 0 draw a
+    // new rectangle, 1 edit the present one, -1 released). A refused or
+    // failed switch leaves the drawing mode as it was.
     bool setCustomROIDraw(int request);
     bool setCustomAOIDraw(const QVariant& request);
+    // Moves the partner's limit of a typed draw value (offset with the size
+    // of its axis); a value outside the item's own range is refused.
     bool setCustomAOIROIValue(const QString& nodeName, int newValue);
+    // Centres the drawn rectangle of a kind inside the camera's image area.
+    bool setROIAOICenterValue(bool roi);
+    // Flags: 4 loads the draw items from the camera nodes, 8 shows the draw
+    // items or the camera nodes by the drawing mode, 2 writes the drawn
+    // rectangle to the camera, 1 (without 2) writes the full extent. A ROI
+    // write on a grabbing camera stops recording and acquisition around it.
     bool resetROIAOIValue(int flags, bool roi, bool editable);
     bool recoverROIAOIMax(bool roi);
     // Sends listener message 8 with the page's draw kind and camera.
     void notifyDrawModeChange(int request, bool valuesChanged);
+    // Whether a rectangle can be drawn over a camera's view now: its view
+    // shown, a frame received and a view state that allows zooming. Only
+    // tests replace it; null puts the real check back.
+    using DrawConditionFn = std::function<bool(long cameraId)>;
+    static void setDrawConditionFn(DrawConditionFn fn);
     int currentDrawKind() const { return m_nCurrentDrawKind; }
 
     // ---- embedded information and event rows ----
@@ -128,6 +152,10 @@ private:
     void bindCurveEditor();
     // A drawing notice of listener message 8.
     void onDrawModeChanged(const _DRAW_MODE_CHANGE_INFO_* info);
+    // The restore command's row: leaves drawing of its kind, then writes
+    // the full extent under the loading dialog.
+    bool restoreMaximum(bool roi);
+    bool drawingPossible() const;
     void refreshCCMValueRow();
     void fitContainerHeight();
     // Adds an item of the camera's tree to those the current camera's rows

@@ -248,8 +248,12 @@ VeskPropertyTreeItem* VeskImgProcessingFeature::creatRootItem()
     // filled, only an empty group stays so.
     auto closeGroup = [](VeskPropertyTreeItem* group) { group->setVisible(false, -1); };
 
-    closeGroup(makeGroup(QStringLiteral("Custom_ROI")));
-    closeGroup(makeGroup(QStringLiteral("Custom_AOI")));
+    VeskPropertyTreeItem* roi = makeGroup(QStringLiteral("Custom_ROI"));
+    createROIItems(roi);
+    closeGroup(roi);
+    VeskPropertyTreeItem* aoi = makeGroup(QStringLiteral("Custom_AOI"));
+    createAOIItems(aoi);
+    closeGroup(aoi);
     if (!camera->IsTestTempDevice()) {
         VeskPropertyTreeItem* watermark = makeGroup(kWaterMarkGroup);
         initWaterMarkItems(watermark, nullptr, true);
@@ -373,7 +377,7 @@ bool VeskImgProcessingFeature::setFeatureValue(
     if (s_roiValues.contains(nodeName))
         return setCustomAOIROIValue(nodeName, value.toInt());
     if (nodeName == QLatin1String("Custom_RecoverROI"))
-        return recoverROIAOIMax(true);
+        return restoreMaximum(true);
     if (nodeName == QLatin1String("Custom_AOIDraw"))
         return setCustomAOIDraw(value);
     static const QSet<QString> s_aoiValues { QStringLiteral("Custom_AOIOffsetX"),
@@ -382,7 +386,7 @@ bool VeskImgProcessingFeature::setFeatureValue(
     if (s_aoiValues.contains(nodeName))
         return setCustomAOIROIValue(nodeName, value.toInt());
     if (nodeName == QLatin1String("Custom_RecoverAOI"))
-        return recoverROIAOIMax(false);
+        return restoreMaximum(false);
     if (isLUTRow(nodeName))
         return setLUTValue(nodeName, value);
     // The page's other rows ("Custom_CCMEnable" reaches the matrix editor
@@ -652,51 +656,6 @@ void VeskImgProcessingFeature::translate()
 }
 
 void VeskImgProcessingFeature::resetSpecialItemValue()
-{
-}
-
-// ---- region drawing ----------------------------------------------------------------
-// The ROI and AOI groups have no draw rows yet: every operation that needs
-// them finds none and changes nothing.
-
-bool VeskImgProcessingFeature::setCustomROIDraw(int)
-{
-    return false;
-}
-
-bool VeskImgProcessingFeature::setCustomAOIDraw(const QVariant&)
-{
-    return false;
-}
-
-bool VeskImgProcessingFeature::setCustomAOIROIValue(const QString&, int)
-{
-    return false;
-}
-
-bool VeskImgProcessingFeature::resetROIAOIValue(int, bool, bool)
-{
-    return false;
-}
-
-bool VeskImgProcessingFeature::recoverROIAOIMax(bool roi)
-{
-    return resetROIAOIValue(1, roi, true);
-}
-
-void VeskImgProcessingFeature::notifyDrawModeChange(int request, bool valuesChanged)
-{
-    _DRAW_MODE_CHANGE_INFO_ info;
-    info.bAccepted = false;
-    info.bUpdateOnly = valuesChanged;
-    info.nDrawKind = m_nCurrentDrawKind;
-    info.nRequest = request;
-    info.lCameraID = m_lCameraID;
-    info.pSender = this;
-    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
-}
-
-void VeskImgProcessingFeature::onDrawModeChanged(const _DRAW_MODE_CHANGE_INFO_*)
 {
 }
 

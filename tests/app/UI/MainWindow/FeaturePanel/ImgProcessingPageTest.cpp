@@ -6,18 +6,24 @@
 
 #include "FeaturePanelFixture.h"
 
+#include <COMMONINTERFACE.h>
 #include <CTreeBooleanItemValue.h>
 #include <CTreeCustomCCMItemValue.h>
+#include <CTreeCustomDrawItemValue.h>
 #include <CTreeEnumationItemValue.h>
 #include <CTreeFloatItemValue.h>
+#include <CTreeIntergerItemValue.h>
 #include <CTreeItemValue.h>
 #include <MyVeskCustomScrollArea.h>
 #include <QCameraTask.h>
 #include <QLUTDrawWidget.h>
+#include <VeskCommonTypes.h>
 #include <VeskFeaturePanelService.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
+#include <VeskListenTools.h>
 #include <VeskPropertyTreeModel.h>
+#include <VeskTestHooks.h>
 
 #include <VeskCameraSim.h>
 #include <skinkit/CustomLoadingDialog.h>
@@ -30,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
@@ -48,6 +55,8 @@ class ImgProcessingPage : public PanelWiring {
 protected:
     void TearDown() override
     {
+        VeskImgProcessingFeature::setDrawConditionFn(nullptr);
+        COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
         CustomLoadingDialog::hideLoading(0);
         PanelWiring::TearDown();
     }
@@ -127,7 +136,7 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
         EXPECT_EQ(root->value()->translateName(), QStringLiteral("高级属性"));
         EXPECT_EQ(childNames(root), c.groups);
         // The groups that no work fills yet stay hidden.
-        for (const char* empty : { "Custom_ROI", "Custom_AOI", "Custom_WaterMarkGroup" }) {
+        for (const char* empty : { "Custom_WaterMarkGroup" }) {
             if (Item* group = row(empty, c.id))
                 EXPECT_FALSE(group->visible()) << empty;
         }
@@ -143,6 +152,17 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
         QStringList rows;
         bool shown;
     } groups[] = {
+        { "Custom_ROI", "ROI",
+            { "RegionSelector", "PixelFormat", "Custom_ROIDraw", "Custom_OffsetX", "Custom_OffsetY",
+                "Custom_Width", "Custom_Height", "OffsetX", "OffsetY", "Width", "Height",
+                "Custom_RecoverROI" },
+            true },
+        { "Custom_AOI", "AOI",
+            { "AutoFunctionAOISelector", "Custom_AOIDraw", "Custom_AOIOffsetX", "Custom_AOIOffsetY",
+                "Custom_AOIWidth", "Custom_AOIHeight", "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY",
+                "AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "Custom_RecoverAOI",
+                "AutoFunctionAOIUsageIntensity", "AutoFunctionAOIUsageWhiteBalance" },
+            true },
         { "Custom_CCMParent", "CCM", { "Custom_CCMEnable", "Custom_CCMValue" }, true },
         { "Custom_Other", "Other Features", { "BinningHorizontal", "BinningVertical" }, true },
         { "Custom_LUT", "LUT",
@@ -220,16 +240,18 @@ TEST_F(ImgProcessingPage, WriteRules)
         bool accepted;
         bool cameraAccess;
     } cases[] = {
-        // The drawing, embedded-information and event rows are not built: the
-        // rules find nothing to write and refuse.
+        // Drawing needs a shown view with a frame: without one it is refused.
         { 1, "Boolean", "Custom_ROIDraw", 1, false, false },
+        // The embedded-information and event rows are not built: the rules
+        // find nothing to write and refuse.
         { 2, "CustomTagNameWatermark", "Timestamp", true, false, false },
         { 3, "CustomTagNameEvent", "ExposureEnd", true, false, false },
-        { 4, "Integer", "Custom_OffsetX", 64, false, false },
-        { 5, "Command", "Custom_RecoverROI", 1, false, false },
+        // A typed draw value inside its range only moves its partner's limit.
+        { 4, "Integer", "Custom_OffsetX", 64, true, false },
+        { 5, "Command", "Custom_RecoverROI", 1, true, true },
         { 6, "Boolean", "Custom_AOIDraw", 1, false, false },
-        { 7, "Integer", "Custom_AOIWidth", 64, false, false },
-        { 8, "Command", "Custom_RecoverAOI", 1, false, false },
+        { 7, "Integer", "Custom_AOIWidth", 64, true, false },
+        { 8, "Command", "Custom_RecoverAOI", 1, true, true },
         { 9, "Enumeration", "Custom_LUTLineType", qint64(2), true, false },
         { 10, "Boolean", "Custom_CCMEnable", true, true, false },
         { 10, "Integer", "Custom_NoRuleNamesThis", 7, true, false },
@@ -400,6 +422,347 @@ TEST_F(ImgProcessingPage, EventTableGoesWithItsCamera)
     EXPECT_TRUE(page()->hasEventTable(kMono));
     m_panel->removeFeatureTree(kMono);
     EXPECT_FALSE(page()->hasEventTable(kMono));
+}
+
+// ---- the ROI and AOI rows -------------------------------------------------------------
+
+constexpr long kLineScan = 68; // VKCL0004, Camera Link line scan
+
+CTreeIntergerItemValue* integerOf(Item* item)
+{
+    return item ? dynamic_cast<CTreeIntergerItemValue*>(item->value()) : nullptr;
+}
+
+// The camera view's side of the drawing notices.
+int s_viewSender = 0;
+void viewNotice(long cameraId, int kind, int request, bool apply)
+{
+    _DRAW_MODE_CHANGE_INFO_ info;
+    info.bAccepted = apply;
+    info.nDrawKind = kind;
+    info.nRequest = request;
+    info.lCameraID = cameraId;
+    info.pSender = &s_viewSender;
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, &info);
+}
+
+// Counts the drawing notices the page sends.
+struct NoticeCounter : IVeskListen {
+    NoticeCounter() { VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1); }
+    ~NoticeCounter() { VeskListenTools::instance()->removeListener(this); }
+    void notify(int message, void* data) override
+    {
+        if (message != VESK_EVENT_DRAW_MODE_CHANGED || !data)
+            return;
+        const auto* info = static_cast<const _DRAW_MODE_CHANGE_INFO_*>(data);
+        if (info->pSender != &s_viewSender)
+            last = *info, ++count;
+    }
+    _DRAW_MODE_CHANGE_INFO_ last;
+    int count = 0;
+};
+
+class RegionRows : public ImgProcessingPage {
+protected:
+    qint64 cameraInt(long id, const char* node)
+    {
+        _VESKCC_INTVALUE_EX_T v {};
+        return camera(id)->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
+    }
+    // Sets what an item holds, as the camera would report it.
+    static void hold(Item* item, qint64 value, qint64 minimum, qint64 maximum, qint64 increment)
+    {
+        CTreeIntergerItemValue* v = integerOf(item);
+        ASSERT_NE(v, nullptr);
+        v->m_nValue = value;
+        v->m_nMinValue = minimum;
+        v->m_nMaxValue = maximum;
+        v->m_nIncrement = increment;
+    }
+    bool drawing(const char* button, long id = kColour)
+    {
+        auto* v = dynamic_cast<CTreeCustomDrawItemValue*>(row(button, id)->value());
+        return v && v->m_bDrawing;
+    }
+    static COMMONINTERFACE::DrawingMode mode() { return COMMONINTERFACE::drawingMode(); }
+};
+
+TEST_F(RegionRows, DrawItems)
+{
+    VeskFeatureTree* colour = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(connectRead(kLineScan, LUMO_INTERFACE_CAMERALINK, "VKCL0004"), nullptr);
+    // A colour camera opened on a Raspberry Pi board.
+    VeskInterface::TestHooks::setSystemCommandRunner([](const QString& command) {
+        return command.startsWith(QLatin1String("uname"))
+            ? QStringLiteral("Linux raspberrypi 6.1.21-v8+ aarch64")
+            : QString();
+    });
+    ASSERT_NE(connectRead(kUsbColour, LUMO_INTERFACE_USB3, "VKUC0003"), nullptr);
+    ASSERT_NE(page()->getRootItem(kUsbColour, true), nullptr);
+    VeskInterface::TestHooks::setSystemCommandRunner(nullptr);
+    CentralStandIn::makeCurrent(kColour);
+    ASSERT_EQ(page()->currentCameraID(), kColour);
+    VeskImgProcessingFeature::setDrawConditionFn([](long) { return true; });
+    NoticeCounter notices;
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        { "a failed load leaves the drawing mode as it was",
+            [&] {
+                // The draw width lost its integer value: nothing can be loaded.
+                Item* width = row("Custom_Width");
+                const QString tag = width->tagName();
+                width->setTagName(QStringLiteral("String"));
+                const int before = notices.count;
+                EXPECT_FALSE(page()->setFeatureValue(
+                    QStringLiteral("CustomTagNameDraw"), QStringLiteral("Custom_ROIDraw"), 1));
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_EQ(page()->currentDrawKind(), -1);
+                EXPECT_EQ(notices.count, before);
+                EXPECT_TRUE(row("OffsetX")->visible());
+                // The other kind is not refused because of it.
+                EXPECT_TRUE(page()->setCustomAOIDraw(1));
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_AOI);
+                EXPECT_TRUE(page()->setCustomAOIDraw(-1));
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                width->setTagName(tag);
+                width->copy(row("Width"));
+                width->value()->setNodeName(QStringLiteral("Custom_Width"));
+            } },
+        { "ReDraw loads read-only draw items, Edit writable ones; AOI items are always writable",
+            [&] {
+                const struct {
+                    bool roi;
+                    int request;
+                    bool readOnly;
+                } entries[]
+                    = { { true, 0, true }, { true, 1, false }, { false, 0, false }, { false, 1, false } };
+                for (const auto& e : entries) {
+                    SCOPED_TRACE(e.request);
+                    const char* button = e.roi ? "Custom_ROIDraw" : "Custom_AOIDraw";
+                    ASSERT_TRUE(page()->setFeatureValue(
+                        QStringLiteral("CustomTagNameDraw"), QLatin1String(button), e.request));
+                    EXPECT_EQ(
+                        mode(), e.roi ? COMMONINTERFACE::DrawingMode_ROI : COMMONINTERFACE::DrawingMode_AOI);
+                    EXPECT_TRUE(drawing(button));
+                    EXPECT_EQ(notices.last.nDrawKind, e.roi ? 1 : 2);
+                    EXPECT_EQ(notices.last.nRequest, e.request);
+                    const char* x = e.roi ? "Custom_OffsetX" : "Custom_AOIOffsetX";
+                    const char* cameraX = e.roi ? "OffsetX" : "AutoFunctionAOIOffsetX";
+                    EXPECT_EQ(row(x)->readOnly(), e.readOnly);
+                    EXPECT_TRUE(row(x)->visible());
+                    EXPECT_FALSE(row(cameraX)->visible());
+                    // The other kind is refused meanwhile.
+                    EXPECT_FALSE(e.roi ? page()->setCustomAOIDraw(1) : page()->setCustomROIDraw(1));
+                    // Pressed again: drawing ends, the camera nodes show again.
+                    ASSERT_TRUE(page()->setFeatureValue(
+                        QStringLiteral("CustomTagNameDraw"), QLatin1String(button), -1));
+                    EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                    EXPECT_FALSE(drawing(button));
+                    EXPECT_EQ(notices.last.nDrawKind, -1);
+                    EXPECT_FALSE(row(x)->visible());
+                    EXPECT_TRUE(row(cameraX)->visible());
+                }
+            } },
+        { "x offset 100 where the width maximum was 1920 at offset 0 leaves 1820",
+            [&] {
+                // Edited while drawing, as the view shows the rows then.
+                ASSERT_TRUE(page()->setCustomROIDraw(1));
+                hold(row("Custom_OffsetX"), 0, 0, 0, 4);
+                hold(row("Custom_Width"), 1920, 8, 1920, 4);
+                // The width shrinks first: the offset may then grow to 100.
+                ASSERT_TRUE(edit("Custom_Width", 1820));
+                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nMaxValue, 100);
+                ASSERT_TRUE(edit("Custom_OffsetX", 100));
+                EXPECT_EQ(integerOf(row("Custom_Width"))->m_nMaxValue, 1820);
+                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 100);
+                // Beyond the partner's room the typed value is refused.
+                EXPECT_FALSE(edit("Custom_OffsetX", 108));
+                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 100);
+                EXPECT_EQ(integerOf(row("Custom_Width"))->m_nMaxValue, 1820);
+                // The view is told to redraw from the items.
+                EXPECT_TRUE(notices.last.bUpdateOnly);
+                ASSERT_TRUE(page()->setCustomROIDraw(-1));
+            } },
+        { "centring 1000 of 1920 at increment 16 gives 448; another camera's notice is ignored",
+            [&] {
+                ASSERT_TRUE(page()->setCustomROIDraw(1));
+                hold(row("OffsetX"), 0, 0, 1912, 8);
+                hold(row("Width"), 1920, 8, 1920, 8);
+                hold(row("OffsetY"), 0, 0, 1198, 2);
+                hold(row("Height"), 1200, 2, 1200, 2);
+                hold(row("Custom_OffsetX"), 0, 0, 920, 16);
+                hold(row("Custom_Width"), 1000, 8, 1920, 8);
+                hold(row("Custom_OffsetY"), 0, 0, 400, 2);
+                hold(row("Custom_Height"), 2000, 2, 2000, 2);
+                viewNotice(kUsbColour, 1, 3, false);
+                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 0);
+                viewNotice(kColour, 1, 3, false);
+                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 448);
+                EXPECT_EQ(integerOf(row("Custom_Width"))->m_nValue, 1000);
+                // Taller than the image area: as tall as it, at its top.
+                EXPECT_EQ(integerOf(row("Custom_Height"))->m_nValue, 1200);
+                EXPECT_EQ(integerOf(row("Custom_OffsetY"))->m_nValue, 0);
+                EXPECT_TRUE(notices.last.bUpdateOnly);
+                // The view cancels (its mode ended first): drawing ends
+                // without a write.
+                COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
+                viewNotice(kColour, 1, -1, false);
+                EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_EQ(page()->currentDrawKind(), -1);
+                EXPECT_TRUE(row("Width")->visible());
+                EXPECT_FALSE(row("Custom_Width")->visible());
+                EXPECT_EQ(cameraInt(kColour, "Width"), 1920);
+            } },
+        { "restore with OffsetX 64 and width maximum 1856 writes 0 and 1920",
+            [&] {
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 1856));
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("OffsetX"), 64));
+                hold(row("OffsetX"), 64, 0, 64, 8);
+                hold(row("Width"), 1856, 8, 1856, 8);
+                // A negative offset counts as nothing.
+                hold(row("OffsetY"), -2, 0, 0, 2);
+                hold(row("Height"), 1200, 2, 1200, 2);
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(cameraInt(kColour, "OffsetX"), 0);
+                EXPECT_EQ(cameraInt(kColour, "Width"), 1920);
+                EXPECT_EQ(cameraInt(kColour, "Height"), 1200);
+                EXPECT_EQ(cameraInt(kColour, "OffsetY"), 0);
+                // The rows show what the camera took once read again.
+                EXPECT_TRUE(runUntil([&] { return integerOf(row("Width"))->m_nValue == 1920; }, 5000));
+                EXPECT_TRUE(runUntil([&] { return integerOf(row("OffsetX"))->m_nValue == 0; }, 5000));
+            } },
+        { "restore at OffsetX 480 where the width limit stays 1920 still gives 0 and 1920",
+            [&] {
+                // This camera's width limit does not shrink with the offset:
+                // limit plus offset is beyond the sensor and refused.
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 960));
+                ASSERT_TRUE(camera(kColour)->SetIntegerNodePropertyValue(QStringLiteral("OffsetX"), 480));
+                hold(row("OffsetX"), 480, 0, 960, 8);
+                hold(row("Width"), 960, 8, 1920, 8);
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(cameraInt(kColour, "OffsetX"), 0);
+                EXPECT_EQ(cameraInt(kColour, "Width"), 1920);
+            } },
+        { "restore while drawing ends the drawing first",
+            [&] {
+                ASSERT_TRUE(page()->setCustomROIDraw(1));
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_TRUE(row("OffsetX")->visible());
+                EXPECT_FALSE(row("Custom_OffsetX")->visible());
+            } },
+        { "a camera switch ends the drawing; a notice without data is ignored",
+            [&] {
+                VeskListenTools::instance()->notifyListeners(VESK_EVENT_DRAW_MODE_CHANGED, nullptr);
+                ASSERT_TRUE(page()->setCustomROIDraw(0));
+                CentralStandIn::makeCurrent(kLineScan);
+                EXPECT_EQ(mode(), COMMONINTERFACE::DrawingMode_None);
+                // The view was told, with the kind that ended.
+                EXPECT_EQ(notices.last.nDrawKind, 1);
+                EXPECT_EQ(notices.last.lCameraID, kColour);
+                CentralStandIn::makeCurrent(kColour);
+                EXPECT_FALSE(drawing("Custom_ROIDraw"));
+                EXPECT_EQ(page()->currentDrawKind(), -1);
+                EXPECT_TRUE(row("OffsetX")->visible());
+                EXPECT_FALSE(row("Custom_OffsetX")->visible());
+            } },
+        { "no draw button on VKCL0004; typed values and restore still work",
+            [&] {
+                CentralStandIn::makeCurrent(kLineScan);
+                ASSERT_EQ(page()->currentCameraID(), kLineScan);
+                EXPECT_EQ(row("Custom_ROIDraw", kLineScan), nullptr);
+                ASSERT_NE(row("Custom_Width", kLineScan), nullptr);
+                EXPECT_TRUE(row("Custom_RecoverROI", kLineScan)->visible());
+                EXPECT_TRUE(
+                    page()->setFeatureValue(QStringLiteral("Integer"), QStringLiteral("Custom_Width"), 2048));
+                ASSERT_TRUE(camera(kLineScan)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 2048));
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(cameraInt(kLineScan, "Width"), 4096);
+                CentralStandIn::makeCurrent(kColour);
+            } },
+        { "no draw button on a colour camera with platform code 8; typed values and restore still work",
+            [&] {
+                CentralStandIn::makeCurrent(kUsbColour);
+                ASSERT_EQ(page()->currentCameraID(), kUsbColour);
+                EXPECT_EQ(row("Custom_ROIDraw", kUsbColour), nullptr);
+                EXPECT_EQ(row("Custom_AOIDraw", kUsbColour), nullptr);
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64));
+                ASSERT_TRUE(camera(kUsbColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640));
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
+                EXPECT_EQ(cameraInt(kUsbColour, "Width"), 1280);
+                CentralStandIn::makeCurrent(kColour);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_TRUE(waitIdle(m_panel->featureTree(page()->currentCameraID(), false)));
+    }
+}
+
+// The starts and stops of acquisition that reach the camera.
+struct GrabCounter {
+    uint64_t startsBefore = VeskSim_CallCount("VESK_CC_StartGrabbing");
+    uint64_t stopsBefore = VeskSim_CallCount("VESK_CC_StopGrabbing");
+    int starts() const { return int(VeskSim_CallCount("VESK_CC_StartGrabbing") - startsBefore); }
+    int stops() const { return int(VeskSim_CallCount("VESK_CC_StopGrabbing") - stopsBefore); }
+};
+
+TEST_F(RegionRows, ApplyOnAGrabbingCamera)
+{
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    runBatch(Worker::OPERATE_START_GRABBING, { kColour });
+    ASSERT_TRUE(runUntil([&] { return camera(kColour)->IsShotting(); }, 5000));
+    VeskImgProcessingFeature::setDrawConditionFn([](long) { return true; });
+    const struct {
+        const char* what;
+        bool roi;
+        qint64 rect[4];
+        int stopsAndStarts;
+        const char* nodes[4];
+    } cases[] = {
+        // From the full sensor: the first x write is beyond its old limit and
+        // only the repeated one after the width takes.
+        { "ROI", true, { 960, 600, 960, 600 }, 1, { "OffsetX", "OffsetY", "Width", "Height" } },
+        { "AOI", false, { 64, 32, 512, 256 }, 0,
+            { "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY", "AutoFunctionAOIWidth",
+                "AutoFunctionAOIHeight" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GrabCounter grabs;
+        ASSERT_TRUE(c.roi ? page()->setCustomROIDraw(1) : page()->setCustomAOIDraw(1));
+        const char* const draw[4] = { c.roi ? "Custom_OffsetX" : "Custom_AOIOffsetX",
+            c.roi ? "Custom_OffsetY" : "Custom_AOIOffsetY", c.roi ? "Custom_Width" : "Custom_AOIWidth",
+            c.roi ? "Custom_Height" : "Custom_AOIHeight" };
+        for (int i = 0; i < 4; ++i)
+            hold(row(draw[i]), c.rect[i], 0, 4096, 2);
+        // The view finishes the rectangle: its mode ends, then the notice.
+        COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
+        viewNotice(kColour, c.roi ? 1 : 2, -1, true);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cameraInt(kColour, c.nodes[i]), c.rect[i]) << c.nodes[i];
+        EXPECT_EQ(grabs.stops(), c.stopsAndStarts);
+        EXPECT_EQ(grabs.starts(), c.stopsAndStarts);
+        EXPECT_TRUE(camera(kColour)->IsShotting());
+        EXPECT_TRUE(row(c.nodes[0])->visible());
+        EXPECT_FALSE(row(draw[0])->visible());
+        EXPECT_TRUE(runUntil([&] { return integerOf(row(c.nodes[2]))->m_nValue == c.rect[2]; }, 5000));
+    }
+    runBatch(Worker::OPERATE_STOP_GRABBING, { kColour });
 }
 
 // ---- the scroll area ------------------------------------------------------------------

@@ -1,0 +1,458 @@
+// The ROI rows of the "Advanced Features" page as a user meets them, in this
+// process under X over the virtual colour camera: the program's own
+// start-up; the camera opened by a double-click in the device list and
+// started from its view's toolbar; "ROI" chosen in the Features dock's
+// navigator; "ReDraw" pressed, a rectangle drawn on the live preview with the
+// pointer and finished from the bar under it: the camera takes it between a
+// stop and a start of acquisition and frames flow again; "Restore Max. ROI"
+// brings the full sensor back. Pictures of the ROI rows in each skin and of
+// the preview while the rectangle is drawn.
+#include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
+#include "IVeskFeaturePanel.h"
+#include "QCameraTask.h"
+#include "QVeskMainWindow.h"
+#include "TempDataRoot.h"
+#include "TextFit.h"
+#include "VeskStartup.h"
+
+#include <VeskCameraSim.h>
+#include <VeskImgProcessingFeature.h>
+
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kColour = QStringLiteral("VKGC0002");
+
+bool clickNavigatorRow(QWidget* window, const QString& text)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
+            continue;
+        QAbstractItemModel* model = view->model();
+        const QModelIndexList found = model->match(
+            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty())
+            continue;
+        view->scrollTo(found.first());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
+        return true;
+    }
+    return false;
+}
+
+qint64 integerOfCamera(long id, const char* node)
+{
+    QCameraTask* task = cameraTask(id);
+    _VESKCC_INTVALUE_EX_T v {};
+    return task && task->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
+}
+
+// A shown push button with that text or object name in the widget.
+CustomPushButton* shownButton(QWidget* in, const QString& textOrName, int timeoutMs = 5000)
+{
+    CustomPushButton* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (CustomPushButton* b : in->findChildren<CustomPushButton*>()) {
+                if (b->isVisible() && b->isEnabled()
+                    && (b->text() == textOrName || b->objectName() == textOrName))
+                    found = b;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+QWidget* previewOf(long id)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view)
+        return nullptr;
+    for (QWidget* w : view->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "QPreviewWidget") == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+// The region dialog over the preview while it shows.
+QWidget* drawDialogOf(QWidget* preview)
+{
+    for (QWidget* w : preview->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "CustomDrawRectDialog") == 0 && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// A press at one point of the preview, the pointer moved with the button
+// held (the dialog follows the pointer in its own steps) and a release.
+void drag(QWidget* preview, const QPoint& from, const QPoint& to)
+{
+    QCursor::setPos(preview->mapToGlobal(from));
+    QTest::qWait(250);
+    QWidget* surface = QApplication::widgetAt(QCursor::pos());
+    if (!surface)
+        return;
+    QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
+    for (int k = 1; k <= 8; ++k) {
+        QCursor::setPos(preview->mapToGlobal(from + (to - from) * k / 8));
+        QTest::qWait(60);
+    }
+    QTest::qWait(250);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
+    QTest::qWait(300);
+}
+
+// Whether the camera view shows the frame size as width * height.
+bool viewShowsSize(long id, int width, int height)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    const QString size = QStringLiteral("%1 * %2").arg(width).arg(height);
+    if (!view)
+        return false;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(size))
+            return true;
+    }
+    return false;
+}
+
+// Types a value into the shown spin box of a row and takes it with Return.
+bool typeInto(QWidget* page, const QString& node, int value)
+{
+    QAbstractSpinBox* box = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            box = nullptr;
+            for (QAbstractSpinBox* b : page->findChildren<QAbstractSpinBox*>(node)) {
+                if (b->isVisible() && b->isEnabled() && !b->isReadOnly())
+                    box = b;
+            }
+            return box != nullptr;
+        },
+        3000);
+    if (!box)
+        return false;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClick(box, Qt::Key_Return);
+    box->clearFocus();
+    QTest::qWait(200);
+    return true;
+}
+
+CustomPushButton* barButton(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (CustomPushButton* b : top->findChildren<CustomPushButton*>(name)) {
+            if (b->isVisible())
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+// The starts and stops of acquisition that reached the camera so far.
+uint64_t grabCalls()
+{
+    return VeskSim_CallCount("VESK_CC_StartGrabbing") + VeskSim_CallCount("VESK_CC_StopGrabbing");
+}
+
+} // namespace
+
+TEST(ClientRoi, DrawnOnThePreviewAndRestored)
+{
+    struct {
+        bool listed = false, opened = false, started = false, pageShown = false, roiChosen = false;
+        bool drawing = false, dialogShown = false, barShown = false;
+        qint64 drawnWidth = -1, drawnX = -1, fullWidth = -1, restoredWidth = -1, restoredX = -1;
+        bool stoppedAndStarted = false, framesAfterApply = false, framesAfterRestore = false;
+        bool modeEnded = false;
+        bool recording = false, restoreLockedWhileRecording = false, restoreFreeAfter = false;
+        bool editing = false, typed = false, typedBar = false, recordingStopped = false;
+        qint64 typedX = -1, typedW = -1, typedY = -1, typedH = -1;
+        bool typedFrames = false, typedSizeShown = false;
+        int videoFrames = -1, videoWidth = -1;
+        bool aoiChosen = false, aoiEditing = false, aoiTyped = false, aoiFlowing = false;
+        qint64 aoiWidth = -1;
+        uint64_t aoiGrabCalls = 1;
+        QStringList overflows;
+        int pictures = 0;
+    } seen;
+    bool exitAsked = false;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        seen.listed = tree != nullptr;
+        seen.opened = seen.listed && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
+        QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
+        if (!seen.opened || !panel) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        ModalWatcher boxes(w, QStringLiteral("OK"));
+        seen.started = clickViewButton(id, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 3; }, 10000);
+        seen.fullWidth = integerOfCamera(id, "Width");
+
+        auto* page = panel->findChild<VeskImgProcessingFeature*>();
+        seen.pageShown = page
+            && QTest::qWaitFor(
+                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
+            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
+        seen.roiChosen = seen.pageShown && clickNavigatorRow(w, QStringLiteral("ROI"));
+        QTest::qWait(300);
+
+        // The ROI rows in each skin.
+        if (seen.roiChosen) {
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(400);
+                seen.pictures += panel->grab().save(
+                    folder + QStringLiteral("/roi_rows_%1.png").arg(QLatin1String(skin.name)));
+                for (const QString& o : TextFit::overflows(panel))
+                    seen.overflows << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), o);
+            }
+        }
+
+        QWidget* preview = previewOf(id);
+        // Recording locks the restore command; the typed ROI applied stops it.
+        CustomPushButton* restoreButton
+            = seen.roiChosen ? shownButton(page, QStringLiteral("Custom_RecoverROI")) : nullptr;
+        if (restoreButton && clickViewButton(id, "VeskRecord")) {
+            seen.recording = QTest::qWaitFor([&] { return cameraTask(id)->IsRecording(); }, 3000);
+            seen.restoreLockedWhileRecording = QTest::qWaitFor(
+                [&] {
+                    CustomPushButton* b = nullptr;
+                    for (CustomPushButton* c : page->findChildren<CustomPushButton*>("Custom_RecoverROI"))
+                        b = c->isVisible() ? c : b;
+                    return b && !b->isEnabled();
+                },
+                3000);
+            QTest::qWait(800);
+        }
+        CustomPushButton* edit = seen.recording ? shownButton(page, QStringLiteral("Edit")) : nullptr;
+        if (edit && preview) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            seen.editing = QTest::qWaitFor(
+                [&] { return COMMONINTERFACE::drawingMode() == COMMONINTERFACE::DrawingMode_ROI; }, 3000);
+            // The width makes room first, then the offset takes it.
+            seen.typed = seen.editing && typeInto(page, QStringLiteral("Custom_Width"), 960)
+                && typeInto(page, QStringLiteral("Custom_OffsetX"), 480)
+                && typeInto(page, QStringLiteral("Custom_Height"), 600)
+                && typeInto(page, QStringLiteral("Custom_OffsetY"), 300);
+            CustomPushButton* finish = nullptr;
+            seen.typedBar
+                = QTest::qWaitFor([&] { return (finish = barButton(QStringLiteral("roiFinish"))); }, 3000);
+            if (finish) {
+                QTest::mouseClick(finish, Qt::LeftButton);
+                seen.recordingStopped = QTest::qWaitFor([&] { return !cameraTask(id)->IsRecording(); }, 5000);
+                QTest::qWaitFor([&] { return integerOfCamera(id, "Width") == 960; }, 5000);
+                seen.typedX = integerOfCamera(id, "OffsetX");
+                seen.typedW = integerOfCamera(id, "Width");
+                seen.typedY = integerOfCamera(id, "OffsetY");
+                seen.typedH = integerOfCamera(id, "Height");
+                const unsigned before = framesOf(id);
+                seen.typedFrames
+                    = QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > before + 3; }, 10000);
+                seen.typedSizeShown = QTest::qWaitFor([&] { return viewShowsSize(id, 960, 600); }, 5000);
+            }
+            seen.restoreFreeAfter = QTest::qWaitFor(
+                [&] {
+                    CustomPushButton* b = nullptr;
+                    for (CustomPushButton* c : page->findChildren<CustomPushButton*>("Custom_RecoverROI"))
+                        b = c->isVisible() ? c : b;
+                    return b && b->isEnabled();
+                },
+                3000);
+            const QStringList videos
+                = filesBelow(root.filePath(QStringLiteral("Tarvo/bin/Temp/Data")), QStringLiteral("Video_*"));
+            if (!videos.isEmpty())
+                seen.videoFrames = framesInVideo(videos.first(), &seen.videoWidth);
+        }
+        // Back to the full sensor before the rectangle is drawn.
+        if (CustomPushButton* restore
+            = seen.typedFrames ? shownButton(page, QStringLiteral("Custom_RecoverROI")) : nullptr) {
+            QTest::mouseClick(restore, Qt::LeftButton);
+            QTest::qWaitFor([&] { return integerOfCamera(id, "Width") == 1920; }, 5000);
+        }
+        CustomPushButton* redraw = seen.roiChosen ? shownButton(page, QStringLiteral("ReDraw")) : nullptr;
+        if (redraw && preview) {
+            QTest::mouseClick(redraw, Qt::LeftButton);
+            seen.drawing = QTest::qWaitFor(
+                [&] { return COMMONINTERFACE::drawingMode() == COMMONINTERFACE::DrawingMode_ROI; }, 3000);
+            seen.dialogShown = QTest::qWaitFor([&] { return drawDialogOf(preview) != nullptr; }, 3000);
+        }
+        if (seen.dialogShown) {
+            const QSize s = preview->size();
+            drag(preview, QPoint(s.width() / 4, s.height() / 4),
+                QPoint(s.width() * 3 / 4, s.height() * 3 / 4));
+            // The preview with the rectangle over it, as the screen shows it,
+            // in each skin.
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(400);
+                const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+                seen.pictures
+                    += QGuiApplication::primaryScreen()
+                           ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                           .save(folder
+                               + QStringLiteral("/roi_drawn_preview_%1.png").arg(QLatin1String(skin.name)));
+            }
+            CustomPushButton* finish = shownButton(preview->window(), QStringLiteral("roiFinish"), 3000);
+            if (!finish) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (!finish)
+                        finish
+                            = top->isVisible() ? shownButton(top, QStringLiteral("roiFinish"), 0) : nullptr;
+            }
+            seen.barShown = finish != nullptr;
+            if (finish) {
+                QTest::mouseClick(finish, Qt::LeftButton);
+                seen.modeEnded = QTest::qWaitFor(
+                    [&] { return COMMONINTERFACE::drawingMode() == COMMONINTERFACE::DrawingMode_None; },
+                    3000);
+                QTest::qWaitFor([&] { return integerOfCamera(id, "Width") < seen.fullWidth; }, 10000);
+                seen.drawnWidth = integerOfCamera(id, "Width");
+                seen.drawnX = integerOfCamera(id, "OffsetX");
+                const unsigned before = framesOf(id);
+                seen.framesAfterApply
+                    = QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > before + 3; }, 10000);
+            }
+        }
+        if (CustomPushButton* restore
+            = seen.framesAfterApply ? shownButton(page, QStringLiteral("Custom_RecoverROI")) : nullptr) {
+            QTest::mouseClick(restore, Qt::LeftButton);
+            QTest::qWaitFor([&] { return integerOfCamera(id, "Width") == seen.fullWidth; }, 10000);
+            seen.restoredWidth = integerOfCamera(id, "Width");
+            seen.restoredX = integerOfCamera(id, "OffsetX");
+            const unsigned before = framesOf(id);
+            seen.framesAfterRestore
+                = QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > before + 3; }, 10000);
+        }
+        // The AOI: typed and applied while frames keep flowing.
+        seen.aoiChosen = seen.framesAfterRestore && clickNavigatorRow(w, QStringLiteral("AOI"));
+        QTest::qWait(300);
+        CustomPushButton* aoiEdit = nullptr;
+        if (seen.aoiChosen) {
+            for (CustomPushButton* b : page->findChildren<CustomPushButton*>()) {
+                if (b->isVisible() && b->text() == QLatin1String("Edit"))
+                    aoiEdit = b;
+            }
+        }
+        if (aoiEdit) {
+            const uint64_t calls = grabCalls();
+            QTest::mouseClick(aoiEdit, Qt::LeftButton);
+            seen.aoiEditing = QTest::qWaitFor(
+                [&] { return COMMONINTERFACE::drawingMode() == COMMONINTERFACE::DrawingMode_AOI; }, 3000);
+            seen.aoiTyped = seen.aoiEditing && typeInto(page, QStringLiteral("Custom_AOIWidth"), 512);
+            if (CustomPushButton* finish = seen.aoiTyped ? barButton(QStringLiteral("roiFinish")) : nullptr) {
+                QTest::mouseClick(finish, Qt::LeftButton);
+                QTest::qWaitFor([&] { return integerOfCamera(id, "AutoFunctionAOIWidth") == 512; }, 5000);
+                seen.aoiWidth = integerOfCamera(id, "AutoFunctionAOIWidth");
+                const unsigned before = framesOf(id);
+                seen.aoiFlowing = QTest::qWaitFor([&] { return framesOf(id) > before + 3; }, 5000);
+            }
+            seen.aoiGrabCalls = grabCalls() - calls;
+        }
+        clickViewButton(id, "VeskGrabbing");
+        QTest::qWaitFor([&] { return !grabbing(id); }, 5000);
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.listed);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.started);
+    EXPECT_TRUE(seen.pageShown);
+    EXPECT_TRUE(seen.roiChosen);
+    EXPECT_TRUE(seen.recording);
+    EXPECT_TRUE(seen.restoreLockedWhileRecording) << "restore stays writable while recording";
+    EXPECT_TRUE(seen.editing);
+    EXPECT_TRUE(seen.typed);
+    EXPECT_TRUE(seen.typedBar);
+    EXPECT_TRUE(seen.recordingStopped) << "the ROI apply left the recording running";
+    EXPECT_EQ(seen.typedX, 480);
+    EXPECT_EQ(seen.typedW, 960);
+    EXPECT_EQ(seen.typedY, 300);
+    EXPECT_EQ(seen.typedH, 600);
+    EXPECT_TRUE(seen.typedFrames);
+    EXPECT_TRUE(seen.typedSizeShown) << "no frames of 960 * 600 shown";
+    EXPECT_TRUE(seen.restoreFreeAfter);
+    EXPECT_GT(seen.videoFrames, 0) << "the recording's file holds no frames";
+    EXPECT_EQ(seen.videoWidth, 1920);
+    EXPECT_TRUE(seen.drawing);
+    EXPECT_TRUE(seen.dialogShown);
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_TRUE(seen.modeEnded);
+    EXPECT_EQ(seen.fullWidth, 1920);
+    EXPECT_GT(seen.drawnWidth, 0);
+    EXPECT_LT(seen.drawnWidth, 1920) << "the drawn rectangle did not reach the camera";
+    EXPECT_GT(seen.drawnX, 0);
+    EXPECT_TRUE(seen.framesAfterApply) << "no frames after the ROI was applied";
+    EXPECT_EQ(seen.restoredWidth, 1920);
+    EXPECT_EQ(seen.restoredX, 0);
+    EXPECT_TRUE(seen.framesAfterRestore);
+    EXPECT_TRUE(seen.aoiChosen);
+    EXPECT_TRUE(seen.aoiEditing);
+    EXPECT_TRUE(seen.aoiTyped);
+    EXPECT_EQ(seen.aoiWidth, 512);
+    EXPECT_TRUE(seen.aoiFlowing);
+    EXPECT_EQ(seen.aoiGrabCalls, 0u) << "the AOI apply stopped or started acquisition";
+    EXPECT_EQ(seen.pictures, 6);
+    EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(exitAsked);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
