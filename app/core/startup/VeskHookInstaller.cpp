@@ -5,6 +5,7 @@
 #include "QFunction.h"
 #include "QLocalRawCfg.h"
 #include "QTaskManager.h"
+#include "VeskCCMWidget.h"
 #include "VeskCameraViewRegistry.h"
 #include "VeskEventLogWidget.h"
 #include "VeskFeaturePanelService.h"
@@ -62,8 +63,6 @@ void VeskHookInstaller::Install()
         skipped << QStringLiteral("frame size of local files for the preview");
     if (!panel.makeTemperaturePage)
         skipped << QStringLiteral("temperature window page of the feature panel");
-    if (!panel.makeCCMWidget)
-        skipped << QStringLiteral("colour-correction matrix editor");
     if (!skipped.isEmpty())
         qInfo().noquote()
             << QStringLiteral("Camera sessions run without: %1").arg(skipped.join(QStringLiteral(", ")));
@@ -152,10 +151,9 @@ VeskMainFeatureWidget::Hooks VeskHookInstaller::FeaturePanelHooks()
     hooks.runFileAccessDialog = &VeskFileAccessDialog::runForCamera;
     hooks.runUserSetDialog = &VeskFeatureSaveWidget::runForCamera;
 
-    // Colour-correction matrix editor of the image-processing rows. Empty
-    // until it is in the program: the row has no editor.
-    hooks.makeCCMWidget = nullptr;
-    hooks.updateCCMWidget = nullptr;
+    // Colour-correction matrix editor of the image-processing rows.
+    hooks.makeCCMWidget = &VeskCCMWidget::create;
+    hooks.updateCCMWidget = &VeskCCMWidget::update;
 
     return hooks;
 }
