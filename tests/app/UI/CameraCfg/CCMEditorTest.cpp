@@ -453,6 +453,26 @@ const CCMCase kCases[] = {
             EXPECT_EQ(shown.mid(2), kIdentityTexts.mid(2));
             EXPECT_TRUE(t.enableShown(kColour));
         } },
+    { "CameraModeUnreadableTransformationEnableEndsTheReadBeforeAnyValue", kColour, LUMO_INTERFACE_GIGE,
+        "VKGC0002",
+        [](CCMEditor& t, VeskCCMWidget* e) {
+            QCameraTask* cam = CCMEditor::camera(kColour);
+            ASSERT_TRUE(cam->SetEnumerationNodePropertyValue("ColorTransformationValueSelector", 0u));
+            ASSERT_TRUE(cam->SetFloatNodePropertyValue("ColorTransformationValue", 2.0f));
+            // Switched on in the camera: a complete read would show it off.
+            ASSERT_TRUE(cam->SetBooleanNodePropertyValue("ColorTransformationEnable", true));
+            VeskSim_InjectFault("VESK_CC_GetBoolValue", kSimVeskError, VESKSIM_FAULT_ALWAYS, 0);
+            e->updateData();
+            ASSERT_TRUE(CCMEditor::settled(e));
+            VeskSim_ClearFaults();
+            EXPECT_EQ(CCMEditor::texts(e), kIdentityTexts);
+            EXPECT_TRUE(t.enableShown(kColour));
+            // Readable again: the whole matrix and the state it means.
+            e->updateData();
+            ASSERT_TRUE(CCMEditor::settled(e));
+            EXPECT_EQ(e->lineEdit(0)->text(), "2.0000");
+            EXPECT_FALSE(t.enableShown(kColour));
+        } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CCMCases, ::testing::ValuesIn(kCases),
@@ -489,6 +509,28 @@ TEST_F(CCMEditor, StoredTextThatIsNoNumberTakesTheDefault)
     EXPECT_EQ(editor->lineEdit(8)->text(), "1.0000");
     EXPECT_TRUE(enableShown(kBayer));
     EXPECT_EQ(enabledCells(editor), 9);
+}
+
+// Where the file cannot be made (a plain file stands where the folder
+// belongs) the editor shows the identity, off, and an edit still applies.
+TEST_F(CCMEditor, FileThatCannotBeCreatedLeavesTheIdentityDefaults)
+{
+    {
+        QFile blocker(VeskInterface::userDataPath() + "/CCMList");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    VeskCCMWidget* editor = open(kBayer, LUMO_INTERFACE_GIGE, "VKGJ0006");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(texts(editor), kIdentityTexts);
+    EXPECT_EQ(enabledCells(editor), 0);
+    EXPECT_FALSE(enableShown(kBayer));
+    QDataProcessManager* adapter = camera(kBayer)->DataProcessManager();
+    const auto before = convertedMeans(adapter);
+    type(editor, 8, "0");
+    EXPECT_EQ(editor->lineEdit(8)->text(), "0.0000");
+    EXPECT_LT(convertedMeans(adapter)[2], 1.0);
+    EXPECT_GT(before[2], 10.0);
+    EXPECT_TRUE(QFileInfo(VeskInterface::userDataPath() + "/CCMList").isFile());
 }
 
 // Reads started again and again while the user types, in both modes: the
