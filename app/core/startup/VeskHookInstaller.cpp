@@ -6,6 +6,7 @@
 #include "QLocalRawCfg.h"
 #include "QTaskManager.h"
 #include "VeskAnalysisTools.h"
+#include "VeskCCMWidget.h"
 #include "VeskCameraViewRegistry.h"
 #include "VeskDeviceToolsService.h"
 #include "VeskEventLogWidget.h"
@@ -70,8 +71,6 @@ void VeskHookInstaller::Install()
         skipped << QStringLiteral("frame size of local files for the preview");
     if (!panel.makeTemperaturePage)
         skipped << QStringLiteral("temperature window page of the feature panel");
-    if (!panel.makeCCMWidget)
-        skipped << QStringLiteral("colour-correction matrix editor");
     if (!skipped.isEmpty())
         qInfo().noquote()
             << QStringLiteral("Camera sessions run without: %1").arg(skipped.join(QStringLiteral(", ")));
@@ -160,10 +159,9 @@ VeskMainFeatureWidget::Hooks VeskHookInstaller::FeaturePanelHooks()
     hooks.runFileAccessDialog = &VeskFileAccessDialog::runForCamera;
     hooks.runUserSetDialog = &VeskFeatureSaveWidget::runForCamera;
 
-    // Colour-correction matrix editor of the image-processing rows. Empty
-    // until it is in the program: the row has no editor.
-    hooks.makeCCMWidget = nullptr;
-    hooks.updateCCMWidget = nullptr;
+    // Colour-correction matrix editor of the image-processing rows.
+    hooks.makeCCMWidget = &VeskCCMWidget::create;
+    hooks.updateCCMWidget = &VeskCCMWidget::update;
 
     return hooks;
 }

@@ -549,6 +549,9 @@ def usb_colour(lut_indices=4096):
     transport(x, gige=False)
     io_and_sets(x, ["UserSet1", "UserSet2"])
     dictionary(x, "DictionaryURL")
+    # The matrix's own switch beside "ColorTransformationEnable"; the GigE
+    # colour model has none, so its state there reads as the inverse.
+    x.boolean("ColorTransformationControl", "CCMEnable")
     return x
 
 
