@@ -178,14 +178,39 @@ bool CustomPixelPlot::ComputeColumnMeans(const QImage& image, const std::atomic<
     std::vector<QRgb> row(size_t(w), 0);
     const int channels = out.grey ? 1 : 3;
     std::vector<uint64_t> sums(size_t(w) * channels, 0);
+    // Grey values of a colour table, as the per-pixel formula gives them.
+    std::vector<uint32_t> greyOfIndex(256, 0);
+    for (int i = 0; i < table.size() && i < 256; ++i) {
+        const QRgb p = table.at(i);
+        greyOfIndex[size_t(i)] = uint32_t(qRed(p) * 11 + qGreen(p) * 16 + qBlue(p) * 5) >> 5;
+    }
     for (int y = 0; y < h; ++y) {
         if (stop.load(std::memory_order_relaxed))
             return false;
-        readRow(image, kind, y, table, row.data());
+        const uchar* line = image.constScanLine(y);
+        // The plain formats are summed straight from the scan line (a grey
+        // byte v gives (v * 32) >> 5 = v); the others through QRgb.
+        if (out.grey && kind == RowKind::Grey8) {
+            uint64_t* s = sums.data();
+            for (int x = 0; x < w; ++x)
+                s[x] += line[x];
+            continue;
+        }
+        if (out.grey && kind == RowKind::Indexed8 && table.size() == 256) {
+            uint64_t* s = sums.data();
+            for (int x = 0; x < w; ++x)
+                s[x] += greyOfIndex[line[x]];
+            continue;
+        }
+        const QRgb* pixels = row.data();
+        if (kind == RowKind::Rgb32 || kind == RowKind::Argb32)
+            pixels = reinterpret_cast<const QRgb*>(line); // the colour bits are the pixel's
+        else
+            readRow(image, kind, y, table, row.data());
         if (out.grey) {
             uint64_t* s = sums.data();
             for (int x = 0; x < w; ++x) {
-                const QRgb p = row[size_t(x)];
+                const QRgb p = pixels[x];
                 s[x] += uint32_t(qRed(p) * 11 + qGreen(p) * 16 + qBlue(p) * 5) >> 5;
             }
         } else {
@@ -193,7 +218,7 @@ bool CustomPixelPlot::ComputeColumnMeans(const QImage& image, const std::atomic<
             uint64_t* g = r + w;
             uint64_t* b = g + w;
             for (int x = 0; x < w; ++x) {
-                const QRgb p = row[size_t(x)];
+                const QRgb p = pixels[x];
                 r[x] += qRed(p);
                 g[x] += qGreen(p);
                 b[x] += qBlue(p);
