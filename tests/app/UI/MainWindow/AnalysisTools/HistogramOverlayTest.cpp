@@ -3,8 +3,12 @@
 #include <PreviewTestSupport.h>
 
 #include <CameraTaskFixture.h>
+#include <CurveTracker.h>
+#include <CustomPixelPlot.h>
+#include <HistogramPlot.h>
 #include <SubHistogramPlot.h>
 #include <TempDataRoot.h>
+#include <TextFit.h>
 #include <VeskHistogramSubWidget.h>
 
 #include <COMMONINTERFACE.h>
@@ -19,12 +23,17 @@
 #include <qwt_symbol.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <skinkit/Custom.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
@@ -210,3 +219,131 @@ TEST_F(Overlay, APreviewSmallerThanTheOverlayKeepsItAtTheLowerLimits)
 }
 
 } // namespace
+
+// ---- Pictures ------------------------------------------------------------
+// Not checks of their own: the plots, the tracker, the overlay over the view
+// and the column profile drawn in each skin into PNGs to look at, with the
+// texts that do not fit reported.
+namespace {
+
+QwtPlotCurve* curveOf(HistogramPlot& plot, int row, const QVector<double>& x, const QVector<double>& y)
+{
+    static const char* const keys[] = { "VeskHistogramWidgetColor_Gray", "VeskHistogramWidgetColor_Red",
+        "VeskHistogramWidgetColor_Green", "VeskHistogramWidgetColor_Blue", "VeskHistogramWidgetColor_Y",
+        "VeskHistogramWidgetColor_Gray", "VeskHistogramWidgetColor_Red" };
+    QwtPlotCurve* c = plot.GetPlotCurve(row);
+    c->setPen(QPen(Custom::getDataBaseColor(QString::fromLatin1(keys[row])).color(), 1));
+    c->setSamples(x, y);
+    return c;
+}
+
+void sevenCurves(HistogramPlot& plot, bool histogram)
+{
+    const int n = histogram ? 256 : 640;
+    for (int row = 0; row < 7; ++row) {
+        QVector<double> x, y;
+        for (int i = 0; i < n; ++i) {
+            x.append(i);
+            const double c = n * (row + 1) / 8.0;
+            y.append(histogram ? 4000.0 * std::exp(-(i - c) * (i - c) / 400.0) + (i % 7 == 0 ? 0 : 1)
+                               : 40 + row * 25 + 20 * std::sin(i / 30.0 + row));
+        }
+        QwtPlotCurve* curve = curveOf(plot, row, x, y);
+        if (!histogram) {
+            curve->setStyle(QwtPlotCurve::NoCurve);
+            curve->setSymbol(
+                new QwtSymbol(QwtSymbol::Ellipse, curve->pen().color(), curve->pen(), QSize(1, 2)));
+        }
+    }
+}
+
+void save(const QPixmap& pixmap, const QString& name)
+{
+    const QString dir = QStringLiteral(TARVO_PLOTS_SHOTS);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(pixmap.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+void report(QWidget* w, const QString& name)
+{
+    const QStringList over = TextFit::overflows(w);
+    if (!over.isEmpty())
+        std::printf("%s: %s\n", qPrintable(name), qPrintable(over.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+TEST_F(Overlay, Pictures)
+{
+    for (const char* skin : { "Default", "GrayWhite", "Blue" }) {
+        PreviewTest::loadSkin(skin);
+        const QString s = QString::fromLatin1(skin);
+        for (const bool histogram : { true, false }) {
+            for (const bool log : { false, true }) {
+                if (!histogram && log)
+                    continue;
+                HistogramPlot plot;
+                plot.resize(640, 360);
+                plot.SetLogScaleEngine(log);
+                sevenCurves(plot, histogram);
+                auto* tracker = new CurveTracker(plot.canvas());
+                tracker->SetTipPrefix(histogram ? QStringLiteral("Gray Value") : QStringLiteral("Position"));
+                plot.setTracker(tracker);
+                plot.show();
+                plot.replot();
+                QApplication::processEvents();
+                // The mouse over the canvas starts the tracker.
+                QWidget* canvas = plot.canvas();
+                const QPoint at(canvas->width() * 2 / 5, canvas->height() / 2);
+                QEvent enter(QEvent::Enter);
+                QApplication::sendEvent(canvas, &enter);
+                QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+                QApplication::sendEvent(canvas, &move);
+                QApplication::processEvents();
+                const QString name = s
+                    + (histogram ? QStringLiteral("_histogram") : QStringLiteral("_profile"))
+                    + (log ? QStringLiteral("_log") : QStringLiteral("_linear"));
+                save(plot.grab(), name);
+                report(&plot, name);
+            }
+        }
+        // The overlay over the view, drawn where it stands on the screen.
+        m_overlay->onHistogramShow(false);
+        QVector<double> x, y;
+        for (int i = 0; i < 256; ++i) {
+            x.append(i);
+            y.append(1000 * std::exp(-(i - 120) * (i - 120) / 900.0));
+        }
+        for (int row = 0; row < 4; ++row) {
+            QVector<double> yy = y;
+            for (double& v : yy)
+                v *= 1.0 - row * 0.2;
+            m_overlay->onPlotDataIn(x, yy, { 0, 255 }, row, true, true);
+        }
+        QApplication::processEvents();
+        QPixmap view = m_view->grab();
+        {
+            QPainter painter(&view);
+            painter.drawPixmap(m_overlay->pos() - m_view->mapToGlobal(QPoint(0, 0)), m_overlay->grab());
+        }
+        save(view, s + QStringLiteral("_overlay"));
+        report(m_overlay.get(), s + QStringLiteral("_overlay"));
+        m_overlay->hide();
+
+        CustomPixelPlot pixels;
+        pixels.resize(640, 360);
+        QImage image(1024, 64, QImage::Format_RGB32);
+        for (int yy = 0; yy < image.height(); ++yy)
+            for (int xx = 0; xx < image.width(); ++xx)
+                image.setPixel(xx, yy,
+                    qRgb(120 + (xx * 60 / 1024), 150 - (xx % 97) / 8, 90 + int(30 * std::sin(xx / 80.0))));
+        ASSERT_TRUE(pixels.ReadImagePixel(image));
+        pixels.show();
+        QApplication::processEvents();
+        save(pixels.grab(), s + QStringLiteral("_pixels"));
+        report(&pixels, s + QStringLiteral("_pixels"));
+        PreviewTest::unloadSkin(skin);
+    }
+    PreviewTest::loadSkin();
+}
