@@ -3,10 +3,16 @@
 // Mono8 and a 1920 x 1200 RGB8 frame against cv::calcHist, a plain counting
 // loop and a plain loop over the same row or column; the histogram's frame
 // intake against a bare copy of the frame and, for Bayer frames, against a
-// bare conversion, while the worker takes every frame.
+// bare conversion, while the worker takes every frame. The flat-field
+// tool's column profile of a 16384 x 2048 grey and a 4096 x 2048 colour
+// image against a bare scan-line column-mean loop over the same image.
+#include <CustomPixelPlot.h>
 #include <QDataProcessManager.h>
 #include <VeskHistogramIntake.h>
 #include <VeskHistogramWorker.h>
+
+#include <QApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
@@ -217,8 +223,91 @@ void BM_BareConvertBayerRG8(benchmark::State& state)
     }
 }
 
+QApplication* application()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "analysis_bench";
+    static char* argv[] = { name, nullptr };
+    static QApplication* s_app = new QApplication(argc, argv);
+    return s_app;
+}
+
+QImage profileImage(bool grey)
+{
+    QImage image(grey ? 16384 : 4096, 2048, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int i = 0; i < image.bytesPerLine(); ++i)
+            line[i] = static_cast<uchar>((i * 131 + y * 7) & 0xFF);
+    }
+    return image;
+}
+
+void readImagePixel(benchmark::State& state, bool grey)
+{
+    application();
+    const QImage image = profileImage(grey);
+    CustomPixelPlot plot;
+    for (auto _ : state) {
+        if (!plot.ReadImagePixel(image))
+            state.SkipWithError("not read");
+    }
+}
+void BM_ReadImagePixelGrey(benchmark::State& state)
+{
+    readImagePixel(state, true);
+}
+void BM_ReadImagePixelColour(benchmark::State& state)
+{
+    readImagePixel(state, false);
+}
+
+// The plain reading of the same image: column sums by scan line, then the
+// means.
+void bareColumnMeans(benchmark::State& state, bool grey)
+{
+    const QImage image = profileImage(grey);
+    const int w = image.width(), h = image.height(), channels = grey ? 1 : 3;
+    std::vector<uint64_t> sums(size_t(w) * channels);
+    std::vector<double> means(sums.size());
+    for (auto _ : state) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < h; ++y) {
+            const uchar* line = image.constScanLine(y);
+            if (grey) {
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] += line[x];
+            } else {
+                const QRgb* p = reinterpret_cast<const QRgb*>(line);
+                for (int x = 0; x < w; ++x) {
+                    sums[size_t(x)] += qRed(p[x]);
+                    sums[size_t(w) + x] += qGreen(p[x]);
+                    sums[size_t(2 * w) + x] += qBlue(p[x]);
+                }
+            }
+        }
+        for (size_t i = 0; i < sums.size(); ++i)
+            means[i] = double(sums[i]) / h;
+        benchmark::DoNotOptimize(means.data());
+    }
+}
+void BM_BareColumnMeanGrey(benchmark::State& state)
+{
+    bareColumnMeans(state, true);
+}
+void BM_BareColumnMeanColour(benchmark::State& state)
+{
+    bareColumnMeans(state, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadImagePixelGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareColumnMeanGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadImagePixelColour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareColumnMeanColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepHistogramMono8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCalcHistMono8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepHistogramRgb8)->Unit(benchmark::kMillisecond);

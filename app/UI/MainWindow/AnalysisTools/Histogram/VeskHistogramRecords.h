@@ -75,3 +75,11 @@ constexpr VeskGvspPixelType BGRA8 = 0x02200017;
 // Entries of one channel at most: a 16-bit histogram.
 constexpr uint32_t kMaxBins = 65536;
 } // namespace VeskHistogram
+
+// The X range the curves are drawn over, sent with them to the overlay.
+struct _DataRange_ {
+    double lower = 0.0;
+    double upper = 0.0;
+    bool operator==(const _DataRange_& o) const { return lower == o.lower && upper == o.upper; }
+    bool operator!=(const _DataRange_& o) const { return !(*this == o); }
+};

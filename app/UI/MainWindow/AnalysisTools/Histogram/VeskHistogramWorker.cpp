@@ -29,7 +29,8 @@ uint32_t readValue(const unsigned char* p, int bytes)
 // Prepares a channel for the set's range: statistics cleared, bins grown
 // when the range needs more entries. Every entry starts empty, as 0: a pass
 // writes only what it counts or stores, and the drawing counts on empty
-// entries being 0.
+// entries being 0. A profile pass clears only what its run leaves out
+// (clipRun), as it overwrites the rest.
 bool initChannel(_HISTOGRAM_CHANNEL& c, const _HISTOGRAM_CHANNEL_SET& set)
 {
     c.start = set.rangeStart;
@@ -50,8 +51,64 @@ bool initChannel(_HISTOGRAM_CHANNEL& c, const _HISTOGRAM_CHANNEL_SET& set)
         c.bins = reinterpret_cast<int32_t*>(c.binBuffer.data());
         c.capacity = entries;
     }
-    std::fill(c.bins, c.bins + entries, 0);
+    if (set.mode != 1 && set.mode != 2)
+        std::fill(c.bins, c.bins + entries, 0);
     return true;
+}
+
+void clearChannel(_HISTOGRAM_CHANNEL& c)
+{
+    std::fill(c.bins, c.bins + (int64_t(c.end) - c.start + 1), 0);
+}
+
+// The statistics of a run already stored in a channel's entries. The walk
+// along the frame only gathers (a column walk waits on memory, and a lean
+// loop keeps many reads in flight); the sums are taken afterwards over the
+// entries, which are then in cache. Byte values fit 32-bit sums for any
+// run (at most 65536 entries of at most 255 squared), which lets the
+// compiler sum several entries at once; wider values sum in 64 bits.
+template <typename Sum> void runStats(_HISTOGRAM_CHANNEL& c, const int32_t* v, int64_t n)
+{
+    Sum sum = 0, squares = 0;
+    uint32_t low = UINT32_MAX, high = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const uint32_t x = static_cast<uint32_t>(v[i]);
+        sum += x;
+        squares += Sum(x) * x;
+        low = x < low ? x : low;
+        high = x > high ? x : high;
+    }
+    // A channel takes one run per pass: its statistics are those of the run.
+    c.sum = static_cast<int64_t>(sum);
+    c.count = static_cast<int32_t>(n);
+    c.min = static_cast<int32_t>(low);
+    c.max = static_cast<int32_t>(high);
+    const double mean = double(sum) / double(n);
+    const double variance = double(squares) / double(n) - mean * mean;
+    c.stddev = static_cast<float>(std::sqrt(std::max(variance, 0.0)));
+}
+
+void storeStats(_HISTOGRAM_CHANNEL& c, const int32_t* v, int64_t n, int bytesPerValue)
+{
+    if (bytesPerValue == 1)
+        runStats<uint32_t>(c, v, n);
+    else
+        runStats<uint64_t>(c, v, n);
+}
+
+// The positions of [lo, hi) inside a channel's range, [from, to); the
+// entries outside them are cleared, as nothing is stored there.
+void clipRun(_HISTOGRAM_CHANNEL& c, int64_t lo, int64_t hi, int64_t& from, int64_t& to)
+{
+    const int64_t entries = int64_t(c.end) - c.start + 1;
+    from = std::max<int64_t>(lo, c.start);
+    to = std::min<int64_t>(hi, int64_t(c.end) + 1);
+    if (from >= to) {
+        std::fill(c.bins, c.bins + entries, 0);
+        return;
+    }
+    std::fill(c.bins, c.bins + (from - c.start), 0);
+    std::fill(c.bins + (to - c.start), c.bins + entries, 0);
 }
 
 // Stores positions [lo, hi) of a row or column: position i is the pixel
@@ -61,32 +118,17 @@ template <typename Read>
 void storeRun(_HISTOGRAM_CHANNEL& c, int64_t lo, int64_t hi, const unsigned char* frame, int64_t first,
     int64_t step, int bytesPerPixel, Read read)
 {
-    const int64_t from = std::max<int64_t>(lo, c.start);
-    const int64_t to = std::min<int64_t>(hi, int64_t(c.end) + 1);
+    int64_t from = 0, to = 0;
+    clipRun(c, lo, hi, from, to);
     if (from >= to)
         return;
     const unsigned char* p = frame + (first + (from - lo) * step) * bytesPerPixel;
     const int64_t stride = step * bytesPerPixel;
     int32_t* out = c.bins + (from - c.start);
-    uint32_t low = UINT32_MAX, high = 0;
-    int64_t sum = 0, squares = 0;
-    for (int64_t i = from; i < to; ++i, p += stride) {
-        const uint32_t v = read(p);
-        *out++ = static_cast<int32_t>(v);
-        sum += v;
-        squares += int64_t(v) * v;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    // A channel takes one run per pass: its statistics are those of the run.
     const int64_t n = to - from;
-    c.sum = sum;
-    c.count = static_cast<int32_t>(n);
-    c.min = static_cast<int32_t>(low);
-    c.max = static_cast<int32_t>(high);
-    const double mean = double(sum) / double(n);
-    const double variance = double(squares) / double(n) - mean * mean;
-    c.stddev = static_cast<float>(std::sqrt(std::max(variance, 0.0)));
+    for (int64_t i = 0; i < n; ++i, p += stride)
+        out[i] = static_cast<int32_t>(read(p));
+    storeStats(c, out, n, bytesPerPixel);
 }
 
 // The three colour bytes of each pixel of a run, each into its channel, in
@@ -94,38 +136,24 @@ void storeRun(_HISTOGRAM_CHANNEL& c, int64_t lo, int64_t hi, const unsigned char
 void storeColourRun(_HISTOGRAM_CHANNEL* const to[3], int64_t lo, int64_t hi, const unsigned char* frame,
     int64_t first, int64_t step, int bytesPerPixel)
 {
-    _HISTOGRAM_CHANNEL& c0 = *to[0];
-    const int64_t from = std::max<int64_t>(lo, c0.start);
-    const int64_t end = std::min<int64_t>(hi, int64_t(c0.end) + 1);
+    int64_t from = 0, end = 0;
+    for (int k = 0; k < 3; ++k)
+        clipRun(*to[k], lo, hi, from, end);
     if (from >= end)
         return;
     const unsigned char* p = frame + (first + (from - lo) * step) * bytesPerPixel;
     const int64_t stride = step * bytesPerPixel;
-    int32_t* out[3];
-    uint32_t low[3] = { UINT32_MAX, UINT32_MAX, UINT32_MAX }, high[3] = {};
-    int64_t sum[3] = {}, squares[3] = {};
-    for (int k = 0; k < 3; ++k)
-        out[k] = to[k]->bins + (from - to[k]->start);
-    for (int64_t i = from; i < end; ++i, p += stride) {
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t v = p[k];
-            out[k][i - from] = static_cast<int32_t>(v);
-            sum[k] += v;
-            squares[k] += int64_t(v) * v;
-            low[k] = std::min(low[k], v);
-            high[k] = std::max(high[k], v);
-        }
-    }
+    int32_t* out0 = to[0]->bins + (from - to[0]->start);
+    int32_t* out1 = to[1]->bins + (from - to[1]->start);
+    int32_t* out2 = to[2]->bins + (from - to[2]->start);
     const int64_t n = end - from;
-    for (int k = 0; k < 3; ++k) {
-        _HISTOGRAM_CHANNEL& c = *to[k];
-        c.sum = sum[k];
-        c.count = static_cast<int32_t>(n);
-        c.min = static_cast<int32_t>(low[k]);
-        c.max = static_cast<int32_t>(high[k]);
-        const double mean = double(sum[k]) / double(n);
-        c.stddev = static_cast<float>(std::sqrt(std::max(double(squares[k]) / double(n) - mean * mean, 0.0)));
+    for (int64_t i = 0; i < n; ++i, p += stride) {
+        out0[i] = p[0];
+        out1[i] = p[1];
+        out2[i] = p[2];
     }
+    for (int k = 0; k < 3; ++k)
+        storeStats(*to[k], to[k]->bins + (from - to[k]->start), n, 1);
 }
 
 // Takes the plain counts of every value into the channel: values outside
@@ -402,8 +430,10 @@ bool VeskHistogramWorker::computeGrey(_HISTOGRAM_CHANNEL_SET& set, int bitDepth)
     switch (set.mode) {
     case 1: {
         const int64_t r = set.profileLocation;
-        if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height))
+        if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height)) {
+            clearChannel(c);
             break;
+        }
         const int64_t first = r * width + (mirrored ? int64_t(width) - 1 - b.xStart : b.xStart);
         if (bytes == 1)
             storeRun(c, b.xStart, b.xEnd, frame, first, mirrored ? -1 : 1, 1, readByte);
@@ -436,8 +466,10 @@ bool VeskHistogramWorker::computeGrey(_HISTOGRAM_CHANNEL_SET& set, int bitDepth)
     }
     case 2: {
         const int64_t col = set.profileLocation;
-        if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width))
+        if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width)) {
+            clearChannel(c);
             break;
+        }
         const int64_t first = (mirrored ? int64_t(height) - 1 - b.yStart : b.yStart) * width + col;
         const int64_t step = mirrored ? -int64_t(width) : int64_t(width);
         if (bytes == 1)
@@ -469,8 +501,11 @@ bool VeskHistogramWorker::computeColour(_HISTOGRAM_CHANNEL_SET& set, int bytesPe
     switch (set.mode) {
     case 1: {
         const int64_t r = set.profileLocation;
-        if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height))
+        if (r < set.y0 || r > set.y1 || r < 0 || r >= int64_t(height)) {
+            for (_HISTOGRAM_CHANNEL& c : set.channels)
+                clearChannel(c);
             break;
+        }
         const int64_t first = r * width + (mirrored ? int64_t(width) - 1 - b.xStart : b.xStart);
         storeColourRun(to, b.xStart, b.xEnd, frame, first, mirrored ? -1 : 1, bytesPerPixel);
         break;
@@ -500,8 +535,11 @@ bool VeskHistogramWorker::computeColour(_HISTOGRAM_CHANNEL_SET& set, int bytesPe
     }
     case 2: {
         const int64_t col = set.profileLocation;
-        if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width))
+        if (col < set.x0 || col > set.x1 || col < 0 || col >= int64_t(width)) {
+            for (_HISTOGRAM_CHANNEL& c : set.channels)
+                clearChannel(c);
             break;
+        }
         const int64_t first = (mirrored ? int64_t(height) - 1 - b.yStart : b.yStart) * width + col;
         storeColourRun(
             to, b.yStart, b.yEnd, frame, first, mirrored ? -int64_t(width) : int64_t(width), bytesPerPixel);
