@@ -68,6 +68,9 @@ VISIBILITY = {
     "ExposureAutoLowerLimit": "Expert", "ExposureAutoUpperLimit": "Expert",
     "ScanMode": "Guru", "DPCValueAll": "Guru", "GevSCSP": "Guru", "SensorShutterMode": "Guru",
     "TLParamsLocked": "Invisible", "ChunkEnable_Reg": "Invisible", "FrameSpecInfo_Reg": "Invisible",
+    # An expert's choice, as on real cameras: which automatic functions the
+    # AOI serves.
+    "AutoFunctionAOIUsageIntensity": "Expert", "AutoFunctionAOIUsageWhiteBalance": "Expert",
 }
 
 
