@@ -352,9 +352,10 @@ void QShortcutKeyCfg::OnDefaultSettingBtn()
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg)
         return;
-    for (int i : kWriteOrder) {
-        (cfg->*kActions[i].setModifier)(kActions[i].factoryModifier);
-        (cfg->*kActions[i].setKey)(kActions[i].factoryKey);
+    for (int n = 0; n < 10; ++n) {
+        const Action& a = kActions[kWriteOrder[n]];
+        (cfg->*a.setModifier)(a.factoryModifier);
+        (cfg->*a.setKey)(a.factoryKey);
     }
     Initialize();
     for (CustomLabel* w : m_pWarnings)
@@ -369,8 +370,8 @@ void QShortcutKeyCfg::rollback()
     QLocalCfg* cfg = QLocalCfg::Instance();
     if (!cfg)
         return;
-    for (int i : kWriteOrder) {
-        const Action& a = kActions[i];
+    for (int n = 0; n < 10; ++n) {
+        const Action& a = kActions[kWriteOrder[n]];
         (cfg->*a.setModifier)(m_savedModifiers.value(a.id, 0));
         (cfg->*a.setKey)(m_savedKeys.value(a.id, 0));
     }

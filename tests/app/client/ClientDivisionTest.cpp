@@ -84,7 +84,10 @@ template <class T> void whenShown(std::function<void(T*)> handle)
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    // The pending timer holds the poll; the poll names itself only weakly,
+    // so that it goes once it stops.
     auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = poll;
     *poll = [=] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* w = qobject_cast<T*>(top); w && w->isVisible()) {
@@ -93,10 +96,10 @@ template <class T> void whenShown(std::function<void(T*)> handle)
                 return;
             }
         }
-        if (clock->elapsed() < 8000)
-            QTimer::singleShot(50, qApp, *poll);
+        if (auto again = self.lock(); again && clock->elapsed() < 8000)
+            QTimer::singleShot(50, qApp, [again] { (*again)(); });
     };
-    QTimer::singleShot(50, qApp, *poll);
+    QTimer::singleShot(50, qApp, [poll] { (*poll)(); });
 }
 
 VeskMultiRenderWidget* grid()

@@ -259,6 +259,9 @@ TEST_F(ImgProcessingPage, WriteRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("rule ") + std::to_string(c.rule) + " " + c.node);
+        // A restore before re-reads the region's nodes on the tree's own
+        // thread, and the draw items take their new limits from it.
+        ASSERT_TRUE(waitIdle(tree));
         const uint64_t before = VeskSim_CallCount("*");
         EXPECT_EQ(page()->setFeatureValue(QLatin1String(c.tag), QLatin1String(c.node), c.value), c.accepted);
         if (c.cameraAccess)

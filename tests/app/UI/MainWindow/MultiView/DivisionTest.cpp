@@ -107,15 +107,18 @@ void whenModal(const std::function<bool(QWidget*)>& handle)
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    // The pending timer holds the poll; the poll names itself only weakly,
+    // so that it goes once it stops.
     auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = poll;
     *poll = [=] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && handle(modal))
             return;
-        if (clock->elapsed() < 5000)
-            QTimer::singleShot(30, qApp, *poll);
+        if (auto again = self.lock(); again && clock->elapsed() < 5000)
+            QTimer::singleShot(30, qApp, [again] { (*again)(); });
     };
-    QTimer::singleShot(30, qApp, *poll);
+    QTimer::singleShot(30, qApp, [poll] { (*poll)(); });
 }
 
 struct Named {
