@@ -263,7 +263,11 @@ TEST_F(ImgProcessingPage, WriteRules)
         // thread, and the draw items take their new limits from it.
         ASSERT_TRUE(waitIdle(tree));
         const uint64_t before = VeskSim_CallCount("*");
-        EXPECT_EQ(page()->setFeatureValue(QLatin1String(c.tag), QLatin1String(c.node), c.value), c.accepted);
+        // A write the page takes may wait for the region's limits the tree is
+        // still reading back.
+        const auto write
+            = [&] { return page()->setFeatureValue(QLatin1String(c.tag), QLatin1String(c.node), c.value); };
+        EXPECT_EQ(c.accepted ? runUntil(write, 5000) : write(), c.accepted);
         if (c.cameraAccess)
             EXPECT_GT(VeskSim_CallCount("*"), before);
         else
@@ -436,6 +440,14 @@ CTreeIntergerItemValue* integerOf(Item* item)
     return item ? dynamic_cast<CTreeIntergerItemValue*>(item->value()) : nullptr;
 }
 
+// An item's value as the GUI reads it, under its data lock: the tree's
+// readers write it on their own threads.
+qint64 valueNow(Item* item)
+{
+    VeskItemDataLocker lock(item);
+    return integerOf(item)->m_nValue;
+}
+
 // The camera view's side of the drawing notices.
 int s_viewSender = 0;
 void viewNotice(long cameraId, int kind, int request, bool apply)
@@ -582,10 +594,10 @@ TEST_F(RegionRows, DrawItems)
                 EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nMaxValue, 100);
                 ASSERT_TRUE(edit("Custom_OffsetX", 100));
                 EXPECT_EQ(integerOf(row("Custom_Width"))->m_nMaxValue, 1820);
-                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 100);
+                EXPECT_EQ(valueNow(row("Custom_OffsetX")), 100);
                 // Beyond the partner's room the typed value is refused.
                 EXPECT_FALSE(edit("Custom_OffsetX", 108));
-                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 100);
+                EXPECT_EQ(valueNow(row("Custom_OffsetX")), 100);
                 EXPECT_EQ(integerOf(row("Custom_Width"))->m_nMaxValue, 1820);
                 // The view is told to redraw from the items.
                 EXPECT_TRUE(notices.last.bUpdateOnly);
@@ -603,13 +615,13 @@ TEST_F(RegionRows, DrawItems)
                 hold(row("Custom_OffsetY"), 0, 0, 400, 2);
                 hold(row("Custom_Height"), 2000, 2, 2000, 2);
                 viewNotice(kUsbColour, 1, 3, false);
-                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 0);
+                EXPECT_EQ(valueNow(row("Custom_OffsetX")), 0);
                 viewNotice(kColour, 1, 3, false);
-                EXPECT_EQ(integerOf(row("Custom_OffsetX"))->m_nValue, 448);
-                EXPECT_EQ(integerOf(row("Custom_Width"))->m_nValue, 1000);
+                EXPECT_EQ(valueNow(row("Custom_OffsetX")), 448);
+                EXPECT_EQ(valueNow(row("Custom_Width")), 1000);
                 // Taller than the image area: as tall as it, at its top.
-                EXPECT_EQ(integerOf(row("Custom_Height"))->m_nValue, 1200);
-                EXPECT_EQ(integerOf(row("Custom_OffsetY"))->m_nValue, 0);
+                EXPECT_EQ(valueNow(row("Custom_Height")), 1200);
+                EXPECT_EQ(valueNow(row("Custom_OffsetY")), 0);
                 EXPECT_TRUE(notices.last.bUpdateOnly);
                 // The view cancels (its mode ended first): drawing ends
                 // without a write.
@@ -637,8 +649,8 @@ TEST_F(RegionRows, DrawItems)
                 EXPECT_EQ(cameraInt(kColour, "Height"), 1200);
                 EXPECT_EQ(cameraInt(kColour, "OffsetY"), 0);
                 // The rows show what the camera took once read again.
-                EXPECT_TRUE(runUntil([&] { return integerOf(row("Width"))->m_nValue == 1920; }, 5000));
-                EXPECT_TRUE(runUntil([&] { return integerOf(row("OffsetX"))->m_nValue == 0; }, 5000));
+                EXPECT_TRUE(runUntil([&] { return valueNow(row("Width")) == 1920; }, 5000));
+                EXPECT_TRUE(runUntil([&] { return valueNow(row("OffsetX")) == 0; }, 5000));
             } },
         { "restore at OffsetX 480 where the width limit stays 1920 still gives 0 and 1920",
             [&] {
@@ -763,7 +775,7 @@ TEST_F(RegionRows, ApplyOnAGrabbingCamera)
         EXPECT_TRUE(camera(kColour)->IsShotting());
         EXPECT_TRUE(row(c.nodes[0])->visible());
         EXPECT_FALSE(row(draw[0])->visible());
-        EXPECT_TRUE(runUntil([&] { return integerOf(row(c.nodes[2]))->m_nValue == c.rect[2]; }, 5000));
+        EXPECT_TRUE(runUntil([&] { return valueNow(row(c.nodes[2])) == c.rect[2]; }, 5000));
     }
     runBatch(Worker::OPERATE_STOP_GRABBING, { kColour });
 }
