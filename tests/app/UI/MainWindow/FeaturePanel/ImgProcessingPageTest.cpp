@@ -711,8 +711,13 @@ TEST_F(RegionRows, DrawItems)
                 ASSERT_EQ(page()->currentCameraID(), kUsbColour);
                 EXPECT_EQ(row("Custom_ROIDraw", kUsbColour), nullptr);
                 EXPECT_EQ(row("Custom_AOIDraw", kUsbColour), nullptr);
-                EXPECT_TRUE(page()->setFeatureValue(
-                    QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64));
+                // Once the new camera's region limits are read.
+                EXPECT_TRUE(runUntil(
+                    [&] {
+                        return page()->setFeatureValue(
+                            QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64);
+                    },
+                    5000));
                 ASSERT_TRUE(camera(kUsbColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640));
                 EXPECT_TRUE(page()->setFeatureValue(
                     QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
