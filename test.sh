@@ -57,3 +57,10 @@ cd "$build"
 # One X server for the whole run; GLX tests draw into real windows on it.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --output-on-failure -j "$jobs" "${ctest_args[@]}" "$@"
+
+# On CI each build runs once: once its tests pass, its tree makes room for the
+# next build (the compiler cache keeps what it compiled).
+if [[ -n "${CI:-}" ]]; then
+  cd ..
+  rm -rf "$build"
+fi
