@@ -88,6 +88,24 @@ protected:
         m_panel->onTabIndexChange(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
         spin(50);
     }
+    // The page is built as soon as its camera is shown, often while the tree
+    // is still reading the AOI nodes: its hidden AOI draw items then hold the
+    // unread limits until drawing loads them from the camera. A typed AOI
+    // value needs them loaded as drawing does, once the camera's are read.
+    bool loadAoiDrawItems()
+    {
+        const bool read = runUntil(
+            [&] {
+                Item* width = row("AutoFunctionAOIWidth", page()->currentCameraID());
+                auto* v = width ? dynamic_cast<CTreeIntergerItemValue*>(width->value()) : nullptr;
+                if (!v)
+                    return false;
+                VeskItemDataLocker lock(width);
+                return v->m_nValue >= 0 && v->m_nMaxValue > 0;
+            },
+            5000);
+        return read && page()->resetROIAOIValue(4, false, true);
+    }
     bool editorIdle()
     {
         return runUntil([&] { return !page()->curveEditor()->isBusy(); }, 30000);
@@ -229,6 +247,7 @@ TEST_F(ImgProcessingPage, WriteRules)
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
     ASSERT_TRUE(runUntil([&] { return !readOnlyNow(row("Custom_LUTLineType")); }, 5000));
+    ASSERT_TRUE(loadAoiDrawItems());
     // No reader polls meanwhile: every camera access counted is the write's.
     tree->StopThread(true);
     QLUTDrawWidget* editor = page()->curveEditor();
@@ -711,13 +730,9 @@ TEST_F(RegionRows, DrawItems)
                 ASSERT_EQ(page()->currentCameraID(), kUsbColour);
                 EXPECT_EQ(row("Custom_ROIDraw", kUsbColour), nullptr);
                 EXPECT_EQ(row("Custom_AOIDraw", kUsbColour), nullptr);
-                // Once the new camera's region limits are read.
-                EXPECT_TRUE(runUntil(
-                    [&] {
-                        return page()->setFeatureValue(
-                            QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64);
-                    },
-                    5000));
+                ASSERT_TRUE(loadAoiDrawItems());
+                EXPECT_TRUE(
+                    page()->setFeatureValue(QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64));
                 ASSERT_TRUE(camera(kUsbColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640));
                 EXPECT_TRUE(page()->setFeatureValue(
                     QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
