@@ -11,6 +11,7 @@
 #include <QXmlStreamWriter>
 #include <QtDebug>
 
+#include <atomic>
 #include <mutex>
 
 QVector<_NETWORK_INFO_> COMMONINTERFACE::m_vecAdapter;
@@ -30,7 +31,8 @@ IVeskThermalTool* g_pThermalTool = nullptr;
 IVeskAnalysisTools* g_pAnalysisTools = nullptr;
 QString g_ProjectFile;
 COMMONINTERFACE::RenderFullScreenMode g_RenderMode = COMMONINTERFACE::RenderMode_Normal;
-COMMONINTERFACE::DrawingMode g_DrawingMode = COMMONINTERFACE::DrawingMode_None;
+// Read by the feature tree's readers as they set an item's visibility.
+std::atomic<COMMONINTERFACE::DrawingMode> g_DrawingMode { COMMONINTERFACE::DrawingMode_None };
 _RENDER_WIDGET_LAYOUT_ g_RenderWidgetLayout = RENDER_WIDGET_LAYOUT_1X1;
 QString g_SlefDefineRenderWidgetLayout;
 long g_lCamera = -1;
@@ -219,12 +221,12 @@ void COMMONINTERFACE::setRenderFullScreenMode(RenderFullScreenMode mode)
 
 COMMONINTERFACE::DrawingMode COMMONINTERFACE::drawingMode()
 {
-    return g_DrawingMode;
+    return g_DrawingMode.load();
 }
 
 void COMMONINTERFACE::setDrawingMode(DrawingMode mode)
 {
-    g_DrawingMode = mode;
+    g_DrawingMode.store(mode);
 }
 
 _RENDER_WIDGET_LAYOUT_ COMMONINTERFACE::renderWidgetLayout()
