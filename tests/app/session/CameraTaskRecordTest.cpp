@@ -695,9 +695,13 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
     // every frame's copy and the encoder's own code run several times
     // slower, and the stress runs put eight such processes side by side:
     // the free-running cameras are slowed to match (at 50 fps a loaded
-    // machine's pauses outlasted the three-record queue).
+    // machine's pauses outlasted the three-record queue). Under the address
+    // checker the encoder runs two to three times slower: at 150 fps a
+    // loaded machine's pauses outlasted the queue there too.
 #if defined(__SANITIZE_THREAD__)
     constexpr float kFast = 25.0f;
+#elif defined(__SANITIZE_ADDRESS__)
+    constexpr float kFast = 60.0f;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
     constexpr float kFast = 25.0f;
