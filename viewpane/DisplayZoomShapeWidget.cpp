@@ -13,6 +13,13 @@ namespace {
 
 constexpr float kTolerance = 0.0001f;
 
+// A vector with a buffer of its own: the maps never share their data with a
+// vector that lives on outside the lock.
+template <typename T> QVector<T> ownCopy(const QVector<T>& shapes)
+{
+    return QVector<T>(shapes.begin(), shapes.end());
+}
+
 template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape, int group)
 {
     map[group].append(shape);
@@ -20,12 +27,16 @@ template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape,
 
 template <typename T> void appendAll(QMap<int, QVector<T>>& map, const QVector<T>& shapes, int group)
 {
-    map[group].append(shapes);
+    QVector<T>& stored = map[group];
+    stored.reserve(stored.size() + shapes.size());
+    for (const T& shape : shapes) {
+        stored.append(shape);
+    }
 }
 
 template <typename T> void copyOut(QMap<int, QVector<T>>& map, QVector<T>& out, int group)
 {
-    out = map[group];
+    out = ownCopy(map[group]);
 }
 
 // A stored arc runs from its start angle upward. Adding 360 one step at a
@@ -123,7 +134,7 @@ void DisplayZoomShapeWidget::SetStrings(const QVector<StringShape>& shapes, bool
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapStrings[nEditType] = shapes;
+        m_mapStrings[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -167,7 +178,7 @@ void DisplayZoomShapeWidget::SetPoints(const QVector<PointShape>& shapes, bool u
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPoints[nEditType] = shapes;
+        m_mapPoints[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -193,7 +204,7 @@ void DisplayZoomShapeWidget::SetPointClout(const QVector<PointShape>& shapes, bo
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPointCloud[nEditType] = shapes;
+        m_mapPointCloud[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -237,7 +248,7 @@ void DisplayZoomShapeWidget::SetLines(const QVector<LineShape>& shapes, bool upd
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapLines[nEditType] = shapes;
+        m_mapLines[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -287,7 +298,7 @@ void DisplayZoomShapeWidget::SetCircles(const QVector<CircleShape>& shapes, bool
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapCircles[nEditType] = shapes;
+        m_mapCircles[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -349,7 +360,7 @@ void DisplayZoomShapeWidget::SetArrayCircles(
     }
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapArrayCircles[nEditType] = stored;
+        m_mapArrayCircles[nEditType] = ownCopy(stored);
     }
     if (update) {
         RequestRepaint();
@@ -416,7 +427,7 @@ bool DisplayZoomShapeWidget::SetRects(
     }
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapRects[nEditType] = shapes;
+        m_mapRects[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -483,7 +494,7 @@ void DisplayZoomShapeWidget::SetArrayRects(const QVector<RectArrayShape>& shapes
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapArrayRects[nEditType] = shapes;
+        m_mapArrayRects[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -542,7 +553,7 @@ void DisplayZoomShapeWidget::SetPolygons(const QVector<PolygonShape>& shapes, bo
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPolygons[nEditType] = shapes;
+        m_mapPolygons[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -592,7 +603,7 @@ void DisplayZoomShapeWidget::SetAnnuluses(const QVector<AnnulusShape>& shapes, b
 {
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapAnnuluses[nEditType] = shapes;
+        m_mapAnnuluses[nEditType] = ownCopy(shapes);
     }
     if (update) {
         RequestRepaint();
@@ -639,10 +650,53 @@ void DisplayZoomShapeWidget::SetDrawPolygonMaxPointNum(int count)
     m_nDrawPolygonMaxPointNum = count;
 }
 
+DisplayZoomShapeWidget::ShapeSnapshot::ShapeSnapshot(std::mutex* lock)
+    : m_pLock(lock)
+{
+}
+
+DisplayZoomShapeWidget::ShapeSnapshot::ShapeSnapshot(ShapeSnapshot&& other) noexcept
+    : strings(std::move(other.strings))
+    , points(std::move(other.points))
+    , pointCloud(std::move(other.pointCloud))
+    , lines(std::move(other.lines))
+    , circles(std::move(other.circles))
+    , arrayCircles(std::move(other.arrayCircles))
+    , rects(std::move(other.rects))
+    , arrayRects(std::move(other.arrayRects))
+    , polygons(std::move(other.polygons))
+    , annuluses(std::move(other.annuluses))
+    , m_pLock(other.m_pLock)
+{
+    other.m_pLock = nullptr;
+}
+
+DisplayZoomShapeWidget::ShapeSnapshot::~ShapeSnapshot()
+{
+    if (m_pLock != nullptr) {
+        std::lock_guard<std::mutex> lock(*m_pLock);
+        clear();
+    }
+}
+
+void DisplayZoomShapeWidget::ShapeSnapshot::clear()
+{
+    strings.clear();
+    points.clear();
+    pointCloud.clear();
+    lines.clear();
+    circles.clear();
+    arrayCircles.clear();
+    rects.clear();
+    arrayRects.clear();
+    polygons.clear();
+    annuluses.clear();
+}
+
 DisplayZoomShapeWidget::ShapeSnapshot DisplayZoomShapeWidget::TakeShapeSnapshot()
 {
+    ShapeSnapshot shapes(&m_mutexShape);
     std::lock_guard<std::mutex> lock(m_mutexShape);
-    ShapeSnapshot shapes;
     shapes.strings = m_mapStrings;
     shapes.points = m_mapPoints;
     shapes.pointCloud = m_mapPointCloud;
@@ -773,6 +827,14 @@ bool DisplayZoomShapeWidget::UnnormalizeRectChecked(const QRectF& r, int w, int 
         int checked = 0;
         if (!ToDevicePixel(product, checked)) {
             return false;
+        }
+        // Away from whole numbers, and small enough for the float to hold
+        // hundredths, the detour changes nothing; it costs a formatting per
+        // value, which painting does for every rectangle.
+        const double fraction = product - std::floor(product);
+        if (std::fabs(product) < 65536.0 && fraction > 0.01 && fraction < 0.99) {
+            value = static_cast<int>(product);
+            return true;
         }
         value = static_cast<int>(QByteArray::number(product, 'f', 5).toFloat());
         return true;

@@ -31,19 +31,36 @@ double getArcAngle(QPoint centre, QPoint p);
 //
 // Threads: the store operations may be called from any thread; each holds
 // m_mutexShape for its work on the maps. Every reader of the maps holds it
-// too: painting takes a ShapeSnapshot (implicitly shared copies, taken under
-// the lock) and paints from that with the lock released, so nothing that
-// paints or edits ever calls a store operation while holding the lock, and
-// the lock is never taken twice by one thread. Edits in place (the
-// interactive editor) run on the GUI thread under the lock. The repaint a
-// store operation asks for is handed to the GUI thread when it is called from
-// another one. m_mutexShape and m_mutexImage are never held together.
+// too: painting takes a ShapeSnapshot and paints from it with the lock
+// released. Nothing that paints or edits calls a store operation while
+// holding the lock, so the lock is never taken twice by one thread, and
+// m_mutexShape and m_mutexImage are never held together. The repaint a
+// store operation asks for is handed to the GUI thread when it is called
+// from another one.
+//
+// The maps' vectors share their data with nobody outside the lock: a
+// snapshot shares them, and gives its share back under the lock; copy-outs
+// and the vectors handed in are copied into buffers of their own. Records
+// in the maps are replaced whole; their own containers (vertex lists, texts)
+// are never changed in place. Qt decides whether to copy before a write by a
+// plain, unordered look at the share count, so a share given back on
+// another thread without the lock would leave the next write in place
+// unordered against that thread's reads.
 class DisplayZoomShapeWidget : public DisplayQImage {
     Q_OBJECT
 
 public:
-    // The maps as one painting or one edit sees them.
-    struct ShapeSnapshot {
+    // The maps as one painting sees them. Taken under m_mutexShape and given
+    // back under it when destroyed; never destroy one while holding the lock.
+    class ShapeSnapshot {
+    public:
+        explicit ShapeSnapshot(std::mutex* lock);
+        ~ShapeSnapshot();
+        ShapeSnapshot(ShapeSnapshot&& other) noexcept;
+        ShapeSnapshot(const ShapeSnapshot&) = delete;
+        ShapeSnapshot& operator=(const ShapeSnapshot&) = delete;
+        ShapeSnapshot& operator=(ShapeSnapshot&&) = delete;
+
         QMap<int, QVector<StringShape>> strings;
         QMap<int, QVector<PointShape>> points;
         QMap<int, QVector<PointShape>> pointCloud;
@@ -54,6 +71,11 @@ public:
         QMap<int, QVector<RectArrayShape>> arrayRects;
         QMap<int, QVector<PolygonShape>> polygons;
         QMap<int, QVector<AnnulusShape>> annuluses;
+
+    private:
+        void clear();
+
+        std::mutex* m_pLock;
     };
 
     explicit DisplayZoomShapeWidget(QWidget* parent);
