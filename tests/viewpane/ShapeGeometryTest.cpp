@@ -92,7 +92,9 @@ TEST(ThreePointAngle, Table)
         { "straight on", QPointF(-10, 0), QPointF(0, 0), QPointF(10, 0), M_PI },
         { "vertical p1-p2, p2 left of p0", QPointF(10, 0), QPointF(0, 0), QPointF(0, 10), quarter },
         { "vertical p1-p2, p2 right of p0", QPointF(-10, 0), QPointF(0, 0), QPointF(0, 10), -quarter },
-        { "nearly parallel rays", QPointF(1e8, 1), QPointF(0, 0), QPointF(1e8, 1.0000001), 0.0 },
+        // Both rays along one direction: the cosine rounds to 1.0000000000000002.
+        { "one direction", QPointF(33.05412909945653, 257.1803549277246), QPointF(0, 0),
+            QPointF(19.758028085922728, 153.72895351501197), 0.0 },
     };
     for (const auto& c : cases) {
         const double a = DrawZoomShapeWidget::GetThrePointsAngle(c.p0, c.p1, c.p2);
