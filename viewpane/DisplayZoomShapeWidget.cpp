@@ -17,7 +17,9 @@ constexpr float kTolerance = 0.0001f;
 // vector that lives on outside the lock.
 template <typename T> QVector<T> ownCopy(const QVector<T>& shapes)
 {
-    return QVector<T>(shapes.begin(), shapes.end());
+    QVector<T> copy = shapes;
+    copy.detach();
+    return copy;
 }
 
 template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape, int group)
@@ -28,7 +30,6 @@ template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape,
 template <typename T> void appendAll(QMap<int, QVector<T>>& map, const QVector<T>& shapes, int group)
 {
     QVector<T>& stored = map[group];
-    stored.reserve(stored.size() + shapes.size());
     for (const T& shape : shapes) {
         stored.append(shape);
     }
