@@ -1,0 +1,217 @@
+#pragma once
+
+#include "DisplayQImage.h"
+
+#include <viewpane/ViewpaneDefine.h>
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <mutex>
+
+class QPaintDevice;
+
+// Tolerant float comparisons of the shape geometry (tolerance 0.0001).
+bool isEqualFloat(float a, float b);
+bool isLessThanFloat(float a, float b);
+bool isGreaterThanFloat(float a, float b);
+// Degrees counter-clockwise on the screen from the positive x axis, in
+// [0, 360]; 0 for coincident points.
+double getArcAngle(QPoint centre, QPoint p);
+
+// The image view with an overlay of ROI shapes, kept in coordinates
+// normalised to the image, one vector per shape kind and shape group (the
+// nEditType argument, an ordinary key chosen by the caller).
+//
+// Threads: the store operations may be called from any thread; each holds
+// m_mutexShape for its work on the maps. Every reader of the maps holds it
+// too: painting takes a ShapeSnapshot and paints from it with the lock
+// released. Nothing that paints or edits calls a store operation while
+// holding the lock, so the lock is never taken twice by one thread, and
+// m_mutexShape and m_mutexImage are never held together. The repaint a
+// store operation asks for is handed to the GUI thread when it is called
+// from another one.
+//
+// The maps' vectors share their data with nobody outside the lock: a
+// snapshot shares them, and gives its share back under the lock; copy-outs
+// and the vectors handed in are copied into buffers of their own. Records
+// in the maps are replaced whole; their own containers (vertex lists, texts)
+// are never changed in place. Qt decides whether to copy before a write by a
+// plain, unordered look at the share count, so a share given back on
+// another thread without the lock would leave the next write in place
+// unordered against that thread's reads.
+class DisplayZoomShapeWidget : public DisplayQImage {
+    Q_OBJECT
+
+public:
+    // The maps as one painting sees them. Taken under m_mutexShape and given
+    // back under it when destroyed; never destroy one while holding the lock.
+    class ShapeSnapshot {
+    public:
+        explicit ShapeSnapshot(std::mutex* lock);
+        ~ShapeSnapshot();
+        ShapeSnapshot(ShapeSnapshot&& other) noexcept;
+        ShapeSnapshot(const ShapeSnapshot&) = delete;
+        ShapeSnapshot& operator=(const ShapeSnapshot&) = delete;
+        ShapeSnapshot& operator=(ShapeSnapshot&&) = delete;
+
+        QMap<int, QVector<StringShape>> strings;
+        QMap<int, QVector<PointShape>> points;
+        QMap<int, QVector<PointShape>> pointCloud;
+        QMap<int, QVector<LineShape>> lines;
+        QMap<int, QVector<CircleShape>> circles;
+        QMap<int, QVector<CircleArrayShape>> arrayCircles;
+        QMap<int, QVector<RectShape>> rects;
+        QMap<int, QVector<RectArrayShape>> arrayRects;
+        QMap<int, QVector<PolygonShape>> polygons;
+        QMap<int, QVector<AnnulusShape>> annuluses;
+
+    private:
+        void clear();
+
+        std::mutex* m_pLock;
+    };
+
+    explicit DisplayZoomShapeWidget(QWidget* parent);
+    ~DisplayZoomShapeWidget() override;
+
+    void AddString(const StringShape& shape, bool update, int nEditType);
+    void SetStrings(const QVector<StringShape>& shapes, bool update, int nEditType);
+    void ClearStrings(int nEditType);
+
+    void AddPoint(const PointShape& shape, bool update, int nEditType);
+    void AddPoints(const QVector<PointShape>& shapes, bool update, int nEditType);
+    void SetPoints(const QVector<PointShape>& shapes, bool update, int nEditType);
+    void GetPoints(QVector<PointShape>& out, int nEditType);
+    void ClearPoints(int nEditType);
+
+    void SetPointClout(const QVector<PointShape>& shapes, bool update, int nEditType);
+    void ClearPointCloud(int nEditType);
+
+    void AddLine(const LineShape& shape, bool update, int nEditType);
+    void AddLines(const QVector<LineShape>& shapes, bool update, int nEditType);
+    void SetLines(const QVector<LineShape>& shapes, bool update, int nEditType);
+    void GetLines(QVector<LineShape>& out, int nEditType);
+    void ClearLines(int nEditType);
+
+    void AddCircle(const CircleShape& shape, bool update, int nEditType);
+    void AddCircles(const QVector<CircleShape>& shapes, bool update, int nEditType);
+    void SetCircles(const QVector<CircleShape>& shapes, bool update, int nEditType);
+    void GetCircles(QVector<CircleShape>& out, int nEditType);
+    void ClearCircles(int nEditType);
+
+    void AddArrayCircle(const CircleArrayShape& shape, bool update, int nEditType);
+    void AddArrayCircles(const QVector<CircleArrayShape>& shapes, bool update, int nEditType);
+    void SetArrayCircles(const QVector<CircleArrayShape>& shapes, bool update, int nEditType);
+    void GetArrayCircles(QVector<CircleArrayShape>& out, int nEditType);
+    void ClearArrayCircles(int nEditType);
+
+    // With checkOut, a rectangle (of the vector: any rectangle) that lies
+    // partly outside the image is refused whole. Each returns whether it
+    // stored anything.
+    bool AddRect(const RectShape& shape, bool update, int nEditType, bool checkOut);
+    bool AddRects(const QVector<RectShape>& shapes, bool update, int nEditType, bool checkOut);
+    bool SetRects(const QVector<RectShape>& shapes, bool update, int nEditType, bool checkOut);
+    void GetRects(QVector<RectShape>& out, int nEditType);
+    void ClearRects(int nEditType);
+    void UpdateRect(int id, const RectShape& shape, bool update, int nEditType);
+
+    void AddArrayRect(const RectArrayShape& shape, bool update, int nEditType);
+    void AddArrayRects(const QVector<RectArrayShape>& shapes, bool update, int nEditType);
+    void SetArrayRects(const QVector<RectArrayShape>& shapes, bool update, int nEditType);
+    void GetArrayRects(QVector<RectArrayShape>& out, int nEditType);
+    void ClearArrayRects(int nEditType);
+
+    // Polygons of fewer than three vertices are not added (SetPolygons
+    // stores the vector as given). AddPolygon returns whether it added.
+    bool AddPolygon(const PolygonShape& shape, bool update, int nEditType);
+    void AddPolygons(const QVector<PolygonShape>& shapes, bool update, int nEditType);
+    void SetPolygons(const QVector<PolygonShape>& shapes, bool update, int nEditType);
+    void GetPolygons(QVector<PolygonShape>& out, int nEditType);
+    void ClearPolygons(int nEditType);
+
+    void AddAnnulus(const AnnulusShape& shape, bool update, int nEditType);
+    void AddAnnuluses(const QVector<AnnulusShape>& shapes, bool update, int nEditType);
+    void SetAnnuluses(const QVector<AnnulusShape>& shapes, bool update, int nEditType);
+    void GetAnnuluses(QVector<AnnulusShape>& out, int nEditType);
+
+    // Every kind of the group but the point-cloud marks.
+    void ClearShapes(bool update, int nEditType);
+
+    void SetCurrentEditType(int editType);
+    int GetCurrentEditType() const;
+    void SetDrawPolygonMaxPointNum(int count);
+
+    ShapeSnapshot TakeShapeSnapshot();
+
+    QPaintDevice* GetPaintDevice();
+    int GetDeviceWidth();
+    int GetDeviceHieght();
+
+    // Pixel conversions. A value that is not finite or lies beyond
+    // kMaxDevicePixel pixels is not converted: the bool forms say false, the
+    // others give a null point or rectangle, and painting skips the shape.
+    static constexpr double kMaxDevicePixel = 16777216.0; // 2^24
+    static bool ToDevicePixel(double value, int& pixel);
+    bool GetVirtualPointPos(const QPointF& normalised, QPoint& out);
+    static QPointF NormalizePoint(const QPointF& p, int w, int h);
+    static QPoint UnnormalizePoint(const QPointF& p, int w, int h);
+    static QRectF NormalizeRect(const QRectF& r, int w, int h);
+    static QRect UnnormalizeRect(const QRectF& r, int w, int h);
+    static bool UnnormalizeRectChecked(const QRectF& r, int w, int h, QRect& out);
+    static bool CheckPoint(const QPointF& p);
+    static bool CheckRect(const QRectF& r);
+    static bool CheckRectIsOut(const QRectF& r, float angle, int w, int h);
+    static QPointF GetRotatePoint(const QPointF& centre, const QPointF& point, float angle);
+    QRectF GenerateRectByCenter(const QPointF& centre, int size);
+    void GenerateRectCornerRects(const QRectF& r, QVector<QRectF>& out);
+    static void CalcRectInsideRects(const RectArrayShape& shape, int w, int h, QVector<QRectF>& out);
+    static void CalcCircleBorderRects(const CircleArrayShape& shape, int w, int h, QVector<QRectF>& out);
+    static bool CalcStraightLinePos(const LineShape& in, LineShape& out);
+    static bool AdaptiveLine(const LineShape& in, LineShape& out);
+    QPoint CalcTextDrawPos(QPoint centre, int textWidth, int textHeight, float angle);
+
+    // Of the last paint: the shapes whose pixel geometry could be formed and
+    // those skipped because it could not.
+    int LastPaintedShapeCount() const { return m_nLastPaintedShapes; }
+    int LastSkippedShapeCount() const { return m_nLastSkippedShapes; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Asks for a repaint on the GUI thread, whichever thread asks.
+    void RequestRepaint();
+    void DeviceSize(int& w, int& h);
+    // Counts the shapes of the snapshot whose pixel geometry can be formed
+    // on a device of w x h.
+    void MeasureShapes(const ShapeSnapshot& shapes, int w, int h);
+
+    std::mutex m_mutexShape; // every map below
+    int m_nDrawPolygonMaxPointNum = 10;
+    std::atomic<int> m_nCurrentEditType { 0 };
+    QMap<int, QVector<StringShape>> m_mapStrings;
+    QMap<int, QVector<PointShape>> m_mapPoints;
+    QMap<int, QVector<PointShape>> m_mapPointCloud;
+    QMap<int, QVector<LineShape>> m_mapLines;
+    QMap<int, QVector<CircleShape>> m_mapCircles;
+    QMap<int, QVector<CircleArrayShape>> m_mapArrayCircles;
+    QMap<int, QVector<RectShape>> m_mapRects;
+    QMap<int, QVector<RectArrayShape>> m_mapArrayRects;
+    QMap<int, QVector<PolygonShape>> m_mapPolygons;
+    QMap<int, QVector<AnnulusShape>> m_mapAnnuluses;
+    QList<QPair<QRect, QString>> m_lstTipRects; // GUI thread only
+
+    // The widget's size as store operations on other threads see it; the
+    // GUI thread keeps it current.
+    std::atomic<int> m_nWidgetWidth { 0 };
+    std::atomic<int> m_nWidgetHeight { 0 };
+    int m_nLastPaintedShapes = 0;
+    int m_nLastSkippedShapes = 0;
+};
