@@ -192,6 +192,7 @@ void VeskImgProcessingFeature::removeCameraID(long cameraId)
     }
     // Every camera ever opened would otherwise keep its table.
     m_mapEventTables.remove(cameraId);
+    m_mapEventLockNodeNames.remove(cameraId);
     if (m_pLUTDrawWidget->cameraID() == cameraId)
         m_pLUTDrawWidget->resetCameraID(-1);
     if (cameraId == m_lCameraID)
