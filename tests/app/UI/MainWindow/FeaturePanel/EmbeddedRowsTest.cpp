@@ -274,6 +274,17 @@ TEST_F(EmbeddedRows, CasesOverTheVirtualCameras)
                 EXPECT_FALSE(disabledOf(false, "Frame Counter"));
                 EXPECT_EQ(stateOf(false, "ChunkModeActive"), Qt::Checked);
             } },
+        { "the tree's re-read of ChunkEnable brings the register's bits to the boxes", kThreeChunks,
+            [&] {
+                ASSERT_TRUE(camera(kThreeChunks)
+                                ->SetIntegerNodePropertyValue(QStringLiteral("ChunkEnable_Reg"), 0x20));
+                m_panel->featureTree(kThreeChunks, false)
+                    ->UpdateFeatures(1, QStringLiteral("ChunkEnable"), 14, false, false);
+                EXPECT_TRUE(runUntil([&] { return stateOf(false, "Timestamp") == Qt::Unchecked; }, 10000));
+                EXPECT_EQ(stateOf(false, "Frame Counter"), Qt::Checked);
+                EXPECT_EQ(stateOf(false, "Gain"), Qt::Unchecked);
+                EXPECT_EQ(page()->cachedWatermarkRegister(), 0x20);
+            } },
         { "frame-specific: Gain over 0x1 writes 0x3, unchecking Timestamp then 0x2", kFrameSpec,
             [&] {
                 EXPECT_EQ(pairs(false).mid(0, 3),
