@@ -198,6 +198,10 @@ private:
     VeskPropertyTreeItem* createMarkRow(VeskPropertyTreeItem* group, const QString& nodeName, bool event,
         const QString& left, const QString& right);
     void announceRows(VeskPropertyTreeItem* group, int first);
+    // The selectors' entries may be read while the page's tree is being
+    // built, when no notice of them reaches the page: the rows are built
+    // once the camera's rows are shown or its tree has read everything.
+    void buildMissingRows();
 
     int m_nCurrentDrawKind = -1;
     int m_nWaterMarkRegister = -1;

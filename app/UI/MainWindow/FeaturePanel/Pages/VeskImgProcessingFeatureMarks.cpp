@@ -137,6 +137,12 @@ void VeskImgProcessingFeature::announceRows(VeskPropertyTreeItem* group, int fir
     m_pTreeView->openPersistentEdit(group, false);
 }
 
+void VeskImgProcessingFeature::buildMissingRows()
+{
+    initWaterMarkItems(nullptr, nullptr, false);
+    initEventControlItems(nullptr, nullptr, false);
+}
+
 void VeskImgProcessingFeature::createWaterMarkItems(VeskPropertyTreeItem* group)
 {
     VeskFeatureTree* tree = VeskFeaturePageAccess::featureTree(m_lCameraID);
@@ -251,7 +257,8 @@ void VeskImgProcessingFeature::initEventControlItems(
         return;
     VeskPropertyTreeItem* first = group->child(0);
     CTreeCustomWaterMarkItemValue* head = marksOf(first);
-    if (!head)
+    // A camera whose selector could not be read has no event rows at all.
+    if (!head || head->m_strColumn0NodeName != kAllEvent)
         return;
     QMap<QString, stEventControlItemInfo>& table = getEventEnumationMap();
     table.clear();

@@ -9,11 +9,13 @@
 #include "FeaturePanelFixture.h"
 
 #include <CTreeCustomWaterMarkItemValue.h>
+#include <CTreeEnumationItemValue.h>
 #include <QCameraTask.h>
 #include <QLocalCfg.h>
 #include <VeskEventLockNode.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
+#include <VeskListenTools.h>
 #include <VeskPropertyTransXml.h>
 #include <VeskPropertyTreeModel.h>
 
@@ -471,6 +473,75 @@ TEST_F(EmbeddedRows, CasesOverTheVirtualCameras)
         c.run();
         VeskSim_ClearFaults();
     }
+}
+
+// Selector entries read while the page built the camera's rows send the page
+// no notice: the rows follow once the tree has read everything, or when the
+// camera is shown again.
+TEST_F(EmbeddedRows, RowsOfSelectorsReadWhileThePageWasBuilt)
+{
+    m_central.m_bMakeCurrent = false;
+    VeskFeatureTree* tree = connectRead(kAllChunks, LUMO_INTERFACE_GIGE, "FXCH0003");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(connectRead(kThreeEvents, LUMO_INTERFACE_GIGE, "FXEV0007"), nullptr);
+    tree->StopThread(true);
+    struct Saved {
+        CTreeEnumationItemValue* value;
+        QStringList display, displayCN;
+        QMap<qint64, QString> values;
+        QMap<QString, QString> names;
+    };
+    QList<Saved> saved;
+    for (const char* name : { "ChunkSelector", "EventSelector" }) {
+        auto* value
+            = dynamic_cast<CTreeEnumationItemValue*>(tree->propertyItemByName(QLatin1String(name))->value());
+        ASSERT_NE(value, nullptr) << name;
+        saved.append(
+            { value, value->displayList(), value->displayListCN(), value->valueMap(), value->nameMap() });
+        value->replaceEnumList({}, {}, {}, {});
+    }
+    const auto restore = [&] {
+        for (const Saved& s : saved)
+            s.value->replaceEnumList(s.display, s.displayCN, s.values, s.names);
+    };
+    const QStringList none { "ChunkModeActive|" };
+
+    // The tree's last read ends (listener message 18).
+    CentralStandIn::makeCurrent(kAllChunks);
+    ASSERT_EQ(pairs(false), none);
+    ASSERT_EQ(pairs(true), QStringList({ "AllEvent|" }));
+    restore();
+    long id = kAllChunks;
+    VeskListenTools::instance()->notifyListeners(VESK_EVENT_FEATURE_READ_END, &id);
+    EXPECT_EQ(pairs(false).size(), 6);
+    EXPECT_EQ(
+        pairs(true), QStringList({ "AllEvent|AcquisitionEnd", "AcquisitionStart|ExposureEnd", "FrameEnd|" }));
+    // The new rows are the view's: each half has its box.
+    VeskPropertyTreeModel* model = page()->treeView()->propertyModel();
+    const QModelIndex last = model->indexFromItem(group(true)->child(2), 0);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_NE(page()->treeView()->indexWidget(last), nullptr);
+
+    // A camera shown again.
+    VeskFeatureTree* other = m_panel->featureTree(kThreeEvents, false);
+    other->StopThread(true);
+    saved.clear();
+    for (const char* name : { "ChunkSelector", "EventSelector" }) {
+        auto* value
+            = dynamic_cast<CTreeEnumationItemValue*>(other->propertyItemByName(QLatin1String(name))->value());
+        ASSERT_NE(value, nullptr) << name;
+        saved.append(
+            { value, value->displayList(), value->displayListCN(), value->valueMap(), value->nameMap() });
+        value->replaceEnumList({}, {}, {}, {});
+    }
+    CentralStandIn::makeCurrent(kThreeEvents);
+    ASSERT_EQ(pairs(false), none);
+    ASSERT_EQ(pairs(true), QStringList({ "AllEvent|" }));
+    restore();
+    CentralStandIn::makeCurrent(kAllChunks);
+    CentralStandIn::makeCurrent(kThreeEvents);
+    EXPECT_EQ(pairs(false).size(), 6);
+    EXPECT_EQ(pairs(true), QStringList({ "AllEvent|AcquisitionEnd", "AcquisitionStart|ExposureEnd" }));
 }
 
 // The lock-node walk reads the camera's own XML: documents of every shape.
