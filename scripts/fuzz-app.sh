@@ -7,7 +7,7 @@ build="${FUZZ_BUILD_DIR:-$root/build-app-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-8}"
 # FUZZ_TARGETS picks some of them (default all).
-targets="${FUZZ_TARGETS:-feature_trans feature_tree project_sections lut_import histogram}"
+targets="${FUZZ_TARGETS:-feature_trans feature_tree project_sections lut_import histogram event_lock}"
 
 # clang links no sanitizer runtime into shared libraries: a library built to
 # allow no undefined symbol (the render engine) gets its sanitizer symbols
@@ -52,6 +52,18 @@ printf '<R><Category Name="Root"><pFeature>N</pFeature><pFeature></pFeature></Ca
   > "$corpus/feature_tree/names"
 printf '<R><Category Name="Main"><pFeature>A</pFeature></Category></R>' > "$corpus/feature_tree/no-root"
 
+# The camera models (their events in the "EventControl" group), and groups
+# with the lock missing, doubled, nested too deep or cut short.
+mkdir -p "$corpus/event_lock"
+for f in "$root"/platform/camerasdk/devices/models/gige_colour.xml "$root"/platform/camerasdk/devices/models/gige_frame_spec.xml; do
+  cp "$f" "$corpus/event_lock/model-$(basename "$f" .xml)"
+done
+printf '<R><Group Comment="EventControl"><Enumeration Name="EventNotification"><pIsLocked>L</pIsLocked></Enumeration></Group><Group Comment="EventControl"><Integer Name="EventNotification"><pIsLocked>M</pIsLocked></Integer></Group></R>' \
+  > "$corpus/event_lock/two-groups"
+printf '<R><Group Comment="EventControl"><Enumeration Name="EventNotification"/></Group><Group><Group Comment="EventControl"/></Group></R>' \
+  > "$corpus/event_lock/no-lock"
+printf '<R><Group Comment="EventControl"><Enumeration Name="EventNotification"><pIsLocked>L' > "$corpus/event_lock/cut-short"
+
 # Project files: two cameras, a malformed section, separators only, a NUL
 # and bytes that are not UTF-8.
 mkdir -p "$corpus/project_sections"
@@ -89,6 +101,7 @@ for target in $targets; do
   # A camera model is some 50 kB.
   max_len=8192
   [ "$target" = feature_tree ] && max_len=65536
+  [ "$target" = event_lock ] && max_len=65536
   echo "== fuzz_$target for ${seconds}s"
   (cd "$build/fuzz" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \

@@ -183,8 +183,11 @@ unsigned QCameraTask::ConnectCamera(unsigned accessMode)
         return code;
     m_domXml = QDomDocument();
     if (!xml.isEmpty() || code == 0) {
-        if (!m_domXml.setContent(xml))
+        if (!m_domXml.setContent(xml)) {
             qCritical() << "Create XML DomDocument Failed";
+            // What was read up to the fault is no description of the camera.
+            m_domXml = QDomDocument();
+        }
     }
     if (code != 0)
         return code;

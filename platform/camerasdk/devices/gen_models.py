@@ -413,21 +413,57 @@ def colour_switches(x):
         x.boolean("AnalogControl", name)
 
 
+# The pieces of information a camera embeds into its frames, as the image
+# page names them: (entry name, value, display name) beside the selector's
+# original entries.
+EMBEDDED = [("Exposure", 5, "Exposure"), ("BrightnessInfo", 6, "Brightness Info"),
+            ("WhiteBalance", 7, "White Balance"), ("FrameCounterInfo", 8, "Frame Counter"),
+            ("ExtTriggerCount", 9, "Ext Trigger Count"), ("LineInputOutput", 10, "Line Input Output"),
+            ("ROIPosition", 11, "ROI Position")]
+
+
+def embedded_entries():
+    return [(n, v, "<DisplayName>%s</DisplayName>" % d) for n, v, d in EMBEDDED]
+
+
 def chunks_events(x, thermal=False):
     x.boolean("ChunkDataControl", "ChunkModeActive")
     sel = [("Image", 0), ("Timestamp", 1), ("Gain", 2), ("ExposureTime", 3), ("FrameCounter", 4)]
     if thermal:
         sel += [("ThermalOutcome", 0x10), ("ThermalAlarm", 0x11), ("GrayPlane", 0x12), ("TemperaturePlane", 0x13),
                 ("FullScreenTemperature", 0x14), ("OSDSettings", 0x15)]
-    x.enum("ChunkDataControl", "ChunkSelector", sel, selected=("ChunkEnable",))
+    x.enum("ChunkDataControl", "ChunkSelector", sel + embedded_entries(), selected=("ChunkEnable",))
     x.boolean("ChunkDataControl", "ChunkEnable", 1)
     x.integer("ChunkDataControl", "ChunkEnable_Reg", 0x1FF, 0, 0xFFFFFFFF)
     x.integer("ChunkDataControl", "FrameSpecInfo_Reg", 0x1FF, 0, 0xFFFFFFFF)
     x.boolean("ChunkDataControl", "FrameSpecInfo", 1)
+    events(x)
+
+
+def events(x):
+    """The event nodes in the group the image page finds the lock of
+    "EventNotification" in. Each event has its own notification switch: a
+    register per selector entry (the entry value's low four bits), as
+    "LUTValue" has one per "LUTIndex"."""
+    x.add('<Group Comment="EventControl">')
     x.enum("EventControl", "EventSelector", [("AcquisitionStart", 0x9000), ("AcquisitionEnd", 0x9001),
                                              ("ExposureEnd", 0x9003), ("FrameEnd", 0x9004)],
            selected=("EventNotification",))
-    x.enum("EventControl", "EventNotification", [("Off", 0), ("On", 1)])
+    x.integer(None, "EventNotificationLock", 0, 0, 1)
+    x.formula("EventNotificationIndex", "S &amp; 0xF", [("S", "EventSelector_Val")])
+    x.add('<IntReg Name="EventNotification_Val"><Address>0x7e00</Address><pIndex Offset="4">EventNotificationIndex'
+          '</pIndex><Length>4</Length><AccessMode>RW</AccessMode><pPort>Device</pPort><Sign>Unsigned</Sign>'
+          '<Endianess>BigEndian</Endianess></IntReg>')
+    x.enum("EventControl", "EventNotification", [("Off", 0), ("On", 1)], locked="EventNotificationLock",
+           pvalue="EventNotification_Val")
+    x.add('</Group>')
+
+
+def frame_spec_info(x):
+    """Frame-specific information instead of chunk data: no "ChunkModeActive"."""
+    x.boolean("ChunkDataControl", "FrameSpecInfo", 1)
+    x.enum("ChunkDataControl", "FrameSpecInfoSelector", [("Timestamp", 1), ("Gain", 2)] + embedded_entries())
+    x.integer("ChunkDataControl", "FrameSpecInfo_Reg", 0x1, 0, 0xFFFFFFFF)
 
 
 def transport(x, gige=True):
@@ -516,6 +552,21 @@ def gige_mono():
     transport(x)
     io_and_sets(x, ["UserSet1", "UserSet2", "DefectPixelTable"])
     dictionary(x, "GevDictionaryURL")
+    return x
+
+
+def gige_frame_spec():
+    """A GigE camera that marks its frames with frame-specific information;
+    served only by configurations that name it."""
+    x = Xml("VK-GF1280", gige=True)
+    device_control(x)
+    image_format(x, 1280, 1024, ["Mono8"])
+    acquisition(x, 30, 100)
+    analog(x)
+    frame_spec_info(x)
+    events(x)
+    transport(x)
+    io_and_sets(x, ["UserSet1"])
     return x
 
 
@@ -663,7 +714,7 @@ def gentl_interface():
 
 if __name__ == "__main__":
     for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
-                     ("usb_colour_lut1024", usb_colour_lut1024),
+                     ("usb_colour_lut1024", usb_colour_lut1024), ("gige_frame_spec", gige_frame_spec),
                      ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
                      ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface)):
         with open("models/%s.xml" % name, "w") as f:

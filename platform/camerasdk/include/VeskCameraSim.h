@@ -58,7 +58,8 @@ VESKSIM_API int VeskSim_Replug(const char* serial);
 
 /* Queues a device event for the callbacks registered on the device's
  * handles (delivered on the SDK event thread while the device's
- * "EventNotification" is on, or always when `force` is non-zero). */
+ * "EventNotification" is on, or always when `force` is non-zero; with the
+ * configuration key EventNotificationPerEvent the event's own one). */
 VESKSIM_API int VeskSim_FireEvent(
     const char* serial, const char* eventName, unsigned short eventId, int force);
 /* Queues an exception callback (e.g. VESK_EXCEPTION_DEV_DISCONNECT) for

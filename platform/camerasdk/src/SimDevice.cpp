@@ -168,6 +168,7 @@ SimDevice::SimDevice(
     m_frameRate = cfg.real("FrameRate", 30);
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
+    m_notificationPerEvent = cfg.integer("EventNotificationPerEvent", 0) != 0;
     m_loopback = m_transport == VESK_TL_GIGE && cfg.integer("Loopback", 0) != 0;
     m_baudrates = unsigned(cfg.integer("Baudrates", m_transport == VESK_TL_CAMERALINK ? 0x1F : 0));
     m_baudrate = unsigned(cfg.integer("Baudrate", m_baudrates ? 1 : 0));
@@ -855,6 +856,29 @@ long long SimDevice::intValue(const char* name, long long fallback)
         return fallback;
     }
     return v;
+}
+
+bool SimDevice::eventNotificationOn(const std::string& event)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+    ArvGcNode* selector = m_arv ? arv_device_get_feature(m_arv, "EventSelector") : nullptr;
+    if (!selector || !ARV_IS_GC_ENUMERATION(selector))
+        return intValue("EventNotification", 0) != 0;
+    GError* error = nullptr;
+    const gint64 keep = arv_gc_enumeration_get_int_value(ARV_GC_ENUMERATION(selector), &error);
+    if (error) {
+        g_clear_error(&error);
+        return false;
+    }
+    arv_gc_enumeration_set_string_value(ARV_GC_ENUMERATION(selector), event.c_str(), &error);
+    if (error) {
+        g_clear_error(&error);
+        return intValue("EventNotification", 0) != 0;
+    }
+    const bool on = intValue("EventNotification", 0) != 0;
+    arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(selector), keep, &error);
+    g_clear_error(&error);
+    return on;
 }
 
 double SimDevice::floatValue(const char* name, double fallback)

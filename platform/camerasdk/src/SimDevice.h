@@ -42,6 +42,10 @@ public:
     // GenTL devices and interfaces: index of the producer that lists them.
     void setProducerIndex(unsigned index) { m_producerIndex = index; }
     bool isThermal() const { return m_thermal; }
+    // Whether a fired event follows its own "EventNotification" (the one the
+    // selector entry of its name chooses) instead of the selected one
+    // (configuration key EventNotificationPerEvent).
+    bool notificationPerEvent() const { return m_notificationPerEvent; }
 
     // Records as enumerations report them (under the record mutex).
     VESK_CC_DEVICE_INFO record();
@@ -93,6 +97,10 @@ public:
     bool locked(const std::string& name);
     long long intValue(const char* name, long long fallback);
     double floatValue(const char* name, double fallback);
+    // "EventNotification" of the "EventSelector" entry named event, read
+    // with the selector moved there and put back; the selected one when the
+    // selector has no such entry.
+    bool eventNotificationOn(const std::string& event);
 
     // Device memory beyond the node map's registers.
     int readMemory(void* dst, uint64_t address, uint64_t length);
@@ -196,6 +204,7 @@ private:
     std::string m_displayName;
     unsigned m_transport = 0;
     bool m_thermal = false;
+    bool m_notificationPerEvent = false;
     std::map<int, std::string> m_extra;
     std::mutex m_recordMutex;
     VESK_CC_DEVICE_INFO m_record {};

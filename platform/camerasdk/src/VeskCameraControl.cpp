@@ -169,8 +169,12 @@ void veskSimDeliverException(const std::shared_ptr<SimDevice>& device, unsigned 
 int veskSimFireEvent(
     const std::shared_ptr<SimDevice>& device, const std::string& name, unsigned short id, bool force)
 {
-    if (!force && device->intValue("EventNotification", 0) == 0)
-        return VESK_ST_PRECONDITION;
+    if (!force) {
+        const bool on = device->notificationPerEvent() ? device->eventNotificationOn(name)
+                                                       : device->intValue("EventNotification", 0) != 0;
+        if (!on)
+            return VESK_ST_PRECONDITION;
+    }
     auto ts = std::chrono::steady_clock::now().time_since_epoch();
     uint64_t ns = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(ts).count());
     int delivered = 0;

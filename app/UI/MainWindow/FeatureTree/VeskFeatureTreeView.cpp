@@ -671,7 +671,9 @@ void VeskFeatureTreeView::onSetItemExpended(long lCameraID, VeskPropertyTreeItem
 
 void VeskFeatureTreeView::onUpdateSpecialInfo(long lCameraID, VeskPropertyTreeItem* pItem, int nType)
 {
-    if (!acceptsNotice(lCameraID, pItem))
+    // A page learns of the chunk switch and event notices through items it
+    // follows without showing them.
+    if (!acceptsNotice(lCameraID, pItem) && !acceptsWatchedNotice(lCameraID, pItem))
         return;
     m_pPage->itemSpecialInfoChanged(pItem, nType);
 }

@@ -731,7 +731,10 @@ void VeskPropertyTreeDelegate::updateEditorGeometry(
     initStyleOption(&opt, index);
     const QSize hint = editor->sizeHint();
     QRect rect = opt.rect;
-    if (index.column() == 1)
+    // The two boxes of a chunk or event row share the row at the columns'
+    // own border: the names of other rows do not move it.
+    const bool twoBoxes = tag == kTagWatermark || tag == kTagEvent;
+    if (index.column() == 1 && !twoBoxes)
         opt.rect.setLeft(opt.rect.left() + m_nNameShift);
     if (index.column() != 0) {
         opt.showDecorationSelected = true;

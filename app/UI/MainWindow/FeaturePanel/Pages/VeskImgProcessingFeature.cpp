@@ -168,6 +168,7 @@ void VeskImgProcessingFeature::resetCamaraID(long cameraId)
     IVeskFeatureWidget::resetCamaraID(cameraId);
     if (m_lCameraID == -1)
         return;
+    buildMissingRows();
     VeskPropertyTreeItem* lutEnable = getItemByNodeName(kLUTEnable);
     if (!lutEnable || !lutEnable->visible())
         return;
@@ -192,6 +193,7 @@ void VeskImgProcessingFeature::removeCameraID(long cameraId)
     }
     // Every camera ever opened would otherwise keep its table.
     m_mapEventTables.remove(cameraId);
+    m_mapEventLockNodeNames.remove(cameraId);
     if (m_pLUTDrawWidget->cameraID() == cameraId)
         m_pLUTDrawWidget->resetCameraID(-1);
     if (cameraId == m_lCameraID)
@@ -265,8 +267,10 @@ void VeskImgProcessingFeature::notify(int message, void* data)
         break;
     }
     case VESK_EVENT_FEATURE_READ_END:
-        if (data && *static_cast<long*>(data) == m_lCameraID && isInitialized(m_lCameraID))
+        if (data && *static_cast<long*>(data) == m_lCameraID && isInitialized(m_lCameraID)) {
+            buildMissingRows();
             updateValue();
+        }
         break;
     default:
         break;

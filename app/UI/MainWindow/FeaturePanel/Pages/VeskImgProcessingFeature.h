@@ -114,15 +114,46 @@ public:
     int currentDrawKind() const { return m_nCurrentDrawKind; }
 
     // ---- embedded information and event rows ----
-    bool setWaterMarkItemValue(const QString& nodeName, const QVariant& value);
-    bool setEventItemValue(const QString& nodeName, const QVariant& value);
-    void updateWatermarkState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
-    void updateEventState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
-    void updateAllWatermarkCheckState(VeskPropertyTreeItem* item);
-    void updateAllEventControlCheckState(VeskPropertyTreeItem* item);
+    // Each row carries two check boxes (a left and a right half, one name
+    // each); the first row of a group holds the "All" box. Embedded
+    // information goes through "ChunkModeActive" and the bit register
+    // "ChunkEnable_Reg" on a camera with chunk data, else through the
+    // frame-specific bit register "FrameSpecInfo_Reg"; events through
+    // "EventSelector" and "EventNotification", which a lock node named in
+    // the camera's GenICam XML may lock.
+    void createWaterMarkItems(VeskPropertyTreeItem* group);
+    void createEventControlItems(VeskPropertyTreeItem* group);
+    // Build the rows once (a group holding only its first row); a null group
+    // is the page's. Outside the tree's construction (create false) the new
+    // rows are announced to the view.
     void initWaterMarkItems(VeskPropertyTreeItem* group, VeskPropertyTreeItem* item, bool create);
     void initEventControlItems(VeskPropertyTreeItem* group, VeskPropertyTreeItem* item, bool create);
+    // Flags: 1 enabling, 2 check states from the camera, 4 visibility.
+    void updateWatermarkState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
+    void updateEventState(int kind, VeskPropertyTreeItem* group, VeskPropertyTreeItem* item);
+    void updateAllWatermarkCheckState(VeskPropertyTreeItem* group);
+    void updateAllEventControlCheckState(VeskPropertyTreeItem* group);
+    // A click on a half: false when the camera refused or could not be read,
+    // so that the box goes back.
+    bool setWaterMarkItemValue(const QString& nodeName, const QVariant& value);
+    bool setEventItemValue(const QString& nodeName, const QVariant& value);
+    bool setOrGetChunkModeActive(bool set, bool& active);
+    bool setOrGetChunkEnable_Reg(bool set, int& value);
+    bool setOrGetFrameSpecInfo_Reg(bool set, int& value);
+    // Selects the event (its "EventSelector" value), writes its notification
+    // when set and reads it back into on; false when any of the three fails.
+    bool setOrGetEventNotification_Reg(bool set, int event, bool& on);
+    // The bit of an embedded-information name in either register; -1 for
+    // any other name.
+    static int getWaterMarkMapValue(bool chunk, const QString& name);
+    bool getInfoMap(const QString& selector, QMap<QString, stEventControlItemInfo>& table);
+    // The "EventSelector" value of an event of the current camera; 0 for a
+    // name its table does not hold.
+    int getEventMapValue(const QString& name);
     int cachedWatermarkRegister() const { return m_nWaterMarkRegister; }
+    // The node that locks the current camera's "EventNotification"; empty
+    // when its XML names none.
+    QString eventLockNodeName() const { return m_mapEventLockNodeNames.value(m_lCameraID); }
     // The event table of a camera, made on first use; the current camera's.
     QMap<QString, stEventControlItemInfo>& eventTable(long cameraId);
     QMap<QString, stEventControlItemInfo>& getEventEnumationMap() { return eventTable(m_lCameraID); }
@@ -161,11 +192,22 @@ private:
     // Adds an item of the camera's tree to those the current camera's rows
     // watch without borrowing it.
     void watch(long cameraId, VeskPropertyTreeItem* item);
+    // The shown texts of a row's halves in the language in force.
+    void applyMarkTexts(VeskPropertyTreeItem* row, bool event);
+    // A new row of a group with the two halves' names.
+    VeskPropertyTreeItem* createMarkRow(VeskPropertyTreeItem* group, const QString& nodeName, bool event,
+        const QString& left, const QString& right);
+    void announceRows(VeskPropertyTreeItem* group, int first);
+    // The selectors' entries may be read while the page's tree is being
+    // built, when no notice of them reaches the page: the rows are built
+    // once the camera's rows are shown or its tree has read everything.
+    void buildMissingRows();
 
     int m_nCurrentDrawKind = -1;
     int m_nWaterMarkRegister = -1;
     QMap<long, QMap<QString, stEventControlItemInfo>> m_mapEventTables;
-    QString m_strEventLockNodeName;
+    // Per camera: the rows of two cameras may be built one after the other.
+    QMap<long, QString> m_mapEventLockNodeNames;
     // The tree items each camera's rows watch without showing them.
     QMap<long, QList<VeskPropertyTreeItem*>> m_mapWatched;
     QLUTDrawWidget* m_pLUTDrawWidget = nullptr;

@@ -256,11 +256,11 @@ VeskPropertyTreeItem* VeskImgProcessingFeature::creatRootItem()
     closeGroup(aoi);
     if (!camera->IsTestTempDevice()) {
         VeskPropertyTreeItem* watermark = makeGroup(kWaterMarkGroup);
-        initWaterMarkItems(watermark, nullptr, true);
+        createWaterMarkItems(watermark);
         closeGroup(watermark);
     }
     VeskPropertyTreeItem* events = makeGroup(kEventGroup);
-    initEventControlItems(events, nullptr, true);
+    createEventControlItems(events);
     closeGroup(events);
 
     VeskPropertyTreeItem* ccm = makeGroup(QStringLiteral("Custom_CCMParent"));
@@ -400,9 +400,9 @@ bool VeskImgProcessingFeature::afterSetFeatureValue(const QString& nodeName)
 {
     if (drawItems().contains(nodeName))
         notifyDrawModeChange(-1, true);
-    else if (embeddedInformationNames().contains(nodeName))
+    else if (embeddedInformationNames().contains(nodeName) || nodeName == QLatin1String("AllWaterMark"))
         updateAllWatermarkCheckState(nullptr);
-    else if (m_mapEventTables.value(m_lCameraID).contains(nodeName))
+    else if (m_mapEventTables.value(m_lCameraID).contains(nodeName) || nodeName == QLatin1String("AllEvent"))
         updateAllEventControlCheckState(nullptr);
     return true;
 }
@@ -652,51 +652,17 @@ void VeskImgProcessingFeature::translate()
         value->m_bGlobalFont = false;
         lineType->notifyViewUpdate(m_lCameraID, -1, false);
     }
-    // The embedded-information and event rows carry no texts of their own yet.
+    for (const QString& name : { kWaterMarkGroup, kEventGroup }) {
+        VeskPropertyTreeItem* group = getItemByNodeName(name);
+        if (!group)
+            continue;
+        for (VeskPropertyTreeItem* row : group->children())
+            applyMarkTexts(row, name == kEventGroup);
+    }
 }
 
 void VeskImgProcessingFeature::resetSpecialItemValue()
 {
-}
-
-// ---- embedded information and events ---------------------------------------------------
-// Their groups have no rows yet: a click on a row that is not there writes
-// nothing, and nothing is refreshed.
-
-bool VeskImgProcessingFeature::setWaterMarkItemValue(const QString&, const QVariant&)
-{
-    return false;
-}
-
-bool VeskImgProcessingFeature::setEventItemValue(const QString&, const QVariant&)
-{
-    return false;
-}
-
-void VeskImgProcessingFeature::updateWatermarkState(int, VeskPropertyTreeItem*, VeskPropertyTreeItem*)
-{
-}
-
-void VeskImgProcessingFeature::updateEventState(int, VeskPropertyTreeItem*, VeskPropertyTreeItem*)
-{
-}
-
-void VeskImgProcessingFeature::updateAllWatermarkCheckState(VeskPropertyTreeItem*)
-{
-}
-
-void VeskImgProcessingFeature::updateAllEventControlCheckState(VeskPropertyTreeItem*)
-{
-}
-
-void VeskImgProcessingFeature::initWaterMarkItems(VeskPropertyTreeItem*, VeskPropertyTreeItem*, bool)
-{
-}
-
-void VeskImgProcessingFeature::initEventControlItems(VeskPropertyTreeItem*, VeskPropertyTreeItem*, bool)
-{
-    // The table is made with the camera's event rows and refilled with them.
-    getEventEnumationMap().clear();
 }
 
 QMap<QString, stEventControlItemInfo>& VeskImgProcessingFeature::eventTable(long cameraId)

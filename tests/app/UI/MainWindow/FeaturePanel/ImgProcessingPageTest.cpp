@@ -153,11 +153,6 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
         EXPECT_EQ(root->value()->displayName(), QStringLiteral("Advanced Features"));
         EXPECT_EQ(root->value()->translateName(), QStringLiteral("高级属性"));
         EXPECT_EQ(childNames(root), c.groups);
-        // The groups that no work fills yet stay hidden.
-        for (const char* empty : { "Custom_WaterMarkGroup" }) {
-            if (Item* group = row(empty, c.id))
-                EXPECT_FALSE(group->visible()) << empty;
-        }
     }
 
     // The colour camera's groups and rows.
@@ -188,7 +183,12 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
                 "Custom_LUTLum", "Custom_LUTLoadFromCamera", "Custom_LUTSetToCamera",
                 "Custom_LUTLoadFromFile", "Custom_LUTSetToFile", "Custom_LUTClear" },
             true },
-        { "Custom_EventControlGroup", "Event Control Information", {}, false },
+        { "Custom_WaterMarkGroup", "Embedded Information",
+            { "Custom_AllWaterMarkNodeName", "CustomWaterMark1", "CustomWaterMark2", "CustomWaterMark3",
+                "CustomWaterMark4", "CustomWaterMark5" },
+            true },
+        { "Custom_EventControlGroup", "Event Control Information",
+            { "Custom_AllEventControlNodeName", "CustomEventControl1", "CustomEventControl2" }, true },
     };
     for (const auto& g : groups) {
         SCOPED_TRACE(g.group);
@@ -261,10 +261,9 @@ TEST_F(ImgProcessingPage, WriteRules)
     } cases[] = {
         // Drawing needs a shown view with a frame: without one it is refused.
         { 1, "Boolean", "Custom_ROIDraw", 1, false, false },
-        // The embedded-information and event rows are not built: the rules
-        // find nothing to write and refuse.
-        { 2, "CustomTagNameWatermark", "Timestamp", true, false, false },
-        { 3, "CustomTagNameEvent", "ExposureEnd", true, false, false },
+        // The embedded-information and event rows write the camera.
+        { 2, "CustomTagNameWatermark", "Timestamp", true, true, true },
+        { 3, "CustomTagNameEvent", "ExposureEnd", true, true, true },
         // A typed draw value inside its range only moves its partner's limit.
         { 4, "Integer", "Custom_OffsetX", 64, true, false },
         { 5, "Command", "Custom_RecoverROI", 1, true, true },
