@@ -69,6 +69,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend struct VeskDeadPixelDialogTestHook;
+
     bool initUI();
     void updateText();
     void startTransfer(bool bImport);
