@@ -577,6 +577,8 @@ void SimDevice::initNodes()
     trySetInt("BinningHorizontal", 1);
     trySetInt("BinningVertical", 1);
     trySetInt("GevSCPSPacketSize", m_packetSize);
+    // A camera's link time-out as it comes up.
+    trySetInt("GevHeartbeatTimeout", 3000);
     // A camera streaming to a multicast group names it as its stream destination.
     trySetInt("GevSCDA", m_multicastIp);
     trySetInt("GevSCPHostPort", m_multicastPort);
