@@ -21,6 +21,7 @@
 #include <VeskDeadPixelDialog.h>
 #include <VeskDpcTable.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
