@@ -2256,8 +2256,8 @@
         <translation>写入文件失败。</translation>
     </message>
     <message>
-        <source>%1 of %2 entries exported.</source>
-        <translation>已导出 %1 / %2 个条目。</translation>
+        <source>%1 of %2 entries written.</source>
+        <translation>已写入 %1 / %2 个条目。</translation>
     </message>
     <message>
         <source>Prompt</source>

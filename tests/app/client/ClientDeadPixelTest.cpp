@@ -14,6 +14,7 @@
 #include "VeskStartup.h"
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
 #include <skinkit/CustomSaveDoneHintDlg.h>
 
@@ -70,6 +71,8 @@ struct Steps {
     bool exported = false;
     QByteArray exportedFile;
     bool imported = false;
+    QString exportBox;
+    QString importBox;
     bool closed = false;
     QStringList trace;
 };
@@ -105,6 +108,8 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
             s->trace << QStringLiteral("gave up in state %1").arg(*state);
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->hide();
+            if (auto* box = qobject_cast<CustomMessageBox*>(QApplication::activeModalWidget()))
+                box->close();
             if (*dialog && !(*dialog)->isTransferring())
                 (*dialog)->close();
             return;
@@ -162,7 +167,19 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
             return;
         }
         case 2: {
-            if (!*dialog || (*dialog)->isTransferring() || !QFile::exists(exportPath))
+            // The result notice, looked at once, closes itself.
+            if (auto* hint = qobject_cast<CustomSaveDoneHintDlg*>(QApplication::activeModalWidget())) {
+                if (s->exportBox.isEmpty()) {
+                    s->exportBox = textsOf(hint);
+                    if (hint->grab().save(shots + QStringLiteral("/dead_pixel_exported.png")))
+                        ++s->pictures;
+                    for (const QString& o : TextFit::overflows(hint))
+                        s->overflows << QStringLiteral("notice: %1").arg(o);
+                }
+                return;
+            }
+            if (!*dialog || (*dialog)->isTransferring() || !QFile::exists(exportPath)
+                || s->exportBox.isEmpty() || QApplication::activeModalWidget() != *dialog)
                 return;
             QFile file(exportPath);
             if (!file.open(QIODevice::ReadOnly))
@@ -182,11 +199,23 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
         case 3: {
             if (!*dialog || (*dialog)->isTransferring())
                 return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (qobject_cast<CustomMessageBox*>(modal) && s->importBox.isEmpty()) {
+                const QString texts = textsOf(modal);
+                if (texts.isEmpty())
+                    return;
+                s->importBox = texts;
+                if (modal->grab().save(shots + QStringLiteral("/dead_pixel_imported.png")))
+                    ++s->pictures;
+                for (const QString& o : TextFit::overflows(modal))
+                    s->overflows << QStringLiteral("result box: %1").arg(o);
+                clickBoxButton(modal, QStringLiteral("OK"));
+                return;
+            }
             const QByteArray table = tableOf(cameraTask(id));
             if (table.left(8) != QByteArray("\x00\x05\x00\x06\xff\xff\xff\xff", 8))
                 return;
-            // The result box is up meanwhile; the watcher answers it.
-            if (QApplication::activeModalWidget() != *dialog)
+            if (s->importBox.isEmpty() || modal != *dialog)
                 return;
             s->imported = true;
             *state = 4;
@@ -224,7 +253,6 @@ TEST(ClientDeadPixel, ExportAndImportFromTheDeviceListMenu)
     struct {
         bool listed = false, opened = false, grabbing = true, tableSet = false;
         Steps steps;
-        QStringList boxes;
     } seen;
     bool exitAsked = false;
     VeskInterface::setLanguage(QStringLiteral("ENG"));
@@ -245,9 +273,7 @@ TEST(ClientDeadPixel, ExportAndImportFromTheDeviceListMenu)
         if (seen.opened) {
             seen.grabbing = grabbing(id);
             seen.tableSet = setTable(cameraTask(id), { { 10, 20 }, { 300, 400 } });
-            ModalWatcher boxes(w, QStringLiteral("OK"));
             workFromContextMenu(w, tree, id, root, &seen.steps);
-            seen.boxes = boxes.seen();
         }
         quitFromTitleBar(w, &exitAsked);
     });
@@ -265,19 +291,18 @@ TEST(ClientDeadPixel, ExportAndImportFromTheDeviceListMenu)
     EXPECT_TRUE(seen.steps.menuShown) << trace.toStdString();
     ASSERT_TRUE(seen.steps.entryClicked) << trace.toStdString();
     ASSERT_TRUE(seen.steps.dialogShown) << trace.toStdString();
-    EXPECT_EQ(seen.steps.pictures, 3);
+    EXPECT_EQ(seen.steps.pictures, 5);
     EXPECT_TRUE(seen.steps.overflows.isEmpty()) << seen.steps.overflows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.steps.proposed.contains(QLatin1String("VK-GM2448_VKGM0001_DPC")))
         << seen.steps.proposed.toStdString();
     ASSERT_TRUE(seen.steps.exported) << trace.toStdString();
     EXPECT_EQ(seen.steps.exportedFile, QByteArray("H,Y,\n10,20,\n300,400,\n"));
-    EXPECT_TRUE(seen.steps.imported) << trace.toStdString()
-                                     << seen.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.steps.exportBox.contains(QLatin1String("Exported.")))
+        << seen.steps.exportBox.toStdString();
+    EXPECT_TRUE(seen.steps.imported) << trace.toStdString();
+    EXPECT_TRUE(seen.steps.importBox.contains(QLatin1String("Imported.")))
+        << seen.steps.importBox.toStdString();
     EXPECT_TRUE(seen.steps.closed) << trace.toStdString();
-    bool importedBox = false;
-    for (const QString& box : seen.boxes)
-        importedBox = importedBox || box.contains(QLatin1String("Imported."));
-    EXPECT_TRUE(importedBox) << seen.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(exitAsked);
 }
 

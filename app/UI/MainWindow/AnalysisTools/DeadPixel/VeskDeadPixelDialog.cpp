@@ -257,7 +257,7 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
         && tables.nCurValue >= 2) {
         int code = 0;
         if (!camera->SetEnumerationNodePropertyValue(QStringLiteral("DPCTableSelector"), 0, &code))
-            return tr("Failed to select the camera's first dead-pixel table.") + QStringLiteral("\r\n")
+            return tr("Failed to select the camera's first dead-pixel table.") + QLatin1Char(' ')
                 + errorDetail(code);
     }
 
@@ -302,21 +302,22 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
         VeskDpcTable::Import in = VeskDpcTable::fromCsv(csv, length, limits, bigEndian);
         int code = 0;
         if (!camera->SetValueFromReg(kTableAddress, in.table.data(), length, &code))
-            return tr("Failed to write the dead-pixel table to the camera.") + QStringLiteral("\r\n")
+            return tr("Failed to write the dead-pixel table to the camera.") + QLatin1Char(' ')
                 + errorDetail(code);
         QStringList lines { tr("%1 of %2 entries stored.").arg(in.stored).arg(entries) };
         if (in.skipped)
             lines << tr("%1 lines skipped: not an entry within the image.").arg(in.skipped);
         if (in.surplus)
             lines << tr("%1 entries beyond the table's %2 not imported.").arg(in.surplus).arg(entries);
-        *summary = lines.join(QStringLiteral("\r\n"));
+        // The result box shows one paragraph.
+        *summary = lines.join(QLatin1Char(' '));
         return QString();
     }
 
     QByteArray table(int(length), '\0');
     int code = 0;
     if (!camera->GetValueFromReg(kTableAddress, table.data(), length, &code))
-        return tr("Failed to read the dead-pixel table from the camera.") + QStringLiteral("\r\n")
+        return tr("Failed to read the dead-pixel table from the camera.") + QLatin1Char(' ')
             + errorDetail(code);
     const VeskDpcTable::Export out = VeskDpcTable::toCsv(table, limits, bigEndian, tr("H"), tr("Y"));
     // The file is replaced only by a complete table.
@@ -325,7 +326,7 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
         return tr("Failed to open the file.");
     if (file.write(out.csv) != out.csv.size() || !file.commit())
         return tr("Failed to write the file.");
-    *summary = tr("%1 of %2 entries exported.").arg(out.written).arg(entries);
+    *summary = tr("%1 of %2 entries written.").arg(out.written).arg(entries);
     return QString();
 }
 
@@ -355,7 +356,7 @@ void VeskDeadPixelDialog::onEndExec(bool bImport, const QString& strError)
         return;
     }
     if (bImport) {
-        CustomMessageBox::information(this, tr("Imported.") + QStringLiteral("\r\n") + summary, tr("Prompt"),
+        CustomMessageBox::information(this, tr("Imported.") + QLatin1Char(' ') + summary, tr("Prompt"),
             CustomMainWindow::OKBtn, QString(), false);
         return;
     }

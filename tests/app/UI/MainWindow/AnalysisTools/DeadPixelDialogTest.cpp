@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                               const QString file = r.path("out.CSV");
                               const QString box = r.transfer(false, file);
                               EXPECT_TRUE(box.contains(QLatin1String("Exported."))) << box.toStdString();
-                              EXPECT_TRUE(box.contains(QLatin1String("1 of 4096 entries exported.")))
+                              EXPECT_TRUE(box.contains(QLatin1String("1 of 4096 entries written.")))
                                   << box.toStdString();
                               EXPECT_EQ(readFile(file), QByteArray("H,Y,\n10,20,\n"));
                               EXPECT_EQ(r.heartbeat(), kHeartbeat);
