@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                               EXPECT_EQ(readFile(file), QByteArray("H,Y,\n10,20,\n"));
                               EXPECT_EQ(r.heartbeat(), kHeartbeat);
                           } },
-        // F10: on a big-endian camera an import is stored big-endian, so
+        // On a big-endian camera an import is stored big-endian, so
         // that the export reads back the same file.
         DpcCase { "ImportOnBigEndianCameraReadsBack", "BigEndian=1\n",
             [](Rig& r) {
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                 EXPECT_EQ(r.memory().left(4), QByteArray("\x14\x00\x0a\x00", 4));
             },
             "USB3" },
-        // F11: no value wraps onto a valid pixel; the limits are inclusive.
+        // No value wraps onto a valid pixel; the limits are inclusive.
         DpcCase { "ValuesOutsideTheImageRefused", "",
             [](Rig& r) {
                 const QString box = r.importText("H,Y,\n-1,5,\n70000,5,\n64,5,\n65,1,\n1,49,\n");
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                                 .contains(QLatin1String("2 of 4096 entries stored.")));
                 EXPECT_EQ(r.memory().left(8), QByteArray("\x00\x0a\x00\x14\x00\x1e\x00\x28", 8));
             } },
-        // F12: lines beyond the table are reported, and nothing past the
+        // Lines beyond the table are reported, and nothing past the
         // table's length is written.
         DpcCase { "MoreLinesThanEntries", "Init.DPCValueAll_LEN_Val=8\n",
             [](Rig& r) {
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                 QTaskManager::Instance()->DelTaskByID(kId, false);
                 expectFailure(r.importText("10,20,\n"), "Failed to find the camera.");
             } },
-        // F31: device texts never become folders of the proposed name.
+        // Device texts never become folders of the proposed name.
         DpcCase { "ModelWithSeparators", "Model=A/B\n",
             [](Rig& r) {
                 r.setMemory(Rig::table({}, 4096, true));
@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                 EXPECT_EQ(r.proposed, QStringLiteral("A_B_%1_DPC").arg(QLatin1String(kSerial)));
                 EXPECT_EQ(readFile(r.path("m.CSV")), QByteArray("H,Y,\n"));
             } },
-        // F13: event 3 during a slowed transfer closes the dialog only after
+        // Event 3 during a slowed transfer closes the dialog only after
         // the job; the heartbeat is raised meanwhile and back afterwards.
         DpcCase { "CameraClosingDuringTransfer", "",
             [](Rig& r) {
