@@ -7,7 +7,7 @@ build="${FUZZ_BUILD_DIR:-$root/build-app-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-8}"
 # FUZZ_TARGETS picks some of them (default all).
-targets="${FUZZ_TARGETS:-feature_trans feature_tree project_sections lut_import histogram event_lock}"
+targets="${FUZZ_TARGETS:-feature_trans feature_tree project_sections lut_import histogram event_lock dpc_csv}"
 
 # clang links no sanitizer runtime into shared libraries: a library built to
 # allow no undefined symbol (the render engine) gets its sanitizer symbols
@@ -95,6 +95,15 @@ header() { printf "$1"; }
 { header '\x09\x08\x00\x08\x00\xb4\x00\x02\x10\x00\x00\x00\x00\x07\x00\x07\x00\x03\x00\x03\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x01\x00\x00'; frame 64; } > "$corpus/histogram/bayer-column"
 { header '\x03\x04\x00\x04\x00\x0e\x01\x00\x08\x00\x00\x00\x00\x03\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x0f\x00\x00\x00\x01\x00\x00'; frame 32; } > "$corpus/histogram/mono16-odd-rotation"
 { header '\xfe\x16\x00\x20\x02\x04\x00\x04\x00\x00\x00\x00\x01'; frame 64; } > "$corpus/histogram/unknown"
+
+# Dead-pixel files: the first three bytes choose the table's size, the
+# limits and the byte order; then an exported file, CR LF lines, signs,
+# values past 16 bits, duplicates, fields and junk.
+mkdir -p "$corpus/dpc_csv"
+printf '\x03\x1b\x00H,Y,\n10,20,\n300,400,\n' > "$corpus/dpc_csv/exported"
+printf '\x01\x1b\x01H,Y,\r\n5,6,\r\nabc,7\r\n\r\n' > "$corpus/dpc_csv/crlf"
+printf '\x08\x2d\x00-1,5,\n70000,5,\n4464,5,\n+3,4,\n0007,8,x,y\n7,8,\n 9 , 10 ,\n' > "$corpus/dpc_csv/values"
+printf '\x00\x3f\x01\xc3\xa9,1,\n\x00,\x00\n1,1,\n2,2,\n3,3,\n' > "$corpus/dpc_csv/junk-surplus"
 
 status=0
 for target in $targets; do

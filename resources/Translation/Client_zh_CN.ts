@@ -2158,6 +2158,121 @@
     </message>
 </context>
 <context>
+    <name>VeskDeadPixelDialog</name>
+    <message>
+        <source>Dead Pixel Correct</source>
+        <translation>坏点校正</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Select File.</source>
+        <translation>选择文件。</translation>
+    </message>
+    <message>
+        <source>DPC file (*.CSV)</source>
+        <translation>DPC 文件 (*.CSV)</translation>
+    </message>
+    <message>
+        <source>Save File.</source>
+        <translation>保存文件。</translation>
+    </message>
+    <message>
+        <source>DPC File(*.CSV)</source>
+        <translation>DPC 文件(*.CSV)</translation>
+    </message>
+    <message>
+        <source>Exporting the DPC file.</source>
+        <translation>正在导出 DPC 文件。</translation>
+    </message>
+    <message>
+        <source>Importing the DPC file.</source>
+        <translation>正在导入 DPC 文件。</translation>
+    </message>
+    <message>
+        <source>Failed to find the camera.</source>
+        <translation>未找到相机。</translation>
+    </message>
+    <message>
+        <source>Failed to select the camera&apos;s first dead-pixel table.</source>
+        <translation>选择相机的第一个坏点表失败。</translation>
+    </message>
+    <message>
+        <source>Failed to read the camera&apos;s largest image size (WidthMax, HeightMax).</source>
+        <translation>读取相机的最大图像尺寸（WidthMax、HeightMax）失败。</translation>
+    </message>
+    <message>
+        <source>Failed to read the length of the camera&apos;s dead-pixel table.</source>
+        <translation>读取相机坏点表的长度失败。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s dead-pixel table length (%1 bytes) is not usable.</source>
+        <translation>相机坏点表的长度（%1 字节）不可用。</translation>
+    </message>
+    <message>
+        <source>Failed to open the file.</source>
+        <translation>打开文件失败。</translation>
+    </message>
+    <message>
+        <source>The file is too large for a dead-pixel table.</source>
+        <translation>文件过大，不是坏点表。</translation>
+    </message>
+    <message>
+        <source>Failed to write the dead-pixel table to the camera.</source>
+        <translation>向相机写入坏点表失败。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries stored.</source>
+        <translation>已存储 %1 / %2 个条目。</translation>
+    </message>
+    <message>
+        <source>%1 lines skipped: not an entry within the image.</source>
+        <translation>已跳过 %1 行：不是图像范围内的条目。</translation>
+    </message>
+    <message>
+        <source>%1 entries beyond the table&apos;s %2 not imported.</source>
+        <translation>超出表的 %2 个条目，%1 个条目未导入。</translation>
+    </message>
+    <message>
+        <source>Failed to read the dead-pixel table from the camera.</source>
+        <translation>从相机读取坏点表失败。</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Failed to write the file.</source>
+        <translation>写入文件失败。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries written.</source>
+        <translation>已写入 %1 / %2 个条目。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Imported.</source>
+        <translation>导入成功。</translation>
+    </message>
+    <message>
+        <source>Exported.</source>
+        <translation>导出成功。</translation>
+    </message>
+</context>
+<context>
     <name>QForceIPWidget</name>
     <message>
         <source>Modify IP Address</source>

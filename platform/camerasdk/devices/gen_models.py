@@ -36,6 +36,10 @@ def spaced(name):
     return out
 
 
+# Display names that the words of the name do not give.
+DISPLAY = {"DPCValueAll_LEN": "DPC Value All Length"}
+
+
 # Descriptions a camera of this kind carries for its main features.
 DESC = {
     "Width": "Width of the image provided by the device (in pixels).",
@@ -107,7 +111,7 @@ class Xml:
         description and visibility, then anything else given."""
         if name in PLAIN:
             return extra
-        body = "<DisplayName>%s</DisplayName>" % spaced(name)
+        body = "<DisplayName>%s</DisplayName>" % DISPLAY.get(name, spaced(name))
         if name in DESC:
             body += "<Description>%s</Description>" % DESC[name]
         if name in VISIBILITY:
@@ -527,6 +531,21 @@ def io_and_sets(x, files, file_names=None):
     x.boolean("DPCControl", "DPCEnable")
 
 
+def dead_pixel_table(x):
+    """The dead-pixel correction table in device memory at 0x70000: its
+    length in bytes (4096 entries of 4 bytes), the number of tables and the
+    one the memory shows, and the heartbeat time-out a transfer raises. The
+    length and the table count live in plain value nodes so that a
+    configuration can set them with Init."""
+    x.add('<Integer Name="DPCValueAll_LEN_Val"><Value>16384</Value></Integer>')
+    x.integer("DPCControl", "DPCValueAll_LEN", access="RO", pvalue="DPCValueAll_LEN_Val")
+    x.enum("DPCControl", "DPCTableNum", [("One", 1), ("Two", 2), ("Three", 3)], access="RO")
+    x.enum("DPCControl", "DPCTableSelector", [("Table0", 0), ("Table1", 1), ("Table2", 2)])
+    # In a register, so that what a transfer leaves there can be read back
+    # even while the node itself is made unreadable.
+    x.integer("TransportLayerControl", "GevHeartbeatTimeout", lo=500, hi=0xFFFFFFFF, reg=x.reg())
+
+
 def user_set_state(x):
     """The set a camera loaded last, and the progress of a load: the
     virtual device changes both when "UserSetLoad" runs."""
@@ -552,6 +571,7 @@ def gige_mono():
     transport(x)
     io_and_sets(x, ["UserSet1", "UserSet2", "DefectPixelTable"])
     dictionary(x, "GevDictionaryURL")
+    dead_pixel_table(x)
     return x
 
 
@@ -587,6 +607,7 @@ def gige_colour():
                 {"UserSet1": "User Set 1 File", "UserSet2": "User Set 2 File", "LUTLuminance": "LUT Luminance"})
     user_set_state(x)
     dictionary(x, "DictionaryURL")
+    dead_pixel_table(x)
     return x
 
 
@@ -606,6 +627,7 @@ def usb_colour(lut_indices=4096):
     # The matrix's own switch beside "ColorTransformationEnable"; the GigE
     # colour model has none, so its state there reads as the inverse.
     x.boolean("ColorTransformationControl", "CCMEnable")
+    dead_pixel_table(x)
     return x
 
 

@@ -169,6 +169,7 @@ SimDevice::SimDevice(
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
     m_notificationPerEvent = cfg.integer("EventNotificationPerEvent", 0) != 0;
+    m_bigEndian = cfg.integer("BigEndian", 1) != 0;
     m_loopback = m_transport == VESK_TL_GIGE && cfg.integer("Loopback", 0) != 0;
     m_baudrates = unsigned(cfg.integer("Baudrates", m_transport == VESK_TL_CAMERALINK ? 0x1F : 0));
     m_baudrate = unsigned(cfg.integer("Baudrate", m_baudrates ? 1 : 0));
@@ -577,9 +578,14 @@ void SimDevice::initNodes()
     trySetInt("BinningHorizontal", 1);
     trySetInt("BinningVertical", 1);
     trySetInt("GevSCPSPacketSize", m_packetSize);
+    // A camera's link time-out as it comes up.
+    trySetInt("GevHeartbeatTimeout", 3000);
     // A camera streaming to a multicast group names it as its stream destination.
     trySetInt("GevSCDA", m_multicastIp);
     trySetInt("GevSCPHostPort", m_multicastPort);
+    // The feature is read-only; its value node is not.
+    if (m_transport == VESK_TL_GIGE)
+        trySetInt("GevDeviceModeIsBigEndian_Val", m_bigEndian ? 1 : 0);
     if (arv_device_get_feature(m_arv, "PixelFormat")) {
         arv_device_set_integer_feature_value(m_arv, "PixelFormat", m_pixelFormat, &error);
         g_clear_error(&error);

@@ -205,6 +205,8 @@ private:
     unsigned m_transport = 0;
     bool m_thermal = false;
     bool m_notificationPerEvent = false;
+    // GigE: the byte order "GevDeviceModeIsBigEndian" reports (BigEndian=0: little).
+    bool m_bigEndian = true;
     std::map<int, std::string> m_extra;
     std::mutex m_recordMutex;
     VESK_CC_DEVICE_INFO m_record {};

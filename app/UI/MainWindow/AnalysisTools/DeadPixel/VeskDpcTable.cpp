@@ -1,22 +1,30 @@
 #include "VeskDpcTable.h"
 
-#include <QList>
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // An unsigned decimal field with blanks around it; no sign, at most ten
 // digits, so that no value wraps before it is compared.
-bool parseField(const QByteArray& raw, long long& value)
+bool parseField(const char* begin, const char* end, long long& value)
 {
-    const QByteArray field = raw.trimmed();
-    if (field.isEmpty() || field.size() > 10)
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    if (begin == end || end - begin > 10)
         return false;
     long long v = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9')
+    for (const char* c = begin; c < end; ++c) {
+        if (*c < '0' || *c > '9')
             return false;
-        v = v * 10 + (c - '0');
+        v = v * 10 + (*c - '0');
     }
     value = v;
     return true;
@@ -26,6 +34,67 @@ bool outOfRange(unsigned x, unsigned y, const VeskDpcTable::Limits& limits)
 {
     return (x != VeskDpcTable::kFree && x > limits.widthMax)
         || (y != VeskDpcTable::kFree && y > limits.heightMax);
+}
+
+// The entries taken so far, for the duplicate check: an open-addressing
+// set sized once for all of them (at most one per line and one per table
+// entry), so that a file costs no allocation per line.
+class EntrySet {
+public:
+    explicit EntrySet(size_t most)
+    {
+        size_t size = 16;
+        m_shift = 28;
+        while (size < 2 * most) {
+            size *= 2;
+            --m_shift;
+        }
+        m_slots.assign(size, kEmpty);
+    }
+    bool contains(quint32 key) const
+    {
+        if (key == kEmpty)
+            return m_hasEmptyKey;
+        return m_slots[slotOf(key)] == key;
+    }
+    void insert(quint32 key)
+    {
+        // The one key the empty mark stands for is kept apart.
+        if (key == kEmpty)
+            m_hasEmptyKey = true;
+        else
+            m_slots[slotOf(key)] = key;
+    }
+
+private:
+    static constexpr quint32 kEmpty = 0xFFFFFFFFu;
+    // The key's slot, or the empty one where it would go.
+    size_t slotOf(quint32 key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        // The product's upper bits, which every bit of the key reaches.
+        size_t i = size_t(quint32(key * 2654435761u) >> m_shift);
+        while (m_slots[i] != key && m_slots[i] != kEmpty)
+            i = (i + 1) & mask;
+        return i;
+    }
+    std::vector<quint32> m_slots;
+    int m_shift = 28;
+    bool m_hasEmptyKey = false;
+};
+
+// Writes the decimal digits of value at out; returns the end.
+char* writeNumber(char* out, unsigned value)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n)
+        *out++ = digits[--n];
+    return out;
 }
 
 } // namespace
@@ -70,34 +139,52 @@ VeskDpcTable::Import VeskDpcTable::fromCsv(
     const int entries = int(length / 4);
     out.table = QByteArray(int(length), '\0');
     auto* table = reinterpret_cast<unsigned char*>(out.table.data());
-    QSet<quint32> seen;
-    const QList<QByteArray> lines = csv.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split(',');
+    const char* const begin = csv.constData();
+    const char* const end = begin + csv.size();
+    EntrySet seen(std::min<size_t>(size_t(entries), size_t(std::count(begin, end, '\n')) + 1));
+    // One line without its line feed; lineIndex counts blank lines too.
+    auto take = [&](const char* first, const char* last, int lineIndex) {
+        while (first < last && isBlank(*first))
+            ++first;
+        while (last > first && isBlank(last[-1]))
+            --last;
+        if (first == last)
+            return;
+        // The first two comma-separated fields; the rest is ignored.
+        const char* comma = std::find(first, last, ',');
         long long x = -1;
         long long y = -1;
-        const bool numbers = fields.size() >= 2 && parseField(fields[0], x) && parseField(fields[1], y);
+        bool numbers = false;
+        if (comma != last) {
+            const char* secondEnd = std::find(comma + 1, last, ',');
+            numbers = parseField(first, comma, x) && parseField(comma + 1, secondEnd, y);
+        }
         if (!numbers || x > 0xFFFF || y > 0xFFFF || x > limits.widthMax || y > limits.heightMax) {
             // The header is the first line and no entry.
-            if (!(i == 0 && !numbers))
+            if (!(lineIndex == 0 && !numbers))
                 ++out.skipped;
-            continue;
+            return;
         }
         const quint32 key = quint32(x) << 16 | quint32(y);
         if (seen.contains(key)) {
             ++out.skipped;
-            continue;
+            return;
         }
         if (out.stored == entries) {
             ++out.surplus;
-            continue;
+            return;
         }
         seen.insert(key);
         encode(table + 4 * out.stored, bigEndian, unsigned(x), unsigned(y));
         ++out.stored;
+    };
+    int lineIndex = 0;
+    for (const char* line = begin;; ++lineIndex) {
+        const char* lineEnd = std::find(line, end, '\n');
+        take(line, lineEnd, lineIndex);
+        if (lineEnd == end)
+            break;
+        line = lineEnd + 1;
     }
     for (int e = out.stored; e < entries; ++e)
         encode(table + 4 * e, bigEndian, kFree, kFree);
@@ -122,14 +209,23 @@ VeskDpcTable::Export VeskDpcTable::toCsv(const QByteArray& table, const Limits& 
     out.bigEndian = bigEndian;
     if (anyOutOfRange(bigEndian) && !anyOutOfRange(!bigEndian))
         out.bigEndian = !bigEndian;
-    out.csv = (headerX + QLatin1Char(',') + headerY + QLatin1Char(',')).toLatin1() + '\n';
+    const QByteArray header = (headerX + QLatin1Char(',') + headerY + QLatin1Char(',')).toLatin1() + '\n';
+    // At most "65535,65535,\n" per entry, written in place.
+    out.csv.resize(header.size() + 13 * entries);
+    char* const start = out.csv.data();
+    char* at = std::copy(header.constBegin(), header.constEnd(), start);
     for (int e = 0; e < entries; ++e) {
         unsigned x = 0, y = 0;
         decode(data + 4 * e, out.bigEndian, x, y);
         if (x > limits.widthMax || y > limits.heightMax)
             continue;
-        out.csv += QByteArray::number(x) + ',' + QByteArray::number(y) + ",\n";
+        at = writeNumber(at, x);
+        *at++ = ',';
+        at = writeNumber(at, y);
+        *at++ = ',';
+        *at++ = '\n';
         ++out.written;
     }
+    out.csv.resize(int(at - start));
     return out;
 }

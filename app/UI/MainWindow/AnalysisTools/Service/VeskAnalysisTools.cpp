@@ -1,11 +1,14 @@
 #include "VeskAnalysisTools.h"
 
 #include <VeskAWBWidget.h>
+#include <VeskDeadPixelDialog.h>
 
 #include <Pixmill.h>
 
 #include <QPointer>
 #include <QtDebug>
+
+#include <new>
 
 namespace {
 
@@ -19,10 +22,16 @@ void skipOnce(bool& logged, const char* what)
 
 } // namespace
 
-void VeskAnalysisTools::execDeadPixelDialog(long, QWidget*)
+void VeskAnalysisTools::execDeadPixelDialog(long cameraId, QWidget* parent)
 {
-    static bool s_logged = false;
-    skipOnce(s_logged, "the dead-pixel correction dialog is not in the program yet");
+    // A local object for one modal run; its destructor waits for a transfer
+    // still running.
+    try {
+        VeskDeadPixelDialog dialog(cameraId, parent);
+        dialog.exec();
+    } catch (const std::bad_alloc&) {
+        qCritical() << "The dead-pixel correction dialog could not be built.";
+    }
 }
 
 QWidget* VeskAnalysisTools::createFlatFieldDialog(long, QWidget*)

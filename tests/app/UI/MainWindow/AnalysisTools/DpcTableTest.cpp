@@ -91,6 +91,31 @@ TEST(DpcTable, ValuesBeyond16BitsNeverWrap)
     EXPECT_EQ(entriesOf(full.table, false)[0], Entry(65535, 5));
 }
 
+// The corner of the 16-bit range is an entry like any other, also twice;
+// a full table of distinct entries, each line given twice, keeps every
+// entry once and counts the copies and the lines beyond it.
+TEST(DpcTable, DuplicatesAcrossAFullTable)
+{
+    const VeskDpcTable::Import corner
+        = VeskDpcTable::fromCsv("65535,65535,\n65535,65535,\n0,0,\n", 12, { 65535, 65535 }, true);
+    EXPECT_EQ(corner.stored, 2);
+    EXPECT_EQ(corner.skipped, 1);
+    EXPECT_EQ(entriesOf(corner.table, true)[0], Entry(65535, 65535));
+
+    QByteArray csv;
+    for (int e = 0; e < 5000; ++e) {
+        const QByteArray line = QByteArray::number(e % 2000) + ',' + QByteArray::number(e / 2000) + ",\n";
+        csv += line + line;
+    }
+    const VeskDpcTable::Import full = VeskDpcTable::fromCsv(csv, 4 * 4096, kLimits, false);
+    EXPECT_EQ(full.stored, 4096);
+    EXPECT_EQ(full.skipped, 4096);
+    EXPECT_EQ(full.surplus, 2 * (5000 - 4096));
+    const std::vector<Entry> table = entriesOf(full.table, false);
+    for (int e = 0; e < 4096; e += 511)
+        EXPECT_EQ(table[size_t(e)], Entry(unsigned(e % 2000), unsigned(e / 2000))) << e;
+}
+
 TEST(DpcTable, ByteOrders)
 {
     unsigned char e[4];
