@@ -311,22 +311,22 @@ bool FlatFiledCorrectDlg::ExecuteAcquireImg(INFO_TYPE type, bool waitForNewFrame
     QCoreApplication::processEvents();
     m_pPixelPlot->SetStopRead(false);
     m_bEnding = false;
-    m_jobClock = VeskFlatFieldHooks::get().clockMs;
-    m_jobSleep = VeskFlatFieldHooks::get().sleepMs;
+    // The job keeps its own copy of the wait's clock and sleep.
+    const JobTime time { VeskFlatFieldHooks::get().clockMs, VeskFlatFieldHooks::get().sleepMs };
     m_job = QtConcurrent::run(
-        [this, type, waitForNewFrames] { ReadCurrentFrameImgProc(type, waitForNewFrames); });
+        [this, type, waitForNewFrames, time] { ReadCurrentFrameImgProc(type, waitForNewFrames, time); });
     return true;
 }
 
-void FlatFiledCorrectDlg::ReadCurrentFrameImgProc(INFO_TYPE type, bool wait)
+void FlatFiledCorrectDlg::ReadCurrentFrameImgProc(INFO_TYPE type, bool wait, const JobTime& time)
 {
     QMutexLocker lock(&m_jobMutex);
     QString error;
-    const bool ok = ReadCurrentFrameImg(type, error, wait);
+    const bool ok = ReadCurrentFrameImg(type, error, wait, time);
     emit SigNotifyAcquireImgEnd(type, ok, error);
 }
 
-void FlatFiledCorrectDlg::WaitForCorrectImg(QCameraTask* camera)
+void FlatFiledCorrectDlg::WaitForCorrectImg(QCameraTask* camera, const JobTime& time)
 {
     const VeskFlatFieldWait wait(
         [camera](quint64& number) {
@@ -336,11 +336,11 @@ void FlatFiledCorrectDlg::WaitForCorrectImg(QCameraTask* camera)
             number = info.nFrameNum;
             return true;
         },
-        m_jobClock, m_jobSleep);
+        time.clock, time.sleep);
     wait.run(m_bEnding);
 }
 
-bool FlatFiledCorrectDlg::ReadCurrentFrameImg(INFO_TYPE type, QString& error, bool wait)
+bool FlatFiledCorrectDlg::ReadCurrentFrameImg(INFO_TYPE type, QString& error, bool wait, const JobTime& time)
 {
     Q_UNUSED(type);
     const QCameraBasicTask::CameraTaskRef camera = cameraOf(m_lCameraId);
@@ -363,7 +363,7 @@ bool FlatFiledCorrectDlg::ReadCurrentFrameImg(INFO_TYPE type, QString& error, bo
     QString path = file.fileName();
     file.close();
     if (wait)
-        WaitForCorrectImg(camera.get());
+        WaitForCorrectImg(camera.get(), time);
     if (m_bEnding)
         return false;
     const int code = camera->SaveCurrentFrame(path, 0, false);
@@ -464,9 +464,13 @@ bool FlatFiledCorrectDlg::InitTitleBar()
     cSetTitleVisible(true);
     m_pHelpMenu = new CustomMenu(this);
     m_pHelpMenu->setObjectName(QStringLiteral("FlatFiledCorrectDlg_HelpMenu"));
-    m_pHelpBtn = title->cAddMenu(tr("Help"), m_pHelpMenu);
-    if (!m_pHelpBtn)
+    CustomPushButton* help = title->cAddMenu(tr("Help"), m_pHelpMenu);
+    m_pHelpBtn = help;
+    if (!help)
         return false;
+    // Readable on the dark title bar in every skin, as the title is.
+    help->cSetFontColor(QStringLiteral("#BEBEBE"), Custom::Normal);
+    help->cSetFontColor(QStringLiteral("#FFFFFF"), Custom::Hover);
     m_pHelpBtn->setObjectName(QStringLiteral("FlatFiledCorrectDlg_Help"));
     m_pManualAction = m_pHelpMenu->addAction(tr("User Manual"));
     m_pManualAction->setObjectName(QStringLiteral("FlatFiledCorrectDlg_UserManual"));
@@ -494,6 +498,12 @@ CustomPushButton* FlatFiledCorrectDlg::makeButton(const QString& colour)
     button->cSetFontColor(QStringLiteral("#DCDCDC"), Custom::Disabled);
     button->cSetFontColor(colour, Custom::Normal);
     button->cSetFontSize(11, Custom::Normal);
+    // The window is light in every skin, and so are its step buttons, so that
+    // their grey text stays readable.
+    button->cSetBackgroundColor(QStringLiteral("#FFFFFF"), Custom::Normal);
+    button->cSetBackgroundColor(QStringLiteral("#EEF1F5"), Custom::Hover);
+    button->cSetBackgroundColor(QStringLiteral("#E2E6EC"), Custom::Pressed);
+    button->cSetBackgroundColor(QStringLiteral("#F0F2F5"), Custom::Disabled);
     return button;
 }
 
@@ -501,8 +511,9 @@ CustomWidget* FlatFiledCorrectDlg::makeStepRow(int number, CustomPushButton* but
 {
     auto* row = new CustomWidget(this);
     auto* badge = new CustomWidget(row);
-    badge->setFixedSize(16, 16);
-    badge->cSetBorderRadius(8, Custom::AllCorner, Custom::Normal);
+    // Round and just tall enough for a digit of the bold 12 px font.
+    badge->setFixedSize(18, 18);
+    badge->cSetBorderRadius(9, Custom::AllCorner, Custom::Normal);
     badge->cSetBackgroundColor(QStringLiteral("#EAEAEA"), Custom::Normal);
     CustomLabel* digit = makeLabel(QStringLiteral("#666666"), 12, true);
     digit->setParent(badge);
@@ -693,7 +704,8 @@ void FlatFiledCorrectDlg::InitTableWidget()
     m_pTable->setAlternatingRowColors(true);
     m_pTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pTable->setColumnCount(3);
-    const int widths[3] = { 60, 228, 160 };
+    // The first column holds the icon and the heading "Status" in its bold font.
+    const int widths[3] = { 64, 224, 160 };
     for (int column = 0; column < 3; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Interactive);
         m_pTable->setColumnWidth(column, widths[column]);

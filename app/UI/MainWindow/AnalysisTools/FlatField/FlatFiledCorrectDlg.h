@@ -103,9 +103,14 @@ private:
     void AcquireImg(INFO_TYPE type, bool waitForNewFrames);
     bool ExecuteAcquireImg(INFO_TYPE type, bool waitForNewFrames);
     bool SetContinueAcqusition();
-    void ReadCurrentFrameImgProc(INFO_TYPE type, bool wait);
-    bool ReadCurrentFrameImg(INFO_TYPE type, QString& error, bool wait);
-    void WaitForCorrectImg(QCameraTask* camera);
+    // The wait's clock and sleep as a job took them when it started.
+    struct JobTime {
+        std::function<qint64()> clock;
+        std::function<void(int)> sleep;
+    };
+    void ReadCurrentFrameImgProc(INFO_TYPE type, bool wait, const JobTime& time);
+    bool ReadCurrentFrameImg(INFO_TYPE type, QString& error, bool wait, const JobTime& time);
+    void WaitForCorrectImg(QCameraTask* camera, const JobTime& time);
     bool ExecuteCorrect(INFO_TYPE type);
     bool ExecuteCorrectNew(INFO_TYPE type);
     bool OpenUserEnableNode(INFO_TYPE type);
@@ -146,9 +151,6 @@ private:
     QMutex m_jobMutex; // held by a job from its start to its end
     // Set by OnBeforeDelete: a job still waiting for fresh frames stops.
     std::atomic<bool> m_bEnding { false };
-    // The wait's clock and sleep, taken on the GUI thread as a job starts.
-    std::function<qint64()> m_jobClock;
-    std::function<void(int)> m_jobSleep;
     QList<_CORRECT_INFO_> m_lstInfo;
     QString m_strDeviceName;
 
