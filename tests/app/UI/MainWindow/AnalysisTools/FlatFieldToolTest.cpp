@@ -178,6 +178,23 @@ TEST_F(FlatFieldTool, AcquiringWhileNotGrabbingFailsWithItsMessageAndStillMakesA
     EXPECT_EQ(dialog->stepLog().at(0).type, Dlg::FPNCAcquire);
 }
 
+TEST_F(FlatFieldTool, AcquiringWhileGrabbingWithoutAFrameSaysSo)
+{
+    Dlg* dialog = open(kNew, "VKGL0032");
+    ASSERT_NE(dialog, nullptr);
+    // Grabbing on a software trigger that never comes: no frame at all.
+    ASSERT_TRUE(camera(kNew)->SetEnumerationNodePropertyValue(QStringLiteral("TriggerSource"), 1));
+    ASSERT_TRUE(camera(kNew)->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 1));
+    runBatch(Worker::OPERATE_START_GRABBING, { kNew });
+    ASSERT_TRUE(camera(kNew)->IsShotting());
+    button(dialog, "FlatFiledCorrectDlg_AcquireDark")->click();
+    ASSERT_TRUE(runUntil([&] { return !rows(dialog).isEmpty() && !m_boxes.isEmpty(); }, 10000));
+    EXPECT_EQ(m_boxes, QStringList { QStringLiteral("No image data.") });
+    EXPECT_EQ(rows(dialog), QStringList { QStringLiteral("Acquiring FPNC image failed.") });
+    // The frame file of the failed job is gone too.
+    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(FlatFieldTool, CalibrationsWriteOnlyWhatDiffersAndReacquireAfterFreshFrames)
 {
     Dlg* dialog = open(kOld, "VKGL0031");
