@@ -333,11 +333,102 @@ QColor string2Color(const QString& text)
     return brush.color();
 }
 
+namespace {
+
+// The arguments of a function text split at its top-level commas (a colour
+// such as rgba(1,2,3,4) keeps its own).
+QStringList topLevelArguments(const QString& inside)
+{
+    QStringList parts;
+    int depth = 0;
+    int from = 0;
+    for (int i = 0; i < inside.size(); ++i) {
+        const QChar c = inside.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts << inside.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    parts << inside.mid(from).trimmed();
+    return parts;
+}
+
+// A gradient written as Qt style sheets write it:
+// "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #383838, stop:1 #262626)".
+bool parseQtGradient(const QString& text, const QRect& rect, QLinearGradient& gradient)
+{
+    const QString t = text.trimmed();
+    const int open = t.indexOf(QLatin1Char('('));
+    if (open < 0 || !t.endsWith(QLatin1Char(')')))
+        return false;
+    qreal values[4] = {};
+    bool have[4] = {};
+    QGradientStops collected;
+    static const char* const kKeys[4] = { "x1", "y1", "x2", "y2" };
+    for (const QString& part : topLevelArguments(t.mid(open + 1, t.size() - open - 2))) {
+        const int colon = part.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return false;
+        const QString key = part.left(colon).trimmed();
+        const QString value = part.mid(colon + 1).trimmed();
+        if (key == QLatin1String("stop")) {
+            const int space = value.indexOf(QLatin1Char(' '));
+            bool number = false;
+            const qreal at = value.left(space).toDouble(&number);
+            const QColor colour = space > 0 ? string2Color(value.mid(space + 1).trimmed()) : QColor();
+            if (!number || !colour.isValid())
+                return false;
+            collected.append(QGradientStop(at, colour));
+            continue;
+        }
+        int index = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (key == QLatin1String(kKeys[i]))
+                index = i;
+        }
+        bool number = false;
+        if (index < 0 || have[index])
+            return false;
+        values[index] = value.toDouble(&number);
+        have[index] = number;
+        if (!number)
+            return false;
+    }
+    if (!(have[0] && have[1] && have[2] && have[3]) || collected.isEmpty())
+        return false;
+    if (rect.left() <= rect.right() && rect.top() <= rect.bottom()) {
+        values[0] *= rect.width();
+        values[2] *= rect.width();
+        values[1] *= rect.height();
+        values[3] *= rect.height();
+    }
+    gradient.setStart(values[0], values[1]);
+    gradient.setFinalStop(values[2], values[3]);
+    gradient.setStops(collected);
+    return true;
+}
+
+} // namespace
+
 QLinearGradient string2Gradient(const QString& text, const QRect& rect, bool* ok)
 {
     if (ok)
         *ok = false;
     QLinearGradient gradient;
+    if (!text.contains(QStringLiteral("**"))) {
+        // The skin files' own form has "**" between the ends and the stops;
+        // a text without one may be written as a Qt style sheet writes it.
+        QLinearGradient qt;
+        if (!parseQtGradient(text, rect, qt))
+            return gradient;
+        if (ok)
+            *ok = true;
+        return qt;
+    }
     const QStringList halves = text.split(QStringLiteral("**"), Qt::KeepEmptyParts);
     if (halves.size() != 2)
         return gradient;

@@ -241,6 +241,47 @@ TEST(SkinStore, MalformedGradientsGiveTheDefaultGradient)
     EXPECT_EQ(g.stops().at(0).second, QColor("#00ff00"));
 }
 
+TEST(SkinStore, GradientsAlsoReadAsQtStyleSheetsWriteThem)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        QPointF finalStop;
+        QColor first, last;
+    } cases[] = {
+        { "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #383838, stop:1 #262626)", true, QPointF(1, 0),
+            QColor(0x38, 0x38, 0x38), QColor(0x26, 0x26, 0x26) },
+        // Colours with commas of their own, spaces anywhere.
+        { " qlineargradient( x1:0 , y1:0, x2:0, y2:1, stop:0 rgba(255,0,0,255), stop: 1 rgba(0, 0, 255, "
+          "128))",
+            true, QPointF(0, 1), QColor(255, 0, 0), QColor(0, 0, 255, 128) },
+        { "qlineargradient(x1:0, y1:0, x2:1, stop:0 #383838)", false, {}, {}, {} },
+        { "qlineargradient(x1:0, y1:0, x2:1, y2:0)", false, {}, {}, {} },
+        { "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 nocolour)", false, {}, {}, {} },
+        { "qlineargradient(x1:0, y1:0, x2:a, y2:0, stop:0 #383838)", false, {}, {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool ok = !c.ok;
+        const QLinearGradient g = Custom::string2Gradient(QString::fromLatin1(c.text), QRect(), &ok);
+        EXPECT_EQ(ok, c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(g.stops(), QLinearGradient().stops());
+            continue;
+        }
+        EXPECT_EQ(g.finalStop(), c.finalStop);
+        ASSERT_EQ(g.stops().size(), 2);
+        EXPECT_EQ(g.stops().first().second, c.first);
+        EXPECT_EQ(g.stops().last().second, c.last);
+    }
+    // As a brush over an area, as the skin engine paints backgrounds.
+    const QBrush brush = Custom::string2Brush(
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #383838, stop:1 #262626)"),
+        QRect(0, 0, 200, 38));
+    ASSERT_NE(brush.gradient(), nullptr);
+    EXPECT_EQ(static_cast<const QLinearGradient*>(brush.gradient())->finalStop(), QPointF(200, 0));
+}
+
 TEST(SkinStore, StyleSheetsComeFromTheQssMapWithFontsFilledIn)
 {
     SkinFiles files;

@@ -659,6 +659,44 @@ def cl_linescan():
     return x
 
 
+def gige_linescan_body(model):
+    """A GigE line-scan camera without its shading correction nodes."""
+    x = Xml(model, gige=True)
+    device_control(x, scan=1)
+    image_format(x, 4096, 2, ["Mono8", "Mono10", "Mono12"])
+    acquisition(x, 100, 5000, line=True)
+    analog(x)
+    chunks_events(x)
+    transport(x)
+    io_and_sets(x, ["UserSet1", "FlatFieldTable"])
+    return x
+
+
+def gige_linescan(selector_entries=(("FPNC", 0), ("PRNUC", 1)), model="VK-GL4096"):
+    """Flat-field calibrations chosen by a selector and run by one command,
+    each with its own correction switch (on as shipped)."""
+    x = gige_linescan_body(model)
+    x.enum("ShadingCorrection", "ShadingSelector", list(selector_entries))
+    x.command("ShadingCorrection", "ActivateShading")
+    x.boolean("ShadingCorrection", "FPNCUserEnable", 1)
+    x.boolean("ShadingCorrection", "PRNUCUserEnable", 1)
+    return x
+
+
+def gige_linescan_prnu():
+    """The selector offers the PRNU calibration only."""
+    return gige_linescan((("PRNUC", 1),), "VK-GL4096P")
+
+
+def gige_linescan_ffc():
+    """One command per calibration and one switch for the whole correction."""
+    x = gige_linescan_body("VK-GL4096F")
+    x.boolean("ShadingCorrection", "UserFlatFieldCorrection", 1)
+    x.command("ShadingCorrection", "FPNCCorrection")
+    x.command("ShadingCorrection", "PRNUCCorrection")
+    return x
+
+
 def thermal():
     x = Xml("VK-TH640", gige=True)
     device_control(x)
@@ -738,6 +776,8 @@ if __name__ == "__main__":
     for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
                      ("usb_colour_lut1024", usb_colour_lut1024), ("gige_frame_spec", gige_frame_spec),
                      ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
-                     ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface)):
+                     ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface),
+                     ("gige_linescan", gige_linescan), ("gige_linescan_prnu", gige_linescan_prnu),
+                     ("gige_linescan_ffc", gige_linescan_ffc)):
         with open("models/%s.xml" % name, "w") as f:
             f.write(fn().text())

@@ -71,14 +71,6 @@ QString escapeAngles(QString text)
     return text;
 }
 
-void skipOnce(bool& logged, const char* what)
-{
-    if (logged)
-        return;
-    logged = true;
-    qWarning().noquote() << QStringLiteral("VeskFeatureTree: %1; skipped").arg(QLatin1String(what));
-}
-
 void notify(int event, long cameraId)
 {
     VeskListenTools::instance()->notifyListeners(event, &cameraId);
@@ -624,12 +616,10 @@ void VeskFeatureTreeWriter::addFlatFieldTool()
         m_pFlatFieldDlg->hide();
         return;
     }
+    // Without the analysis tools (tests of the tree alone) the entry opens nothing.
     IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools();
-    if (!tools) {
-        static bool s_logged = false;
-        skipOnce(s_logged, "the flat-field correction tool is not in the program yet");
+    if (!tools)
         return;
-    }
     m_pFlatFieldDlg = tools->createFlatFieldDialog(m_pHost->writerCameraId(), m_pHost->writerPage());
     if (m_pFlatFieldDlg)
         m_pFlatFieldDlg->hide();

@@ -1,5 +1,6 @@
 #include "VeskAnalysisTools.h"
 
+#include <FlatFiledCorrectDlg.h>
 #include <VeskAWBWidget.h>
 #include <VeskDeadPixelDialog.h>
 
@@ -34,15 +35,17 @@ void VeskAnalysisTools::execDeadPixelDialog(long cameraId, QWidget* parent)
     }
 }
 
-QWidget* VeskAnalysisTools::createFlatFieldDialog(long, QWidget*)
+QWidget* VeskAnalysisTools::createFlatFieldDialog(long cameraId, QWidget* parent)
 {
-    static bool s_logged = false;
-    skipOnce(s_logged, "the flat-field correction tool is not in the program yet");
-    return nullptr;
+    auto* dialog = new FlatFiledCorrectDlg(cameraId, parent);
+    dialog->hide();
+    return dialog;
 }
 
-void VeskAnalysisTools::flatFieldBeforeDelete(QWidget*)
+void VeskAnalysisTools::flatFieldBeforeDelete(QWidget* dialog)
 {
+    if (auto* tool = qobject_cast<FlatFiledCorrectDlg*>(dialog))
+        tool->OnBeforeDelete();
 }
 
 int VeskAnalysisTools::execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId,

@@ -695,7 +695,7 @@ TEST_F(FeatureWriter, AFlatFieldRowForGigELineScanCameras)
     EXPECT_EQ(tool->parent(VeskPropertyTreeItem::ParentType_FeatureTree), shading);
     EXPECT_EQ(tool->tagName(), QStringLiteral("CustomTagNameFlatFieldCorrection"));
     EXPECT_EQ(tool->value()->m_strTranslateName, QStringLiteral("平场校正工具"));
-    // Made once; the tool itself waits for its window to be in the program.
+    // Made once; without the analysis tools registered the entry opens no tool.
     m_writer.itemValueChanged(scan);
     EXPECT_EQ(shading->childCount(), 1);
     EXPECT_EQ(m_writer.flatFieldDialog(), nullptr);
