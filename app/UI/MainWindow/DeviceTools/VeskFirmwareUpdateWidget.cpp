@@ -228,8 +228,14 @@ void VeskFirmwareUpdateWidget::OnShowMsg(QString strContent, QString strDetail, 
         return;
     if (m_pProgressDlg)
         m_pProgressDlg->close();
-    if (bFailed)
+    if (bFailed) {
         show();
+        return;
+    }
+    // Done with: closed rather than left hidden, so that an opener that
+    // waits for its end (the device list holds its enumeration until then)
+    // does not wait for ever.
+    close();
 }
 
 void VeskFirmwareUpdateWidget::OnEndThread()

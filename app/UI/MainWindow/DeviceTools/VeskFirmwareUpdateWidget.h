@@ -16,8 +16,8 @@ class VeskFirmwareUpdateThread;
 // The "Firmware Update" dialog of one camera or one GenTL interface: the
 // user picks a ".dav" or ".bin" file and starts the upload, which runs on the
 // dialog's VeskFirmwareUpdateThread while the dialog hides behind the modal
-// progress dialog; a message box tells the result, and a failure brings the
-// dialog back. GUI thread only; the worker's signals arrive queued. The
+// progress dialog; a message box tells the result, then a failure brings the
+// dialog back and a success closes it. GUI thread only; the worker's signals arrive queued. The
 // destructor waits for a running upload to end.
 class VeskFirmwareUpdateWidget : public CustomMainWindow {
     Q_OBJECT
