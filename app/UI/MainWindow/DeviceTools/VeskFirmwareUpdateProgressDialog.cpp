@@ -28,6 +28,9 @@ VeskFirmwareUpdateProgressDialog::VeskFirmwareUpdateProgressDialog(QWidget* pare
     if (!initUI())
         throw std::bad_alloc();
     setFixedHeight(120);
+    // A short warning (an interface's, or a translation) would leave the
+    // bar a stub.
+    setMinimumWidth(360);
 }
 
 VeskFirmwareUpdateProgressDialog::~VeskFirmwareUpdateProgressDialog() = default;

@@ -449,4 +449,35 @@ TEST_P(FirmwareDialogPictures, BothDialogsInBothModesFit)
 
 INSTANTIATE_TEST_SUITE_P(Skins, FirmwareDialogPictures, ::testing::ValuesIn(SkinFiles::kSkins));
 
+// In Chinese both dialogs speak the program's translation and still fit.
+TEST(FirmwareDialogChinese, BothDialogsAreTranslatedAndFit)
+{
+    SkinFiles::Scope scope("Default", QStringLiteral("CH"));
+    ASSERT_TRUE(scope.ok());
+    SimCamera::reset();
+    const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    VeskFirmwareUpdateWidget dialog(nullptr);
+    _LUMO_GENTL_IF_INFO_ iface {};
+    ASSERT_TRUE(interfaceRecord(kInterfaceId, &iface));
+    dialog.SetGentlInterfaceInfo(iface);
+    dialog.fileEdit()->setText(QStringLiteral("/opt/firmware/VK-CXP4_V1.3.0.dav"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TestWait::pumpFor(30);
+    EXPECT_EQ(dialog.updateButton()->text(), QStringLiteral("\u5347\u7ea7"));
+    EXPECT_EQ(dialog.warningLabel()->text(),
+        QStringLiteral(
+            "\u56fa\u4ef6\u5347\u7ea7\u671f\u95f4\uff0c\u8bf7\u52ff\u64cd\u4f5c\u8be5\u63a5\u53e3\u3002"));
+    EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/firmware-Default-interface-CH.png")));
+    VeskFirmwareUpdateProgressDialog progress(&dialog);
+    progress.OnUpdateProgress(43);
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    TestWait::pumpFor(30);
+    EXPECT_EQ(TextFit::overflows(&progress).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(progress.grab().save(dir + QStringLiteral("/firmware-progress-Default-camera-CH.png")));
+}
+
 } // namespace
