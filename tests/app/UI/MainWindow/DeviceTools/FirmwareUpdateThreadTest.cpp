@@ -16,6 +16,7 @@
 #include <grabwire/CXPUpgradeProc.h>
 #include <grabwire/Grabwire.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTextCodec>
 #include <QThread>
@@ -49,7 +50,7 @@ const QString kHint
     = QStringLiteral("The upgrade of frame grabber will take effect after you restart the PC.");
 
 enum Target { Camera, Interface };
-enum File { Matching, OtherModel, Missing, Empty, NoPath, Unencodable };
+enum File { Matching, OtherModel, Missing, Empty, Unreadable, NoPath, Unencodable };
 
 struct Case {
     const char* name;
@@ -122,6 +123,8 @@ std::vector<Case> cases()
             [] { return sdkDetail(VESK_ST_BAD_PARAMETER); }, true, { 5 }, false, 1, 0 },
         { "empty-file", Camera, Empty, "100", "", 0, -1, updateFailed,
             [] { return sdkDetail(VESK_ST_UPG_FIRMWARE_MISMATCH); }, true, { 5 }, false, 1, 0 },
+        { "unreadable-file", Camera, Unreadable, "100", "", 0, -1, updateFailed,
+            [] { return sdkDetail(VESK_ST_UPG_FIRMWARE_MISMATCH); }, true, { 5 }, false, 1, 0 },
         // Refused before the SDK could open another file whose name the
         // lossy conversion would give.
         { "unencodable-path", Camera, Unencodable, "100", "", 0, -1, updateFailed,
@@ -175,6 +178,11 @@ TEST_P(FirmwareWorkerCases, EndsAsTheCaseSays)
     case Empty:
         path = root.filePath(QStringLiteral("empty.bin"));
         ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+        break;
+    case Unreadable:
+        // A folder with a firmware file's name: nothing in it can be read.
+        path = root.filePath(QStringLiteral("folder.bin"));
+        ASSERT_TRUE(QDir().mkpath(path));
         break;
     case NoPath:
         break;
