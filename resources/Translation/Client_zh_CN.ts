@@ -2472,4 +2472,78 @@ in use.</source>
         <translation>选择相机</translation>
     </message>
 </context>
+<context>
+    <name>VeskFirmwareUpdateWidget</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Update File:</source>
+        <translation>升级文件：</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>During firmware update, please do not disconnect camera(s) or switch power off.</source>
+        <translation>固件升级期间，请勿断开相机或关闭电源。</translation>
+    </message>
+    <message>
+        <source>During firmware update, please do not operate the Interface.</source>
+        <translation>固件升级期间，请勿操作该接口。</translation>
+    </message>
+    <message>
+        <source>Select Update File</source>
+        <translation>选择升级文件</translation>
+    </message>
+    <message>
+        <source>Please select the update file.</source>
+        <translation>请选择升级文件。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>VeskFirmwareUpdateThread</name>
+    <message>
+        <source>Please select the update file.</source>
+        <translation>请选择升级文件。</translation>
+    </message>
+    <message>
+        <source>Failed to create handle.</source>
+        <translation>创建句柄失败。</translation>
+    </message>
+    <message>
+        <source>Failed to open device.</source>
+        <translation>打开设备失败。</translation>
+    </message>
+    <message>
+        <source>Failed to update.</source>
+        <translation>升级失败。</translation>
+    </message>
+    <message>
+        <source>Update Completed.</source>
+        <translation>升级完成。</translation>
+    </message>
+    <message>
+        <source>The upgrade of frame grabber will take effect after you restart the PC.</source>
+        <translation>采集卡的升级将在重启电脑后生效。</translation>
+    </message>
+    <message>
+        <source>Failed to get update progress.</source>
+        <translation>获取升级进度失败。</translation>
+    </message>
+    <message>
+        <source>Getting progress timeout.</source>
+        <translation>获取升级进度超时。</translation>
+    </message>
+</context>
 </TS>

@@ -155,6 +155,19 @@ VESKSIM_API int VeskSim_ActionLogEntry(uint32_t index, VESKSIM_ACTION_RECORD* ou
 VESKSIM_API void VeskSim_ClearActionLog(void);
 /* Duration of a simulated VESK_CC_LocalUpgrade (default 200 ms). */
 VESKSIM_API void VeskSim_SetUpgradeDuration(unsigned int milliseconds);
+/* Progress script of the device's VESK_CC_LocalUpgrade (devices that are not
+ * CoaXPress cameras, GenTL interfaces included): a comma-separated list of
+ * entries served by successive VESK_CC_GetUpgradeProcess reads after an
+ * upgrade started, each a decimal percent ("37"; any value, also above 100)
+ * or "fail" (the read fails with VESK_ST_GIGE_NETWORK), optionally followed
+ * by "*n" for n reads in a row ("37*1000"); the last entry repeats. Every
+ * upgrade started plays the script from its first entry, and a scripted
+ * device is never busy. Empty: the upgrade follows the duration above.
+ * VESK_ST_BAD_PARAMETER for an unknown device or a malformed script. */
+VESKSIM_API int VeskSim_SetUpgradeScript(const char* serial, const char* script);
+/* The SDK handles of the device that are made and not yet destroyed (an
+ * opened GenTL interface: until it is closed). */
+VESKSIM_API unsigned int VeskSim_HandleCount(const char* serial);
 /* Bytes per step and pause per step of a device file transfer
  * (defaults 64 KiB, 0 ms), so that progress can be watched. */
 VESKSIM_API void VeskSim_SetFileAccessPace(unsigned int bytesPerStep, unsigned int millisecondsPerStep);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -1079,8 +1080,12 @@ int SimDevice::startUpgrade(const char* path)
             return VESK_ST_UPG_FIRMWARE_MISMATCH;
     }
     std::lock_guard<std::mutex> lock(m_upgradeMutex);
+    // A scripted upgrade starts its script over and is never busy: the
+    // script alone says how it goes.
+    m_upgradeScriptPos = 0;
+    m_upgradeScriptServed = 0;
     // Busy until the running upgrade has reported 100 %.
-    if (m_upgrading && m_upgradePolls < 10
+    if (m_upgradeScript.empty() && m_upgrading && m_upgradePolls < 10
         && std::chrono::steady_clock::now() - m_upgradeStart < std::chrono::milliseconds(s_upgradeMs))
         return VESK_ST_UPG_BUSY;
     m_upgrading = true;
@@ -1096,6 +1101,17 @@ int SimDevice::upgradeProgress(unsigned* percent)
         *percent = 0;
         return VESK_OK;
     }
+    if (!m_upgradeScript.empty()) {
+        const UpgradeStep step = m_upgradeScript[m_upgradeScriptPos];
+        if (++m_upgradeScriptServed >= step.count && m_upgradeScriptPos + 1 < m_upgradeScript.size()) {
+            ++m_upgradeScriptPos;
+            m_upgradeScriptServed = 0;
+        }
+        if (step.fail)
+            return VESK_ST_GIGE_NETWORK;
+        *percent = step.percent;
+        return VESK_OK;
+    }
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - m_upgradeStart)
                        .count();
@@ -1105,6 +1121,41 @@ int SimDevice::upgradeProgress(unsigned* percent)
     long long byTime = elapsed * 100 / total;
     *percent = unsigned(std::min<long long>(100, std::max<long long>(byTime, 10ll * m_upgradePolls)));
     return VESK_OK;
+}
+
+bool SimDevice::setUpgradeScript(const std::string& script)
+{
+    std::vector<UpgradeStep> steps;
+    for (const std::string& entry : SimIni::split(script, ',')) {
+        if (entry.empty())
+            continue;
+        UpgradeStep step { false, 0, 1 };
+        const size_t star = entry.find('*');
+        const std::string value = entry.substr(0, star);
+        if (star != std::string::npos) {
+            char* end = nullptr;
+            const char* digits = entry.c_str() + star + 1;
+            const unsigned long count = std::strtoul(digits, &end, 10);
+            if (*digits < '0' || *digits > '9' || count == 0 || count > 0xFFFFFFFFul || *end != '\0')
+                return false;
+            step.count = unsigned(count);
+        }
+        if (value == "fail") {
+            step.fail = true;
+        } else {
+            char* end = nullptr;
+            const unsigned long percent = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0' || percent > 0xFFFFFFFFul)
+                return false;
+            step.percent = unsigned(percent);
+        }
+        steps.push_back(step);
+    }
+    std::lock_guard<std::mutex> lock(m_upgradeMutex);
+    m_upgradeScript = std::move(steps);
+    m_upgradeScriptPos = 0;
+    m_upgradeScriptServed = 0;
+    return true;
 }
 
 void SimDevice::setCxpScript(const std::string& script)

@@ -127,6 +127,9 @@ public:
     // Firmware upgrade of devices that are not CoaXPress.
     int startUpgrade(const char* path);
     int upgradeProgress(unsigned* percent);
+    // Progress reads of the upgrade served from a script instead of the
+    // clock (see VeskSim_SetUpgradeScript); false for a malformed script.
+    bool setUpgradeScript(const std::string& script);
 
     // CoaXPress upload registers.
     void setCxpScript(const std::string& script);
@@ -254,6 +257,14 @@ private:
     bool m_upgrading = false;
     unsigned m_upgradePolls = 0;
     std::string m_upgradeModel;
+    struct UpgradeStep {
+        bool fail;
+        unsigned percent;
+        unsigned count;
+    };
+    std::vector<UpgradeStep> m_upgradeScript; // under m_upgradeMutex, as the two below
+    size_t m_upgradeScriptPos = 0;
+    unsigned m_upgradeScriptServed = 0;
 
     std::mutex m_cxpMutex;
     VESKSIM_CXP_INFO m_cxp {};

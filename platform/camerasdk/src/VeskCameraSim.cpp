@@ -171,6 +171,20 @@ VESKSIM_API int VeskSim_SetCxpScript(const char* serial, const char* script)
     return VESK_OK;
 }
 
+VESKSIM_API int VeskSim_SetUpgradeScript(const char* serial, const char* script)
+{
+    auto d = device(serial);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    return d->setUpgradeScript(script ? script : "") ? VESK_OK : VESK_ST_BAD_PARAMETER;
+}
+
+VESKSIM_API unsigned int VeskSim_HandleCount(const char* serial)
+{
+    auto d = device(serial);
+    return d ? unsigned(rt().handlesOf(d.get()).size()) : 0u;
+}
+
 VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info)
 {
     auto d = device(serial);

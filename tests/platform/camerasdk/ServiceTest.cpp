@@ -275,6 +275,45 @@ TEST_F(ServiceTest, FirmwareUpgradeReportsProgressToTheEnd)
     EXPECT_EQ(VESK_CC_StartGrabbing(h), VESK_ST_UNSUPPORTED); // opened for the upgrade only
 }
 
+// A progress script serves its entries read by read, repeats its last one,
+// plays again from the start with every upgrade started and never leaves the
+// device busy; a malformed script is refused and changes nothing.
+TEST_F(ServiceTest, ScriptedUpgradeServesItsEntriesReadByRead)
+{
+    TempDataRoot root;
+    std::string fw = root.path().toStdString() + "/fw.bin";
+    writeAll(fw, "VKFW:VK-GM2448\nimage bytes");
+    for (const char* bad : { "37*0", "x", "5*", "-1", "40,fail*z" })
+        EXPECT_EQ(VeskSim_SetUpgradeScript("VKGM0001", bad), VESK_ST_BAD_PARAMETER) << bad;
+    EXPECT_EQ(VeskSim_SetUpgradeScript("NOSUCH", "1"), VESK_ST_BAD_PARAMETER);
+    ASSERT_EQ(VeskSim_SetUpgradeScript("VKGM0001", "0,37*3,150,fail,20"), VESK_OK);
+    EXPECT_EQ(VeskSim_HandleCount("VKGM0001"), 0u);
+    void* h = handleOf("VKGM0001");
+    EXPECT_EQ(VeskSim_HandleCount("VKGM0001"), 1u);
+    ASSERT_EQ(VESK_CC_OpenDeviceForUpgrade(h, VESK_ACCESS_EXCLUSIVE, 0), VESK_OK);
+    const struct {
+        int status;
+        unsigned percent;
+    } reads[] = { { VESK_OK, 0 }, { VESK_OK, 37 }, { VESK_OK, 37 }, { VESK_OK, 37 }, { VESK_OK, 150 },
+        { VESK_ST_GIGE_NETWORK, 0 }, { VESK_OK, 20 }, { VESK_OK, 20 } };
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(VESK_CC_LocalUpgrade(h, fw.c_str()), VESK_OK) << run;
+        int n = 0;
+        for (const auto& r : reads) {
+            unsigned percent = 0;
+            EXPECT_EQ(VESK_CC_GetUpgradeProcess(h, &percent), r.status) << run << " read " << n;
+            if (r.status == VESK_OK) {
+                EXPECT_EQ(percent, r.percent) << run << " read " << n;
+            }
+            ++n;
+        }
+    }
+    EXPECT_EQ(VeskSim_SetUpgradeScript("VKGM0001", ""), VESK_OK);
+    forget(h);
+    EXPECT_EQ(VESK_CC_DestroyHandle(h), VESK_OK);
+    EXPECT_EQ(VeskSim_HandleCount("VKGM0001"), 0u);
+}
+
 TEST_F(ServiceTest, ForceIpAndIpConfigurationChangeTheRecord)
 {
     void* h = handleOf("VKGM0001");

@@ -4,6 +4,7 @@
 #include "IVeskDeviceList.h"
 #include "QForceIPWidget.h"
 #include "VeskActionCommandWidget.h"
+#include "VeskFirmwareUpdateWidget.h"
 #include "VeskModifyIPThread.h"
 
 #include <QtDebug>
@@ -124,21 +125,26 @@ void VeskDeviceToolsService::execUSBTransferDialog(long, QWidget*)
     notBuilt(s_logged, "USB3 Vision transfer dialog");
 }
 
-QWidget* VeskDeviceToolsService::createFirmwareUpdateWidget(QWidget*)
+QWidget* VeskDeviceToolsService::createFirmwareUpdateWidget(QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "firmware update dialog");
-    return nullptr;
+    try {
+        auto* dialog = new VeskFirmwareUpdateWidget(parent);
+        dialog->hide();
+        return dialog;
+    } catch (const std::bad_alloc&) {
+        qWarning("Device tools: the firmware update dialog could not be built");
+        return nullptr;
+    }
 }
 
-void VeskDeviceToolsService::setFirmwareDeviceInfo(QWidget*, const _LUMO_STRUCT_DEVICE_INFO_&)
+void VeskDeviceToolsService::setFirmwareDeviceInfo(QWidget* dialog, const _LUMO_STRUCT_DEVICE_INFO_& device)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "firmware update dialog");
+    if (auto* firmware = qobject_cast<VeskFirmwareUpdateWidget*>(dialog))
+        firmware->SetDeviceInfo(device);
 }
 
-void VeskDeviceToolsService::setFirmwareInterfaceInfo(QWidget*, const _LUMO_GENTL_IF_INFO_&)
+void VeskDeviceToolsService::setFirmwareInterfaceInfo(QWidget* dialog, const _LUMO_GENTL_IF_INFO_& iface)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "firmware update dialog");
+    if (auto* firmware = qobject_cast<VeskFirmwareUpdateWidget*>(dialog))
+        firmware->SetGentlInterfaceInfo(iface);
 }

@@ -75,7 +75,6 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
         EXPECT_EQ(tools->execGVCPDialog(1, &parent), 0u);
         EXPECT_EQ(tools->execGVSPDialog(1, &parent), 0u);
         tools->execUSBTransferDialog(1, &parent);
-        EXPECT_EQ(tools->createFirmwareUpdateWidget(&parent), nullptr);
     }
     EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
     // The action-command tool is in the program: a hidden window of the parent.
@@ -85,9 +84,14 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
     EXPECT_FALSE(window->isVisible());
     const QStringList lines = LogKeeper::lines();
     EXPECT_TRUE(lines.filter(QStringLiteral("action-command tool")).isEmpty());
-    for (const char* tool :
-        { "multicast settings dialog", "Camera Link baud-rate dialog", "GigE control-channel dialog",
-            "GigE stream-channel dialog", "USB3 Vision transfer dialog", "firmware update dialog" }) {
+    // So is the firmware update dialog.
+    QWidget* firmware = tools->createFirmwareUpdateWidget(&parent);
+    ASSERT_NE(firmware, nullptr);
+    EXPECT_EQ(firmware->parentWidget(), &parent);
+    EXPECT_FALSE(firmware->isVisible());
+    EXPECT_TRUE(LogKeeper::lines().filter(QStringLiteral("firmware")).isEmpty());
+    for (const char* tool : { "multicast settings dialog", "Camera Link baud-rate dialog",
+             "GigE control-channel dialog", "GigE stream-channel dialog", "USB3 Vision transfer dialog" }) {
         const QString line = QStringLiteral("Device tools: no %1 in this program").arg(QLatin1String(tool));
         EXPECT_EQ(lines.count(line), 1) << tool;
     }
