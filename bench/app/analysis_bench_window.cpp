@@ -283,7 +283,8 @@ void BM_ExportCsv(benchmark::State& state)
             QFile file(barePath);
             file.open(QIODevice::WriteOnly);
             QTextStream out(&file);
-            out << "Channel,Min,Max,Mean,Std.Deviation\n" << values.statistics[0].join(',') << "\n\naxis x,grey\n";
+            out << "Channel,Min,Max,Mean,Std.Deviation\n"
+                << values.statistics[0].join(',') << "\n\naxis x,grey\n";
             for (size_t i = 0; i < values.entries[0].size(); ++i)
                 out << int(i) << ',' << values.entries[0][i] << '\n';
             out.flush();

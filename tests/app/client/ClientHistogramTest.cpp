@@ -35,10 +35,10 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTreeWidget>
@@ -129,6 +129,7 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         bool toolShown = false;
         bool buttonOn = false;
         bool statsShown = false;
+        bool referenceTaken = false;
         QStringList table[3];
         QStringList expected[3];
         double deviation[3] = {};
@@ -213,7 +214,14 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         seen.statsShown = QTest::qWaitFor(
             [&] { return !table->isRowHidden(1) && !table->item(1, 2)->text().isEmpty(); }, 10000);
         int fw = 0, fh = 0;
-        const std::vector<unsigned char> rgb = referenceRgb(task, fw, fh);
+        std::vector<unsigned char> rgb;
+        // The task hands out a copy of its frame once one is held.
+        seen.referenceTaken = QTest::qWaitFor(
+            [&] {
+                rgb = referenceRgb(task, fw, fh);
+                return !rgb.empty();
+            },
+            5000);
         if (seen.statsShown && !rgb.empty()) {
             for (int k = 0; k < 3; ++k) {
                 int low = 255, high = 0;
@@ -227,7 +235,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
                     squares += double(v) * v;
                 }
                 const float mean = float(sum / double(n));
-                seen.expected[k] = QStringList { QString::number(low), QString::number(high), QString::number(mean, 'g', 6) };
+                seen.expected[k] = QStringList { QString::number(low), QString::number(high),
+                    QString::number(mean, 'g', 6) };
                 seen.expectedDeviation[k] = std::sqrt(squares / double(n) - (sum / n) * (sum / n));
                 seen.table[k] = QStringList { table->item(1 + k, 2)->text(), table->item(1 + k, 3)->text(),
                     table->item(1 + k, 4)->text() };
@@ -240,8 +249,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         // "Line Profile" from the combo by keys; the mouse over the preview's
         // image sets the location, and the next frames draw that row.
         QTest::mouseClick(tool->viewModeCombo(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(),
-            Qt::Key_Down);
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(),
             Qt::Key_Return);
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -249,7 +258,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         seen.profileChosen = tool->viewModeCombo()->currentIndex() == 1;
         QWidget* preview = view->previewWidget();
         QPoint underMouse(-1, -1);
-        QObject::connect(view, &QRenderWidget::SigMousePos, tool, [&underMouse](QPoint p) { underMouse = p; });
+        QObject::connect(
+            view, &QRenderWidget::SigMousePos, tool, [&underMouse](QPoint p) { underMouse = p; });
         // The tool is dragged aside first, off the preview's left half.
         const int right = QApplication::primaryScreen()->geometry().right();
         tool->move(right - 300, tool->y());
@@ -283,8 +293,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         // Back to the histogram, then the region: the tool hides, the
         // overlay stands in for it and the rectangle is drawn on the preview.
         QTest::mouseClick(tool->viewModeCombo(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(),
-            Qt::Key_Up);
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(), Qt::Key_Up);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tool->viewModeCombo(),
             Qt::Key_Return);
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -318,7 +328,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
 
         // Export, answered in the save dialog.
         const QString csv = root.filePath(QStringLiteral("histogram.csv"));
-        answerNextFileDialog(w, [&](const QString&) { return csv; }, &seen.proposed);
+        answerNextFileDialog(
+            w, [&](const QString&) { return csv; }, &seen.proposed);
         QTest::mouseClick(tool->exportButton(), Qt::LeftButton);
         seen.exported = QTest::qWaitFor([&] { return QFile::exists(csv) && !tool->isExporting(); }, 15000);
         QTest::qWait(2500); // the hint closes itself
@@ -343,9 +354,11 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
     ASSERT_TRUE(seen.toolShown) << "the toolbar's button opens the tool";
     EXPECT_TRUE(seen.buttonOn);
     ASSERT_TRUE(seen.statsShown) << "rows Red, Green and Blue filled";
+    ASSERT_TRUE(seen.referenceTaken) << "a copy of the task's frame";
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(seen.table[k], seen.expected[k]) << "channel " << k;
-        EXPECT_NEAR(seen.deviation[k], seen.expectedDeviation[k], 1e-3 * std::max(1.0, seen.expectedDeviation[k]));
+        EXPECT_NEAR(
+            seen.deviation[k], seen.expectedDeviation[k], 1e-3 * std::max(1.0, seen.expectedDeviation[k]));
     }
     EXPECT_TRUE(seen.profileChosen);
     const QString xy = QStringLiteral("%1, %2").arg(seen.locationX).arg(seen.locationY);

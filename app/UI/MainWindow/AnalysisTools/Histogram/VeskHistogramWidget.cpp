@@ -11,6 +11,7 @@
 #include <QLocalTask.h>
 #include <QTaskManager.h>
 #include <basekit/VeskSystemInfo_linux.h>
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomCheckHeaderView.h>
@@ -146,6 +147,9 @@ bool VeskHistogramWidget::InitUI()
     m_pTable->setShowGrid(true);
     m_pTable->setContextMenuPolicy(Qt::NoContextMenu);
     m_pTable->setFixedHeight(kTableHeight);
+    // Three rows fill the table's height exactly; a colour format's rows
+    // need no scrolling.
+    m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (QHeaderView* vertical = m_pTable->verticalHeader())
         vertical->hide();
     for (int row = 0; row < kRows; ++row) {
@@ -162,9 +166,7 @@ bool VeskHistogramWidget::InitUI()
     auto* right = new QFrame(central);
     right->setObjectName(QStringLiteral("VeskHistogramWidget_Right"));
     right->setFixedWidth(kRightPanelWidth);
-    right->setStyleSheet(QStringLiteral(".QFrame{background-color: %1;border-left:1px solid %2}")
-                             .arg(skinColourName("VeskHistogramWidget_Right_Background"),
-                                 skinColourName("CommonColor_Widget_Border")));
+    m_pRightPanel = right;
     auto* panel = new QVBoxLayout(right);
     panel->setContentsMargins(20, 20, 20, 32);
     panel->setSpacing(12);
@@ -204,10 +206,7 @@ bool VeskHistogramWidget::InitUI()
     auto* separator = new QWidget(right);
     separator->setFixedHeight(1);
     separator->setAutoFillBackground(true);
-    QPalette separatorPalette = separator->palette();
-    separatorPalette.setBrush(QPalette::Window,
-        Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_SeparatorLine_Light")));
-    separator->setPalette(separatorPalette);
+    m_pSeparator = separator;
     panel->addWidget(separator);
 
     auto* axisRow = new QHBoxLayout;
@@ -218,10 +217,7 @@ bool VeskHistogramWidget::InitUI()
     auto* dash = new QWidget(right);
     dash->setFixedSize(10, 1);
     dash->setAutoFillBackground(true);
-    QPalette dashPalette = dash->palette();
-    dashPalette.setBrush(
-        QPalette::Window, Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_Font_Little_Black")));
-    dash->setPalette(dashPalette);
+    m_pDash = dash;
     axisRow->addWidget(m_pAxisLabel);
     axisRow->addStretch();
     axisRow->addWidget(m_pFrom);
@@ -302,7 +298,33 @@ bool VeskHistogramWidget::InitUI()
     whole->addLayout(left, 1);
     whole->addWidget(right);
     cSetCentralWidget(central);
+    applySkin();
     return true;
+}
+
+void VeskHistogramWidget::applySkin()
+{
+    if (m_pRightPanel)
+        m_pRightPanel->setStyleSheet(QStringLiteral(".QFrame{background-color: %1;border-left:1px solid %2}")
+                                         .arg(skinColourName("VeskHistogramWidget_Right_Background"),
+                                             skinColourName("CommonColor_Widget_Border")));
+    const auto fill = [](QWidget* line, const char* key) {
+        if (!line)
+            return;
+        QPalette palette = line->palette();
+        palette.setBrush(
+            QPalette::Window, Custom::getDataBaseColor(QStringLiteral("DB_COLOR_") + QLatin1String(key)));
+        line->setPalette(palette);
+    };
+    fill(m_pSeparator, "CommonColor_SeparatorLine_Light");
+    fill(m_pDash, "CommonColor_Font_Little_Black");
+}
+
+void VeskHistogramWidget::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        applySkin();
+    CustomMainWindow::customEvent(event);
 }
 
 bool VeskHistogramWidget::InitConnections()

@@ -116,11 +116,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     bool InitUI();
     bool InitConnections();
     void updateText();
+    // The colours taken from the skin, again after a skin change.
+    void applySkin();
     void registerCallback();
     void unregisterCallback();
     void refreshView();
@@ -159,6 +162,9 @@ private:
     CustomLabel* m_pAxisLabel = nullptr;
     CustomSpinBox* m_pFrom = nullptr;
     CustomSpinBox* m_pTo = nullptr;
+    QWidget* m_pRightPanel = nullptr;
+    QWidget* m_pSeparator = nullptr;
+    QWidget* m_pDash = nullptr;
     QWidget* m_pRoiRow = nullptr;
     CustomLabel* m_pRoiLabel = nullptr;
     CustomPushButton* m_pRoiBtn = nullptr;
