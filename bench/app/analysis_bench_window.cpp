@@ -12,6 +12,7 @@
 // replot of the same vectors on a plot of the same size: a Mono16 set over
 // its full range (one curve of 65536 samples, every value present) and a
 // colour line profile of a 65536-pixel row (three curves of 65536 samples).
+// Both are painted on the offscreen platform before their clock stops.
 // Reported (medians): both times and their ratio (goal at most 1.3).
 //
 // BM_ExportCsv: the export's writer of a 65536-line histogram against a bare
@@ -32,6 +33,7 @@
 #include <VeskHistogramWorker.h>
 #include <skinkit/CustomComboBox.h>
 
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
 
@@ -243,12 +245,16 @@ void BM_RefreshWindow(benchmark::State& state)
     pump(100);
     std::vector<double> toolTimes, bareTimes;
     for (auto _ : state) {
+        // Both drawn before the clock stops: replot only asks the canvas
+        // for a paint, which the event loop would make later.
         auto t0 = Clock::now();
         tool.window.onGenrated(true);
+        shownPlot->canvas()->repaint();
         auto t1 = Clock::now();
         for (int k = 0; k < rows; ++k)
             bare.GetPlotCurve(k)->setSamples(xs[size_t(k)], ys[size_t(k)]);
         bare.replot();
+        bare.canvas()->repaint();
         auto t2 = Clock::now();
         toolTimes.push_back(seconds(t1 - t0));
         bareTimes.push_back(seconds(t2 - t1));

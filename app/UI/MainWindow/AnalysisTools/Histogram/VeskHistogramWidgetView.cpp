@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -225,19 +226,25 @@ void VeskHistogramWidget::buildCurve(
     const int64_t n = int64_t(set.rangeEnd) - int64_t(set.rangeStart) + 1;
     if (n <= 0)
         return;
-    QVector<double> x;
-    QVector<double> y;
-    x.reserve(static_cast<int>(n));
-    y.reserve(static_cast<int>(n));
-    for (uint32_t v = channel.start; v <= channel.end && x.size() < n; ++v) {
-        const int32_t entry = channel.bins[v - channel.start];
+    // Written through plain pointers and cut to the pairs found: a 16-bit
+    // histogram has up to 65536 of them at every refresh.
+    QVector<double> x(static_cast<int>(n));
+    QVector<double> y(static_cast<int>(n));
+    double* px = x.data();
+    double* py = y.data();
+    int64_t pairs = 0;
+    const int64_t entries = std::min<int64_t>(int64_t(channel.end) - int64_t(channel.start) + 1, n);
+    const int32_t* bins = channel.bins;
+    for (int64_t i = 0; i < entries; ++i) {
+        const int32_t entry = bins[i];
         if (entry == 0)
             continue;
-        x.append(double(v));
-        y.append(double(entry));
-        if (v == UINT32_MAX)
-            break;
+        px[pairs] = double(int64_t(channel.start) + i);
+        py[pairs] = double(entry);
+        ++pairs;
     }
+    x.resize(static_cast<int>(pairs));
+    y.resize(static_cast<int>(pairs));
     const QColor colour = Custom::getDataBaseColor(QLatin1String(colourKeyOf(row))).color();
     const QPen pen(QBrush(colour), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     curve->setPen(pen);
