@@ -32,6 +32,7 @@
 #include <VeskHistogramWidget.h>
 #include <VeskHistogramWorker.h>
 #include <skinkit/CustomComboBox.h>
+#include <skinkit/CustomTableWidget.h>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -144,6 +145,12 @@ void BM_DisplayWithTool(benchmark::State& state)
             VeskHistogramWidget tool(id, nullptr);
             tool.show();
             shown.push_back(displayedRate(camera, 3000));
+            // The tool drew what it was shown, as it does for the user.
+            const int row = c.format == VeskPixel::Mono8 ? 0 : 1;
+            if (tool.table()->isRowHidden(row)) {
+                state.SkipWithError("the tool drew nothing");
+                break;
+            }
         }
         state.SetIterationTime(6.0);
     }
