@@ -18,6 +18,7 @@
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
 #include "SubHistogramPlot.h"
+#include "VeskHistogramIntake.h"
 #include "VeskHistogramSubWidget.h"
 #include "VeskHistogramWidget.h"
 #include "VeskStartup.h"
@@ -150,6 +151,10 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         QString proposed;
         QStringList csv;
         bool exported = false;
+        bool restedOnStop = false;
+        bool workOnStart = false;
+        bool restartClicked = false;
+        bool regrabbing = false;
         bool closedAgain = false;
         bool buttonOff = false;
         QStringList pictures;
@@ -337,6 +342,15 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         if (file.open(QIODevice::ReadOnly))
             seen.csv = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 
+        // Grabbing stopped from the toolbar rests the tool; started again,
+        // it works again.
+        seen.restedOnStop = clickViewButton(id, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return !grabbing(id) && !tool->intake()->isWork(); }, 5000);
+        QTest::qWait(500);
+        seen.restartClicked = clickViewButton(id, "VeskGrabbing");
+        seen.regrabbing = seen.restartClicked && QTest::qWaitFor([&] { return grabbing(id); }, 5000);
+        seen.workOnStart = QTest::qWaitFor([&] { return tool->intake()->isWork(); }, 5000);
+
         // The toolbar's button again closes the tool.
         seen.closedAgain = clickViewButton(id, "VeskHistogram")
             && QTest::qWaitFor([&] { return !tool->isVisible(); }, 3000);
@@ -377,6 +391,10 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
     EXPECT_TRUE(seen.csv.at(1).startsWith("r,"));
     EXPECT_EQ(seen.csv.at(5).toStdString(), "axis x,r,g,b");
     EXPECT_EQ(seen.csv.size(), 6 + 256 + 1) << "256 values and the last line end";
+    EXPECT_TRUE(seen.restedOnStop) << "grabbing stopped: the tool's work is off";
+    EXPECT_TRUE(seen.restartClicked);
+    EXPECT_TRUE(seen.regrabbing);
+    EXPECT_TRUE(seen.workOnStart);
     EXPECT_TRUE(seen.closedAgain);
     EXPECT_TRUE(seen.buttonOff);
     EXPECT_EQ(seen.pictures.size(), 9);

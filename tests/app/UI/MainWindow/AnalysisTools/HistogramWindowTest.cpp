@@ -17,6 +17,7 @@
 #include <QCameraTask.h>
 #include <QFunction.h>
 #include <QLocalCfg.h>
+#include <QLocalTask.h>
 #include <QRenderManager.h>
 #include <QTaskManager.h>
 #include <VeskTestHooks.h>
@@ -391,6 +392,22 @@ const WindowCase kWindowCases[] = {
             t.show(other, 5, 4, VeskPixel::Mono8);
             EXPECT_EQ(t.statistics(0).at(0).toStdString(), "99");
         } },
+    { "ARegionReachingOutsideTheImageIsHeldToIt",
+        [](HistogramWindow& t) {
+            t.start();
+            Frame f = monoFrame(6, 4, [](unsigned i) { return 1 + int(i % 6) * 10; });
+            t.show(f, 6, 4, VeskPixel::Mono8);
+            t.m_window->roiButton()->click();
+            // Left, top, right, bottom as the view sends them.
+            t.m_window->onROIChanged(QRect(QPoint(4, -5), QPoint(100, 100)));
+            t.show(f, 6, 4, VeskPixel::Mono8);
+            EXPECT_EQ(t.statistics(0).mid(0, 2), QStringList({ "41", "51" }));
+            t.m_window->onROIChanged(QRect(QPoint(-50, -50), QPoint(-10, -10)));
+            t.show(f, 6, 4, VeskPixel::Mono8);
+            t.m_window->fullButton()->click();
+            t.show(f, 6, 4, VeskPixel::Mono8);
+            EXPECT_EQ(t.statistics(0).mid(0, 2), QStringList({ "1", "51" }));
+        } },
     { "NoticeSixteenForEveryFrameOfAnotherCameraOrWithoutTaskChangesNothing",
         [](HistogramWindow& t) {
             t.start();
@@ -621,6 +638,39 @@ TEST_F(HistogramWindow, OnARaspberryPiTheRoiRowIsHidden)
     VeskInterface::TestHooks::setSystemCommandRunner({});
     EXPECT_FALSE(pi.roiRow()->isVisibleTo(&pi));
     EXPECT_TRUE(m_window->roiRow()->isVisibleTo(m_window.get()));
+}
+
+// ---- on a local file's render manager ---------------------------------------------------
+
+TEST_F(HistogramWindow, ALocalFilesFramesReachTheToolUntilItGoes)
+{
+    QLocalCfg::Instance()->SetDataOutputFolder(m_root.filePath("out"));
+    const unsigned w = 16, h = 8, frames = 40;
+    QByteArray data;
+    for (unsigned f = 0; f < frames; ++f)
+        for (unsigned i = 0; i < w * h; ++i)
+            data.append(char((f * 7 + i * 13) & 0xFF));
+    const QString path = m_root.filePath("belt_w16_h8_pMono8_f50.raw");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    auto task = std::make_unique<QLocalTask>(-6);
+    ASSERT_TRUE(task->ReadLocalFile(path));
+    task->SetDisplayWnd(reinterpret_cast<void*>(0x4343));
+    task->RenderManager()->SetDisplayRectWaitMs(0);
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    task->SetMainDisplayRect(&full, &full);
+    auto window = std::make_unique<VeskHistogramWidget>(-6, nullptr);
+    window->worker()->setInterval(5);
+    window->LocalFileSetCallBack(task.get());
+    EXPECT_EQ(task->RenderManager()->DisplayFrameUser(), window->intake());
+    window->show();
+    task->ActionLocalPlaying();
+    EXPECT_TRUE(TestWait::until([&] { return !window->table()->isRowHidden(0); }, 20000));
+    window.reset();
+    EXPECT_EQ(task->RenderManager()->DisplayFrameUser(), nullptr);
 }
 
 // ---- on a camera's render manager ---------------------------------------------------------
