@@ -13,13 +13,19 @@
 #include <VeskHistogramWidget.h>
 #include <VeskHistogramWorker.h>
 
+#include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QFunction.h>
 #include <QLocalCfg.h>
 #include <QLocalTask.h>
 #include <QRenderManager.h>
+#include <QRenderToolBar.h>
+#include <QRenderWidget.h>
 #include <QTaskManager.h>
+#include <VeskAnalysisTools.h>
+#include <VeskCommonTypes.h>
+#include <VeskListenTools.h>
 #include <VeskTestHooks.h>
 #include <basekit/VeskClientStatus.h>
 #include <basekit/VeskErrorDefine.h>
@@ -40,6 +46,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
@@ -222,6 +229,11 @@ Frame tenAndTwenty()
 {
     return monoFrame(5, 4, [](unsigned i) { return i < 5 ? 10 : 20; });
 }
+
+class HistogramOnCameraView : public HistogramWindow {
+protected:
+    static constexpr long kViewCameraId = 73;
+};
 
 // ---- the window's cases ------------------------------------------------------------------
 
@@ -638,6 +650,62 @@ TEST_F(HistogramWindow, OnARaspberryPiTheRoiRowIsHidden)
     VeskInterface::TestHooks::setSystemCommandRunner({});
     EXPECT_FALSE(pi.roiRow()->isVisibleTo(&pi));
     EXPECT_TRUE(m_window->roiRow()->isVisibleTo(m_window.get()));
+}
+
+// ---- in a camera view -----------------------------------------------------------------
+
+// The view makes its tool and overlay through the analysis tools, shows and
+// hides the tool from its toolbar's command, closes it when a drawing mode
+// starts on its camera and deletes both as it goes.
+TEST_F(HistogramOnCameraView, TheViewBuildsShowsClosesAndDeletesItsTool)
+{
+    VeskAnalysisTools tools;
+    COMMONINTERFACE::setAnalysisTools(&tools);
+    auto view = std::make_unique<QRenderWidget>(kViewCameraId);
+    QPointer<QWidget> tool = view->histogramWidget();
+    QPointer<QWidget> overlay = view->histogramSubWidget();
+    ASSERT_TRUE(tool);
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(qobject_cast<VeskHistogramWidget*>(tool.data()));
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_FALSE(overlay->isVisible());
+    QSignalSpy region(view.get(), &QRenderWidget::sigROIVisible);
+
+    view->onToolBarBtnClicked(QRenderWidget::CmdHistogram);
+    EXPECT_TRUE(tool->isVisible());
+    ASSERT_TRUE(view->embeddedToolBar());
+    EXPECT_TRUE(view->embeddedToolBar()->isHistogramShown());
+    view->onToolBarBtnClicked(QRenderWidget::CmdHistogram);
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_FALSE(view->embeddedToolBar()->isHistogramShown());
+    ASSERT_GE(region.count(), 1);
+    EXPECT_FALSE(region.last().at(0).toBool());
+
+    // A drawing mode started on this camera closes the tool.
+    view->onToolBarBtnClicked(QRenderWidget::CmdHistogram);
+    ASSERT_TRUE(tool->isVisible());
+    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_AOI);
+    _DRAW_MODE_CHANGE_INFO_ info;
+    info.lCameraID = kViewCameraId;
+    view->notify(VESK_EVENT_DRAW_MODE_CHANGED, &info);
+    COMMONINTERFACE::setDrawingMode(COMMONINTERFACE::DrawingMode_None);
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_FALSE(view->embeddedToolBar()->isHistogramShown()) << "the tool's close reached the view";
+
+    // The view's mouse position reaches the tool's location boxes.
+    auto* window = qobject_cast<VeskHistogramWidget*>(tool.data());
+    window->intake()->setFirstShowPending(false);
+    window->worker()->step();
+    Frame f(8 * 6, 9);
+    displayFrameDataFunc(f.data(), unsigned(f.size()), 8, 6, 0, VeskPixel::Mono8, window->intake());
+    emit view->SigMousePos(QPoint(3, 2));
+    EXPECT_EQ(window->locationX()->value(), 3);
+    EXPECT_EQ(window->locationY()->value(), 2);
+
+    view.reset();
+    EXPECT_FALSE(tool) << "deleted with the view";
+    EXPECT_FALSE(overlay);
+    COMMONINTERFACE::setAnalysisTools(nullptr);
 }
 
 // ---- on a local file's render manager ---------------------------------------------------
