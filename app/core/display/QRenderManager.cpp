@@ -82,6 +82,12 @@ void QRenderManager::SetDisplayFrameCall(DisplayFrameFunc fn, void* user)
     m_pFrameFn = fn;
 }
 
+void* QRenderManager::DisplayFrameUser() const
+{
+    std::lock_guard<std::mutex> lock(m_frameMutex);
+    return m_pFrameFn ? m_pFrameUser : nullptr;
+}
+
 void QRenderManager::SetPlayWnd(void* window, int width, int height)
 {
     m_nWndWidth = width;

@@ -54,7 +54,12 @@ public:
 
     // Wiring.
     void SetGetFrameDataCallBack(FrameRateFunc rateFn, FrameDataFunc dataFn, void* user);
+    // Returns once a call of the callback it replaces has ended: the frame
+    // lock it takes is held around every call. Never to be called while
+    // holding a lock the callback takes.
     void SetDisplayFrameCall(DisplayFrameFunc fn, void* user);
+    // The user data of the display callback registered now (null without).
+    void* DisplayFrameUser() const;
     void SetPlayWnd(void* window, int width, int height);
     // The camera task that owns the manager and takes the overlay's
     // temperatures; none (the default) draws no overlay. The owner outlives

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLocalTask;
+class QRenderWidget;
 class QWidget;
 struct _VESK_WHITE_BALANCE_PARAM_;
 
@@ -26,6 +28,22 @@ public:
     virtual int execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId, int minimum,
         int maximum, float frameRate, QWidget* parent)
         = 0;
+
+    // The histogram tool of a camera view: its window (hidden, a child of
+    // parent) and the overlay that stands in for it over the view's preview
+    // (hidden). The view connects their signals by signature and owns both.
+    // Null when the tool cannot be made; tools that have no histogram leave
+    // these as they are, and the view works on without it.
+    virtual QWidget* createHistogramWidget(long /*cameraId*/, QWidget* /*parent*/) { return nullptr; }
+    virtual QWidget* createHistogramSubWidget(QRenderWidget* /*view*/, QWidget* /*parent*/)
+    {
+        return nullptr;
+    }
+    // The view's calls on a window made by createHistogramWidget: frame
+    // processing on (display started) or off (grabbing stopped), and the
+    // frame callback registered on the view's local-file task.
+    virtual void histogramSetWork(QWidget* /*histogram*/, bool /*on*/) { }
+    virtual void histogramLocalFileSetCallBack(QWidget* /*histogram*/, QLocalTask* /*task*/) { }
 
 protected:
     // Registered for the program's life, never deleted through this

@@ -2,6 +2,7 @@
 // life cycle, rotation, commands, the context menu and the listener events.
 #include "QRenderWidget.h"
 
+#include "IVeskAnalysisTools.h"
 #include "IVeskFeaturePanel.h"
 #include "IVeskFeatureTree.h"
 #include "QPrevStatusBar.h"
@@ -201,6 +202,12 @@ bool QRenderWidget::InitCtrl()
             if (m_pRecordingTip)
                 m_pRecordingTip->SetLocalTaskHandle(m_pLocalTask);
         }
+        // A view whose histogram tool cannot be made works on without it.
+        if (IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools()) {
+            m_pHistogramWidget = tools->createHistogramWidget(m_lCameraID, multiView);
+            if (m_pHistogramWidget)
+                m_pHistogramSubWidget = tools->createHistogramSubWidget(this, COMMONINTERFACE::mainWindow());
+        }
     }
     m_pStatusBar->setFixedHeight(29);
     return true;
@@ -288,6 +295,7 @@ bool QRenderWidget::InitSignals()
     }));
     if (QFunction* messages = QFunction::Instance())
         link(connect(messages, &QFunction::SigStopRender, this, &QRenderWidget::OnSigStopRender));
+    connectHistogram();
     if (m_pCrossHelperWidget) {
         link(connect(m_pCrossHelperWidget, &VeskCrossHelperWidget::SigHideCross, this,
             &QRenderWidget::OnCrossHelperBtnClicked));
@@ -297,8 +305,36 @@ bool QRenderWidget::InitSignals()
     return ok;
 }
 
+void QRenderWidget::connectHistogram()
+{
+    QWidget* tool = m_pHistogramWidget;
+    QWidget* overlay = m_pHistogramSubWidget;
+    if (!tool)
+        return;
+    // By signature: the tool's classes are the analysis tools', above the view.
+    bool ok = connect(this, SIGNAL(SigMousePos(QPoint)), tool, SLOT(onMousePos(QPoint)))
+        && connect(tool, SIGNAL(sigROIVisible(bool, bool)), m_pPreviewWidget,
+            SLOT(onHistogramROIVisibleChange(bool, bool)))
+        && connect(m_pPreviewWidget, SIGNAL(SigHistogramROIChanged(QRect)), tool, SLOT(onROIChanged(QRect)))
+        && connect(tool, SIGNAL(SigCloseHistogram()), this, SLOT(OnCloseHistogram()));
+    if (ok && overlay) {
+        ok = connect(tool, SIGNAL(sigShow(bool)), overlay, SLOT(onHistogramShow(bool)))
+            && connect(overlay, SIGNAL(sigShow(bool)), tool, SLOT(onSubHistogramShow(bool)))
+            && connect(this, SIGNAL(SigResize()), overlay, SLOT(onResize()))
+            && connect(tool,
+                SIGNAL(sigPlotDataOut(QVector<double>, QVector<double>, _DataRange_, int, bool, bool)),
+                overlay, SLOT(onPlotDataIn(QVector<double>, QVector<double>, _DataRange_, int, bool, bool)));
+    }
+    if (!ok)
+        qCritical("Camera view: the histogram tool could not be wired to the view.");
+}
+
 void QRenderWidget::Release()
 {
+    // The tool first: it takes its callback off the camera's or the file's
+    // render manager, and the overlay keeps a pointer to this view.
+    freeOwned(m_pHistogramSubWidget);
+    freeOwned(m_pHistogramWidget);
     if (m_pTempStrip) {
         m_pTempStrip->SetVisible(false);
         freeOwned(m_pTempStrip);
@@ -334,8 +370,6 @@ void QRenderWidget::Release()
     // line writes its settings as it goes.
     freeOwned(m_pGridWidget);
     freeOwned(m_pCrossHelperWidget);
-    m_pHistogramWidget = nullptr;
-    m_pHistogramSubWidget = nullptr;
     ClearTempCurveData();
 }
 
@@ -600,7 +634,15 @@ void QRenderWidget::OnStartRender()
     SetDisplayUpdatesEnabled(!m_bDisplay);
     UpdateStatusBar(true);
     OnCloseSubView();
+    setHistogramWork(true);
     update();
+}
+
+void QRenderWidget::setHistogramWork(bool on)
+{
+    IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools();
+    if (tools && m_pHistogramWidget)
+        tools->histogramSetWork(m_pHistogramWidget, on);
 }
 
 void QRenderWidget::OnStopGrabbing()
@@ -612,9 +654,10 @@ void QRenderWidget::OnStopGrabbing()
     m_pFrameInfoTimer->stop();
     m_pEmbeddedInfoTimer->stop();
     m_pTempInfoTimer->stop();
-    // The last values stay on show.
+    // The last values stay on show, the histogram's last picture too.
     OnTimerUpdateFrameInfo();
     OnTimerUpdateEmbeddedInfo();
+    setHistogramWork(false);
 }
 
 void QRenderWidget::OnStopRender()
@@ -746,7 +789,9 @@ void QRenderWidget::OnLocalFileOpen(const QString& path)
     OnRefreshTitle(path);
     if (!m_pLocalTask)
         return;
-    // The histogram tool, once it exists, registers its frame callback here.
+    IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools();
+    if (tools && m_pHistogramWidget)
+        tools->histogramLocalFileSetCallBack(m_pHistogramWidget, m_pLocalTask);
     m_pLocalTask->SetDisplayWnd(reinterpret_cast<void*>(GetRenderWnd()));
     if (m_pPreviewWidget)
         m_pPreviewWidget->DeliverRenderManagerHandle(m_pLocalTask->RenderManager());
@@ -806,13 +851,42 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
         OnGridEditorBtnClicked();
         return;
     case CmdHistogram:
-        // The histogram tool's command does nothing while the view has none.
+        OnHistogramBtnClicked();
         return;
     case CmdSharpness:
         OnSharpnessClicked();
         return;
     default:
         emit SigToolBarBtnClicked(nIndex, m_lCameraID);
+    }
+}
+
+void QRenderWidget::OnHistogramBtnClicked()
+{
+    if (!m_pHistogramWidget)
+        return;
+    const bool show = m_pHistogramWidget->isHidden();
+    if (show) {
+        m_pHistogramWidget->show();
+        m_pHistogramWidget->raise();
+    } else {
+        m_pHistogramWidget->hide();
+        emit sigROIVisible(false, false);
+        setCursor(Qt::ArrowCursor);
+    }
+    for (QRenderToolBar* bar : { m_pToolBar, m_pFloatToolBar }) {
+        if (bar)
+            bar->UpdateHistogramBtnImg(show);
+    }
+}
+
+void QRenderWidget::OnCloseHistogram()
+{
+    emit sigROIVisible(false, false);
+    setCursor(Qt::ArrowCursor);
+    for (QRenderToolBar* bar : { m_pToolBar, m_pFloatToolBar }) {
+        if (bar)
+            bar->UpdateHistogramBtnImg(false);
     }
 }
 
@@ -918,9 +992,13 @@ void QRenderWidget::notify(int event, void* data)
         const auto* info = static_cast<const _DRAW_MODE_CHANGE_INFO_*>(data);
         if (!info || info->lCameraID != m_lCameraID)
             return;
-        // The histogram overlay and tool, once they exist, are closed too.
-        if (COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None)
+        if (COMMONINTERFACE::drawingMode() != COMMONINTERFACE::DrawingMode_None) {
             OnCloseSubView();
+            if (m_pHistogramSubWidget)
+                m_pHistogramSubWidget->hide();
+            if (m_pHistogramWidget)
+                m_pHistogramWidget->close();
+        }
         return;
     }
     case VESK_EVENT_FULLSCREEN_CHANGED:

@@ -52,8 +52,6 @@ class QSubPrevWidget;
 // every step that needs it do nothing.
 class VeskCrossHelperWidget;
 class VeskGridWidget;
-class VeskHistogramSubWidget;
-class VeskHistogramWidget;
 class VeskRecordingTipWidget;
 class VeskTemperatureStrip;
 
@@ -213,6 +211,12 @@ public:
     QString GetCrossHelperConfigName();
     VeskCrossHelperWidget* crossHelperWidget() const { return m_pCrossHelperWidget; }
     VeskGridWidget* gridWidget() const { return m_pGridWidget; }
+    // The histogram tool and its overlay, made by the analysis tools; null
+    // without them.
+    QWidget* histogramWidget() const { return m_pHistogramWidget; }
+    QWidget* histogramSubWidget() const { return m_pHistogramSubWidget; }
+    // The toolbar's histogram command: shows a hidden tool, hides a shown one.
+    void OnHistogramBtnClicked();
     void CalcToolBarPos();
     void DoWidgetSizeChanged(bool fromToolBarCheck);
     // The recording overlay to the preview's top right corner.
@@ -315,6 +319,8 @@ public slots:
     void OnSigStopRender(long lCameraID);
     void OnLocalThreadFinished();
     void OnRefreshTitle(QString strName);
+    // The tool closed itself: the region tool goes and the buttons show off.
+    void OnCloseHistogram();
 
 protected:
     bool event(QEvent* event) override;
@@ -339,6 +345,9 @@ private:
     bool InitCtrl();
     bool InitLayout();
     bool InitSignals();
+    // The histogram tool's signals to the view, the preview and the overlay.
+    void connectHistogram();
+    void setHistogramWork(bool on);
     void Release();
     void rotate(bool left);
     void applyModeChange(void* data);
@@ -388,8 +397,10 @@ private:
     QSubPrevWidget* m_pSubPrevWidget = nullptr;
     QStatusItemSelectWidget* m_pStatusItemSelect = nullptr;
     VeskRecordingTipWidget* m_pRecordingTip = nullptr;
-    VeskHistogramWidget* m_pHistogramWidget = nullptr;
-    VeskHistogramSubWidget* m_pHistogramSubWidget = nullptr;
+    // Reached through their signals and IVeskAnalysisTools: the tools sit
+    // above the view. The view deletes both as it goes.
+    QWidget* m_pHistogramWidget = nullptr;
+    QWidget* m_pHistogramSubWidget = nullptr;
     CustomMenu* m_pContextMenu = nullptr;
     QAction* m_pActions[ActionCount] = {};
     QGridLayout* m_pGridLayout = nullptr;

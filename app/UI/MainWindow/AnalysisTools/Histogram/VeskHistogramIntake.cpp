@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -443,6 +444,18 @@ void VeskHistogramIntake::pushData(unsigned char* data, unsigned length, unsigne
         // Frames are converted and copied only while the worker will take
         // them: shown, its loop stepping, and not held by a drawing.
         if (!m_pWorker || m_bFirstShowPending || !m_pWorker->isHadStartWork() || m_pWorker->IsBusy())
+            return;
+        // While the worker's loop sleeps, a frame already waiting is kept
+        // until shortly before the next step (two frame gaps ahead), from
+        // when on every frame replaces it: the step still takes the newest,
+        // and a fast camera is not copied or converted hundreds of times
+        // for one step.
+        const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        const int64_t gap = m_nLastFrameMs ? now - m_nLastFrameMs : 0;
+        m_nLastFrameMs = now;
+        if (!m_pWorker->isStepDueWithin(2 * gap + 20) && m_pWorker->hasWaitingFrame())
             return;
         Conversion conv {};
         const bool computed = isComputed(pixelType);

@@ -129,6 +129,7 @@ private:
     VeskGvspPixelType m_lastDrawnFormat = VeskPixel::Undefined;
     bool m_bFirstShowPending = true;
     bool m_bWork = true;
+    int64_t m_nLastFrameMs = 0; // when the last frame came, steady clock
 };
 
 // The display callback the tool registers on a render manager; the user data

@@ -8,9 +8,17 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
+
+int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 uint32_t readValue(const unsigned char* p, int bytes)
 {
@@ -318,13 +326,29 @@ void VeskHistogramWorker::doWork()
         return;
     while (m_bRunning) {
         step();
-        QThread::msleep(static_cast<unsigned long>(m_nIntervalMs.load()));
+        const int interval = m_nIntervalMs.load();
+        m_nNextStepMs = steadyMs() + interval;
+        QThread::msleep(static_cast<unsigned long>(interval));
     }
+    m_nNextStepMs = 0;
+}
+
+bool VeskHistogramWorker::isStepDueWithin(int64_t leadMs) const
+{
+    const int64_t next = m_nNextStepMs.load();
+    return next == 0 || steadyMs() + leadMs >= next;
+}
+
+bool VeskHistogramWorker::hasWaitingFrame()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pIn->fresh;
 }
 
 void VeskHistogramWorker::stopWork()
 {
     m_bRunning = false;
+    m_nNextStepMs = 0;
     m_bHadStartWork = false;
 }
 

@@ -43,6 +43,11 @@ public:
             fill);
 
     void stopWork();
+    // Whether the loop's next step is due within leadMs, or no loop is
+    // stepping (steps are made by hand); a frame that arrives earlier
+    // replaces one that waits in the input slot for nothing.
+    bool isStepDueWithin(int64_t leadMs) const;
+    bool hasWaitingFrame();
     bool IsBusy() const { return m_bBusy; }
     void releaseBusy() { m_bBusy = false; }
     bool isHadStartWork() const { return m_bHadStartWork; }
@@ -90,4 +95,7 @@ private:
     std::atomic<bool> m_bRunning { false };
     std::atomic<bool> m_bHadStartWork { false };
     std::atomic<int> m_nIntervalMs { 400 };
+    // When the loop steps next, steady-clock milliseconds; 0 while no loop
+    // sleeps towards a step.
+    std::atomic<int64_t> m_nNextStepMs { 0 };
 };

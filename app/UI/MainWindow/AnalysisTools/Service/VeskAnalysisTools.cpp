@@ -3,6 +3,8 @@
 #include <FlatFiledCorrectDlg.h>
 #include <VeskAWBWidget.h>
 #include <VeskDeadPixelDialog.h>
+#include <VeskHistogramSubWidget.h>
+#include <VeskHistogramWidget.h>
 
 #include <Pixmill.h>
 
@@ -69,4 +71,32 @@ int VeskAnalysisTools::execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* rec
         return 0;
     *record = ratios;
     return 1;
+}
+
+QWidget* VeskAnalysisTools::createHistogramWidget(long cameraId, QWidget* parent)
+{
+    auto* window = new (std::nothrow) VeskHistogramWidget(cameraId, parent);
+    if (window)
+        window->hide();
+    return window;
+}
+
+QWidget* VeskAnalysisTools::createHistogramSubWidget(QRenderWidget* view, QWidget* parent)
+{
+    auto* overlay = new (std::nothrow) VeskHistogramSubWidget(view, parent);
+    if (overlay)
+        overlay->hide();
+    return overlay;
+}
+
+void VeskAnalysisTools::histogramSetWork(QWidget* histogram, bool on)
+{
+    if (auto* window = qobject_cast<VeskHistogramWidget*>(histogram))
+        window->SetWork(on);
+}
+
+void VeskAnalysisTools::histogramLocalFileSetCallBack(QWidget* histogram, QLocalTask* task)
+{
+    if (auto* window = qobject_cast<VeskHistogramWidget*>(histogram))
+        window->LocalFileSetCallBack(task);
 }

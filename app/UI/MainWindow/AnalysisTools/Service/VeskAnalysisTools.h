@@ -12,4 +12,8 @@ public:
     void flatFieldBeforeDelete(QWidget* dialog) override;
     int execWhiteBalanceAssistant(_VESK_WHITE_BALANCE_PARAM_* record, long cameraId, int minimum, int maximum,
         float frameRate, QWidget* parent) override;
+    QWidget* createHistogramWidget(long cameraId, QWidget* parent) override;
+    QWidget* createHistogramSubWidget(QRenderWidget* view, QWidget* parent) override;
+    void histogramSetWork(QWidget* histogram, bool on) override;
+    void histogramLocalFileSetCallBack(QWidget* histogram, QLocalTask* task) override;
 };
