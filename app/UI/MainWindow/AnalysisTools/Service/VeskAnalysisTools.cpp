@@ -13,18 +13,6 @@
 
 #include <new>
 
-namespace {
-
-void skipOnce(bool& logged, const char* what)
-{
-    if (logged)
-        return;
-    logged = true;
-    qInfo().noquote() << QStringLiteral("Analysis tools: %1").arg(QLatin1String(what));
-}
-
-} // namespace
-
 void VeskAnalysisTools::execDeadPixelDialog(long cameraId, QWidget* parent)
 {
     // A local object for one modal run; its destructor waits for a transfer
