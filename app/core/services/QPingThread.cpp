@@ -2,22 +2,22 @@
 
 #include <basekit/VeskRaceCheck.h>
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtDebug>
+
+#include <mutex>
 
 namespace {
 // ping -w 1 ends after one second; leave it room to start and to exit.
 constexpr int kPingTimeoutMs = 3000;
 
-QMutex s_defaultMutex; // s_defaultRunner
+std::mutex s_defaultMutex; // s_defaultRunner
 QPingThread::ProcessRunner s_defaultRunner;
 
 QPingThread::ProcessRunner defaultRunner()
 {
-    QMutexLocker lock(&s_defaultMutex);
+    std::lock_guard<std::mutex> lock(s_defaultMutex);
     if (s_defaultRunner)
         return s_defaultRunner;
     return [](const QString& program, const QStringList& arguments) {
@@ -34,7 +34,7 @@ QPingThread::QPingThread(QObject* parent)
 
 void QPingThread::setDefaultRunner(ProcessRunner runner)
 {
-    QMutexLocker lock(&s_defaultMutex);
+    std::lock_guard<std::mutex> lock(s_defaultMutex);
     s_defaultRunner = std::move(runner);
 }
 
