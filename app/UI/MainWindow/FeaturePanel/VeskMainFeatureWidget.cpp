@@ -42,14 +42,15 @@ constexpr int kGroupStretch = 195;
 constexpr int kPageStretch = 321;
 constexpr int kListenerPriority = 1;
 
-// A step whose part is not in the program yet, said once.
+// A step whose part the panel runs without (not installed, or not built),
+// said once.
 void skipOnce(bool& logged, const char* what)
 {
     if (logged)
         return;
     logged = true;
     qWarning().noquote()
-        << QStringLiteral("Feature panel: %1 is not in the program yet; skipped").arg(QLatin1String(what));
+        << QStringLiteral("Feature panel: runs without %1; skipped").arg(QLatin1String(what));
 }
 
 QString& translationFileOverride()

@@ -143,7 +143,7 @@ void skipAssistantOnce()
         return;
     s_logged = true;
     qWarning().noquote() << QStringLiteral(
-        "Common Features: the white-balance assistant is not in the program yet; skipped");
+        "Common Features: no analysis tools are registered; the white-balance assistant is skipped");
 }
 
 } // namespace
