@@ -21,6 +21,7 @@ namespace {
 const char* const kLabelColour = "DB_COLOR_CommonColor_Font_Mid_Black";
 const char* const kHintColour = "DB_COLOR_CommonColor_Tip_Label_Font";
 constexpr int kRowHeight = 32;
+constexpr int kHeight = 257;
 constexpr unsigned kPortLimit = 65536;
 
 int s_failingStep = 0;
@@ -173,7 +174,7 @@ bool QMulitcastSettingDlg::InitLayout()
     // The fields and their labels are as wide as the language needs; the
     // window grows by what they need beyond its own width.
     const int needed = 40 + m_nLabelWidth + m_nFieldWidth + 40;
-    setFixedSize(qMax(390, needed + 10), 257);
+    setFixedSize(qMax(390, needed + 10), kHeight);
     return true;
 }
 
@@ -233,6 +234,28 @@ void QMulitcastSettingDlg::showAddressAndPort(bool shown)
              static_cast<QWidget*>(m_pPortLabel), static_cast<QWidget*>(m_pPortEdit) })
         if (w)
             w->setVisible(shown);
+    fitHeight();
+}
+
+void QMulitcastSettingDlg::setVisible(bool visible)
+{
+    CustomMainWindow::setVisible(visible);
+    if (!visible || !m_pCentral || m_nFrameHeight >= 0)
+        return;
+    if (layout())
+        layout()->activate();
+    m_nFrameHeight = height() - m_pCentral->height();
+    fitHeight();
+}
+
+void QMulitcastSettingDlg::fitHeight()
+{
+    if (!m_pMainLayout || m_nFrameHeight < 0)
+        return;
+    // With both hints the six rows need more than the window's own height;
+    // it never gets smaller than that.
+    m_pMainLayout->invalidate();
+    setFixedHeight(qMax(kHeight, m_nFrameHeight + m_pMainLayout->sizeHint().height()));
 }
 
 void QMulitcastSettingDlg::SetMulitcastInfo(bool cameraOpen, const _STRUCT_MULTICAST_& setting)
@@ -241,8 +264,7 @@ void QMulitcastSettingDlg::SetMulitcastInfo(bool cameraOpen, const _STRUCT_MULTI
         return;
     m_pAddressEdit->setText(VeskInterface::numIP2StrIP(static_cast<int>(setting.nGroupAddress)));
     m_pPortEdit->setText(QString::number(setting.nPort));
-    const QStringList roles
-        = { tr("Controller and Data Receiver"), tr("Controller"), tr("Data receiver") };
+    const QStringList roles = { tr("Controller and Data Receiver"), tr("Controller"), tr("Data receiver") };
     m_pRoleBox->clear();
     if (setting.nRole == 2) {
         m_pRoleBox->addItems(roles);
@@ -328,6 +350,7 @@ void QMulitcastSettingDlg::onFinishededit()
         m_pPortHint->setVisible(!CheckIPport(m_pPortEdit->text()));
     else if (edit == m_pAddressEdit && m_pAddressEdit)
         m_pAddressHint->setVisible(!CheckIPAddress(m_pAddressEdit->text()));
+    fitHeight();
 }
 
 void QMulitcastSettingDlg::cOnOKClicked()

@@ -40,6 +40,9 @@ public:
 
     void cOnOKClicked() override;
     void RefreshWidgetInfo();
+    // Shown, the window grows when the rows and hints shown need more room
+    // than its height gives them.
+    void setVisible(bool visible) override;
 
     // The texts naming the allowed port range.
     static QString portHintText();
@@ -73,6 +76,7 @@ private:
     bool InitLayout();
     bool InitSignals();
     void showAddressAndPort(bool shown);
+    void fitHeight();
 
     CustomLabel* m_pRoleLabel = nullptr;
     CustomComboBox* m_pRoleBox = nullptr;
@@ -91,4 +95,6 @@ private:
     QWidget* m_pCentral = nullptr;
     int m_nLabelWidth = 90;
     int m_nFieldWidth = 227;
+    // What the title and button bars take of the height, known once shown.
+    int m_nFrameHeight = -1;
 };

@@ -75,7 +75,8 @@ int VeskDeviceToolsService::execForceIPDialog(
     return dialog.exec();
 }
 
-int VeskDeviceToolsService::execMulticastDialog(QWidget* parent, bool cameraOpen, _STRUCT_MULTICAST_& settings)
+int VeskDeviceToolsService::execMulticastDialog(
+    QWidget* parent, bool cameraOpen, _STRUCT_MULTICAST_& settings)
 {
     QMulitcastSettingDlg dialog(parent);
     if (!dialog.InitWidget()) {
@@ -109,7 +110,8 @@ void VeskDeviceToolsService::SetDeviceListWidget(QWidget* actionCommandWidget, Q
     window->SetDeviceListWidget(dynamic_cast<IVeskDeviceList*>(deviceList));
 }
 
-int VeskDeviceToolsService::execBauderatesDlg(long cameraId, const _LUMO_DEVICE_INFO_EX_& device, QWidget* parent)
+int VeskDeviceToolsService::execBauderatesDlg(
+    long cameraId, const _LUMO_DEVICE_INFO_EX_& device, QWidget* parent)
 {
     _LUMO_DEVICE_INFO_EX_ record = device;
     VeskBauderatesDlg dialog(cameraId, &record, parent);

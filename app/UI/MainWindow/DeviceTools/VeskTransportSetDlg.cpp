@@ -43,8 +43,8 @@ int shownValue(unsigned value, int shift)
 
 } // namespace
 
-VeskTransportSetDlg::VeskTransportSetDlg(
-    long cameraId, const char* title, std::vector<Row> rows, ReadRule rule, bool stretchAround, QWidget* parent)
+VeskTransportSetDlg::VeskTransportSetDlg(long cameraId, const char* title, std::vector<Row> rows,
+    ReadRule rule, bool stretchAround, QWidget* parent)
     : CustomMainWindow(parent)
     , m_lCameraId(cameraId)
     , m_eRule(rule)
@@ -78,6 +78,7 @@ CustomLabel* VeskTransportSetDlg::caption(int row) const
 void VeskTransportSetDlg::initUI(bool stretchAround)
 {
     auto* central = new QWidget(this);
+    m_pCentral = central;
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(40, 40, 20, 50);
     column->setSpacing(6);
@@ -112,6 +113,18 @@ void VeskTransportSetDlg::initUI(bool stretchAround)
     setFixedSize(width + 263, 225);
 }
 
+void VeskTransportSetDlg::setVisible(bool visible)
+{
+    CustomMainWindow::setVisible(visible);
+    if (!visible || m_bFitted || !m_pCentral || !m_pCentral->layout())
+        return;
+    m_bFitted = true;
+    if (layout())
+        layout()->activate();
+    const int frame = height() - m_pCentral->height();
+    setFixedHeight(std::max(height(), frame + m_pCentral->layout()->sizeHint().height()));
+}
+
 QCameraTask* VeskTransportSetDlg::camera() const
 {
     QTaskManager* manager = QTaskManager::Instance();
@@ -122,8 +135,12 @@ QCameraTask* VeskTransportSetDlg::camera() const
 void VeskTransportSetDlg::initData()
 {
     QCameraTask* task = camera();
-    if (m_rows.empty() || !task)
+    if (!task) {
+        // Nothing was read: no row is offered.
+        for (Line& line : m_rows)
+            line.spin->setEnabled(false);
         return;
+    }
     const bool grabbing = task->IsShotting();
     bool stopped = false;
     for (Line& line : m_rows) {

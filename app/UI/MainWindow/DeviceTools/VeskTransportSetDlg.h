@@ -39,6 +39,9 @@ public:
     ~VeskTransportSetDlg() override;
 
     void cOnOKClicked() override;
+    // Shown, the window grows when its rows need more room than its height
+    // leaves between the title and button bars.
+    void setVisible(bool visible) override;
 
     // For tests and screenshots.
     int rowCount() const { return int(m_rows.size()); }
@@ -66,6 +69,8 @@ private:
     void initData();
     QCameraTask* camera() const;
 
+    QWidget* m_pCentral = nullptr;
+    bool m_bFitted = false;
     long m_lCameraId;
     ReadRule m_eRule;
     std::vector<Line> m_rows;

@@ -110,8 +110,8 @@ const std::vector<BaudCase> kCases = {
         nullptr, 0, false, 0, 0x10 },
     { "same_rate_chosen_again", 0x1F, 0x10, { "9600", "19200", "38400", "57600", "115200" }, "115200",
         "115200", 0, false, 0, 0x10 },
-    { "new_rate_written", 0x1F, 0x1, { "9600", "19200", "38400", "57600", "115200" }, "9600", "57600", 0, true,
-        1, 0x8 },
+    { "new_rate_written", 0x1F, 0x1, { "9600", "19200", "38400", "57600", "115200" }, "9600", "57600", 0,
+        true, 1, 0x8 },
     { "top_rate_and_automax", 0x80 | 0x40000000, 0x80, { "921600", "AUTOMAX" }, "921600", "AUTOMAX", 0, true,
         1, 0x40000000 },
     { "injected_write_failure_warns", 0x1F, 0x1, { "9600", "19200", "38400", "57600", "115200" }, "9600",
@@ -120,8 +120,8 @@ const std::vector<BaudCase> kCases = {
     { "mask_zero_empty", 0x0, 0x0, {}, "", nullptr, 0, false, 0, 0x0 },
     { "current_two_bits_empty", 0x1F, 0x3, {}, "", nullptr, 0, false, 0, 0x3 },
     { "current_unknown_bit_empty", 0x1F | 0x100, 0x100, {}, "", nullptr, 0, false, 0, 0x100 },
-    { "unknown_bits_left_out", 0x3 | 0x100 | 0x80000000, 0x2, { "9600", "19200" }, "19200", "9600", 0, true, 1,
-        0x1 },
+    { "unknown_bits_left_out", 0x3 | 0x100 | 0x80000000, 0x2, { "9600", "19200" }, "19200", "9600", 0, true,
+        1, 0x1 },
 };
 
 class BaudDialog : public ::testing::TestWithParam<std::tuple<BaudCase, Path>> {
@@ -146,8 +146,9 @@ TEST_P(BaudDialog, ListsTheRatesAndWritesOnlyANewOne)
     ASSERT_TRUE(loadCamera(dir, c.mask, c.current));
     _LUMO_DEVICE_INFO_EX_ record {};
     ASSERT_TRUE(SimCamera::findDevice(LUMO_INTERFACE_CAMERALINK, kSerial, &record));
-    if (path == Path::Task)
+    if (path == Path::Task) {
         ASSERT_TRUE(CameraTaskFixture::connectRegistered(kClId, LUMO_INTERFACE_CAMERALINK, kSerial));
+    }
     VeskSim_ResetCallCounts();
 
     MessageBoxTrap boxes;
@@ -213,8 +214,9 @@ TEST(BaudDialogReads, AFailedReadLeavesTheListEmpty)
         CameraTaskFixture::resetSdk();
         _LUMO_DEVICE_INFO_EX_ record {};
         ASSERT_TRUE(SimCamera::findDevice(LUMO_INTERFACE_CAMERALINK, kSerial, &record));
-        if (c.path == Path::Task)
+        if (c.path == Path::Task) {
             ASSERT_TRUE(CameraTaskFixture::connectRegistered(kClId, LUMO_INTERFACE_CAMERALINK, kSerial));
+        }
         VeskSim_InjectFault(c.function, VESK_ST_GIGE_NETWORK, VESKSIM_FAULT_ALWAYS, 0);
         {
             VeskBauderatesDlg dialog(kClId, &record);
@@ -284,7 +286,8 @@ TEST_P(BaudPictures, TheDialogFits)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.rateBox()->count(), 5);
     TestWait::pumpFor(30);
-    EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "") << skin << " " << language;
+    EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
+        << skin << " " << language;
     EXPECT_TRUE(dialog.grab().save(
         dir + QStringLiteral("/baud-rate-%1-%2.png").arg(QLatin1String(skin), QLatin1String(language))));
     VeskInterface::setLanguage(QString());

@@ -67,16 +67,8 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
     LogKeeper log;
     IVeskDeviceTools* tools = VeskDeviceToolsService::service();
     QWidget parent;
-    _STRUCT_MULTICAST_ settings {};
-    _LUMO_DEVICE_INFO_EX_ device {};
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(tools->execMulticastDialog(&parent, false, settings), -1);
-        EXPECT_EQ(tools->execBauderatesDlg(1, device, &parent), -1);
-        EXPECT_EQ(tools->execGVCPDialog(1, &parent), 0u);
-        EXPECT_EQ(tools->execGVSPDialog(1, &parent), 0u);
-        tools->execUSBTransferDialog(1, &parent);
+    for (int round = 0; round < 2; ++round)
         EXPECT_EQ(tools->createFirmwareUpdateWidget(&parent), nullptr);
-    }
     EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
     // The action-command tool is in the program: a hidden window of the parent.
     QWidget* window = tools->createActionCommandWidget(&parent);
@@ -85,9 +77,7 @@ TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
     EXPECT_FALSE(window->isVisible());
     const QStringList lines = LogKeeper::lines();
     EXPECT_TRUE(lines.filter(QStringLiteral("action-command tool")).isEmpty());
-    for (const char* tool :
-        { "multicast settings dialog", "Camera Link baud-rate dialog", "GigE control-channel dialog",
-            "GigE stream-channel dialog", "USB3 Vision transfer dialog", "firmware update dialog" }) {
+    for (const char* tool : { "firmware update dialog" }) {
         const QString line = QStringLiteral("Device tools: no %1 in this program").arg(QLatin1String(tool));
         EXPECT_EQ(lines.count(line), 1) << tool;
     }

@@ -68,22 +68,10 @@ struct AddressCase {
 };
 
 const AddressCase kAddresses[] = {
-    { "224.0.0.1", true },
-    { "239.255.255.255", true },
-    { "239.192.1.1", true },
-    { "230.0.0.0", true },
-    { "223.1.1.1", false },
-    { "240.0.0.1", false },
-    { "239.1.1", false },
-    { "239.1.1.1.1", false },
-    { "239..1.1", false },
-    { "239.1.1.256", false },
-    { "239.1.1.a", false },
-    { "239.1.1.", false },
-    { "239.1.1.-1", false },
-    { " 239.1.1.1", false },
-    { "239.1.1.1 ", false },
-    { "+239.1.1.1", false },
+    { "224.0.0.1", true }, { "239.255.255.255", true }, { "239.192.1.1", true }, { "230.0.0.0", true },
+    { "223.1.1.1", false }, { "240.0.0.1", false }, { "239.1.1", false }, { "239.1.1.1.1", false },
+    { "239..1.1", false }, { "239.1.1.256", false }, { "239.1.1.a", false }, { "239.1.1.", false },
+    { "239.1.1.-1", false }, { " 239.1.1.1", false }, { "239.1.1.1 ", false }, { "+239.1.1.1", false },
     { "239.1.1.99999999999999999999", false },
     { "\xef\xbc\x92\xef\xbc\x93\xef\xbc\x99.1.1.1", false }, // full-width digits
 };
@@ -192,14 +180,14 @@ const std::vector<RoleCase> kRoles = {
         true, true, false, "239.192.1.1", "1042", false, 2, true, 0xEFC00101u, 1042 },
     { "open_switched_off_rows_hidden", true, setting(1, false), { kBoth, kController }, 1, false, true, false,
         false, true, "239.192.1.1", "1042", false, 1, false, 0xEFC00101u, 1042 },
-    { "open_switched_off_then_on", true, setting(0, false), { kBoth, kController }, 0, false, true, false, false,
-        true, "239.192.1.1", "1042", true, 0, true, 0xEFC00101u, 1042 },
+    { "open_switched_off_then_on", true, setting(0, false), { kBoth, kController }, 0, false, true, false,
+        false, true, "239.192.1.1", "1042", true, 0, true, 0xEFC00101u, 1042 },
     { "open_switched_on", true, setting(0, true), { kBoth, kController }, 0, false, true, true, true, true,
         "239.192.1.1", "1042", false, 0, true, 0xEFC00101u, 1042 },
     { "unknown_role_first_entry", false, setting(7, true), { kBoth, kController }, 0, true, false, true, true,
         true, "239.192.1.1", "1042", false, 0, true, 0xEFC00101u, 1042 },
-    { "negative_role_first_entry", true, setting(-1, true), { kBoth, kController }, 0, false, true, true, true,
-        true, "239.192.1.1", "1042", false, 0, true, 0xEFC00101u, 1042 },
+    { "negative_role_first_entry", true, setting(-1, true), { kBoth, kController }, 0, false, true, true,
+        true, true, "239.192.1.1", "1042", false, 0, true, 0xEFC00101u, 1042 },
 };
 
 class MulticastRoles : public ::testing::TestWithParam<RoleCase> {
@@ -433,6 +421,20 @@ TEST_P(MulticastPictures, TheDialogFits)
         TestWait::pumpFor(30);
         EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
             << s.name << " " << skin << " " << language;
+        // The rows shown have room of their own, inside the window's content
+        // (above the OK button).
+        std::vector<QRect> places;
+        for (QWidget* w : std::initializer_list<QWidget*> { dialog.roleBox(), dialog.enableSwitch(),
+                 dialog.addressEdit(), dialog.addressHint(), dialog.portEdit(), dialog.portHint() })
+            if (w->isVisible())
+                places.push_back(QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()));
+        const int okTop = dialog.cButton(0)->mapTo(&dialog, QPoint(0, 0)).y();
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].height(), 32) << s.name << " " << i;
+            EXPECT_LT(places[i].bottom(), okTop) << s.name << " " << i;
+            for (size_t j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].intersects(places[j])) << s.name << " " << i << " " << j;
+        }
         EXPECT_TRUE(dialog.grab().save(dir
             + QStringLiteral("/multicast-%1-%2-%3.png")
                   .arg(QLatin1String(s.name), QLatin1String(skin), QLatin1String(language))));

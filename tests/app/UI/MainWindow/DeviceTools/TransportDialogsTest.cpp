@@ -155,8 +155,8 @@ const std::vector<Case> kCases = {
     // USB3 Vision: the transfer size is shown in KB.
     { "usb_1mb_shows_1024_and_ok_writes_nothing", Usb, {}, nullptr, false, { 1024, 8 }, { true, true }, 0,
         { -1, -1 }, false, nullptr, false, { 1048576, 8 }, { 0, 0 } },
-    { "usb_kb_below_range_shown_clamped_and_kept", Usb, { 1024, 8 }, nullptr, false, { 64, 8 }, { true, true },
-        0, { -1, -1 }, false, nullptr, false, { 1024, 8 }, { 0, 0 } },
+    { "usb_kb_below_range_shown_clamped_and_kept", Usb, { 1024, 8 }, nullptr, false, { 64, 8 },
+        { true, true }, 0, { -1, -1 }, false, nullptr, false, { 1024, 8 }, { 0, 0 } },
     { "usb_size_off_kb_kept", Usb, { 1048576 + 512, 2 }, nullptr, false, { 1024, 2 }, { true, true }, 0,
         { -1, -1 }, false, nullptr, false, { 1048576 + 512, 2 }, { 0, 0 } },
     { "usb_channels_above_range_shown_clamped_and_kept", Usb, { 1048576, 20 }, nullptr, false, { 1024, 10 },
@@ -178,8 +178,8 @@ const std::vector<Case> kCases = {
     // GVCP: resend count and time-out.
     { "gvcp_defaults_ok_writes_nothing", Gvcp, {}, nullptr, false, { 3, 500 }, { true, true }, 0, { -1, -1 },
         false, nullptr, false, { 3, 500 }, { 0, 0 } },
-    { "gvcp_new_timeout_written", Gvcp, {}, nullptr, false, { 3, 500 }, { true, true }, 0, { -1, 1500 }, false,
-        nullptr, false, { 3, 1500 }, { 0, 1 } },
+    { "gvcp_new_timeout_written", Gvcp, {}, nullptr, false, { 3, 500 }, { true, true }, 0, { -1, 1500 },
+        false, nullptr, false, { 3, 1500 }, { 0, 1 } },
     { "gvcp_failed_resend_read_stops_filling", Gvcp, {}, "VESK_GIGE_GetRetryGvcpTimes", false, { -1, -1 },
         { false, false }, 1, { -1, -1 }, false, nullptr, false, { 3, 500 }, { 0, 0 } },
     { "gvcp_failed_timeout_read", Gvcp, {}, "VESK_GIGE_GetGvcpTimeout", false, { 3, -1 }, { true, false }, 1,
@@ -189,14 +189,14 @@ const std::vector<Case> kCases = {
     { "gvcp_grabbing_rows_off_nothing_written", Gvcp, {}, nullptr, true, { 3, 500 }, { false, false }, 0,
         { -1, -1 }, false, nullptr, false, { 3, 500 }, { 0, 0 } },
     // GVSP: the stream time-out.
-    { "gvsp_default_ok_writes_nothing", Gvsp, {}, nullptr, false, { 300 }, { true }, 0, { -1 }, false, nullptr,
-        false, { 300 }, { 0 } },
+    { "gvsp_default_ok_writes_nothing", Gvsp, {}, nullptr, false, { 300 }, { true }, 0, { -1 }, false,
+        nullptr, false, { 300 }, { 0 } },
     { "gvsp_new_timeout_written", Gvsp, {}, nullptr, false, { 300 }, { true }, 0, { 5000 }, false, nullptr,
         false, { 5000 }, { 1 } },
-    { "gvsp_failed_read_init_result", Gvsp, {}, "VESK_GIGE_GetGvspTimeout", false, { -1 }, { false }, 1, { -1 },
-        false, nullptr, false, { 300 }, { 0 } },
-    { "gvsp_failed_write_reported_dialog_stays", Gvsp, {}, nullptr, false, { 300 }, { true }, 0, { 900 }, false,
-        "VESK_GIGE_SetGvspTimeout", true, { 300 }, { 1 } },
+    { "gvsp_failed_read_init_result", Gvsp, {}, "VESK_GIGE_GetGvspTimeout", false, { -1 }, { false }, 1,
+        { -1 }, false, nullptr, false, { 300 }, { 0 } },
+    { "gvsp_failed_write_reported_dialog_stays", Gvsp, {}, nullptr, false, { 300 }, { true }, 0, { 900 },
+        false, "VESK_GIGE_SetGvspTimeout", true, { 300 }, { 1 } },
     { "gvsp_grabbing_row_off_nothing_written", Gvsp, {}, nullptr, true, { 300 }, { false }, 0, { -1 }, false,
         nullptr, false, { 300 }, { 0 } },
 };
@@ -230,29 +230,34 @@ TEST_P(TransportDialog, ShowsTheHeldValuesAndWritesOnlyWhatChanged)
     const Case& c = GetParam();
     hold(c.dialog, c.preset);
     const long id = c.dialog == Usb ? kUsbId : kGigeId;
-    if (c.grabbing)
+    if (c.grabbing) {
         ASSERT_TRUE(startGrabbing(id));
+    }
     if (c.readFault)
         VeskSim_InjectFault(c.readFault, VESK_ST_GIGE_NETWORK, VESKSIM_FAULT_ONCE, 0);
     VeskSim_ResetCallCounts();
     MessageBoxTrap boxes;
     std::unique_ptr<VeskTransportSetDlg> dialog = make(c.dialog);
     EXPECT_EQ(initResult(c.dialog, dialog.get()) != 0, c.initResult != 0);
-    if (c.initResult)
-        EXPECT_EQ(unsigned(initResult(c.dialog, dialog.get())), Grabwire::VeskError2Lumo(VESK_ST_GIGE_NETWORK));
+    if (c.initResult) {
+        EXPECT_EQ(
+            unsigned(initResult(c.dialog, dialog.get())), Grabwire::VeskError2Lumo(VESK_ST_GIGE_NETWORK));
+    }
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     ASSERT_EQ(dialog->rowCount(), int(c.shown.size()));
     for (int row = 0; row < dialog->rowCount(); ++row) {
-        if (c.shown[size_t(row)] >= 0)
+        if (c.shown[size_t(row)] >= 0) {
             EXPECT_EQ(dialog->spinBox(row)->value(), c.shown[size_t(row)]) << row;
+        }
         EXPECT_EQ(dialog->spinBox(row)->isEnabled(), c.enabled[size_t(row)]) << row;
     }
     for (int row = 0; row < dialog->rowCount(); ++row)
         if (c.typed[size_t(row)] >= 0)
             dialog->spinBox(row)->setValue(c.typed[size_t(row)]);
-    if (c.grabWhileOpen)
+    if (c.grabWhileOpen) {
         ASSERT_TRUE(startGrabbing(id));
+    }
     if (c.writeFault)
         VeskSim_InjectFault(c.writeFault, VESK_ST_GIGE_NETWORK, VESKSIM_FAULT_ONCE, 0);
 
@@ -276,10 +281,11 @@ TEST_P(TransportDialog, ShowsTheHeldValuesAndWritesOnlyWhatChanged)
         EXPECT_EQ(finished, 1);
         std::vector<unsigned> changed = held(c.dialog);
         for (int row = 0; row < dialog->rowCount(); ++row)
-            if (c.typed[size_t(row)] >= 0)
+            if (c.typed[size_t(row)] >= 0) {
                 EXPECT_EQ(changed[size_t(row)] >> (c.dialog == Usb && row == 0 ? 10 : 0),
                     unsigned(c.typed[size_t(row)]))
                     << row;
+            }
     } else {
         EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join(QLatin1Char('\n')).toStdString();
     }
@@ -313,6 +319,10 @@ TEST_F(TransportDialog, RangesTooltipsAndSizes)
             width = std::max(width, dialog->caption(row)->width());
         }
         EXPECT_EQ(dialog->size(), QSize(width + 263, 225)) << c.title;
+        // Shown, it may grow to hold its rows, never shrink or widen.
+        dialog->show();
+        EXPECT_EQ(dialog->width(), width + 263);
+        EXPECT_GE(dialog->height(), 225);
     }
     // The resend count takes 0; the stream time-out nothing below 10.
     VeskGVCPSetDlg gvcp(kGigeId);
@@ -345,6 +355,13 @@ TEST_F(TransportDialog, TheDeviceToolsRunOrRefuseTheDialogs)
     EXPECT_EQ(tools->execGVCPDialog(kGigeId, &parent), Grabwire::VeskError2Lumo(VESK_ST_GIGE_NETWORK));
     EXPECT_FALSE(shown);
     watch.stop();
+
+    // A camera without a task: nothing to offer, and OK writes nothing.
+    {
+        VeskUSBTransferSetDlg orphan(404);
+        EXPECT_FALSE(orphan.spinBox(0)->isEnabled());
+        EXPECT_FALSE(orphan.spinBox(1)->isEnabled());
+    }
 
     // Read: each runs modally over the parent; OK writes the change.
     const struct {
@@ -414,6 +431,18 @@ TEST_P(TransportPictures, TheDialogsFit)
         TestWait::pumpFor(30);
         EXPECT_EQ(TextFit::overflows(dialog.get()).join(QLatin1Char('\n')).toStdString(), "")
             << names[which] << " " << skin << " " << language;
+        // Each row keeps its height, the rows apart and above the OK button.
+        const int okTop = dialog->cButton(0)->mapTo(dialog.get(), QPoint(0, 0)).y();
+        int previousBottom = -1;
+        for (int row = 0; row < dialog->rowCount(); ++row) {
+            const QRect place(
+                dialog->spinBox(row)->mapTo(dialog.get(), QPoint(0, 0)), dialog->spinBox(row)->size());
+            EXPECT_EQ(place.height(), 32) << names[which] << " " << row;
+            EXPECT_GE(place.top(), previousBottom + 6) << names[which] << " " << row;
+            EXPECT_LT(place.bottom(), okTop) << names[which] << " " << row;
+            EXPECT_EQ(dialog->caption(row)->mapTo(dialog.get(), QPoint(0, 0)).y(), place.top());
+            previousBottom = place.bottom();
+        }
         EXPECT_TRUE(dialog->grab().save(dir
             + QStringLiteral("/%1-%2-%3.png")
                   .arg(QLatin1String(names[which]), QLatin1String(skin), QLatin1String(language))));
