@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QRegularExpressionValidator>
 
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -124,8 +125,17 @@ bool QMulitcastSettingDlg::InitCtrls()
         || !m_pAddressEdit || !m_pAddressHint || !m_pPortLabel || !m_pPortEdit || !m_pPortHint)
         return false;
     m_pRoleBox->setFocusPolicy(Qt::NoFocus);
-    m_pRoleBox->setFixedSize(m_nFieldWidth, kRowHeight);
     m_pRoleBox->addItems({ tr("Controller and Data Receiver"), tr("Controller"), tr("Data receiver") });
+    // Labels and fields are as wide as the language asks, or as their
+    // longest text needs in the fonts of this system.
+    for (CustomLabel* l : { m_pRoleLabel, m_pEnableLabel, m_pAddressLabel, m_pPortLabel })
+        m_nLabelWidth = qMax(m_nLabelWidth, l->sizeHint().width());
+    m_nFieldWidth = qMax(m_nFieldWidth, m_pRoleBox->sizeHint().width());
+    for (CustomLabel* l : { m_pRoleLabel, m_pEnableLabel, m_pAddressLabel, m_pPortLabel })
+        l->setFixedWidth(m_nLabelWidth);
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_pRoleBox, m_pAddressEdit, m_pPortEdit, m_pAddressHint, m_pPortHint })
+        w->setFixedSize(m_nFieldWidth, kRowHeight);
     m_pEnableSwitch->setFixedHeight(kRowHeight);
     auto* validator = new (std::nothrow)
         QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kPortPattern)), m_pPortEdit);

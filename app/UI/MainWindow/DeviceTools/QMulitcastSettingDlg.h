@@ -53,6 +53,7 @@ public:
     static void setFailingStep(int step);
 
     // For tests and screenshots.
+    CustomLabel* roleLabel() const { return m_pRoleLabel; }
     CustomComboBox* roleBox() const { return m_pRoleBox; }
     CustomCheckBox* enableSwitch() const { return m_pEnableSwitch; }
     CustomLabel* enableLabel() const { return m_pEnableLabel; }

@@ -121,8 +121,9 @@ void VeskTransportSetDlg::setVisible(bool visible)
     m_bFitted = true;
     if (layout())
         layout()->activate();
-    const int frame = height() - m_pCentral->height();
-    setFixedHeight(std::max(height(), frame + m_pCentral->layout()->sizeHint().height()));
+    const QSize frame = size() - m_pCentral->size();
+    const QSize needed = frame + m_pCentral->layout()->sizeHint();
+    setFixedSize(std::max(width(), needed.width()), std::max(height(), needed.height()));
 }
 
 QCameraTask* VeskTransportSetDlg::camera() const

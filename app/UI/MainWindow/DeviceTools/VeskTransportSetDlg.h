@@ -39,8 +39,8 @@ public:
     ~VeskTransportSetDlg() override;
 
     void cOnOKClicked() override;
-    // Shown, the window grows when its rows need more room than its height
-    // leaves between the title and button bars.
+    // Shown, the window grows when its rows need more room than its size
+    // leaves inside the title bar, button bar and frame.
     void setVisible(bool visible) override;
 
     // For tests and screenshots.

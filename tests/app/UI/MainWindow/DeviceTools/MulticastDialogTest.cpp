@@ -285,12 +285,27 @@ TEST_F(Multicast, WidthsFollowTheLanguage)
         const char* language;
         int label, field;
     } cases[] = { { "ENG", 90, 227 }, { "CH", 130, 150 }, { "eng", 130, 150 } };
+    // With the Chinese texts the language's widths hold as they are.
+    {
+        SkinFiles::Scope chinese("Default", QStringLiteral("CH"));
+        ASSERT_TRUE(chinese.ok());
+        QMulitcastSettingDlg dialog;
+        ASSERT_TRUE(dialog.InitWidget());
+        EXPECT_EQ(dialog.addressLabel()->width(), 130);
+        EXPECT_EQ(dialog.portEdit()->width(), 150);
+    }
+    ASSERT_TRUE(SkinFiles::load("Default"));
     for (const auto& c : cases) {
         VeskInterface::setLanguage(QLatin1String(c.language));
         QMulitcastSettingDlg dialog;
         ASSERT_TRUE(dialog.InitWidget());
-        EXPECT_EQ(dialog.addressLabel()->width(), c.label) << c.language;
-        EXPECT_EQ(dialog.portEdit()->width(), c.field) << c.language;
+        // The language's widths, unless a text needs more in this font (the
+        // English roles without their translation do).
+        EXPECT_EQ(dialog.addressLabel()->width(), std::max(c.label, dialog.roleLabel()->sizeHint().width()))
+            << c.language;
+        EXPECT_EQ(dialog.portEdit()->width(), std::max(c.field, dialog.roleBox()->sizeHint().width()))
+            << c.language;
+        EXPECT_EQ(dialog.roleBox()->width(), dialog.portEdit()->width());
         EXPECT_EQ(dialog.addressEdit()->height(), 32);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("QMulitcastSettingDlg"));
         EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);

@@ -319,9 +319,10 @@ TEST_F(TransportDialog, RangesTooltipsAndSizes)
             width = std::max(width, dialog->caption(row)->width());
         }
         EXPECT_EQ(dialog->size(), QSize(width + 263, 225)) << c.title;
-        // Shown, it may grow to hold its rows, never shrink or widen.
+        // Shown, it may grow to hold its rows (by the frame), never shrink.
         dialog->show();
-        EXPECT_EQ(dialog->width(), width + 263);
+        EXPECT_GE(dialog->width(), width + 263);
+        EXPECT_LE(dialog->width(), width + 263 + 10);
         EXPECT_GE(dialog->height(), 225);
     }
     // The resend count takes 0; the stream time-out nothing below 10.
@@ -441,6 +442,8 @@ TEST_P(TransportPictures, TheDialogsFit)
             EXPECT_GE(place.top(), previousBottom + 6) << names[which] << " " << row;
             EXPECT_LT(place.bottom(), okTop) << names[which] << " " << row;
             EXPECT_EQ(dialog->caption(row)->mapTo(dialog.get(), QPoint(0, 0)).y(), place.top());
+            // The spin boxes stand in one column.
+            EXPECT_EQ(place.left(), dialog->spinBox(0)->mapTo(dialog.get(), QPoint(0, 0)).x()) << row;
             previousBottom = place.bottom();
         }
         EXPECT_TRUE(dialog->grab().save(dir
