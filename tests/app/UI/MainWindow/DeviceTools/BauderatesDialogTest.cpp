@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -104,6 +106,12 @@ struct BaudCase {
     int writes;
     unsigned after; // the camera's rate afterwards
 };
+
+// Named by its case, not dumped byte by byte.
+void PrintTo(const BaudCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<BaudCase> kCases = {
     { "five_rates_current_115200_kept", 0x1F, 0x10, { "9600", "19200", "38400", "57600", "115200" }, "115200",

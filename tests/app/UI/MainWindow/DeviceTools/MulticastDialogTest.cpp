@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -154,6 +156,12 @@ struct RoleCase {
     bool enable;
     unsigned group, portValue;
 };
+
+// Named by its case, not dumped byte by byte.
+void PrintTo(const RoleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const QString kBoth = QStringLiteral("Controller and Data Receiver");
 const QString kController = QStringLiteral("Controller");

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -150,6 +152,12 @@ struct Case {
     std::vector<unsigned> after;
     std::vector<int> writes; // per row
 };
+
+// Named by its case, not dumped byte by byte.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<Case> kCases = {
     // USB3 Vision: the transfer size is shown in KB.
