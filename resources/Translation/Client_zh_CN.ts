@@ -2346,6 +2346,115 @@
     </message>
 </context>
 <context>
+    <name>QMulitcastSettingDlg</name>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Enable:</source>
+        <translation>启用：</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Controller and Data Receiver</source>
+        <translation>控制与数据接收</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>控制端</translation>
+    </message>
+    <message>
+        <source>Data receiver</source>
+        <translation>数据接收端</translation>
+    </message>
+    <message>
+        <source>Check the validity of the IP address.</source>
+        <translation>请检查IP地址的有效性。</translation>
+    </message>
+    <message>
+        <source>The port ranges from 0 to 65535.</source>
+        <translation>端口范围为0到65535。</translation>
+    </message>
+    <message>
+        <source>Check the validity of the port (0 to 65535).</source>
+        <translation>请检查端口的有效性（0到65535）。</translation>
+    </message>
+    <message>
+        <source>Multicast Setting</source>
+        <translation>组播设置</translation>
+    </message>
+</context>
+<context>
+    <name>VeskBauderatesDlg</name>
+    <message>
+        <source>Baud Rate Settings</source>
+        <translation>波特率设置</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Failed to set baud rates.</source>
+        <translation>设置波特率失败。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>VeskUSBTransferSetDlg</name>
+    <message>
+        <source>U3V Transfer Setting</source>
+        <translation>U3V传输设置</translation>
+    </message>
+    <message>
+        <source>Packet Size</source>
+        <translation>包大小</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Streaming Channel(s)</source>
+        <translation>流通道数</translation>
+    </message>
+    <message>
+        <source>GVCP Settings</source>
+        <translation>GVCP设置</translation>
+    </message>
+    <message>
+        <source>Resending Times</source>
+        <translation>重发次数</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>超时时间</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>GVSP Settings</source>
+        <translation>GVSP设置</translation>
+    </message>
+    <message>
+        <source>Operation failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+</context>
+<context>
     <name>VeskModifyIPThread</name>
     <message>
         <source>The IP address is in use.</source>

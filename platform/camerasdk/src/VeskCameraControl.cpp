@@ -1009,6 +1009,18 @@ int transportHandle(void* handle, unsigned transport, std::shared_ptr<SimHandle>
         return st;
     return (*h)->device()->transport() == transport ? VESK_OK : VESK_ST_UNSUPPORTED;
 }
+
+// A Camera Link camera's serial port answers on a handle that was only
+// created: the baud rate is set up before anything opens the camera.
+int serialPortHandle(void* handle, std::shared_ptr<SimHandle>* h)
+{
+    *h = rt().handle(handle);
+    if (!*h)
+        return VESK_ST_BAD_HANDLE;
+    if (!(*h)->device()->plugged())
+        return unpluggedStatus(*(*h)->device());
+    return (*h)->device()->transport() == VESK_TL_CAMERALINK ? VESK_OK : VESK_ST_UNSUPPORTED;
+}
 } // namespace
 
 #define TRANSPORT_GET(fn, transport, member)                                                                 \
@@ -1084,7 +1096,7 @@ VESKCC_API int VESK_CAML_SetDeviceBauderate(void* handle, unsigned int baud)
 {
     SIM_ENTER();
     std::shared_ptr<SimHandle> h;
-    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+    if (int st = serialPortHandle(handle, &h))
         return st;
     return h->device()->setBaudrate(baud);
 }
@@ -1095,7 +1107,7 @@ VESKCC_API int VESK_CAML_GetDeviceBauderate(void* handle, unsigned int* baud)
     if (!baud)
         return VESK_ST_BAD_PARAMETER;
     std::shared_ptr<SimHandle> h;
-    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+    if (int st = serialPortHandle(handle, &h))
         return st;
     *baud = h->device()->baudrate();
     return VESK_OK;
@@ -1107,7 +1119,7 @@ VESKCC_API int VESK_CAML_GetSupportBauderates(void* handle, unsigned int* bauds)
     if (!bauds)
         return VESK_ST_BAD_PARAMETER;
     std::shared_ptr<SimHandle> h;
-    if (int st = transportHandle(handle, VESK_TL_CAMERALINK, &h))
+    if (int st = serialPortHandle(handle, &h))
         return st;
     *bauds = h->device()->supportedBaudrates();
     return VESK_OK;

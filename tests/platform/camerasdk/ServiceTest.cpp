@@ -493,6 +493,27 @@ NetReading readNet(void* h, int* status)
 
 // Scripted transport counters are served one per query, the last one again
 // and again; without a script a device reports what it delivered and no loss.
+TEST_F(ServiceTest, CameraLinkBaudRateAnswersOnAHandleThatIsNotOpen)
+{
+    void* cl = handleOf("VKCL0004");
+    void* usb = handleOf("VKUC0003");
+    ASSERT_TRUE(cl && usb);
+    unsigned v = 0;
+    EXPECT_EQ(VESK_CAML_GetSupportBauderates(cl, &v), VESK_OK);
+    EXPECT_EQ(v, 0x1Fu);
+    EXPECT_EQ(VESK_CAML_SetDeviceBauderate(cl, VESK_CAML_BAUD_57600), VESK_OK);
+    EXPECT_EQ(VESK_CAML_GetDeviceBauderate(cl, &v), VESK_OK);
+    EXPECT_EQ(v, VESK_CAML_BAUD_57600);
+    EXPECT_EQ(VESK_CAML_GetDeviceBauderate(usb, &v), VESK_ST_UNSUPPORTED);
+    // The rate belongs to the camera: an opened handle reads what was set.
+    void* opened = open("VKCL0004");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(VESK_CAML_GetDeviceBauderate(opened, &v), VESK_OK);
+    EXPECT_EQ(v, VESK_CAML_BAUD_57600);
+    // Other transport settings still need the camera open.
+    EXPECT_EQ(VESK_USB_GetTransferSize(usb, &v), VESK_ST_CALL_ORDER);
+}
+
 TEST_F(ServiceTest, ScriptedTransportCountersAreServedInOrder)
 {
     void* gige = open("VKGM0001");

@@ -3,26 +3,18 @@
 #include "COMMONINTERFACE.h"
 #include "IVeskDeviceList.h"
 #include "QForceIPWidget.h"
+#include "QMulitcastSettingDlg.h"
 #include "VeskActionCommandWidget.h"
+#include "VeskBauderatesDlg.h"
 #include "VeskFirmwareUpdateWidget.h"
+#include "VeskGVCPSetDlg.h"
+#include "VeskGVSPSetDlg.h"
 #include "VeskModifyIPThread.h"
+#include "VeskUSBTransferSetDlg.h"
 
 #include <QtDebug>
 
 #include <new>
-
-namespace {
-
-// Each tool not in the program says so once per run.
-void notBuilt(bool& logged, const char* tool)
-{
-    if (logged)
-        return;
-    logged = true;
-    qWarning("Device tools: no %s in this program", tool);
-}
-
-} // namespace
 
 VeskDeviceToolsService* VeskDeviceToolsService::service()
 {
@@ -71,11 +63,19 @@ int VeskDeviceToolsService::execForceIPDialog(
     return dialog.exec();
 }
 
-int VeskDeviceToolsService::execMulticastDialog(QWidget*, bool, _STRUCT_MULTICAST_&)
+int VeskDeviceToolsService::execMulticastDialog(
+    QWidget* parent, bool cameraOpen, _STRUCT_MULTICAST_& settings)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "multicast settings dialog");
-    return -1;
+    QMulitcastSettingDlg dialog(parent);
+    if (!dialog.InitWidget()) {
+        dialog.Release();
+        return -1;
+    }
+    dialog.SetMulitcastInfo(cameraOpen, settings);
+    if (dialog.exec() != 1)
+        return 0;
+    dialog.GetMulitcastInfo(settings);
+    return 1;
 }
 
 QWidget* VeskDeviceToolsService::createActionCommandWidget(QWidget* parent)
@@ -98,31 +98,36 @@ void VeskDeviceToolsService::SetDeviceListWidget(QWidget* actionCommandWidget, Q
     window->SetDeviceListWidget(dynamic_cast<IVeskDeviceList*>(deviceList));
 }
 
-int VeskDeviceToolsService::execBauderatesDlg(long, const _LUMO_DEVICE_INFO_EX_&, QWidget*)
+int VeskDeviceToolsService::execBauderatesDlg(
+    long cameraId, const _LUMO_DEVICE_INFO_EX_& device, QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "Camera Link baud-rate dialog");
-    return -1;
+    _LUMO_DEVICE_INFO_EX_ record = device;
+    VeskBauderatesDlg dialog(cameraId, &record, parent);
+    return dialog.exec();
 }
 
-unsigned VeskDeviceToolsService::execGVCPDialog(long, QWidget*)
+unsigned VeskDeviceToolsService::execGVCPDialog(long cameraId, QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "GigE control-channel dialog");
+    VeskGVCPSetDlg dialog(cameraId, parent);
+    if (const int status = dialog.GetInitResult())
+        return static_cast<unsigned>(status);
+    dialog.exec();
     return 0;
 }
 
-unsigned VeskDeviceToolsService::execGVSPDialog(long, QWidget*)
+unsigned VeskDeviceToolsService::execGVSPDialog(long cameraId, QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "GigE stream-channel dialog");
+    VeskGVSPSetDlg dialog(cameraId, parent);
+    if (const int status = dialog.GetInitResult())
+        return static_cast<unsigned>(status);
+    dialog.exec();
     return 0;
 }
 
-void VeskDeviceToolsService::execUSBTransferDialog(long, QWidget*)
+void VeskDeviceToolsService::execUSBTransferDialog(long cameraId, QWidget* parent)
 {
-    static bool s_logged = false;
-    notBuilt(s_logged, "USB3 Vision transfer dialog");
+    VeskUSBTransferSetDlg dialog(cameraId, parent);
+    dialog.exec();
 }
 
 QWidget* VeskDeviceToolsService::createFirmwareUpdateWidget(QWidget* parent)

@@ -62,39 +62,21 @@ TEST(DeviceToolsService, RegistersOnceAndLeavesOtherToolsInPlace)
     COMMONINTERFACE::setDeviceTools(nullptr);
 }
 
-TEST(DeviceToolsService, ToolsNotInTheProgramSaySoOnceAndDoNothing)
+TEST(DeviceToolsService, TheWindowsAreMadeHiddenAsChildrenOfTheirParent)
 {
     LogKeeper log;
     IVeskDeviceTools* tools = VeskDeviceToolsService::service();
     QWidget parent;
-    _STRUCT_MULTICAST_ settings {};
-    _LUMO_DEVICE_INFO_EX_ device {};
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(tools->execMulticastDialog(&parent, false, settings), -1);
-        EXPECT_EQ(tools->execBauderatesDlg(1, device, &parent), -1);
-        EXPECT_EQ(tools->execGVCPDialog(1, &parent), 0u);
-        EXPECT_EQ(tools->execGVSPDialog(1, &parent), 0u);
-        tools->execUSBTransferDialog(1, &parent);
-    }
-    EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
-    // The action-command tool is in the program: a hidden window of the parent.
     QWidget* window = tools->createActionCommandWidget(&parent);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->parentWidget(), &parent);
     EXPECT_FALSE(window->isVisible());
-    const QStringList lines = LogKeeper::lines();
-    EXPECT_TRUE(lines.filter(QStringLiteral("action-command tool")).isEmpty());
-    // So is the firmware update dialog.
     QWidget* firmware = tools->createFirmwareUpdateWidget(&parent);
     ASSERT_NE(firmware, nullptr);
     EXPECT_EQ(firmware->parentWidget(), &parent);
     EXPECT_FALSE(firmware->isVisible());
-    EXPECT_TRUE(LogKeeper::lines().filter(QStringLiteral("firmware")).isEmpty());
-    for (const char* tool : { "multicast settings dialog", "Camera Link baud-rate dialog",
-             "GigE control-channel dialog", "GigE stream-channel dialog", "USB3 Vision transfer dialog" }) {
-        const QString line = QStringLiteral("Device tools: no %1 in this program").arg(QLatin1String(tool));
-        EXPECT_EQ(lines.count(line), 1) << tool;
-    }
+    // Every tool is in the program: none says it is missing.
+    EXPECT_TRUE(LogKeeper::lines().filter(QStringLiteral("Device tools:")).isEmpty());
 }
 
 } // namespace
