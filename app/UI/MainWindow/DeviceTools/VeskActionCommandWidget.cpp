@@ -341,6 +341,9 @@ void VeskActionCommandWidget::updateWidth()
 
 void VeskActionCommandWidget::RefreshWidgetInfo()
 {
+    // Every answer of every cycle is a line of these two.
+    m_ackLineText = tr("[%1] Status:%2");
+    m_errorCodeText = tr("Error Code : 0x");
     if (CustomTitleBar* title = cTitleBar())
         title->cSetTitleText(tr("GigE Vision Action Command"));
     if (!m_pNetworkLabel || !m_pCommandLabel || !m_pDelay || !m_pInterval)
@@ -551,15 +554,18 @@ void VeskActionCommandWidget::issue(_VESK_ACTION_CMD_INFO_T& command)
         return;
     }
     const unsigned count = std::min<unsigned>(results.nNumResults, VESK_MAX_ACTION_RESULTS);
+    QStringList lines;
+    lines.reserve(int(count));
     for (unsigned i = 0; i < count; ++i) {
         const _VESK_ACTION_CMD_RESULT_T& result = results.stResults[i];
         const QString address = QString::fromLatin1(result.strDeviceAddress,
             static_cast<int>(strnlen(result.strDeviceAddress, sizeof result.strDeviceAddress)));
         const QString state = result.nStatus == 0 ? QStringLiteral("OK")
-                                                  : QStringLiteral("(") + tr("Error Code : 0x")
+                                                  : QStringLiteral("(") + m_errorCodeText
                 + hexCode(static_cast<unsigned>(result.nStatus)) + QStringLiteral(")");
-        InsertAcknowListItem(tr("[%1] Status:%2").arg(address, state));
+        lines << m_ackLineText.arg(address, state);
     }
+    InsertAcknowListItems(lines);
 }
 
 void VeskActionCommandWidget::onActionCommandTimer()
@@ -651,21 +657,41 @@ void VeskActionCommandWidget::onActionCommandTimer()
 
 void VeskActionCommandWidget::InsertAcknowListItem(const QString& line)
 {
-    if (!m_pAckList)
+    InsertAcknowListItems(QStringList { line });
+}
+
+void VeskActionCommandWidget::InsertAcknowListItems(const QStringList& lines)
+{
+    if (!m_pAckList || lines.isEmpty())
         return;
-    // A full list hands its oldest line on to the new one.
-    QListWidgetItem* item = nullptr;
-    while (m_pAckList->count() >= kMaxAckLines) {
-        delete item;
-        item = m_pAckList->takeItem(0);
-    }
-    if (item) {
-        item->setText(line);
-    } else {
-        item = new QListWidgetItem(line);
+    // Only the newest lines of a long burst can stay.
+    const int taken = std::min<int>(lines.size(), kMaxAckLines);
+    int next = lines.size() - taken;
+    while (m_pAckList->count() > kMaxAckLines)
+        delete m_pAckList->takeItem(0);
+    // Lines that still fit get rows of their own ...
+    const int added = std::min(taken, kMaxAckLines - m_pAckList->count());
+    for (int i = 0; i < added; ++i) {
+        auto* item = new QListWidgetItem(lines.at(next++));
         item->setSizeHint(QSize(60, 25));
+        m_pAckList->addItem(item);
     }
-    m_pAckList->addItem(item);
+    // ... the others take the oldest rows over, moved to the end in one step:
+    // cheaper for the view than removals and insertions.
+    const int reused = taken - added;
+    if (reused == 0)
+        return;
+    const int count = m_pAckList->count();
+    if (m_pAckList->model()->moveRows(QModelIndex(), 0, reused, QModelIndex(), count)) {
+        for (int row = count - reused; row < count; ++row)
+            m_pAckList->item(row)->setText(lines.at(next++));
+        return;
+    }
+    while (next < lines.size()) {
+        QListWidgetItem* item = m_pAckList->takeItem(0);
+        item->setText(lines.at(next++));
+        m_pAckList->addItem(item);
+    }
 }
 
 void VeskActionCommandWidget::onSend()

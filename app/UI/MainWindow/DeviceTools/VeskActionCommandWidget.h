@@ -8,6 +8,7 @@
 #include <skinkit/CustomMainWindow.h>
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
     void SetDeviceListWidget(IVeskDeviceList* list);
     QVector<_LUMO_NETWORK_> GetCheckedNetworks();
     void InsertAcknowListItem(const QString& line);
+    // The answers of one cycle, oldest first, in one change of the list.
+    void InsertAcknowListItems(const QStringList& lines);
     void UpdateSendState(bool sending);
     void EnabledSendCtrls(bool enable);
     void Release();
@@ -142,4 +145,7 @@ private:
     Key m_keys[3];
     // True while a failure message of this window is open.
     bool m_bMessageOpen = false;
+    // The answer line and its error part in the current language.
+    QString m_ackLineText;
+    QString m_errorCodeText;
 };

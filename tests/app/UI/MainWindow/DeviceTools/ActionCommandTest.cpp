@@ -451,11 +451,34 @@ TEST_F(ActionCommandWindow, KeysTypedInDecimalBecomeHexWhenLeft)
 TEST_F(ActionCommandWindow, TheListKeepsTheLast50Lines)
 {
     VeskActionCommandWidget window;
-    for (int i = 1; i <= 51; ++i)
-        window.InsertAcknowListItem(QStringLiteral("line %1").arg(i));
-    ASSERT_EQ(window.acknowledgementList()->count(), 50);
-    EXPECT_EQ(window.acknowledgementList()->item(0)->text(), QStringLiteral("line 2"));
-    EXPECT_EQ(window.acknowledgementList()->item(49)->text(), QStringLiteral("line 51"));
+    window.show();
+    // Past the first hand-on and well beyond, the oldest line first.
+    for (int total : { 51, 120 }) {
+        window.acknowledgementList()->clear();
+        for (int i = 1; i <= total; ++i)
+            window.InsertAcknowListItem(QStringLiteral("line %1").arg(i));
+        ASSERT_EQ(window.acknowledgementList()->count(), 50) << total;
+        for (int row = 0; row < 50; ++row)
+            EXPECT_EQ(window.acknowledgementList()->item(row)->text(),
+                QStringLiteral("line %1").arg(total - 49 + row))
+                << total << " row " << row;
+    }
+    // One cycle's answers in one change: over a part-filled list, and a burst
+    // longer than the list.
+    for (const auto& burst : { std::pair<int, int> { 10, 45 }, std::pair<int, int> { 30, 70 } }) {
+        window.acknowledgementList()->clear();
+        int n = 0;
+        for (int i = 0; i < burst.first; ++i)
+            window.InsertAcknowListItem(QStringLiteral("line %1").arg(++n));
+        QStringList lines;
+        for (int i = 0; i < burst.second; ++i)
+            lines << QStringLiteral("line %1").arg(++n);
+        window.InsertAcknowListItems(lines);
+        ASSERT_EQ(window.acknowledgementList()->count(), 50) << burst.second;
+        for (int row = 0; row < 50; ++row)
+            EXPECT_EQ(window.acknowledgementList()->item(row)->text(), QStringLiteral("line %1").arg(n - 49 + row))
+                << burst.second << " row " << row;
+    }
 }
 
 // F17: the loading text until the first enumeration, then the cards; the
