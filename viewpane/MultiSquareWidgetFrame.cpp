@@ -68,6 +68,10 @@ unsigned int MultiSquareWidgetFrame::SetSquareInfo(const SINGLE_SQUARE_INFO& inf
         || region.bottom() < region.top() || region.right() > m_nRows - 1 || region.bottom() > m_nColumns - 1)
         return VIEWPANE_E_NO_TARGET;
     QWidget* widget = info.pWidget.data();
+    // The frame itself or one of its ancestors cannot go into a container
+    // the frame owns.
+    if (widget && (widget == this || widget->isAncestorOf(this)))
+        return VIEWPANE_E_NO_TARGET;
     for (const ListedSquare& listed : qAsConst(m_listSquareInfo)) {
         if (widget && listed.info.pWidget == widget)
             return VIEWPANE_OK;

@@ -257,6 +257,17 @@ TEST_F(SquareFrame, RegionRules)
     }
 }
 
+TEST_F(SquareFrame, FrameOrAncestorIsNoCellWidget)
+{
+    QWidget window;
+    auto* frame = new MultiSquareWidgetFrame(&window);
+    ASSERT_EQ(frame->SetSquareSize(2, 2), VIEWPANE_OK);
+    EXPECT_EQ(frame->SetSquareInfo(info(1, cells(0, 0, 0, 0), frame)), VIEWPANE_E_NO_TARGET);
+    EXPECT_EQ(frame->SetSquareInfo(info(2, cells(0, 0, 0, 0), &window)), VIEWPANE_E_NO_TARGET);
+    EXPECT_EQ(frame->parentWidget(), &window);
+    EXPECT_EQ(placed(*frame).size(), 4u);
+}
+
 TEST_F(SquareFrame, RemoveWidget)
 {
     ASSERT_EQ(m_frame->SetSquareSize(2, 2), VIEWPANE_OK);
