@@ -60,8 +60,11 @@ bool DrawMaskEraserImageWidget::SetImageSize(unsigned int width, unsigned int he
     // and nothing may change before both buffers are had.
     QImage overlay;
     if (width > 0 && height > 0) {
-        if (width > static_cast<unsigned int>(std::numeric_limits<int>::max())
-            || height > static_cast<unsigned int>(std::numeric_limits<int>::max())) {
+        // Qt counts an image's bytes in int in many places, and allocation
+        // succeeds lazily far beyond what the machine holds: an overlay is
+        // kept below 2 GiB.
+        if (static_cast<quint64>(width) * height * 4
+            > static_cast<quint64>(std::numeric_limits<int>::max())) {
             return false;
         }
         overlay = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
