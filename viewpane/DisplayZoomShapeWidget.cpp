@@ -1408,6 +1408,25 @@ DisplayZoomShapeWidget::ImagePaintScope::~ImagePaintScope()
     m_pView->m_bImagePaintActive = false;
 }
 
+DisplayZoomShapeWidget::ShapePainter::ShapePainter(DisplayZoomShapeWidget* view)
+    : m_pPainter(view->m_pSharedPainter)
+    , m_bShared(view->m_pSharedPainter != nullptr)
+{
+    if (m_bShared) {
+        m_pPainter->save();
+    } else {
+        m_own.begin(view->GetPaintDevice());
+        m_pPainter = &m_own;
+    }
+}
+
+DisplayZoomShapeWidget::ShapePainter::~ShapePainter()
+{
+    if (m_bShared) {
+        m_pPainter->restore();
+    }
+}
+
 int DisplayZoomShapeWidget::BasePixelSize(const QFont& font)
 {
     // A font given by its point size has no pixel size of its own (-1);
@@ -1433,9 +1452,18 @@ void DisplayZoomShapeWidget::DrawAll()
     int iw = 0;
     int ih = 0;
     GetImageSize(&iw, &ih);
-    if (iw < 1 || ih < 1) {
+    if (iw < 1 || ih < 1 || w <= 0 || h <= 0 || m_pSharedPainter != nullptr) {
         return;
     }
+    QPainter shared;
+    if (!shared.begin(GetPaintDevice())) {
+        return;
+    }
+    struct Sharing {
+        DisplayZoomShapeWidget* view;
+        ~Sharing() { view->m_pSharedPainter = nullptr; }
+    } sharing { this };
+    m_pSharedPainter = &shared;
     for (const auto& group : shapes.strings) {
         DrawStrings(group);
     }
@@ -1502,7 +1530,8 @@ void DisplayZoomShapeWidget::DrawPoints(const QVector<PointShape>& points)
             pw = std::max(truncClamped(scaled, 0, kMaxPenWidth), 1);
             cross = std::max(truncClamped(cross * s + 0.5, -kMaxPenWidth, kMaxPenWidth), 1);
         }
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(solidPen(point.color, pw));
         painter.drawPoint(p);
@@ -1531,7 +1560,8 @@ void DisplayZoomShapeWidget::DrawLines(const QVector<LineShape>& lines)
             || !GetVirtualPointPos(QPointF(fitted.dX2, fitted.dY2), b)) {
             continue;
         }
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         painter.setRenderHint(QPainter::Antialiasing, true);
         QPen pen = solidPen(line.color, line.nLineWidth);
         if (line.bDotted) {
@@ -1604,7 +1634,8 @@ void DisplayZoomShapeWidget::DrawCircles(const QVector<CircleShape>& circles)
         }
         const QRect square(o.x() - r, o.y() - r, 2 * r, 2 * r);
         if (circle.bFullCircle) {
-            QPainter painter(GetPaintDevice());
+            ShapePainter shapePainter(this);
+            QPainter& painter = *shapePainter;
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(solidPen(circle.color, circle.nLineWidth));
             painter.drawEllipse(square);
@@ -1630,7 +1661,8 @@ void DisplayZoomShapeWidget::DrawCircles(const QVector<CircleShape>& circles)
             from = std::max(a1, a2);
             span = 360 - d;
         }
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(solidPen(circle.color, circle.nLineWidth));
         painter.drawArc(square, from * 16, span * 16);
@@ -1719,7 +1751,8 @@ void DisplayZoomShapeWidget::DrawRects(const QVector<RectShape>& rects, bool dra
         const QRect body
             = rect.bRotatable ? QRect(-(dw / 2), -(dh / 2), dw, dh) : QRect(p1.x(), p1.y(), dw, dh);
 
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         painter.setRenderHint(QPainter::Antialiasing, true);
         const auto turn = [&]() {
             if (rect.bRotatable) {
@@ -1876,7 +1909,8 @@ void DisplayZoomShapeWidget::DrawPolygons(const QVector<PolygonShape>& polygons)
         if (!convertible || vertices.isEmpty()) {
             continue;
         }
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(solidPen(outline, polygon.nLineWidth));
         if (!polygon.bClosed) {
@@ -1938,7 +1972,8 @@ void DisplayZoomShapeWidget::DrawAnnuluses(const QVector<AnnulusShape>& annuluse
         const QRect outer(o.x() - ro, o.y() - ro, 2 * ro, 2 * ro);
         const QRect inner(o.x() - ri, o.y() - ri, 2 * ri, 2 * ri);
         {
-            QPainter painter(GetPaintDevice());
+            ShapePainter shapePainter(this);
+            QPainter& painter = *shapePainter;
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(solidPen(outline, annulus.nLineWidth));
             painter.drawArc(outer, sixteenths(annulus.fStartAngle), sixteenths(span));
@@ -2031,7 +2066,8 @@ void DisplayZoomShapeWidget::DrawStrings(const QVector<StringShape>& strings)
         }
         const int base = BasePixelSize(text.font);
         int z = base + d;
-        QPainter painter(GetPaintDevice());
+        ShapePainter shapePainter(this);
+        QPainter& painter = *shapePainter;
         if (!text.pixmap.isNull()) {
             const QRect target(truncClamped(source.x() * sx, -kMaxDevicePixel, kMaxDevicePixel),
                 truncClamped(source.y() * sy, -kMaxDevicePixel, kMaxDevicePixel),
@@ -2094,7 +2130,8 @@ void DisplayZoomShapeWidget::DrawRolateRectEx(const RolateRectShapeEx& shape)
     if (points.size() < 2) {
         return;
     }
-    QPainter painter(GetPaintDevice());
+    ShapePainter shapePainter(this);
+    QPainter& painter = *shapePainter;
     QPen pen = solidPen(shape.color, shape.nLineWidth);
     pen.setDashPattern({ 8, 8 });
     painter.setPen(pen);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPainter>
 #include <QPair>
 #include <QRect>
 #include <QRectF>
@@ -228,6 +229,24 @@ protected:
         DisplayZoomShapeWidget* m_pView;
         bool m_bOuter = false;
     };
+    // The painter of one shape. Within DrawAll the shapes share DrawAll's
+    // painter, each between a save and a restore, so that no shape's pen,
+    // brush, font, opacity or transform reaches the next; opening a painter
+    // per shape costs more than the shape. Called alone, a painter opens
+    // its own.
+    class ShapePainter {
+    public:
+        explicit ShapePainter(DisplayZoomShapeWidget* view);
+        ~ShapePainter();
+        ShapePainter(const ShapePainter&) = delete;
+        ShapePainter& operator=(const ShapePainter&) = delete;
+        QPainter& operator*() { return *m_pPainter; }
+
+    private:
+        QPainter m_own;
+        QPainter* m_pPainter;
+        bool m_bShared;
+    };
     // The pixel size the texts of a string record start from.
     static int BasePixelSize(const QFont& font);
 
@@ -262,4 +281,5 @@ protected:
     QImage m_imagePaintTarget; // GUI thread only, see ImagePaintScope
     qint64 m_nImagePaintKey = 0;
     bool m_bImagePaintActive = false;
+    QPainter* m_pSharedPainter = nullptr; // GUI thread only, see ShapePainter
 };
