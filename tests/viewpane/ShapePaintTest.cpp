@@ -402,6 +402,62 @@ TEST_F(ShapePaint, OddRecordsAreSkippedOrPainted)
     EXPECT_EQ(m_view->LastSkippedShapeCount(), 1) << "the text far outside";
 }
 
+// Painted text heights against the metrics of the pixel size each zoom
+// should give: the fit zoom keeps the font's size, twice the fit zoom adds
+// three pixels, half of it takes three away.
+TEST(ShapeTextZoom, StringFontFollowsTheZoomRelativeToFit)
+{
+    QList<float> ratios;
+    QWidget parent;
+    parent.resize(400, 200);
+    auto* view = new DisplayZoomShapeWidget(&parent);
+    // The view starts the list as a copy of the shared one; the caller
+    // then keeps it.
+    view->SetZoomAloneRatioLst(&ratios);
+    ratios = { 0.5f, 1.0f, 2.0f };
+    QImage frame(400, 200, QImage::Format_RGB32);
+    frame.fill(kBackground);
+    view->SetImage(frame);
+    view->ZoomFit();
+    StringShape text;
+    text.dX = 0.1;
+    text.dY = 0.5;
+    text.strText = QStringLiteral("HHHH");
+    text.color = Qt::red;
+    view->AddString(text, false, kGroup);
+    parent.show();
+    QTest::qWait(20);
+    const int base = QFontInfo(text.font).pixelSize();
+    const auto expectedHeight = [&](int pixels) {
+        QFont f = text.font;
+        f.setPixelSize(pixels);
+        return QFontMetrics(f).tightBoundingRect(text.strText).height();
+    };
+    const auto paintedHeight = [&] {
+        const QImage shown = view->grab().toImage();
+        return colouredBox(shown, [](const QColor& c) { return c.red() > 150 && c.green() < 100; }).height();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> zoom;
+        int step;
+    };
+    const Step steps[] = {
+        { "fit", [&] { view->ZoomFit(); }, 0 },
+        { "twice the fit zoom", [&] { view->ZoomIn(); }, 3 },
+        { "back to fit", [&] { view->ZoomOut(); }, 0 },
+        { "half the fit zoom", [&] { view->ZoomOut(); }, -3 },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.zoom();
+        QTest::qWait(10);
+        EXPECT_NEAR(paintedHeight(), expectedHeight(base + s.step), 1)
+            << view->width() << "x" << view->height();
+    }
+    EXPECT_NE(expectedHeight(base + 3), expectedHeight(base - 3));
+}
+
 class ShapeSave : public ::testing::Test {
 protected:
     TempDataRoot m_root;
