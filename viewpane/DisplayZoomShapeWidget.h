@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPainter>
 #include <QPair>
 #include <QRect>
 #include <QRectF>
@@ -177,6 +178,31 @@ public:
     static bool AdaptiveLine(const LineShape& in, LineShape& out);
     QPoint CalcTextDrawPos(QPoint centre, int textWidth, int textHeight, float angle);
 
+    // Painters: each paints the given records on the current device (the
+    // label during its paint event, the held image in paint-image mode),
+    // opening a painter of its own per shape. GUI thread only; DrawAll
+    // paints from a snapshot of the maps, so no paint sees a store
+    // operation half done.
+    void DrawAll();
+    void DrawPoints(const QVector<PointShape>& points);
+    void DrawLines(const QVector<LineShape>& lines);
+    void DrawCircles(const QVector<CircleShape>& circles);
+    void DrawArrayCircles(const QVector<CircleArrayShape>& arrays);
+    void DrawRects(const QVector<RectShape>& rects, bool drawText);
+    void DrawArrayRects(const QVector<RectArrayShape>& arrays);
+    void DrawPolygons(const QVector<PolygonShape>& polygons);
+    void DrawAnnuluses(const QVector<AnnulusShape>& annuluses);
+    void DrawStrings(const QVector<StringShape>& strings);
+    void DrawRolateRectEx(const RolateRectShapeEx& shape);
+    // In paint-image mode paints the shapes into the held image and saves
+    // it; outside it saves the image as it is. The format comes from the
+    // suffix; an unknown suffix, a path that cannot be written or a call
+    // from another thread gives false and leaves no file behind.
+    bool StartPaint2Image(const QString& path);
+    // The shortened texts of the last paint and where they lie (device
+    // pixels), for the tooltip.
+    QList<QPair<QRect, QString>> GetTipRects() const { return m_lstTipRects; }
+
     // Of the last paint: the shapes whose pixel geometry could be formed and
     // those skipped because it could not.
     int LastPaintedShapeCount() const { return m_nLastPaintedShapes; }
@@ -185,6 +211,44 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    // In paint-image mode the painters draw into a copy of the held image,
+    // made when the outermost painter starts and put back when it ends
+    // unless another thread handed in a new image meanwhile; so no painter
+    // works on the image that SetImage and GetImage reach under
+    // m_mutexImage. GUI thread only.
+    class ImagePaintScope {
+    public:
+        explicit ImagePaintScope(DisplayZoomShapeWidget* view);
+        ~ImagePaintScope();
+        ImagePaintScope(const ImagePaintScope&) = delete;
+        ImagePaintScope& operator=(const ImagePaintScope&) = delete;
+
+    private:
+        DisplayZoomShapeWidget* m_pView;
+        bool m_bOuter = false;
+    };
+    // The painter of one shape. Within DrawAll the shapes share DrawAll's
+    // painter, each between a save and a restore, so that no shape's pen,
+    // brush, font, opacity or transform reaches the next; opening a painter
+    // per shape costs more than the shape. Called alone, a painter opens
+    // its own.
+    class ShapePainter {
+    public:
+        explicit ShapePainter(DisplayZoomShapeWidget* view);
+        ~ShapePainter();
+        ShapePainter(const ShapePainter&) = delete;
+        ShapePainter& operator=(const ShapePainter&) = delete;
+        QPainter& operator*() { return *m_pPainter; }
+
+    private:
+        QPainter m_own;
+        QPainter* m_pPainter;
+        bool m_bShared;
+    };
+    // The pixel size the texts of a string record start from.
+    static int BasePixelSize(const QFont& font);
 
     // Asks for a repaint on the GUI thread, whichever thread asks.
     void RequestRepaint();
@@ -214,4 +278,8 @@ protected:
     std::atomic<int> m_nWidgetHeight { 0 };
     int m_nLastPaintedShapes = 0;
     int m_nLastSkippedShapes = 0;
+    QImage m_imagePaintTarget; // GUI thread only, see ImagePaintScope
+    qint64 m_nImagePaintKey = 0;
+    bool m_bImagePaintActive = false;
+    QPainter* m_pSharedPainter = nullptr; // GUI thread only, see ShapePainter
 };
