@@ -556,6 +556,34 @@ typedef struct _VESK_ACTION_CMD_RESULT_LIST_T {
     VESK_ACTION_CMD_RESULT stResults[VESK_MAX_ACTION_RESULTS];
 } VESK_ACTION_CMD_RESULT_LIST;
 
+/*
+ * VESK_CC_SaveImage: encodes pixels described by the record into an image
+ * file in the caller's buffer, with no device handle. 56 bytes, pointers in
+ * 8-byte slots. Image type 1 (VESK_IMAGE_TYPE_PNM): a binary PGM for Mono8,
+ * a binary PPM for RGB8 and BGR8 (BGR8 reordered to RGB), with no row
+ * padding, so that the file is the pixels plus a header of at most 32 bytes.
+ * The encoder reads width x height x bytes per pixel from pSrcData and
+ * refuses a nSrcDataLen below that (VESK_ST_INPUT_BUFFER_SMALL); a zero size
+ * is VESK_ST_BAD_PARAMETER, other pixel or image types VESK_ST_UNSUPPORTED.
+ * When nBufferSize is too small it returns VESK_ST_OUTPUT_BUFFER_SMALL with
+ * the size needed in nImageLen.
+ */
+#define VESK_IMAGE_TYPE_PNM 1u
+typedef struct _VESK_CC_SAVE_IMAGE_PARAM_EX_T {
+    VESKCC_PTR(const unsigned char*, pSrcData); /* 0 */
+    uint32_t nSrcDataLen; /* 8 */
+    uint32_t nReserved0; /* 12 */
+    uint64_t enPixelType; /* 16: VESK_PIXEL_Mono8, _RGB8_Packed, _BGR8_Packed */
+    uint16_t nWidth; /* 24 */
+    uint16_t nHeight; /* 26 */
+    uint32_t nReserved1; /* 28 */
+    VESKCC_PTR(unsigned char*, pImageBuffer); /* 32 */
+    uint32_t nImageLen; /* 40: written: bytes of the encoded file */
+    uint32_t nBufferSize; /* 44 */
+    uint32_t enImageType; /* 48: VESK_IMAGE_TYPE_PNM */
+    uint32_t nReserved2; /* 52 */
+} VESK_CC_SAVE_IMAGE_PARAM_EX;
+
 typedef void (*VESK_CC_EXCEPTION_CALLBACK)(unsigned int nMsgType, void* pUser);
 typedef void (*VESK_CC_EVENT_CALLBACK)(VESK_EVENT_OUT_INFO* pEventInfo, void* pUser);
 
@@ -650,6 +678,9 @@ VESKCC_API int VESK_CC_GetBoardDeviceType(void* handle, VESK_CC_BOARD_TYPE* pstB
 VESKCC_API int VESK_CC_LocalUpgrade(void* handle, const void* pFilePathName);
 VESKCC_API int VESK_CC_GetUpgradeProcess(void* handle, unsigned int* pnProcess);
 
+/* Image encoding (no device) */
+VESKCC_API int VESK_CC_SaveImage(VESK_CC_SAVE_IMAGE_PARAM_EX* pstParam);
+
 /* Grabbing */
 VESKCC_API int VESK_CC_StartGrabbing(void* handle);
 VESKCC_API int VESK_CC_StopGrabbing(void* handle);
@@ -737,5 +768,11 @@ VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, nEventID) == 128, "event id")
 VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, nTimestampHigh) == 140, "event time stamp");
 VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, pEventData) == 152, "event data");
 VESKCC_STATIC_ASSERT(sizeof(VESK_CC_FRAME_SPEC_INFO) == 124, "frame spec info");
+VESKCC_STATIC_ASSERT(sizeof(VESK_CC_SAVE_IMAGE_PARAM_EX) == 56, "save-image record");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, enPixelType) == 16, "save-image pixel type");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, nWidth) == 24, "save-image size");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, pImageBuffer) == 32, "save-image output");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, nImageLen) == 40, "save-image length");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, enImageType) == 48, "save-image type");
 
 #endif /* VESK_CAMERA_CONTROL_H */
