@@ -188,6 +188,20 @@ extern "C" {
 #define VESK_PIXEL_YUV422_YUYV_Packed 0x02100032u /* YUYV */
 #define VESK_PIXEL_JPEG 0x80180001u
 #define VESK_PIXEL_HB_FLAG 0x80000000u /* HB-compressed: PFNC code | flag */
+/* 3D cameras. Depth images (one sample per pixel, micrometres): Mono12
+ * (in 16 bits), Mono16 and Coord3D_C16 (invalid: -32768), C32 (signed,
+ * invalid: INT32_MIN). Profiles (width = points per line, height = lines;
+ * A, B, C = x, y, z in micrometres): Coord3D_ABC16 (3 x s16, invalid: all
+ * -32768), Coord3D_ABC32f (3 x float, invalid: x = z = 0),
+ * Coord3D_ABC32f_Planar (3 x big-endian 16.16 fixed point words, invalid:
+ * all 0xFFFFFFFF) and ABC32 (3 x s32, invalid: 0, 0, 0). C32 and ABC32 are
+ * the maker's codes: their top bit is set, yet they are raw, not HB. */
+#define VESK_PIXEL_Coord3D_C16 0x011000B8u
+#define VESK_PIXEL_C32 0x81203006u
+#define VESK_PIXEL_Coord3D_ABC16 0x023000B9u
+#define VESK_PIXEL_Coord3D_ABC32f 0x026000C0u
+#define VESK_PIXEL_Coord3D_ABC32f_Planar 0x026000C1u
+#define VESK_PIXEL_ABC32 0x82603001u
 /* Bits per pixel of a PFNC code (not for JPEG or HB). */
 #define VESK_PIXEL_BITS(type) ((((uint32_t)(type)) >> 16) & 0xFFu)
 

@@ -168,6 +168,7 @@ SimDevice::SimDevice(
     m_frameRate = cfg.real("FrameRate", 30);
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
+    m_scene3d = cfg.integer("Scene3D", 0) != 0;
     m_notificationPerEvent = cfg.integer("EventNotificationPerEvent", 0) != 0;
     m_bigEndian = cfg.integer("BigEndian", 1) != 0;
     m_loopback = m_transport == VESK_TL_GIGE && cfg.integer("Loopback", 0) != 0;
