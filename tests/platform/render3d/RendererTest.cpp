@@ -17,6 +17,8 @@
 #include "Lumo3DRender.h"
 #include "Render3DSim.h"
 #include "RenderWindow.h"
+#include "VeskCameraControl.h"
+#include "VeskCameraSim.h"
 
 namespace {
 
@@ -510,6 +512,53 @@ TEST(Lumo3DRender, DrawsAndCountsLikeTheProfileRenderer)
     EXPECT_EQ(Render3DSim_DestroyedHandleCalls(), 2u);
     EXPECT_EQ(Render3DSim_CallCount("LUMO_3DRENDER_DestroyHandle"), 2u);
     EXPECT_EQ(Render3DSim_CallCount("Q9T_DestroyHandle"), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A profile frame of the virtual 3D camera, as the 3D view hands it on:
+// the camera's own points drawn as one cloud.
+TEST(RendererScene, DrawsAFrameOfTheVirtual3DCamera)
+{
+    RenderWindow win(kW, kH);
+    if (!win.ok())
+        GTEST_SKIP() << "no X display";
+    ASSERT_EQ(VeskSim_LoadConfig(TARVO_SIM_DIR "/scene3d.ini"), VESK_OK);
+    VESK_CC_DEVICE_INFO_LIST list;
+    std::memset(&list, 0, sizeof list);
+    ASSERT_EQ(VESK_CC_EnumDevices(VESK_TL_GIGE, &list), VESK_OK);
+    ASSERT_GE(list.nDeviceNum, 1u);
+    void* cam = nullptr;
+    ASSERT_EQ(VESK_CC_CreateHandle(&cam, list.pDeviceInfo[0]), VESK_OK);
+    ASSERT_EQ(VESK_CC_OpenDevice(cam, VESK_ACCESS_CONTROL, 0), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(cam, "PixelFormat", VESK_PIXEL_Coord3D_ABC32f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(cam), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    std::memset(&f, 0, sizeof f);
+    ASSERT_EQ(VESK_CC_GetImageBuffer(cam, &f, 3000), VESK_OK);
+    std::vector<float> points(f.nFrameLen / 4);
+    std::memcpy(points.data(), f.pBufAddr, points.size() * 4);
+    VESK_CC_FreeImageBuffer(cam, &f);
+    VESK_CC_StopGrabbing(cam);
+    VESK_CC_DestroyHandle(cam);
+
+    void* h = nullptr;
+    ASSERT_EQ(Q9T_CreateHandle(&h, win.id(), 0, kW, kH), Q9T_OK);
+    ASSERT_EQ(Q9T_SetParam(h, "ExpanRatio", "10"), Q9T_OK);
+    ASSERT_EQ(Q9T_UpdateData(h, Q9T_DATA_POINT_CLOUD, points.data(), int(points.size() * 4)), Q9T_OK);
+    ASSERT_TRUE(RenderWindow::settle(h));
+    const QImage img = win.grab(kW, kH);
+    img.save(shotPath("renderer_scene3d.png"));
+    EXPECT_GT(litPixels(img), kW * kH / 4);
+    float low = 0, high = 0;
+    ASSERT_EQ(Render3DSim_ColourRange(h, &low, &high), Q9T_OK);
+    // The invalid patch (x = z = 0) lies below the 1 % left out at the bottom.
+    EXPECT_GT(low, 500);
+    EXPECT_LE(high, 4000);
+    EXPECT_GT(high, 3000);
+    EXPECT_EQ(Q9T_DestroyHandle(h), Q9T_OK);
 }
 
 } // namespace
