@@ -152,8 +152,16 @@ int RenderEngine::create(unsigned long window, int width, int height, std::uniqu
             glXDestroyContext(display, context);
         return fail(Q9T_ERR_GL);
     }
+    // Tried on the caller's thread, whose own context (the program may draw
+    // with GL there) is put back afterwards.
+    GLXContext callerContext = glXGetCurrentContext();
+    Display* callerDisplay = glXGetCurrentDisplay();
+    GLXDrawable callerDraw = glXGetCurrentDrawable();
+    GLXDrawable callerRead = glXGetCurrentReadDrawable();
     const bool current = glXMakeCurrent(display, window, context);
     glXMakeCurrent(display, None, nullptr);
+    if (callerContext && callerDisplay)
+        glXMakeContextCurrent(callerDisplay, callerDraw, callerRead, callerContext);
     if (!current || displayFailed(display)) {
         glXDestroyContext(display, context);
         return fail(Q9T_ERR_GL);

@@ -20,6 +20,9 @@
 #include "VeskCameraControl.h"
 #include "VeskCameraSim.h"
 
+// Last: the X11 headers define names that Qt uses.
+#include <GL/glx.h>
+
 namespace {
 
 constexpr int kW = 320, kH = 240;
@@ -559,6 +562,33 @@ TEST(RendererScene, DrawsAFrameOfTheVirtual3DCamera)
     EXPECT_LE(high, 4000);
     EXPECT_GT(high, 3000);
     EXPECT_EQ(Q9T_DestroyHandle(h), Q9T_OK);
+}
+
+} // namespace
+
+namespace {
+
+// Creating a renderer on a thread that draws with GL itself leaves that
+// thread's context current.
+TEST(RendererCreate, KeepsTheCallersCurrentContext)
+{
+    RenderWindow own(32, 32), target(64, 64);
+    if (!own.ok() || !target.ok())
+        GTEST_SKIP() << "no X display";
+    int attributes[] = { GLX_RGBA, None };
+    XVisualInfo* visual = glXChooseVisual(own.display(), DefaultScreen(own.display()), attributes);
+    ASSERT_NE(visual, nullptr);
+    GLXContext context = glXCreateContext(own.display(), visual, nullptr, True);
+    XFree(visual);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(glXMakeCurrent(own.display(), own.window(), context));
+    void* h = nullptr;
+    ASSERT_EQ(Q9T_CreateHandle(&h, target.id(), 0, 64, 64), Q9T_OK);
+    EXPECT_EQ(glXGetCurrentContext(), context);
+    EXPECT_EQ(glXGetCurrentDrawable(), own.window());
+    EXPECT_EQ(Q9T_DestroyHandle(h), Q9T_OK);
+    glXMakeCurrent(own.display(), None, nullptr);
+    glXDestroyContext(own.display(), context);
 }
 
 } // namespace
