@@ -772,12 +772,45 @@ def gentl_interface():
     return x
 
 
+
+# The depth and profile formats of the 3D cameras; C32 and ABC32 are the
+# maker's codes.
+PIXEL.update({"Coord3D_C16": 0x011000B8, "C32": 0x81203006, "Coord3D_ABC16": 0x023000B9,
+              "Coord3D_ABC32f": 0x026000C0, "Coord3D_ABC32f_Planar": 0x026000C1, "ABC32": 0x82603001})
+
+
+def camera_3d(model, gige):
+    """A 3D camera streaming the scene of SimScene3D: depth images, or
+    profiles of one line per frame row (served by scene3d.ini only)."""
+    x = Xml(model, gige=gige)
+    device_control(x, gige=gige)
+    image_format(x, 640, 480, ["Mono12", "Mono16", "Coord3D_C16", "C32", "Coord3D_ABC16", "Coord3D_ABC32f",
+                               "Coord3D_ABC32f_Planar", "ABC32"], "Coord3D_C16")
+    acquisition(x, 30, 200)
+    analog(x)
+    chunks_events(x)
+    transport(x, gige=gige)
+    io_and_sets(x, ["UserSet1", "Calibration3D"])
+    x.enum("Scan3dControl", "Scan3dDistanceUnit", [("Micrometer", 0)], access="RO")
+    x.floatv("Scan3dControl", "Scan3dCoordinateScale", 1.0, 0, 1000, "RO")
+    x.integer("Scan3dControl", "Scan3dPointPitch", 20, access="RO")
+    x.boolean("Scan3dControl", "Scan3dInvalidDataFlag", 1, "RO")
+    return x
+
+
+def gige_3d():
+    return camera_3d("VK-3D640", True)
+
+
+def usb_3d():
+    return camera_3d("VK-3D640U", False)
+
 if __name__ == "__main__":
     for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
                      ("usb_colour_lut1024", usb_colour_lut1024), ("gige_frame_spec", gige_frame_spec),
                      ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
                      ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface),
                      ("gige_linescan", gige_linescan), ("gige_linescan_prnu", gige_linescan_prnu),
-                     ("gige_linescan_ffc", gige_linescan_ffc)):
+                     ("gige_linescan_ffc", gige_linescan_ffc), ("gige_3d", gige_3d), ("usb_3d", usb_3d)):
         with open("models/%s.xml" % name, "w") as f:
             f.write(fn().text())

@@ -188,6 +188,20 @@ extern "C" {
 #define VESK_PIXEL_YUV422_YUYV_Packed 0x02100032u /* YUYV */
 #define VESK_PIXEL_JPEG 0x80180001u
 #define VESK_PIXEL_HB_FLAG 0x80000000u /* HB-compressed: PFNC code | flag */
+/* 3D cameras. Depth images (one sample per pixel, micrometres): Mono12
+ * (in 16 bits), Mono16 and Coord3D_C16 (invalid: -32768), C32 (signed,
+ * invalid: INT32_MIN). Profiles (width = points per line, height = lines;
+ * A, B, C = x, y, z in micrometres): Coord3D_ABC16 (3 x s16, invalid: all
+ * -32768), Coord3D_ABC32f (3 x float, invalid: x = z = 0),
+ * Coord3D_ABC32f_Planar (3 x big-endian 16.16 fixed point words, invalid:
+ * all 0xFFFFFFFF) and ABC32 (3 x s32, invalid: 0, 0, 0). C32 and ABC32 are
+ * the maker's codes: their top bit is set, yet they are raw, not HB. */
+#define VESK_PIXEL_Coord3D_C16 0x011000B8u
+#define VESK_PIXEL_C32 0x81203006u
+#define VESK_PIXEL_Coord3D_ABC16 0x023000B9u
+#define VESK_PIXEL_Coord3D_ABC32f 0x026000C0u
+#define VESK_PIXEL_Coord3D_ABC32f_Planar 0x026000C1u
+#define VESK_PIXEL_ABC32 0x82603001u
 /* Bits per pixel of a PFNC code (not for JPEG or HB). */
 #define VESK_PIXEL_BITS(type) ((((uint32_t)(type)) >> 16) & 0xFFu)
 
@@ -556,6 +570,34 @@ typedef struct _VESK_ACTION_CMD_RESULT_LIST_T {
     VESK_ACTION_CMD_RESULT stResults[VESK_MAX_ACTION_RESULTS];
 } VESK_ACTION_CMD_RESULT_LIST;
 
+/*
+ * VESK_CC_SaveImage: encodes pixels described by the record into an image
+ * file in the caller's buffer, with no device handle. 56 bytes, pointers in
+ * 8-byte slots. Image type 1 (VESK_IMAGE_TYPE_PNM): a binary PGM for Mono8,
+ * a binary PPM for RGB8 and BGR8 (BGR8 reordered to RGB), with no row
+ * padding, so that the file is the pixels plus a header of at most 32 bytes.
+ * The encoder reads width x height x bytes per pixel from pSrcData and
+ * refuses a nSrcDataLen below that (VESK_ST_INPUT_BUFFER_SMALL); a zero size
+ * is VESK_ST_BAD_PARAMETER, other pixel or image types VESK_ST_UNSUPPORTED.
+ * When nBufferSize is too small it returns VESK_ST_OUTPUT_BUFFER_SMALL with
+ * the size needed in nImageLen.
+ */
+#define VESK_IMAGE_TYPE_PNM 1u
+typedef struct _VESK_CC_SAVE_IMAGE_PARAM_EX_T {
+    VESKCC_PTR(const unsigned char*, pSrcData); /* 0 */
+    uint32_t nSrcDataLen; /* 8 */
+    uint32_t nReserved0; /* 12 */
+    uint64_t enPixelType; /* 16: VESK_PIXEL_Mono8, _RGB8_Packed, _BGR8_Packed */
+    uint16_t nWidth; /* 24 */
+    uint16_t nHeight; /* 26 */
+    uint32_t nReserved1; /* 28 */
+    VESKCC_PTR(unsigned char*, pImageBuffer); /* 32 */
+    uint32_t nImageLen; /* 40: written: bytes of the encoded file */
+    uint32_t nBufferSize; /* 44 */
+    uint32_t enImageType; /* 48: VESK_IMAGE_TYPE_PNM */
+    uint32_t nReserved2; /* 52 */
+} VESK_CC_SAVE_IMAGE_PARAM_EX;
+
 typedef void (*VESK_CC_EXCEPTION_CALLBACK)(unsigned int nMsgType, void* pUser);
 typedef void (*VESK_CC_EVENT_CALLBACK)(VESK_EVENT_OUT_INFO* pEventInfo, void* pUser);
 
@@ -650,6 +692,9 @@ VESKCC_API int VESK_CC_GetBoardDeviceType(void* handle, VESK_CC_BOARD_TYPE* pstB
 VESKCC_API int VESK_CC_LocalUpgrade(void* handle, const void* pFilePathName);
 VESKCC_API int VESK_CC_GetUpgradeProcess(void* handle, unsigned int* pnProcess);
 
+/* Image encoding (no device) */
+VESKCC_API int VESK_CC_SaveImage(VESK_CC_SAVE_IMAGE_PARAM_EX* pstParam);
+
 /* Grabbing */
 VESKCC_API int VESK_CC_StartGrabbing(void* handle);
 VESKCC_API int VESK_CC_StopGrabbing(void* handle);
@@ -737,5 +782,11 @@ VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, nEventID) == 128, "event id")
 VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, nTimestampHigh) == 140, "event time stamp");
 VESKCC_STATIC_ASSERT(offsetof(VESK_EVENT_OUT_INFO, pEventData) == 152, "event data");
 VESKCC_STATIC_ASSERT(sizeof(VESK_CC_FRAME_SPEC_INFO) == 124, "frame spec info");
+VESKCC_STATIC_ASSERT(sizeof(VESK_CC_SAVE_IMAGE_PARAM_EX) == 56, "save-image record");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, enPixelType) == 16, "save-image pixel type");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, nWidth) == 24, "save-image size");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, pImageBuffer) == 32, "save-image output");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, nImageLen) == 40, "save-image length");
+VESKCC_STATIC_ASSERT(offsetof(VESK_CC_SAVE_IMAGE_PARAM_EX, enImageType) == 48, "save-image type");
 
 #endif /* VESK_CAMERA_CONTROL_H */

@@ -178,6 +178,17 @@ VESKSIM_API int VeskSim_DeviceStorePath(const char* serial, char* buf, unsigned 
  * over its grabbing handles). Either pointer may be NULL. */
 VESKSIM_API int VeskSim_StreamCounts(const char* serial, uint64_t* sent, uint64_t* unsent);
 
+/* The scene of the virtual 3D cameras (configuration key Scene3D=1):
+ * the height in whole micrometres at pixel (x, y) of a width x height
+ * frame, 1 for a valid sample and 0 where the frame carries the format's
+ * invalid marker (height then untouched). A depth frame holds these
+ * heights per pixel; point x of line y of a profile frame is
+ * (x * VESKSIM_SCENE3D_PITCH_UM, y * VESKSIM_SCENE3D_PITCH_UM, height).
+ * The encodings are those of the VESK_PIXEL_* 3D formats. */
+#define VESKSIM_SCENE3D_PITCH_UM 20
+VESKSIM_API int VeskSim_Scene3DHeight(
+    unsigned int x, unsigned int y, unsigned int width, unsigned int height, int32_t* micrometres);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -63,6 +63,12 @@ uint32_t pixelCode(const std::string& text)
         { "RGB8Packed", VESK_PIXEL_RGB8_Packed },
         { "BGR8Packed", VESK_PIXEL_BGR8_Packed },
         { "JPEG", VESK_PIXEL_JPEG },
+        { "Coord3D_C16", VESK_PIXEL_Coord3D_C16 },
+        { "C32", VESK_PIXEL_C32 },
+        { "Coord3D_ABC16", VESK_PIXEL_Coord3D_ABC16 },
+        { "Coord3D_ABC32f", VESK_PIXEL_Coord3D_ABC32f },
+        { "Coord3D_ABC32f_Planar", VESK_PIXEL_Coord3D_ABC32f_Planar },
+        { "ABC32", VESK_PIXEL_ABC32 },
     };
     auto it = names.find(text);
     if (it != names.end())
@@ -169,6 +175,7 @@ SimDevice::SimDevice(
     m_frameRate = cfg.real("FrameRate", 30);
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
+    m_scene3d = cfg.integer("Scene3D", 0) != 0;
     m_notificationPerEvent = cfg.integer("EventNotificationPerEvent", 0) != 0;
     m_bigEndian = cfg.integer("BigEndian", 1) != 0;
     m_loopback = m_transport == VESK_TL_GIGE && cfg.integer("Loopback", 0) != 0;

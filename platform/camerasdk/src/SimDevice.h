@@ -42,6 +42,8 @@ public:
     // GenTL devices and interfaces: index of the producer that lists them.
     void setProducerIndex(unsigned index) { m_producerIndex = index; }
     bool isThermal() const { return m_thermal; }
+    // Streams the 3D scene of SimScene3D in its depth and profile formats.
+    bool isScene3D() const { return m_scene3d; }
     // Whether a fired event follows its own "EventNotification" (the one the
     // selector entry of its name chooses) instead of the selected one
     // (configuration key EventNotificationPerEvent).
@@ -207,6 +209,7 @@ private:
     std::string m_displayName;
     unsigned m_transport = 0;
     bool m_thermal = false;
+    bool m_scene3d = false;
     bool m_notificationPerEvent = false;
     // GigE: the byte order "GevDeviceModeIsBigEndian" reports (BigEndian=0: little).
     bool m_bigEndian = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SimHbCodec.h"
+#include "SimScene3D.h"
 #include "SimJpeg.h"
 #include "SimRuntime.h"
 
@@ -179,6 +180,8 @@ void SimHandle::fillPattern(ArvBuffer* buffer, void* device, guint32, guint32, A
 
 void SimHandle::fillImage(uint8_t* dst, uint32_t type, uint64_t index)
 {
+    if (m_device->isScene3D() && SimScene3D::fill(dst, type, m_width, m_height))
+        return;
     if (m_testPattern == 2 && m_device->pattern().fillGradient(dst, type, m_width, m_height))
         return;
     m_device->pattern().fill(dst, type, m_width, m_height, index);

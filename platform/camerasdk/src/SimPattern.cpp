@@ -6,7 +6,7 @@
 
 bool SimPattern::isRaw(uint32_t pixelType)
 {
-    return (pixelType & 0x80000000u) == 0;
+    return (pixelType & VESK_PIXEL_HB_FLAG) == 0 || pixelType == VESK_PIXEL_C32 || pixelType == VESK_PIXEL_ABC32;
 }
 
 size_t SimPattern::frameBytes(uint32_t pixelType, uint32_t width, uint32_t height)

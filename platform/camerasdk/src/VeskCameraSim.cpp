@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SimRuntime.h"
+#include "SimScene3D.h"
 
 void veskSimDeliverException(const std::shared_ptr<SimDevice>& device, unsigned msg);
 int veskSimFireEvent(
@@ -282,6 +283,14 @@ VESKSIM_API int VeskSim_DeviceStorePath(const char* serial, char* buf, unsigned 
         return VESK_ST_OUTPUT_BUFFER_SMALL;
     std::memcpy(buf, p.c_str(), p.size() + 1);
     return VESK_OK;
+}
+
+VESKSIM_API int VeskSim_Scene3DHeight(
+    unsigned int x, unsigned int y, unsigned int width, unsigned int height, int32_t* micrometres)
+{
+    if (!micrometres || x >= width || y >= height)
+        return 0;
+    return SimScene3D::height(x, y, width, height, micrometres) ? 1 : 0;
 }
 
 } // extern "C"
