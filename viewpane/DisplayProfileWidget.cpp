@@ -133,22 +133,35 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
     // Only the common length is read, and a point without a finite x and
     // value has no place on the axes, in the label or in the scales.
     const int n = std::min(x.size(), z.size());
-    QVector<double> xs;
-    QVector<double> zs;
-    xs.reserve(n);
-    zs.reserve(n);
+    bool allFinite = x.size() == z.size();
+    for (int i = 0; i < n && allFinite; ++i) {
+        allFinite = finitePair(x[i], z[i]);
+    }
+    // The common case, a whole profile of numbers, shares the caller's data.
+    QVector<double> xs = allFinite ? x : QVector<double>();
+    QVector<double> zs = allFinite ? z : QVector<double>();
+    if (!allFinite) {
+        xs.reserve(n);
+        zs.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (finitePair(x[i], z[i])) {
+                xs.append(x[i]);
+                zs.append(z[i]);
+            }
+        }
+    }
     QMap<double, double> map;
     float zmin = -100.0f;
     float zmax = 100.0f;
-    for (int i = 0; i < n; ++i) {
-        if (!finitePair(x[i], z[i])) {
-            continue;
+    for (int i = 0; i < xs.size(); ++i) {
+        // A profile runs along x: appending at the end needs no search.
+        if (map.isEmpty() || (map.cend() - 1).key() < xs[i]) {
+            map.insert(map.cend(), xs[i], zs[i]);
+        } else {
+            map.insert(xs[i], zs[i]);
         }
-        xs.append(x[i]);
-        zs.append(z[i]);
-        map.insert(x[i], z[i]);
-        zmin = std::min(zmin, static_cast<float>(z[i]));
-        zmax = std::max(zmax, static_cast<float>(z[i]));
+        zmin = std::min(zmin, static_cast<float>(zs[i]));
+        zmax = std::max(zmax, static_cast<float>(zs[i]));
     }
     m_pCurve->setSamples(xs, zs);
     const bool empty = xs.isEmpty();
