@@ -150,18 +150,32 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
             }
         }
     }
-    QMap<double, double> map;
+    // x -> value, sorted by x, one entry per distinct x, a later point
+    // overriding an earlier one. A profile normally runs along x already,
+    // so the sort is rarely needed.
+    QVector<QPointF> sorted;
+    sorted.reserve(xs.size());
+    bool ascending = true;
     float zmin = -100.0f;
     float zmax = 100.0f;
     for (int i = 0; i < xs.size(); ++i) {
-        // A profile runs along x: appending at the end needs no search.
-        if (map.isEmpty() || (map.cend() - 1).key() < xs[i]) {
-            map.insert(map.cend(), xs[i], zs[i]);
-        } else {
-            map.insert(xs[i], zs[i]);
-        }
+        ascending = ascending && (i == 0 || xs[i - 1] < xs[i]);
+        sorted.append(QPointF(xs[i], zs[i]));
         zmin = std::min(zmin, static_cast<float>(zs[i]));
         zmax = std::max(zmax, static_cast<float>(zs[i]));
+    }
+    if (!ascending) {
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [](const QPointF& l, const QPointF& r) { return l.x() < r.x(); });
+        int kept = 0;
+        for (int i = 0; i < sorted.size(); ++i) {
+            if (kept > 0 && sorted[kept - 1].x() == sorted[i].x()) {
+                sorted[kept - 1] = sorted[i];
+            } else {
+                sorted[kept++] = sorted[i];
+            }
+        }
+        sorted.resize(kept);
     }
     m_pCurve->setSamples(xs, zs);
     const bool empty = xs.isEmpty();
@@ -169,7 +183,7 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
         std::lock_guard<std::mutex> lock(m_mutexData);
         m_vecX = xs;
         m_vecZ = zs;
-        m_mapProfile = map;
+        m_vecProfile = sorted;
     }
     if (m_pFilterLeftCurve != nullptr && m_pFilterRightCurve != nullptr) {
         if (!m_bDrawFilterRegion) {
@@ -205,9 +219,11 @@ void DisplayProfileWidget::ClearData()
     }
     {
         std::lock_guard<std::mutex> lock(m_mutexData);
-        m_vecX.clear();
-        m_vecZ.clear();
-        m_mapProfile.clear();
+        // Replaced, never changed in place: a label search may still share
+        // the old data on its way out.
+        m_vecX = QVector<double>();
+        m_vecZ = QVector<double>();
+        m_vecProfile = QVector<QPointF>();
     }
     m_pCurve->setSamples(QVector<double>(), QVector<double>());
     setAxisAutoScale(QwtPlot::xBottom, true);
@@ -375,8 +391,17 @@ bool DisplayProfileWidget::CheckIsTherePointInRegion(const QList<QRectF>& region
 
 QMap<double, double> DisplayProfileWidget::ProfileMap()
 {
+    QMap<double, double> map;
+    for (const QPointF& p : ProfilePoints()) {
+        map.insert(p.x(), p.y());
+    }
+    return map;
+}
+
+QVector<QPointF> DisplayProfileWidget::ProfilePoints()
+{
     std::lock_guard<std::mutex> lock(m_mutexData);
-    return m_mapProfile;
+    return m_vecProfile;
 }
 
 QPoint DisplayProfileWidget::PointerInPlot() const
@@ -406,30 +431,28 @@ void DisplayProfileWidget::UpdatePosLabel(QPoint point)
     const QwtScaleMap yMap = canvasMap(QwtPlot::yLeft);
     double px = xMap.invTransform(m_pCanvas->mapFrom(this, point).x());
     const QwtInterval xi = axisInterval(QwtPlot::xBottom).normalized();
-    const QMap<double, double> map = ProfileMap();
-
-    auto first = map.lowerBound(xi.minValue());
-    auto end = map.upperBound(xi.maxValue());
-    if (first == map.cend() || first == end || !std::isfinite(px)) {
+    const QVector<QPointF> points = ProfilePoints();
+    const auto byX = [](const QPointF& p, double v) { return p.x() < v; };
+    const auto first = std::lower_bound(points.cbegin(), points.cend(), xi.minValue(), byX);
+    const auto end = std::upper_bound(
+        points.cbegin(), points.cend(), xi.maxValue(), [](double v, const QPointF& p) { return v < p.x(); });
+    if (first == points.cend() || first == end || !std::isfinite(px)) {
         HidePosLabel();
         return;
     }
-    auto lastIt = end;
-    --lastIt;
-    px = std::max(first.key(), std::min(lastIt.key(), px));
-    double key = px;
-    auto above = map.lowerBound(px);
-    if (above == map.cend() || above.key() != px) {
-        // above exists: px is clamped to the last visible key.
-        if (above == map.cbegin()) {
-            key = above.key();
-        } else {
-            auto below = above;
-            --below;
-            key = (px - below.key() < above.key() - px) ? below.key() : above.key();
+    px = std::max(first->x(), std::min((end - 1)->x(), px));
+    // The first point at or above px; px lies within the visible keys, so
+    // there is one.
+    const auto above = std::lower_bound(first, end, px, byX);
+    auto nearest = above;
+    if (above->x() != px && above != first) {
+        const auto below = above - 1;
+        if (px - below->x() < above->x() - px) {
+            nearest = below;
         }
     }
-    const double zv = map.value(key);
+    const double key = nearest->x();
+    const double zv = nearest->y();
     const QwtInterval zi = axisInterval(QwtPlot::yLeft).normalized();
     if (zv < zi.minValue() || zv > zi.maxValue()) {
         HidePosLabel();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointF>
 #include <QRectF>
 #include <QVector>
 
@@ -83,6 +84,9 @@ public:
     QwtPlotCurve* FilterRightCurve() const { return m_pFilterRightCurve; }
     QwtPlotPanner* Panner() const { return m_pPanner; }
     QwtPlotMagnifier* Magnifier() const { return m_pMagnifier; }
+    // The points the label searches: one per distinct x, the later point
+    // winning, by ascending x.
+    QVector<QPointF> ProfilePoints();
     QMap<double, double> ProfileMap();
 
 signals:
@@ -104,7 +108,7 @@ private:
     std::mutex m_mutexData; // the three members below
     QVector<double> m_vecX;
     QVector<double> m_vecZ;
-    QMap<double, double> m_mapProfile;
+    QVector<QPointF> m_vecProfile; // (x, value) by ascending x, one per distinct x
     bool m_bShowPosLabel = true;
     QLabel* m_pPosLabel = nullptr;
     DrawImageShapeModel* m_pShapeModel = nullptr;
