@@ -4,6 +4,8 @@
 #include "CustomScaleDraw.h"
 #include "DrawImageShapeModel.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,8 +128,19 @@ DisplayProfileWidget::~DisplayProfileWidget() = default;
 void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<double>& z)
 {
     if (QThread::currentThread() != thread()) {
+        // The vectors go with the queued call; the checker is told of the
+        // hand-over Qt orders under its own lock.
+        struct Carried {
+            QVector<double> x, z;
+            VeskRaceCheck::Carried mark;
+        };
         QMetaObject::invokeMethod(
-            this, [this, x, z]() { UpdateData(x, z); }, Qt::QueuedConnection);
+            this,
+            [this, data = Carried { x, z, {} }]() {
+                data.mark.take();
+                UpdateData(data.x, data.z);
+            },
+            Qt::QueuedConnection);
         return;
     }
     // Only the common length is read, and a point without a finite x and
