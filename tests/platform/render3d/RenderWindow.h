@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,9 +29,14 @@ public:
         if (!m_display)
             return;
         const int screen = DefaultScreen(m_display);
-        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, unsigned(width),
+        // In the screen's bottom right corner, on top: GL reads back only
+        // the pixels the window owns, and the other tests' windows sharing
+        // the X server open at the top left.
+        const int x = std::max(0, DisplayWidth(m_display, screen) - width - 16);
+        const int y = std::max(0, DisplayHeight(m_display, screen) - height - 16);
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), x, y, unsigned(width),
             unsigned(height), 0, WhitePixel(m_display, screen), WhitePixel(m_display, screen));
-        XMapWindow(m_display, m_window);
+        XMapRaised(m_display, m_window);
         XSync(m_display, False);
     }
     ~RenderWindow()
