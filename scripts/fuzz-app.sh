@@ -55,7 +55,7 @@ printf '<R><Category Name="Main"><pFeature>A</pFeature></Category></R>' > "$corp
 # The camera models (their events in the "EventControl" group), and groups
 # with the lock missing, doubled, nested too deep or cut short.
 mkdir -p "$corpus/event_lock"
-for f in "$root"/platform/camerasdk/devices/models/gige_colour.xml "$root"/platform/camerasdk/devices/models/gige_frame_spec.xml; do
+for f in "$root"/platform/camerasdk/devices/models/gige_colour.xml "$root"/platform/camerasdk/devices/models/gige_frame_info.xml; do
   cp "$f" "$corpus/event_lock/model-$(basename "$f" .xml)"
 done
 printf '<R><Group Comment="EventControl"><Enumeration Name="EventNotification"><pIsLocked>L</pIsLocked></Enumeration></Group><Group Comment="EventControl"><Integer Name="EventNotification"><pIsLocked>M</pIsLocked></Integer></Group></R>' \

@@ -575,7 +575,7 @@ def gige_mono():
     return x
 
 
-def gige_frame_spec():
+def gige_frame_info():
     """A GigE camera that marks its frames with frame-specific information;
     served only by configurations that name it."""
     x = Xml("VK-GF1280", gige=True)
@@ -807,7 +807,7 @@ def usb_3d():
 
 if __name__ == "__main__":
     for name, fn in (("gige_mono", gige_mono), ("gige_colour", gige_colour), ("usb_colour", usb_colour),
-                     ("usb_colour_lut1024", usb_colour_lut1024), ("gige_frame_spec", gige_frame_spec),
+                     ("usb_colour_lut1024", usb_colour_lut1024), ("gige_frame_info", gige_frame_info),
                      ("cl_linescan", cl_linescan), ("thermal", thermal), ("compressed", compressed),
                      ("cxp_camera", cxp_camera), ("gentl_interface", gentl_interface),
                      ("gige_linescan", gige_linescan), ("gige_linescan_prnu", gige_linescan_prnu),

@@ -114,7 +114,7 @@ protected:
         config.addGigeCamera("FXCH0001", threeChunks,
             { QStringLiteral("EventNotificationPerEvent=1"), QStringLiteral("Dictionary=events_dict.xml") });
         config.addGigeCamera(
-            "FXFS0002", modelText("gige_frame_spec"), { QStringLiteral("EventNotificationPerEvent=1") });
+            "FXFS0002", modelText("gige_frame_info"), { QStringLiteral("EventNotificationPerEvent=1") });
         config.addGigeCamera("FXCH0003", colour, { QStringLiteral("EventNotificationPerEvent=1") });
         config.addGigeCamera("FXEV0004",
             withoutEntries(
