@@ -5,6 +5,10 @@
 SignalLog::~SignalLog()
 {
     QObject::disconnect(m_connection);
+    // A sender's thread may have been the last to record (a thread's own
+    // finished signal): its records go under the same lock.
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
 }
 
 int SignalLog::count() const

@@ -10,6 +10,8 @@
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QTaskManager.h>
+
+#include <basekit/VeskRaceCheck.h>
 #include <VeskListenTools.h>
 #include <VeskPropertyTreeItem.h>
 
@@ -323,6 +325,9 @@ void FlatFiledCorrectDlg::ReadCurrentFrameImgProc(INFO_TYPE type, bool wait, con
     QMutexLocker lock(&m_jobMutex);
     QString error;
     const bool ok = ReadCurrentFrameImg(type, error, wait, time);
+    // The end call blocks this job while the GUI thread reads the text where
+    // it lies; the race checker is told of the hand-over Qt makes.
+    VeskRaceCheck::handOver(this);
     emit SigNotifyAcquireImgEnd(type, ok, error);
 }
 
@@ -385,20 +390,19 @@ bool FlatFiledCorrectDlg::ReadCurrentFrameImg(INFO_TYPE type, QString& error, bo
 }
 
 void FlatFiledCorrectDlg::OnNotifyAcquireImgEnd(
-    FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, QString strError)
+    FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, const QString& strError)
 {
+    VeskRaceCheck::takeOver(this);
     CustomLoadingDialog::hideLoading(0);
     AddInfoToTableWidget(bRet ? StatusSucceeded : StatusFailed, eInfoType, now(), true);
     if (bRet)
         return;
-    if (strError.isEmpty())
-        strError = tr("Failed to read image.");
+    const QString text = strError.isEmpty() ? tr("Failed to read image.") : strError;
     // The box runs its own event loop: shown from inside this slot it would
     // keep the job waiting, and a deletion of the tool meanwhile could never
     // end the job. Shown just after, the job is already free.
     QMetaObject::invokeMethod(
-        this, [strError] { VeskFlatFieldHooks::get().errorBox(Custom::mainDialog(), strError); },
-        Qt::QueuedConnection);
+        this, [text] { VeskFlatFieldHooks::get().errorBox(Custom::mainDialog(), text); }, Qt::QueuedConnection);
 }
 
 void FlatFiledCorrectDlg::endJob()

@@ -82,14 +82,14 @@ public:
     static QString GetOperateInfo(const _CORRECT_INFO_& info);
 
 signals:
-    void SigNotifyAcquireImgEnd(FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, QString strError);
+    void SigNotifyAcquireImgEnd(FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, const QString& strError);
 
 public slots:
     void OnFPNCAcquireBtnClicked();
     void OnPRNUCAcquireBtnClicked();
     void OnFPNCCorrectBtnClicked();
     void OnPRNUCCorrectBtnClicked();
-    void OnNotifyAcquireImgEnd(FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, QString strError);
+    void OnNotifyAcquireImgEnd(FlatFiledCorrectDlg::INFO_TYPE eInfoType, bool bRet, const QString& strError);
     void OnActionUserManual();
     void OnAdvancedSetBtnClicked();
 

@@ -1,5 +1,6 @@
 #include "CustomPixelPlot.h"
 
+#include <basekit/VeskRaceCheck.h>
 #include <skinkit/Custom.h>
 
 #include <qwt_plot_canvas.h>
@@ -259,15 +260,37 @@ void CustomPixelPlot::applyMeans(const ColumnMeans& means)
     replot();
 }
 
+namespace {
+
+// What a queued call from a job's thread carries to the plot; the race
+// checker is told of the hand-over Qt makes under its own lock.
+struct CarriedWidth {
+    int width;
+    VeskRaceCheck::Carried mark;
+};
+
+} // namespace
+
 bool CustomPixelPlot::ReadImagePixel(const QImage& image)
 {
+    // Also a call dropped unrun (the plot going first) frees its means.
+    struct CarriedMeans {
+        ~CarriedMeans() { mark.take(); }
+        ColumnMeans means;
+        VeskRaceCheck::Carried mark;
+    };
     const bool here = QThread::currentThread() == thread();
     const int width = image.width();
     if (here)
         clearCurves(width);
     else
         QMetaObject::invokeMethod(
-            this, [this, width] { clearCurves(width); }, Qt::QueuedConnection);
+            this,
+            [this, data = CarriedWidth { width, {} }] {
+                data.mark.take();
+                clearCurves(data.width);
+            },
+            Qt::QueuedConnection);
     if (image.width() == 0) {
         qCritical("The width of the image is 0.");
         return false;
@@ -283,6 +306,11 @@ bool CustomPixelPlot::ReadImagePixel(const QImage& image)
         applyMeans(means);
     else
         QMetaObject::invokeMethod(
-            this, [this, means = std::move(means)] { applyMeans(means); }, Qt::QueuedConnection);
+            this,
+            [this, data = CarriedMeans { std::move(means), {} }] {
+                data.mark.take();
+                applyMeans(data.means);
+            },
+            Qt::QueuedConnection);
     return true;
 }

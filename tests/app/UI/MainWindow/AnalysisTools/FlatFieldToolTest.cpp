@@ -366,7 +366,8 @@ TEST_F(FlatFieldTool, TheWaitRunsOnTheMonotonicClockWithItsLimits)
             spin(300);
         }
         const int before = rows(dialog).size();
-        qint64 endedAt = -1;
+        // Set on the job's thread as it ends.
+        std::atomic<qint64> endedAt { -1 };
         const QMetaObject::Connection watch = QObject::connect(
             dialog, &Dlg::SigNotifyAcquireImgEnd, dialog, [&] { endedAt = virtualMs.load(); },
             Qt::DirectConnection);
@@ -377,8 +378,8 @@ TEST_F(FlatFieldTool, TheWaitRunsOnTheMonotonicClockWithItsLimits)
         QObject::disconnect(watch);
         // The wait ends, and then the frame the task holds is taken.
         EXPECT_EQ(rows(dialog).at(0), QStringLiteral("FPNC image acquired."));
-        EXPECT_GE(endedAt, c.earliestMs);
-        EXPECT_LE(endedAt, c.latestMs);
+        EXPECT_GE(endedAt.load(), c.earliestMs);
+        EXPECT_LE(endedAt.load(), c.latestMs);
     }
 }
 
