@@ -33,6 +33,20 @@ template <typename T> QVector<T> ownCopy(const QVector<T>& shapes)
     return copy;
 }
 
+// One kind's shapes of a group replaced or emptied under the store lock.
+template <typename Map, typename T>
+void replaceGroup(std::mutex& mutex, Map& map, int group, const QVector<T>& shapes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    map[group] = ownCopy(shapes);
+}
+
+template <typename Map> void clearGroup(std::mutex& mutex, Map& map, int group)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    map[group].clear();
+}
+
 template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape, int group)
 {
     map[group].append(shape);
@@ -144,10 +158,7 @@ void DisplayZoomShapeWidget::AddString(const StringShape& shape, bool update, in
 
 void DisplayZoomShapeWidget::SetStrings(const QVector<StringShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapStrings[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapStrings, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -155,10 +166,7 @@ void DisplayZoomShapeWidget::SetStrings(const QVector<StringShape>& shapes, bool
 
 void DisplayZoomShapeWidget::ClearStrings(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapStrings[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapStrings, nEditType);
     RequestRepaint();
 }
 
@@ -188,10 +196,7 @@ void DisplayZoomShapeWidget::AddPoints(const QVector<PointShape>& shapes, bool u
 
 void DisplayZoomShapeWidget::SetPoints(const QVector<PointShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPoints[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapPoints, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -205,19 +210,13 @@ void DisplayZoomShapeWidget::GetPoints(QVector<PointShape>& out, int nEditType)
 
 void DisplayZoomShapeWidget::ClearPoints(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPoints[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapPoints, nEditType);
     RequestRepaint();
 }
 
 void DisplayZoomShapeWidget::SetPointClout(const QVector<PointShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPointCloud[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapPointCloud, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -225,10 +224,7 @@ void DisplayZoomShapeWidget::SetPointClout(const QVector<PointShape>& shapes, bo
 
 void DisplayZoomShapeWidget::ClearPointCloud(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPointCloud[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapPointCloud, nEditType);
     RequestRepaint();
 }
 
@@ -258,10 +254,7 @@ void DisplayZoomShapeWidget::AddLines(const QVector<LineShape>& shapes, bool upd
 
 void DisplayZoomShapeWidget::SetLines(const QVector<LineShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapLines[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapLines, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -275,10 +268,7 @@ void DisplayZoomShapeWidget::GetLines(QVector<LineShape>& out, int nEditType)
 
 void DisplayZoomShapeWidget::ClearLines(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapLines[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapLines, nEditType);
     RequestRepaint();
 }
 
@@ -308,10 +298,7 @@ void DisplayZoomShapeWidget::AddCircles(const QVector<CircleShape>& shapes, bool
 
 void DisplayZoomShapeWidget::SetCircles(const QVector<CircleShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapCircles[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapCircles, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -325,10 +312,7 @@ void DisplayZoomShapeWidget::GetCircles(QVector<CircleShape>& out, int nEditType
 
 void DisplayZoomShapeWidget::ClearCircles(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapCircles[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapCircles, nEditType);
     RequestRepaint();
 }
 
@@ -387,10 +371,7 @@ void DisplayZoomShapeWidget::GetArrayCircles(QVector<CircleArrayShape>& out, int
 
 void DisplayZoomShapeWidget::ClearArrayCircles(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapArrayCircles[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapArrayCircles, nEditType);
     RequestRepaint();
 }
 
@@ -455,10 +436,7 @@ void DisplayZoomShapeWidget::GetRects(QVector<RectShape>& out, int nEditType)
 
 void DisplayZoomShapeWidget::ClearRects(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapRects[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapRects, nEditType);
     RequestRepaint();
 }
 
@@ -504,10 +482,7 @@ void DisplayZoomShapeWidget::AddArrayRects(const QVector<RectArrayShape>& shapes
 
 void DisplayZoomShapeWidget::SetArrayRects(const QVector<RectArrayShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapArrayRects[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapArrayRects, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -521,10 +496,7 @@ void DisplayZoomShapeWidget::GetArrayRects(QVector<RectArrayShape>& out, int nEd
 
 void DisplayZoomShapeWidget::ClearArrayRects(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapArrayRects[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapArrayRects, nEditType);
     RequestRepaint();
 }
 
@@ -563,10 +535,7 @@ void DisplayZoomShapeWidget::AddPolygons(const QVector<PolygonShape>& shapes, bo
 
 void DisplayZoomShapeWidget::SetPolygons(const QVector<PolygonShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPolygons[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapPolygons, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
@@ -580,10 +549,7 @@ void DisplayZoomShapeWidget::GetPolygons(QVector<PolygonShape>& out, int nEditTy
 
 void DisplayZoomShapeWidget::ClearPolygons(int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapPolygons[nEditType].clear();
-    }
+    clearGroup(m_mutexShape, m_mapPolygons, nEditType);
     RequestRepaint();
 }
 
@@ -613,10 +579,7 @@ void DisplayZoomShapeWidget::AddAnnuluses(const QVector<AnnulusShape>& shapes, b
 
 void DisplayZoomShapeWidget::SetAnnuluses(const QVector<AnnulusShape>& shapes, bool update, int nEditType)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutexShape);
-        m_mapAnnuluses[nEditType] = ownCopy(shapes);
-    }
+    replaceGroup(m_mutexShape, m_mapAnnuluses, nEditType, shapes);
     if (update) {
         RequestRepaint();
     }
