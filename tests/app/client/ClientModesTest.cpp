@@ -118,6 +118,7 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
         int firstMode = -1;
         bool embeddedShown = false;
         bool captureChosen = false;
+        QString captureWhy;
         bool captureOnEmbedded = false;
         QStringList normalEntries;
         bool fullScreenChosen = false;
@@ -132,6 +133,7 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
         bool hiddenOutOfBand = false;
         QStringList cut;
         bool videoChosenOnFloating = false;
+        QString videoWhy;
         QStringList fullEntries;
         bool exitChosen = false;
         int exitMode = -1;
@@ -170,7 +172,7 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
 
         seen.firstMode = COMMONINTERFACE::renderFullScreenMode();
         seen.embeddedShown = embedded->isVisible();
-        seen.captureChosen = switchRecordMode(embedded);
+        seen.captureChosen = switchRecordMode(embedded, &seen.captureWhy);
         seen.captureOnEmbedded = !embedded->isRecordVideo();
         pointAt(view, view->height() / 2);
         for (const auto& skin : kSkins) {
@@ -222,7 +224,8 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
         // Back to video recording on the floating toolbar.
         pointAt(view, toolbarTop + 20);
         if (QTest::qWaitFor([&] { return floating->isVisible(); }, 3000))
-            seen.videoChosenOnFloating = switchRecordMode(floating) && floating->isRecordVideo();
+            seen.videoChosenOnFloating
+                = switchRecordMode(floating, &seen.videoWhy) && floating->isRecordVideo();
 
         seen.exitChosen = chooseFromViewMenu(view, QStringLiteral("Exit Full Screen"), &seen.fullEntries);
         QTest::qWaitFor([&] { return COMMONINTERFACE::renderFullScreenMode() == 0; }, 3000);
@@ -244,7 +247,8 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
     ASSERT_TRUE(seen.grabbing) << "started from the view's toolbar";
     EXPECT_EQ(seen.firstMode, 0);
     EXPECT_TRUE(seen.embeddedShown);
-    EXPECT_TRUE(seen.captureChosen) << "the record-mode pop-up of the embedded toolbar";
+    EXPECT_TRUE(seen.captureChosen) << "the record-mode pop-up of the embedded toolbar: "
+                                    << seen.captureWhy.toStdString();
     EXPECT_TRUE(seen.captureOnEmbedded);
 
     EXPECT_TRUE(seen.normalEntries.contains(QStringLiteral("Full Screen")))
@@ -260,7 +264,7 @@ TEST(ClientModes, FullScreenFromTheContextMenuWithTheFloatingToolbarUnderThePoin
         seen.viewAt.topLeft() + QPoint((seen.viewAt.width() - 600) / 2, 2 * seen.viewAt.height() / 3));
     EXPECT_TRUE(seen.hiddenOutOfBand);
     EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
-    EXPECT_TRUE(seen.videoChosenOnFloating);
+    EXPECT_TRUE(seen.videoChosenOnFloating) << seen.videoWhy.toStdString();
 
     EXPECT_TRUE(seen.fullEntries.contains(QStringLiteral("Exit Full Screen")))
         << seen.fullEntries.join(", ").toStdString();

@@ -90,6 +90,7 @@ TEST(ClientOverlay, RecordingOverlayAndRawFileDialogAsAUserMeetsThem)
         int gaugeHeight = -1;
         bool stopped = false;
         bool captureChosen = false;
+        QString captureWhy;
         bool capturing = false;
         QString captureFirst;
         int countFirst = -1;
@@ -204,7 +205,7 @@ TEST(ClientOverlay, RecordingOverlayAndRawFileDialogAsAUserMeetsThem)
         seen.stopped = QTest::qWaitFor([&] { return !tip->isVisible(); }, 5000);
 
         // Continuous capture from the same button after the pop-up's switch.
-        seen.captureChosen = switchRecordMode(view->embeddedToolBar());
+        seen.captureChosen = switchRecordMode(view->embeddedToolBar(), &seen.captureWhy);
         QTest::qWait(200);
         seen.capturing
             = clickViewButton(id, "VeskRecord") && QTest::qWaitFor([&] { return tip->isVisible(); }, 3000);
@@ -288,7 +289,7 @@ TEST(ClientOverlay, RecordingOverlayAndRawFileDialogAsAUserMeetsThem)
     EXPECT_TRUE(seen.rowsShown);
     EXPECT_EQ(seen.gaugeHeight, 214);
     EXPECT_TRUE(seen.stopped);
-    EXPECT_TRUE(seen.captureChosen);
+    EXPECT_TRUE(seen.captureChosen) << seen.captureWhy.toStdString();
     ASSERT_TRUE(seen.capturing);
     EXPECT_EQ(seen.captureFirst, QStringLiteral("0"));
     EXPECT_GT(seen.countFirst, 0);

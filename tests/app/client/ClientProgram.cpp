@@ -636,36 +636,56 @@ bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& en
     return chosen;
 }
 
-// The pop-up runs its own event loop, inside the click that opens it.
-bool switchRecordMode(QRenderToolBar* bar)
+// The pop-up runs its own event loop, inside the click that opens it: when
+// the click returns without the poll having seen it, the pop-up never came
+// up or was closed at once (another program on the X server may hold the
+// pointer grab a pop-up takes). Such a click is tried once more.
+bool switchRecordMode(QRenderToolBar* bar, QString* why)
 {
+    QString none;
+    QString& reason = why ? *why : none;
     CustomPushButton* edit = bar->button(QRenderToolBar::BtnRecordEdit);
     VeskRecordModeWidget* popup = bar->recordModeWidget();
-    if (!edit || !popup || !edit->isVisible() || !edit->isEnabled())
+    if (!edit || !popup) {
+        reason = QStringLiteral("the toolbar has no record-mode button or pop-up");
         return false;
+    }
+    // The toolbar follows the camera's state on its own timers.
+    if (!QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 3000)) {
+        reason = QStringLiteral("the record-mode button is %1")
+                     .arg(edit->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden"));
+        return false;
+    }
     bool taken = false;
-    QPointer<QTimer> poll = new QTimer(bar);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, bar, [=, &taken] {
-        if (!popup->isVisible()) {
-            if (clock->elapsed() > 3000)
-                poll->stop();
-            return;
-        }
-        poll->stop();
-        taken = true;
-        QTest::mouseClick(popup->modeButton(), Qt::LeftButton);
-        // A pop-up the click did not close fails the test instead of
-        // holding it.
-        if (popup->isVisible())
-            popup->hide();
-    });
-    poll->start(50);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 4000);
-    delete poll.data();
-    return taken && !popup->isVisible();
+    for (int attempt = 0; attempt < 2 && !taken; ++attempt) {
+        // Past the button's guard against repeated clicks.
+        if (attempt > 0)
+            QTest::qWait(300);
+        QPointer<QTimer> poll = new QTimer(bar);
+        QObject::connect(poll, &QTimer::timeout, bar, [=, &taken] {
+            if (!popup->isVisible())
+                return;
+            poll->stop();
+            taken = true;
+            QTest::mouseClick(popup->modeButton(), Qt::LeftButton);
+            // A pop-up the click did not close fails the test instead of
+            // holding it.
+            if (popup->isVisible())
+                popup->hide();
+        });
+        poll->start(20);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        delete poll.data();
+    }
+    if (!taken) {
+        reason = QStringLiteral("two clicks on the record-mode button brought up no pop-up the poll saw");
+        return false;
+    }
+    if (popup->isVisible()) {
+        reason = QStringLiteral("the pop-up stayed up after its button was clicked");
+        return false;
+    }
+    return true;
 }
 
 } // namespace ClientProgram

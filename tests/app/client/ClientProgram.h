@@ -185,7 +185,8 @@ bool clickButtonWithToolTip(const QString& toolTip);
 bool chooseMenuEntry(QWidget* window, const QString& menu, const QString& entry);
 
 // Opens the record-mode pop-up of a view toolbar and takes the mode it
-// offers. False when the pop-up did not come up or did not close.
-bool switchRecordMode(QRenderToolBar* bar);
+// offers. False when the pop-up did not come up or did not close; why, when
+// given, then says which.
+bool switchRecordMode(QRenderToolBar* bar, QString* why = nullptr);
 
 } // namespace ClientProgram

@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+#include <condition_variable>
+
 namespace {
 
 constexpr char kRecreateMarker[] = "NeedRecreateEditor:";
@@ -167,10 +169,12 @@ void VeskPropertyTreeItem::setExpanded(bool expanded, long cameraId)
     if (m_lstChildren.isEmpty())
         return;
     m_bExpanded = expanded;
-    for (IVeskFeatureNotify* view : views())
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views())
         view->itemExpanded(cameraId, this, expanded);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
-        for (IVeskFeatureNotify* view : mapping->views())
+        const Notice mapped(mapping);
+        for (IVeskFeatureNotify* view : mapped.views())
             view->itemExpanded(cameraId, mapping, expanded);
     }
 }
@@ -201,12 +205,14 @@ void VeskPropertyTreeItem::setVisible(bool visible, long cameraId)
         return;
     m_bVisible = visible;
     const bool effective = visible && m_bGroupVisible && m_bSearchMatch;
-    for (IVeskFeatureNotify* view : views())
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views())
         view->itemVisibleChanged(cameraId, this, effective);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
         mapping->m_bVisible = visible;
         const bool shown = m_bVisible && m_bSearchMatch && mapping->m_bGroupVisible;
-        for (IVeskFeatureNotify* view : mapping->views())
+        const Notice mapped(mapping);
+        for (IVeskFeatureNotify* view : mapped.views())
             view->itemVisibleChanged(cameraId, mapping, shown);
     }
 }
@@ -219,7 +225,8 @@ void VeskPropertyTreeItem::setGroupVisible(bool visible, long cameraId)
     if (!m_lstChildren.isEmpty())
         return;
     const bool effective = visible && this->visible() && m_bSearchMatch;
-    for (IVeskFeatureNotify* view : views())
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views())
         view->itemVisibleChanged(cameraId, this, effective);
 }
 
@@ -245,7 +252,8 @@ void VeskPropertyTreeItem::setSearchText(const QString& text, long cameraId)
             effective = visible() && m_bGroupVisible;
         }
     }
-    for (IVeskFeatureNotify* view : views())
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views())
         view->itemVisibleChanged(cameraId, this, effective);
 }
 
@@ -405,10 +413,48 @@ void VeskPropertyTreeItem::registerView(IVeskFeatureNotify* view)
     m_setViews.insert(view);
 }
 
+namespace {
+
+// Wakes the views waiting to leave when an item's last running notice ends.
+std::condition_variable_any& noticesEnded()
+{
+    static std::condition_variable_any ended;
+    return ended;
+}
+
+// Notices running on this thread: a view leaving from inside one must not
+// wait, since the notice that called it cannot end before it returns.
+thread_local int t_nNoticesHere = 0;
+
+} // namespace
+
+VeskPropertyTreeItem::Notice::Notice(const VeskPropertyTreeItem* item)
+    : m_pItem(item)
+{
+    ++t_nNoticesHere;
+    std::lock_guard lock(item->m_viewsMutex);
+    ++item->m_nNotices;
+    m_views.reserve(item->m_setViews.size());
+    for (IVeskFeatureNotify* view : item->m_setViews)
+        m_views.insert(view);
+}
+
+VeskPropertyTreeItem::Notice::~Notice()
+{
+    {
+        std::lock_guard lock(m_pItem->m_viewsMutex);
+        --m_pItem->m_nNotices;
+    }
+    --t_nNoticesHere;
+    noticesEnded().notify_all();
+}
+
 void VeskPropertyTreeItem::removeView(IVeskFeatureNotify* view)
 {
-    std::lock_guard lock(m_viewsMutex);
+    std::unique_lock lock(m_viewsMutex);
     m_setViews.remove(view);
+    if (t_nNoticesHere == 0)
+        noticesEnded().wait(lock, [this] { return m_nNotices == 0; });
 }
 
 QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::views() const
@@ -426,11 +472,13 @@ QSet<IVeskFeatureNotify*> VeskPropertyTreeItem::views() const
 
 void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRecreateEditor)
 {
-    for (IVeskFeatureNotify* view : views())
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views())
         view->itemValueChanged(cameraId, this, type, needRecreateEditor);
     if (VeskPropertyTreeItem* mapping = m_pMappingItem) {
         mapping->m_pValue->copy(m_pValue, false);
-        for (IVeskFeatureNotify* view : mapping->views())
+        const Notice mapped(mapping);
+        for (IVeskFeatureNotify* view : mapped.views())
             view->itemValueChanged(cameraId, mapping, type, needRecreateEditor);
     }
 }
@@ -438,14 +486,16 @@ void VeskPropertyTreeItem::notifyViewUpdate(long cameraId, int type, bool needRe
 void VeskPropertyTreeItem::notifiViewSpecialUpdate(NotifyViewSpecial special, long cameraId)
 {
     VeskPropertyTreeItem* mapping = m_pMappingItem;
-    for (IVeskFeatureNotify* view : views()) {
+    const Notice notice(this);
+    for (IVeskFeatureNotify* view : notice.views()) {
         view->itemSpecialInfoChanged(cameraId, this, special);
         if (mapping)
             view->itemSpecialInfoChanged(cameraId, mapping, special);
     }
     if (mapping) {
         mapping->m_pValue->copy(m_pValue, false);
-        for (IVeskFeatureNotify* view : mapping->views())
+        const Notice mapped(mapping);
+        for (IVeskFeatureNotify* view : mapped.views())
             view->itemSpecialInfoChanged(cameraId, mapping, special);
     }
 }

@@ -29,9 +29,10 @@ class IVeskFeatureNotify;
 // those fields (model, delegate, description pane, search) holds it too.
 // It is never held across a camera call. Items of pages that no reader fills
 // have no data lock. m_viewsMutex guards the set of views only; every notice
-// walks a copy of it taken under the lock, so views may register or leave
-// meanwhile. Notices may come while the data lock is held: a view only hands
-// them on to the GUI thread.
+// walks a copy of it taken under the lock, so views may register meanwhile. A
+// view that leaves waits in removeView until the notices running on other
+// threads have ended, so it is never called once it has gone. Notices may come
+// while the data lock is held: a view only hands them on to the GUI thread.
 class VeskPropertyTreeItem {
 public:
     enum ParentType {
@@ -146,6 +147,21 @@ public:
     static void releaseTransInfo();
 
 private:
+    // One notice in progress: the views it tells, and removeView held until
+    // it ends.
+    class Notice {
+    public:
+        explicit Notice(const VeskPropertyTreeItem* item);
+        ~Notice();
+        Notice(const Notice&) = delete;
+        Notice& operator=(const Notice&) = delete;
+        const QSet<IVeskFeatureNotify*>& views() const { return m_views; }
+
+    private:
+        const VeskPropertyTreeItem* m_pItem;
+        QSet<IVeskFeatureNotify*> m_views;
+    };
+
     void unpairMapping();
 
     std::recursive_mutex* m_pDataLock = nullptr;
@@ -161,8 +177,9 @@ private:
     QString m_strVisibility = QStringLiteral("Beginner");
     CTreeItemValue* m_pValue = nullptr; // owned
     VeskPropertyTreeItem* m_pMappingItem = nullptr;
-    mutable std::mutex m_viewsMutex; // m_setViews
+    mutable std::mutex m_viewsMutex; // m_setViews, m_nNotices
     QSet<IVeskFeatureNotify*> m_setViews;
+    mutable int m_nNotices = 0;
     QList<VeskPropertyTreeItem*> m_lstChildren; // owned
     QMap<int, VeskPropertyTreeItem*> m_mapParents; // ParentType -> parent
     QString m_strSearchText;

@@ -214,9 +214,16 @@ TEST_F(DevListRemote, ImportedProducerIsRemovedFromItsInterface)
     ended.clear();
     tree().setCurrentItem(iface);
     emit panel().contextMenu()->triggered(panel().menuAction(QDevListWidget::MenuDeleteCti));
-    ASSERT_EQ(central.ended.size(), 1u);
-    EXPECT_EQ(central.ended[0].type, int(VeskOperateCameraThread::OPERATE_CLOSE_INTERFACE));
-    EXPECT_EQ(central.ended[0].id, ifId);
+    // The camera behind the interface connects on its own as it appears; its
+    // end may come at any time.
+    std::vector<CentralStandIn::Ended> interfaces;
+    for (const CentralStandIn::Ended& e : central.ended) {
+        if (e.type != int(VeskOperateCameraThread::OPERATE_CONNECT_CAMERA))
+            interfaces.push_back(e);
+    }
+    ASSERT_EQ(interfaces.size(), 1u);
+    EXPECT_EQ(interfaces[0].type, int(VeskOperateCameraThread::OPERATE_CLOSE_INTERFACE));
+    EXPECT_EQ(interfaces[0].id, ifId);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gentl->childCount() == 0; }, 15000))
         << "its interfaces go with it";
 }

@@ -782,6 +782,34 @@ TEST(FeatureItem, AViewLeavingDuringAWalkIsStillCalledOnceAndNeverAgain)
     EXPECT_TRUE(item->views().isEmpty());
 }
 
+TEST(FeatureItem, AViewLeavingWaitsForTheNoticeAnotherThreadIsGivingIt)
+{
+    // A view a reader's thread is telling when the GUI thread takes it off:
+    // it may be freed as soon as removeView returns.
+    class Slow : public IVeskFeatureNotify {
+    public:
+        std::atomic<bool> entered { false };
+        std::atomic<bool> left { false };
+        void itemValueChanged(long, Item*, int, bool) override
+        {
+            entered = true;
+            QThread::msleep(300);
+            left = true;
+        }
+    };
+    auto item = makeItem(QStringLiteral("Integer"));
+    Slow view;
+    item->registerView(&view);
+    std::unique_ptr<QThread> reader(QThread::create([&] { item->notifyViewUpdate(kCamera); }));
+    reader->start();
+    while (!view.entered)
+        QThread::yieldCurrentThread();
+    item->removeView(&view);
+    EXPECT_TRUE(view.left) << "removeView returned while the view was still being told";
+    reader->wait();
+    EXPECT_TRUE(item->views().isEmpty());
+}
+
 TEST(FeatureItem, ExpansionTellsTheViewsOnlyForParents)
 {
     NoticeLog log;
