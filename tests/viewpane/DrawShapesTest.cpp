@@ -349,6 +349,12 @@ const std::vector<RefusedCase>& refusedCases()
                 s.m_view->SetMouseDrawShape(DRAW_FOLLOW_CURSOR_RECT);
                 s.click(kCentre);
             } },
+        { "delete rectangle",
+            [](DrawScene& s) {
+                s.m_view->SetMouseDrawShape(DRAW_DELETE_RECT);
+                s.drag(QPoint(100, 50), QPoint(300, 150));
+                s.drag(QPoint(300, 150), QPoint(100, 50));
+            } },
         { "every kind with the initial count limit 0",
             [](DrawScene& s) {
                 s.m_view->SetMaxDragDrawNum(0);
