@@ -1530,6 +1530,10 @@ DrawZoomShapeWidget::DrawRelease DrawZoomShapeWidget::HandleMouseReleaseDrawShap
         RectShape rect = m_rectDrawing;
         rect.nDrawID = m_nCurrentDrawID;
         if (!RolateRectEx2QRectF(m_rolateRectDrawing, rect)) {
+            // Kept, three points would block every later click: with three
+            // a press adds none and the right button keeps them.
+            m_rolateRectDrawing.vecPoints.clear();
+            update();
             return DrawRelease::HandOn;
         }
         int imgW = 0;

@@ -36,7 +36,9 @@ float GetPoint2LineDist(const QPointF& p, const QPointF& a, const QPointF& b);
 // click or at the vertex limit), 8 annulus, 9 rectangle array, 10 array
 // circle, 11 delete the pressed shape, 12 delete rectangle, 13 rectangle of
 // three clicks, 14 the rectangle that follows the cursor. Any other value
-// draws nothing.
+// draws nothing. With a polygon vertex limit below 3 no polygon is begun.
+// A press that draws holds the image still, whether or not dragging the
+// image is available.
 //
 // Keys reach the view only while it has the keyboard focus, which a press
 // gives it; it never grabs the keyboard, so a field beside it keeps the
@@ -71,7 +73,8 @@ public:
     explicit DrawZoomShapeWidget(QWidget* parent);
     ~DrawZoomShapeWidget() override;
 
-    // Switching the kind resets the record being drawn of the new kind.
+    // Switching the kind resets the record being drawn of the new kind. A
+    // value outside 0..14 is kept as DRAW_NO_ACTION.
     void SetMouseDrawShape(DrawZoomShape kind);
     DrawZoomShape GetMouseDrawShape() const;
     // Nothing is drawn while the current group holds this many shapes

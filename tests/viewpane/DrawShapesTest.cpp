@@ -478,6 +478,23 @@ TEST_F(DrawShapes, ThreePointRectangleIgnoresARepeatedPoint)
     EXPECT_EQ(changes(), (Changes { { 13, 0 } }));
 }
 
+TEST_F(DrawShapes, ThreePointRectangleThatCannotBeFormedStartsAfresh)
+{
+    m_view->SetMouseDrawShape(DRAW_ROLATE_RECT_EX);
+    click(QPoint(100, 100));
+    click(QPoint(300, 100));
+    move(QPoint(200, 150));
+    press(QPoint(200, 150));
+    m_view->resize(0, 0); // no device to form the rectangle on
+    release(QPoint(200, 150));
+    EXPECT_TRUE(changes().empty());
+    m_view->resize(kWidth, kHeight);
+    click(QPoint(100, 100));
+    click(QPoint(300, 100));
+    click(QPoint(200, 150));
+    EXPECT_EQ(changes(), (Changes { { 13, 0 } }));
+}
+
 TEST_F(DrawShapes, RightClickTakesBackTheLastPolygonVertex)
 {
     m_view->SetMouseDrawShape(DRAW_POLYGON);
