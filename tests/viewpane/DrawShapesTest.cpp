@@ -489,10 +489,15 @@ TEST_F(DrawShapes, ThreePointRectangleThatCannotBeFormedStartsAfresh)
     release(QPoint(200, 150));
     EXPECT_TRUE(changes().empty());
     m_view->resize(kWidth, kHeight);
+    click(QPoint(50, 50));
+    click(QPoint(150, 50));
     click(QPoint(100, 100));
-    click(QPoint(300, 100));
-    click(QPoint(200, 150));
     EXPECT_EQ(changes(), (Changes { { 13, 0 } }));
+    QVector<RectShape> rects;
+    m_view->GetRects(rects, kGroup);
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_NEAR(rects[0].dX, 0.25, 1e-6) << "the new clicks, not the old ones";
+    EXPECT_NEAR(rects[0].dWidth, 0.125, 1e-6);
 }
 
 TEST_F(DrawShapes, RightClickTakesBackTheLastPolygonVertex)
