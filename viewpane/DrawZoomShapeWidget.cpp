@@ -1,6 +1,13 @@
 #include "DrawZoomShapeWidget.h"
 
 #include "DrawImageShapeModel.h"
+#include "DrawMaskEraserImageWidget.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +16,99 @@
 namespace {
 
 constexpr float kPi = 3.1415925f;
+
+QPoint roundedPos(const QMouseEvent* event)
+{
+    return QPoint(qRound(event->localPos().x()), qRound(event->localPos().y()));
+}
+
+template <typename T> int groupCount(const QMap<int, QVector<T>>& map, int group)
+{
+    const auto it = map.constFind(group);
+    return it == map.constEnd() ? 0 : it->size();
+}
+
+// Copies record `index` of a group; the caller holds the store lock.
+template <typename T> bool recordAt(const QMap<int, QVector<T>>& map, int group, int index, T& out)
+{
+    const auto it = map.constFind(group);
+    if (it == map.constEnd() || index < 0 || index >= it->size()) {
+        return false;
+    }
+    out = it->at(index);
+    return true;
+}
+
+void zeroRect(RectShape& rect)
+{
+    rect.dX = 0.0;
+    rect.dY = 0.0;
+    rect.dWidth = 0.0;
+    rect.dHeight = 0.0;
+}
+
+void setRect(RectShape& rect, const QRectF& r)
+{
+    rect.dX = r.x();
+    rect.dY = r.y();
+    rect.dWidth = r.width();
+    rect.dHeight = r.height();
+}
+
+QRectF geometryOf(const RectShape& rect)
+{
+    return QRectF(rect.dX, rect.dY, rect.dWidth, rect.dHeight);
+}
+
+RectShape emptyRect()
+{
+    RectShape rect;
+    zeroRect(rect);
+    return rect;
+}
+
+CircleShape emptyCircle()
+{
+    CircleShape circle;
+    circle.dCenterX = 0.0;
+    circle.dCenterY = 0.0;
+    circle.fRadius = 0.0f;
+    return circle;
+}
+
+AnnulusShape emptyAnnulus()
+{
+    AnnulusShape annulus;
+    annulus.dCenterX = 0.0;
+    annulus.dCenterY = 0.0;
+    annulus.fInnerRadius = 0.0f;
+    annulus.fOuterRadius = 0.0f;
+    return annulus;
+}
+
+RectArrayShape emptyArrayRect()
+{
+    RectArrayShape array;
+    array.dX = 0.0;
+    array.dY = 0.0;
+    array.dWidth = 0.0;
+    array.dHeight = 0.0;
+    return array;
+}
+
+CircleArrayShape emptyArrayCircle()
+{
+    CircleArrayShape array;
+    array.dCenterX = 0.0;
+    array.dCenterY = 0.0;
+    array.fRadius = 0.0f;
+    return array;
+}
+
+bool isUnsetEnd(double x, double y)
+{
+    return std::fabs(x + 1.0) < 1e-12 && std::fabs(y + 1.0) < 1e-12;
+}
 
 // The square box of the given size centred on p; edges count as inside.
 QRectF boxAround(const QPointF& p, double size)
@@ -51,9 +151,286 @@ float GetPoint2LineDist(const QPointF& p, const QPointF& a, const QPointF& b)
 DrawZoomShapeWidget::DrawZoomShapeWidget(QWidget* parent)
     : DisplayZoomShapeWidget(parent)
 {
+    const QColor handle(53, 133, 253, 255);
+    m_circleRotateHandle.color = handle;
+    m_circleRotateHandle.bFill = false;
+    m_lineRotateHandle.color = handle;
+    m_lineRotateHandle.nLineWidth = 1;
+    setAttribute(Qt::WA_MouseTracking);
+
+    m_pResultLabel = new QLabel(this);
+    m_pResultLabel->setObjectName(QStringLiteral("DisplayResultLabel"));
+    m_pResultLabel->setStyleSheet(
+        QStringLiteral("#DisplayResultLabel{background: rgb(0, 213, 61); color: white; font-size:12px;}"));
+    m_pResultLabel->setAlignment(Qt::AlignCenter);
+    m_pResultLabel->hide();
+
+    m_pDrawEraserWidget = new DrawMaskEraserImageWidget(this);
+    m_pDrawEraserWidget->raise();
+
+    m_rectDrawing = emptyRect();
+    m_rectFollowCursor = emptyRect();
+    m_arrayRectDrawing = emptyArrayRect();
+    m_circleDrawing = emptyCircle();
+    m_arrayCircleDrawing = emptyArrayCircle();
+    m_annulusDrawing = emptyAnnulus();
 }
 
-DrawZoomShapeWidget::~DrawZoomShapeWidget() = default;
+DrawZoomShapeWidget::~DrawZoomShapeWidget()
+{
+    delete m_pResultLabel;
+}
+
+// Switches and state.
+
+void DrawZoomShapeWidget::SetMouseDrawShape(DrawZoomShape kind)
+{
+    // A value no kind has is kept as the kind that draws nothing.
+    const int value = static_cast<int>(kind);
+    m_eMouseDrawShape = value >= DRAW_NONE && value <= DRAW_FOLLOW_CURSOR_RECT ? kind : DRAW_NO_ACTION;
+    switch (m_eMouseDrawShape) {
+    case DRAW_LINE:
+        m_lineDrawing = LineShape();
+        m_bLineStarted = false;
+        break;
+    case DRAW_CIRCLE:
+        m_circleDrawing = emptyCircle();
+        break;
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+    case DRAW_DELETE_RECT:
+        m_rectDrawing = emptyRect();
+        break;
+    case DRAW_POLYGON:
+        m_polygonDrawing = PolygonShape();
+        m_polygonDrawing.vecPoints.clear();
+        break;
+    case DRAW_ANNULUS:
+        m_annulusDrawing = emptyAnnulus();
+        break;
+    case DRAW_ARRAY_RECT:
+        m_arrayRectDrawing = emptyArrayRect();
+        break;
+    case DRAW_ARRAY_CIRCLE:
+        m_arrayCircleDrawing = emptyArrayCircle();
+        break;
+    case DRAW_ROLATE_RECT_EX:
+        m_rolateRectDrawing = RolateRectShapeEx();
+        m_rolateRectDrawing.vecPoints.clear();
+        break;
+    case DRAW_FOLLOW_CURSOR_RECT:
+        m_rectFollowCursor = emptyRect();
+        break;
+    default:
+        break;
+    }
+}
+
+DrawZoomShape DrawZoomShapeWidget::GetMouseDrawShape() const
+{
+    return m_eMouseDrawShape;
+}
+
+void DrawZoomShapeWidget::SetMaxDragDrawNum(int count)
+{
+    m_nMaxDragDrawNum = count;
+}
+
+void DrawZoomShapeWidget::SetCurrentDrawID(int id)
+{
+    m_nCurrentDrawID = id;
+}
+
+bool DrawZoomShapeWidget::IsDragDrawMax()
+{
+    const int group = m_nCurrentEditType;
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    const qint64 count = static_cast<qint64>(groupCount(m_mapLines, group)) + groupCount(m_mapPoints, group)
+        + groupCount(m_mapCircles, group) + groupCount(m_mapRects, group) + groupCount(m_mapPolygons, group)
+        + groupCount(m_mapAnnuluses, group);
+    return count >= m_nMaxDragDrawNum;
+}
+
+int DrawZoomShapeWidget::CurrentStoreCount(int kind)
+{
+    const int group = m_nCurrentEditType;
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    switch (kind) {
+    case DRAW_POINT:
+        return groupCount(m_mapPoints, group);
+    case DRAW_LINE:
+        return groupCount(m_mapLines, group);
+    case DRAW_CIRCLE:
+        return groupCount(m_mapCircles, group);
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+        return groupCount(m_mapRects, group);
+    case DRAW_POLYGON:
+        return groupCount(m_mapPolygons, group);
+    case DRAW_ANNULUS:
+        return groupCount(m_mapAnnuluses, group);
+    case DRAW_ARRAY_RECT:
+        return groupCount(m_mapArrayRects, group);
+    case DRAW_ARRAY_CIRCLE:
+        return groupCount(m_mapArrayCircles, group);
+    default:
+        return 0;
+    }
+}
+
+void DrawZoomShapeWidget::ResizeDragDrawNum(int kind)
+{
+    switch (kind) {
+    case DRAW_POINT:
+    case DRAW_CIRCLE:
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+    case DRAW_POLYGON:
+    case DRAW_ANNULUS:
+        m_nMaxDragDrawNum = CurrentStoreCount(kind) + 1;
+        break;
+    default:
+        m_nMaxDragDrawNum = 0;
+        break;
+    }
+}
+
+void DrawZoomShapeWidget::SetFollowCursorRectShape(const RectShape& shape)
+{
+    m_rectFollowCursor = shape;
+}
+
+void DrawZoomShapeWidget::SetAdjustRectEnable(bool enable)
+{
+    m_bAdjustRectEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustArrayRectEnable(bool enable)
+{
+    m_bAdjustArrayRectEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustCircleEnable(bool enable)
+{
+    m_bAdjustCircleEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustArrayCircleEnable(bool enable)
+{
+    m_bAdjustArrayCircleEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustPolygonEnable(bool enable)
+{
+    m_bAdjustPolygonEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustAnnulusEnable(bool enable)
+{
+    m_bAdjustAnnulusEnable = enable;
+}
+
+void DrawZoomShapeWidget::SetAdjustLineEnable(bool enable)
+{
+    m_bAdjustLineEnable = enable;
+}
+
+bool DrawZoomShapeWidget::GetAdjustShapeEnable(DrawZoomShape kind) const
+{
+    switch (kind) {
+    case DRAW_NONE:
+        return m_bAdjustLineEnable && m_bAdjustCircleEnable && m_bAdjustRectEnable && m_bAdjustPolygonEnable
+            && m_bAdjustAnnulusEnable && m_bAdjustArrayRectEnable && m_bAdjustArrayCircleEnable;
+    case DRAW_LINE:
+        return m_bAdjustLineEnable;
+    case DRAW_CIRCLE:
+        return m_bAdjustCircleEnable;
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+        return m_bAdjustRectEnable;
+    case DRAW_POLYGON:
+        return m_bAdjustPolygonEnable;
+    case DRAW_ANNULUS:
+        return m_bAdjustAnnulusEnable;
+    case DRAW_ARRAY_RECT:
+        return m_bAdjustArrayRectEnable;
+    case DRAW_ARRAY_CIRCLE:
+        return m_bAdjustArrayCircleEnable;
+    default:
+        return false;
+    }
+}
+
+int DrawZoomShapeWidget::GetFocusRectIndex() const
+{
+    return m_nFocusRectIndex;
+}
+
+int DrawZoomShapeWidget::GetFocusArrayRectIndex() const
+{
+    return m_nFocusArrayRectIndex;
+}
+
+bool DrawZoomShapeWidget::IsHoverShape() const
+{
+    return m_nPressPolygonPos != 0 || m_nPressRectPos != 0 || m_nPressCirclePos != 0
+        || m_nPressAnnulusPos != 0 || m_nPressLinePos != 0;
+}
+
+void DrawZoomShapeWidget::CopyClickPosInfo()
+{
+    m_nPressRectIndex = m_nFocusRectIndex;
+    m_nPressRectPos = m_nFocusRectPos;
+    m_nPressArrayRectIndex = m_nFocusArrayRectIndex;
+    m_nPressArrayRectPos = m_nFocusArrayRectPos;
+    m_nPressCircleIndex = m_nFocusCircleIndex;
+    m_nPressCirclePos = m_nFocusCirclePos;
+    m_nPressArrayCircleIndex = m_nFocusArrayCircleIndex;
+    m_nPressArrayCirclePos = m_nFocusArrayCirclePos;
+    m_nPressAnnulusIndex = m_nFocusAnnulusIndex;
+    m_nPressAnnulusPos = m_nFocusAnnulusPos;
+    m_nPressPolygonIndex = m_nFocusPolygonIndex;
+    m_nPressPolygonPos = m_nFocusPolygonPos;
+    m_nPressLineIndex = m_nFocusLineIndex;
+    m_nPressLinePos = m_nFocusLinePos;
+}
+
+void DrawZoomShapeWidget::InitShapeFocusPos()
+{
+    m_nFocusRectPos = 0;
+    m_nFocusArrayRectPos = 0;
+    m_nFocusCirclePos = 0;
+    m_nFocusArrayCirclePos = 0;
+    m_nFocusAnnulusPos = 0;
+    m_nFocusPolygonPos = 0;
+    m_nFocusLinePos = 0;
+}
+
+void DrawZoomShapeWidget::SetMouseCursorTypeFilePath(_MOUSE_CURSOR_TYPE_ kind, const QString& file)
+{
+    m_mapCursorFilePath[static_cast<int>(kind)] = file;
+}
+
+DrawMaskEraserImageWidget* DrawZoomShapeWidget::GetDrawEraserWidget() const
+{
+    return m_pDrawEraserWidget;
+}
+
+void DrawZoomShapeWidget::SetForceEraserCursor(bool force)
+{
+    m_bForceEraserCursor = force;
+}
+
+void DrawZoomShapeWidget::SetEraserColor(const QColor& fill, const QColor& border)
+{
+    m_colorEraserFill = fill;
+    m_colorEraserBorder = border;
+}
+
+void DrawZoomShapeWidget::SetEraserBorderWidth(int width)
+{
+    m_nEraserBorderWidth = width;
+}
 
 double DrawZoomShapeWidget::GetThrePointsAngle(const QPointF& p0, const QPointF& p1, const QPointF& p2)
 {
@@ -488,4 +865,929 @@ bool DrawZoomShapeWidget::CheckRolateRectExPos(QVector<QPointF>& points)
     const auto inside
         = [wd, hd](const QPointF& z) { return z.x() >= 0 && z.x() <= wd && z.y() >= 0 && z.y() <= hd; };
     return inside(z1) && inside(z2);
+}
+
+// Events.
+
+void DrawZoomShapeWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event == nullptr) {
+        return;
+    }
+    DisplayQImage::mousePressEvent(event);
+    const int W = width();
+    const int H = height();
+    if (W <= 0 || H <= 0) {
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+
+    if (event->button() == Qt::RightButton) {
+        HandleRightButtonDrawShape();
+        HandleRightButtonPolygonVertex(roundedPos(event), W, H);
+        if (m_eMouseDrawShape == DRAW_NONE) {
+            CopyClickPosInfo();
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+
+    m_bMousePressed = true;
+    m_bPressAddedPoint = false;
+    CopyClickPosInfo();
+    if (cursor().shape() == Qt::ArrowCursor) {
+        setCursor(Qt::ClosedHandCursor);
+    }
+    m_pointPress = roundedPos(event);
+    if (m_eMouseDrawShape == DRAW_DELETE) {
+        DeleteShape();
+        return;
+    }
+    QPointF p(static_cast<float>(m_pointPress.x()) / static_cast<float>(W),
+        static_cast<float>(m_pointPress.y()) / static_cast<float>(H));
+    if (m_nPressRectIndex >= 0 && m_nPressRectPos == 7) {
+        emit SigMousePressInDetailPos(m_nPressRectIndex, mapToGlobal(m_pointPress));
+    }
+    AdjustPoint(p);
+    // A press that draws never drags the image: the label would move under
+    // the cursor, and the shape would be drawn in the moved label's
+    // coordinates.
+    const bool drawing
+        = m_eMouseDrawShape != DRAW_NONE && m_eMouseDrawShape != DRAW_NO_ACTION && !IsDragDrawMax();
+    if (drawing) {
+        SetDragImageForceState(false);
+        if (HandleMousePressDrawShape(p)) {
+            return;
+        }
+    }
+
+    int* const pressCodes[] = { &m_nPressRectPos, &m_nPressArrayRectPos, &m_nPressCirclePos,
+        &m_nPressArrayCirclePos, &m_nPressPolygonPos, &m_nPressAnnulusPos, &m_nPressLinePos };
+    bool kept = m_eMouseDrawShape != DRAW_NONE;
+    for (int* code : pressCodes) {
+        if (kept) {
+            *code = 0;
+        } else if (*code != 0) {
+            kept = true;
+        }
+    }
+
+    TakePressSnapshots();
+
+    bool anyPressCode = false;
+    for (int* code : pressCodes) {
+        anyPressCode = anyPressCode || *code != 0;
+    }
+    SetDragImageForceState(!anyPressCode && !drawing);
+}
+
+void DrawZoomShapeWidget::TakePressSnapshots()
+{
+    const int group = m_nCurrentEditType;
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    RectShape rect;
+    if (recordAt(m_mapRects, group, m_nFocusRectIndex, rect)) {
+        m_rectPressRect = geometryOf(rect);
+        m_fPressRectAngle = rect.fAngle;
+        m_pointPressOppositeCorner = m_pointFocusOppositeCorner;
+        m_pointPressNextCorner = m_pointFocusNextCorner;
+        m_bPressCornerOdd = m_bFocusCornerOdd;
+    }
+    RectArrayShape array;
+    if (recordAt(m_mapArrayRects, group, m_nFocusArrayRectIndex, array)) {
+        m_rectPressArrayRect = QRectF(array.dX, array.dY, array.dWidth, array.dHeight);
+    }
+    CircleShape circle;
+    if (recordAt(m_mapCircles, group, m_nFocusCircleIndex, circle)) {
+        m_pointPressCircleCenter = QPointF(circle.dCenterX, circle.dCenterY);
+    }
+    CircleArrayShape arc;
+    if (recordAt(m_mapArrayCircles, group, m_nFocusArrayCircleIndex, arc)) {
+        m_pointPressArrayCircleCenter = QPointF(arc.dCenterX, arc.dCenterY);
+        m_fPressArrayCircleStartAngle = arc.fStartAngle;
+        m_fPressArrayCircleEndAngle = arc.fEndAngle;
+    }
+    AnnulusShape annulus;
+    if (recordAt(m_mapAnnuluses, group, m_nFocusAnnulusIndex, annulus)) {
+        m_pointPressAnnulusCenter = QPointF(annulus.dCenterX, annulus.dCenterY);
+        m_fPressAnnulusStartAngle = annulus.fStartAngle;
+        m_fPressAnnulusEndAngle = annulus.fEndAngle;
+    }
+    PolygonShape polygon;
+    if (recordAt(m_mapPolygons, group, m_nFocusPolygonIndex, polygon)) {
+        m_vecPressPolygonPoints = polygon.vecPoints;
+        m_nPressPolygonPointIndex = m_nFocusPolygonPointIndex;
+    }
+    LineShape line;
+    if (recordAt(m_mapLines, group, m_nFocusLineIndex, line)) {
+        m_linePressLine = QLineF(line.dX1, line.dY1, line.dX2, line.dY2);
+    }
+}
+
+void DrawZoomShapeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event == nullptr) {
+        return;
+    }
+    DisplayZoomShapeWidget::mouseMoveEvent(event);
+    const int W = width();
+    const int H = height();
+    if (W <= 0 || H <= 0) {
+        return;
+    }
+    const QPoint p = roundedPos(event);
+    QPointF pressN(static_cast<float>(m_pointPress.x()) / static_cast<float>(W),
+        static_cast<float>(m_pointPress.y()) / static_cast<float>(H));
+    QPointF curN(
+        static_cast<float>(p.x()) / static_cast<float>(W), static_cast<float>(p.y()) / static_cast<float>(H));
+    AdjustPoint(pressN);
+    AdjustPoint(curN);
+
+    HandleMouseMoveDrawShape(pressN, curN);
+    const bool pressed = m_bMousePressed;
+    if (!pressed) {
+        HandleMouseMoveDragRectParams(p, W, H);
+        HandleMouseMoveDragArrayRectParams(p, W, H);
+    }
+    HandleMouseMoveMouseType();
+    if (pressed) {
+        HandleMouseMoveRectPos(W, H, p, pressN, curN);
+        HandleMouseMoveArrayRectPos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveDragCircleParams(p, W, H);
+    } else {
+        HandleMouseMoveCirclePos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveDragArrayCircleParams(p, W, H);
+    } else {
+        HandleMouseMoveArrayCirclePos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveDragPolygonParams(p, W, H);
+    } else {
+        HandleMouseMovePolygonPos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveDragAnnulusParams(p, W, H);
+    } else {
+        HandleMouseMoveAnnulusPos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveDragLineParams(p, W, H);
+    } else {
+        HandleMouseMoveLinePos(W, H, p, pressN, curN);
+    }
+    if (!pressed) {
+        HandleMouseMoveImagePos(p, W, H);
+    }
+}
+
+void DrawZoomShapeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event == nullptr) {
+        return;
+    }
+    DisplayQImage::mouseReleaseEvent(event);
+    if (!m_bMousePressed) {
+        return;
+    }
+    m_bMousePressed = false;
+    const QPoint release = roundedPos(event);
+
+    if (m_eMouseDrawShape == DRAW_DELETE_RECT) {
+        const QRectF rect
+            = NormalizeRect(QRectF(QPointF(m_pointPress),
+                                QSizeF(release.x() - m_pointPress.x(), release.y() - m_pointPress.y())),
+                width(), height())
+                  .normalized();
+        HandleDrawingDeleteRectEvent(rect);
+        zeroRect(m_rectDrawing);
+        return;
+    }
+
+    // The point a press added is reported even when it filled the store
+    // to its maximum.
+    DrawRelease drawn = DrawRelease::HandOn;
+    if (m_bPressAddedPoint || !IsDragDrawMax()) {
+        drawn = HandleMouseReleaseDrawShape();
+    }
+    m_bPressAddedPoint = false;
+    if (drawn == DrawRelease::Stop) {
+        return;
+    }
+    // A click without movement reports no edit.
+    if (release == m_pointPress) {
+        return;
+    }
+    if (drawn == DrawRelease::HandOn) {
+        ReportEditedShape();
+    }
+    if (m_nPressRectPos != 0) {
+        emit SigRectPosChanged();
+    }
+    if (m_nPressAnnulusPos != 0) {
+        emit SigAnnulusPosChanged();
+    }
+    zeroRect(m_rectDrawing);
+}
+
+void DrawZoomShapeWidget::ReportEditedShape()
+{
+    const int group = m_nCurrentEditType;
+    if (m_nPressRectPos != 0) {
+        RectShape rect;
+        bool found = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutexShape);
+            found = recordAt(m_mapRects, group, m_nPressRectIndex, rect);
+        }
+        // An index of -1 is a drag cancelled at the border.
+        if (found) {
+            emit SigShapeChanged(rect.bRotatable ? DRAW_ROTATABLE_RECT : DRAW_RECT, m_nPressRectIndex);
+        }
+    } else if (m_nPressArrayRectPos != 0) {
+        emit SigShapeChanged(DRAW_ARRAY_RECT, m_nPressArrayRectIndex);
+    } else if (m_nPressPolygonPos != 0) {
+        emit SigShapeChanged(DRAW_POLYGON, m_nPressPolygonIndex);
+    } else if (m_nPressCirclePos != 0) {
+        emit SigShapeChanged(DRAW_CIRCLE, m_nPressCircleIndex);
+    } else if (m_nPressArrayCirclePos != 0) {
+        emit SigShapeChanged(DRAW_ARRAY_CIRCLE, m_nPressArrayCircleIndex);
+    } else if (m_nPressAnnulusPos != 0) {
+        emit SigShapeChanged(DRAW_ANNULUS, m_nPressAnnulusIndex);
+    } else if (m_nPressLinePos != 0) {
+        emit SigShapeChanged(DRAW_LINE, m_nPressLineIndex);
+    }
+}
+
+void DrawZoomShapeWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event == nullptr) {
+        return;
+    }
+    // Delivers the double click to mousePressEvent as a press.
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && !IsDragDrawMax()) {
+        HandleDoubleClickDrawShape();
+    }
+}
+
+void DrawZoomShapeWidget::keyPressEvent(QKeyEvent* event)
+{
+    QLabel::keyPressEvent(event);
+    HandleDeleteKey(event);
+}
+
+void DrawZoomShapeWidget::enterEvent(QEvent* event)
+{
+    // Keys come through the focus a press gives the view: grabbing the
+    // keyboard here would take every key, Delete too, from the field the
+    // user types into while the pointer merely rests over the image.
+    DisplayZoomShapeWidget::enterEvent(event);
+}
+
+void DrawZoomShapeWidget::leaveEvent(QEvent* event)
+{
+    InitShapeFocusPos();
+    update();
+    DisplayZoomShapeWidget::leaveEvent(event);
+}
+
+void DrawZoomShapeWidget::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+}
+
+void DrawZoomShapeWidget::paintEvent(QPaintEvent* event)
+{
+    if (m_bPaintImageMode) {
+        return;
+    }
+    DisplayZoomShapeWidget::paintEvent(event);
+    HandlePaintDragShape();
+    RectShape focusRect;
+    bool focusValid = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexShape);
+        focusValid = recordAt(m_mapRects, m_nCurrentEditType, m_nFocusRectIndex, focusRect);
+    }
+    if (focusValid) {
+        GenerateFourTinyRects(focusRect);
+    }
+    HandlePaintDragRectShapes();
+    HandlePaintDragCircleShapes();
+    HandlePaintDragPolygonShapes();
+    HandlePaintDragAnnulusShapes();
+    HandlePaintDragLineShapes();
+    HandleEraserMouseCursor();
+}
+
+void DrawZoomShapeWidget::resizeEvent(QResizeEvent* event)
+{
+    // The base keeps the size that store calls on other threads read.
+    DisplayZoomShapeWidget::resizeEvent(event);
+    if (m_pResultLabel->isVisible()) {
+        PlaceResultLabel();
+    }
+    m_pDrawEraserWidget->resize(size());
+}
+
+// Drawing new shapes.
+
+bool DrawZoomShapeWidget::HandleMousePressDrawShape(const QPointF& p)
+{
+    const int group = m_nCurrentEditType;
+    switch (m_eMouseDrawShape) {
+    case DRAW_POINT: {
+        PointShape point;
+        point.dX = p.x();
+        point.dY = p.y();
+        AddPoint(point, true, group);
+        m_bPressAddedPoint = true;
+        break;
+    }
+    case DRAW_LINE:
+        if (!m_bLineStarted) {
+            m_lineDrawing.dX1 = p.x();
+            m_lineDrawing.dY1 = p.y();
+        }
+        break;
+    case DRAW_CIRCLE:
+        m_circleDrawing.dCenterX = p.x();
+        m_circleDrawing.dCenterY = p.y();
+        break;
+    case DRAW_ANNULUS:
+        m_annulusDrawing.dCenterX = p.x();
+        m_annulusDrawing.dCenterY = p.y();
+        break;
+    case DRAW_ARRAY_CIRCLE:
+        m_arrayCircleDrawing.dCenterX = p.x();
+        m_arrayCircleDrawing.dCenterY = p.y();
+        break;
+    case DRAW_POLYGON: {
+        // Under three vertices no polygon can be had: the store refuses
+        // it, so none is begun.
+        if (m_nDrawPolygonMaxPointNum < 3) {
+            break;
+        }
+        QVector<QPointF>& vertices = m_polygonDrawing.vecPoints;
+        vertices.append(p);
+        const double W = width();
+        const double H = height();
+        const QPointF first = vertices.first();
+        if (vertices.size() > 3 && std::fabs(W * first.x() - W * p.x()) <= 10.0
+            && std::fabs(H * first.y() - H * p.y()) <= 10.0) {
+            vertices.removeLast();
+            m_bPolygonClosed = true;
+            return true;
+        }
+        if (vertices.size() == m_nDrawPolygonMaxPointNum) {
+            m_bPolygonClosed = true;
+        }
+        break;
+    }
+    case DRAW_ROLATE_RECT_EX: {
+        QVector<QPointF>& points = m_rolateRectDrawing.vecPoints;
+        if (points.size() == 2) {
+            points.append(m_pointCursor);
+        }
+        if (points.size() <= 2 && !points.contains(p)) {
+            points.append(p);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDrawShape(const QPointF& pressN, const QPointF& curN)
+{
+    if (IsDragDrawMax()) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    // The drag distance as a radius in width units.
+    const auto dragRadius = [&]() {
+        const float dx = static_cast<float>(std::fabs(pressN.x() - curN.x()));
+        const float dy = static_cast<float>(std::fabs(pressN.y() - curN.y()));
+        const float ry = dy * static_cast<float>(H) / static_cast<float>(W);
+        return std::sqrt(dx * dx + ry * ry);
+    };
+    const QRectF dragged(pressN.x(), pressN.y(), curN.x() - pressN.x(), curN.y() - pressN.y());
+    bool changed = false;
+    switch (m_eMouseDrawShape) {
+    case DRAW_LINE:
+        if (m_bLineStarted || m_bMousePressed) {
+            m_lineDrawing.dX2 = curN.x();
+            m_lineDrawing.dY2 = curN.y();
+            changed = true;
+        }
+        break;
+    case DRAW_CIRCLE:
+    case DRAW_ANNULUS: {
+        if (!m_bMousePressed || W <= 0) {
+            break;
+        }
+        const bool circle = m_eMouseDrawShape == DRAW_CIRCLE;
+        float cx = static_cast<float>(circle ? m_circleDrawing.dCenterX : m_annulusDrawing.dCenterX);
+        float cy = static_cast<float>(circle ? m_circleDrawing.dCenterY : m_annulusDrawing.dCenterY);
+        float r = dragRadius();
+        AdapteCircleParam(cx, cy, r, false);
+        if (circle) {
+            m_circleDrawing.fRadius = r;
+        } else {
+            m_annulusDrawing.fOuterRadius = r;
+            m_annulusDrawing.fInnerRadius = r * 0.5f;
+        }
+        changed = true;
+        break;
+    }
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+    case DRAW_DELETE_RECT:
+        if (m_bMousePressed) {
+            setRect(m_rectDrawing, dragged);
+            changed = true;
+        }
+        break;
+    case DRAW_POLYGON:
+        m_pointCursor = curN;
+        changed = true;
+        break;
+    case DRAW_ARRAY_RECT:
+        if (m_bMousePressed) {
+            m_arrayRectDrawing.dX = dragged.x();
+            m_arrayRectDrawing.dY = dragged.y();
+            m_arrayRectDrawing.dWidth = dragged.width();
+            m_arrayRectDrawing.dHeight = dragged.height();
+            changed = true;
+        }
+        break;
+    case DRAW_ARRAY_CIRCLE:
+        if (m_bMousePressed && W > 0) {
+            m_arrayCircleDrawing.fRadius = dragRadius();
+            changed = true;
+        }
+        break;
+    case DRAW_ROLATE_RECT_EX: {
+        QVector<QPointF> candidate = m_rolateRectDrawing.vecPoints;
+        candidate.append(curN);
+        if (candidate.size() <= 2 || CheckRolateRectExPos(candidate)) {
+            m_pointCursor = curN;
+            changed = true;
+        }
+        break;
+    }
+    case DRAW_FOLLOW_CURSOR_RECT:
+        m_rectFollowCursor.dX = curN.x() - m_rectFollowCursor.dWidth / 2.0;
+        m_rectFollowCursor.dY = curN.y() - m_rectFollowCursor.dHeight / 2.0;
+        changed = true;
+        break;
+    default:
+        break;
+    }
+    if (changed) {
+        update();
+    }
+}
+
+void DrawZoomShapeWidget::HandlePaintDragShape()
+{
+    if (IsDragDrawMax()) {
+        return;
+    }
+    switch (m_eMouseDrawShape) {
+    case DRAW_LINE:
+        if ((m_bLineStarted || m_bMousePressed) && !isUnsetEnd(m_lineDrawing.dX1, m_lineDrawing.dY1)
+            && !isUnsetEnd(m_lineDrawing.dX2, m_lineDrawing.dY2)) {
+            DrawLines({ m_lineDrawing });
+        }
+        break;
+    case DRAW_CIRCLE:
+        DrawCircles({ m_circleDrawing });
+        break;
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT:
+    case DRAW_DELETE_RECT:
+        DrawRects({ m_rectDrawing }, true);
+        break;
+    case DRAW_POLYGON: {
+        if (m_nDrawPolygonMaxPointNum < 3) {
+            break;
+        }
+        PolygonShape growing = m_polygonDrawing;
+        growing.vecPoints.append(m_pointCursor);
+        if (growing.vecPoints.size() == 2) {
+            LineShape line;
+            line.dX1 = growing.vecPoints[0].x();
+            line.dY1 = growing.vecPoints[0].y();
+            line.dX2 = growing.vecPoints[1].x();
+            line.dY2 = growing.vecPoints[1].y();
+            DrawLines({ line });
+        } else {
+            DrawPolygons({ growing });
+        }
+        break;
+    }
+    case DRAW_ANNULUS:
+        DrawAnnuluses({ m_annulusDrawing });
+        break;
+    case DRAW_ARRAY_RECT: {
+        RectShape rect;
+        rect.dX = m_arrayRectDrawing.dX;
+        rect.dY = m_arrayRectDrawing.dY;
+        rect.dWidth = m_arrayRectDrawing.dWidth;
+        rect.dHeight = m_arrayRectDrawing.dHeight;
+        DrawRects({ rect }, true);
+        break;
+    }
+    case DRAW_ARRAY_CIRCLE: {
+        CircleShape circle;
+        circle.dCenterX = m_arrayCircleDrawing.dCenterX;
+        circle.dCenterY = m_arrayCircleDrawing.dCenterY;
+        circle.fRadius = m_arrayCircleDrawing.fRadius;
+        DrawCircles({ circle });
+        break;
+    }
+    case DRAW_ROLATE_RECT_EX: {
+        RolateRectShapeEx growing = m_rolateRectDrawing;
+        growing.vecPoints.append(m_pointCursor);
+        DrawRolateRectEx(growing);
+        break;
+    }
+    case DRAW_FOLLOW_CURSOR_RECT:
+        if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+            DrawRects({ m_rectFollowCursor }, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawZoomShapeWidget::ReportDrawnShape(int kind, int storeKind)
+{
+    emit SigShapeChanged(kind, CurrentStoreCount(storeKind) - 1);
+}
+
+DrawZoomShapeWidget::DrawRelease DrawZoomShapeWidget::HandleMouseReleaseDrawShape()
+{
+    const int group = m_nCurrentEditType;
+    const DrawZoomShape kind = m_eMouseDrawShape;
+    switch (kind) {
+    case DRAW_POINT:
+        if (!m_bPressAddedPoint) {
+            return DrawRelease::HandOn;
+        }
+        ReportDrawnShape(DRAW_POINT, DRAW_POINT);
+        return DrawRelease::Done;
+    case DRAW_LINE:
+        if (!m_bLineStarted) {
+            m_bLineStarted = true;
+            return DrawRelease::HandOn;
+        }
+        // A second click that no move led to (a double click on the
+        // spot) leaves the second end unset; such a line is no line.
+        if (m_lineDrawing.isValid()) {
+            AddLine(m_lineDrawing, true, group);
+            ReportDrawnShape(DRAW_LINE, DRAW_LINE);
+        }
+        return DrawRelease::Done;
+    case DRAW_CIRCLE:
+        m_circleDrawing.nDrawID = m_nCurrentDrawID;
+        AddCircle(m_circleDrawing, true, group);
+        ReportDrawnShape(DRAW_CIRCLE, DRAW_CIRCLE);
+        return DrawRelease::Done;
+    case DRAW_RECT:
+    case DRAW_ROTATABLE_RECT: {
+        m_rectDrawing.nDrawID = m_nCurrentDrawID;
+        if (kind == DRAW_ROTATABLE_RECT) {
+            m_rectDrawing.bRotatable = true;
+        }
+        const QRectF geometry = geometryOf(m_rectDrawing).normalized();
+        setRect(m_rectDrawing, geometry);
+        if (!(geometry.width() > 0.0) || !(geometry.height() > 0.0)) {
+            zeroRect(m_rectDrawing);
+            update();
+            return DrawRelease::Stop;
+        }
+        AdapteRectParam(m_rectDrawing);
+        if (AddRect(m_rectDrawing, true, group, true)) {
+            emit SigDrawROIDone(geometryOf(m_rectDrawing), m_rectDrawing.fAngle);
+            ReportDrawnShape(kind, DRAW_RECT);
+        }
+        return DrawRelease::Done;
+    }
+    case DRAW_POLYGON: {
+        if (!m_bPolygonClosed) {
+            return DrawRelease::HandOn;
+        }
+        m_polygonDrawing.nDrawID = m_nCurrentDrawID;
+        const bool added = AddPolygon(m_polygonDrawing, true, group);
+        m_polygonDrawing.vecPoints.clear();
+        m_bPolygonClosed = false;
+        if (added) {
+            ReportDrawnShape(DRAW_POLYGON, DRAW_POLYGON);
+        } else {
+            update();
+        }
+        return DrawRelease::Done;
+    }
+    case DRAW_ANNULUS:
+        m_annulusDrawing.nDrawID = m_nCurrentDrawID;
+        AddAnnulus(m_annulusDrawing, true, group);
+        ReportDrawnShape(DRAW_ANNULUS, DRAW_ANNULUS);
+        return DrawRelease::Done;
+    case DRAW_ARRAY_RECT: {
+        m_arrayRectDrawing.nDrawID = m_nCurrentDrawID;
+        const QRectF geometry = QRectF(m_arrayRectDrawing.dX, m_arrayRectDrawing.dY,
+            m_arrayRectDrawing.dWidth, m_arrayRectDrawing.dHeight)
+                                    .normalized();
+        m_arrayRectDrawing.dX = geometry.x();
+        m_arrayRectDrawing.dY = geometry.y();
+        m_arrayRectDrawing.dWidth = geometry.width();
+        m_arrayRectDrawing.dHeight = geometry.height();
+        AddArrayRect(m_arrayRectDrawing, true, group);
+        ReportDrawnShape(DRAW_ARRAY_RECT, DRAW_ARRAY_RECT);
+        return DrawRelease::Done;
+    }
+    case DRAW_ARRAY_CIRCLE:
+        m_arrayCircleDrawing.nDrawID = m_nCurrentDrawID;
+        AddArrayCircle(m_arrayCircleDrawing, true, group);
+        ReportDrawnShape(DRAW_ARRAY_CIRCLE, DRAW_ARRAY_CIRCLE);
+        return DrawRelease::Done;
+    case DRAW_ROLATE_RECT_EX: {
+        if (m_rolateRectDrawing.vecPoints.size() != 3) {
+            return DrawRelease::HandOn;
+        }
+        RectShape rect = m_rectDrawing;
+        rect.nDrawID = m_nCurrentDrawID;
+        if (!RolateRectEx2QRectF(m_rolateRectDrawing, rect)) {
+            // Kept, three points would block every later click: with three
+            // a press adds none and the right button keeps them.
+            m_rolateRectDrawing.vecPoints.clear();
+            update();
+            return DrawRelease::HandOn;
+        }
+        int imgW = 0;
+        int imgH = 0;
+        GetImageSize(&imgW, &imgH);
+        m_rolateRectDrawing.vecPoints.clear();
+        if (imgW * rect.dWidth < rect.nMinWidth || imgH * rect.dHeight < rect.nMinHeight) {
+            update();
+            return DrawRelease::Stop;
+        }
+        if (AddRect(rect, true, group, false)) {
+            emit SigDrawROIDone(geometryOf(rect), rect.fAngle);
+            ReportDrawnShape(DRAW_ROLATE_RECT_EX, DRAW_RECT);
+        }
+        return DrawRelease::Done;
+    }
+    case DRAW_FOLLOW_CURSOR_RECT: {
+        m_rectFollowCursor.nDrawID = m_nCurrentDrawID;
+        const QRectF geometry = geometryOf(m_rectFollowCursor).normalized();
+        setRect(m_rectFollowCursor, geometry);
+        const bool inside = geometry.width() > 0.0 && geometry.height() > 0.0 && geometry.x() >= 0.0
+            && geometry.y() >= 0.0 && geometry.x() + geometry.width() <= 1.0
+            && geometry.y() + geometry.height() <= 1.0;
+        if (inside && AddRect(m_rectFollowCursor, true, group, true)) {
+            emit SigDrawROIDone(geometry, m_rectFollowCursor.fAngle);
+            ReportDrawnShape(DRAW_FOLLOW_CURSOR_RECT, DRAW_RECT);
+        }
+        return DrawRelease::Done;
+    }
+    default:
+        return DrawRelease::HandOn;
+    }
+}
+
+void DrawZoomShapeWidget::HandleRightButtonDrawShape()
+{
+    if (m_eMouseDrawShape == DRAW_POLYGON && !m_bPolygonClosed && !m_polygonDrawing.vecPoints.isEmpty()) {
+        m_polygonDrawing.vecPoints.removeLast();
+        update();
+    }
+    if (m_eMouseDrawShape == DRAW_ROLATE_RECT_EX && m_rolateRectDrawing.vecPoints.size() != 3) {
+        m_rolateRectDrawing.vecPoints.clear();
+        update();
+    }
+}
+
+void DrawZoomShapeWidget::HandleDoubleClickDrawShape()
+{
+    QVector<QPointF>& vertices = m_polygonDrawing.vecPoints;
+    if (m_eMouseDrawShape != DRAW_POLYGON || m_bPolygonClosed || vertices.size() < 3) {
+        return;
+    }
+    const QPointF last = vertices[vertices.size() - 1];
+    const QPointF before = vertices[vertices.size() - 2];
+    if (std::fabs(last.x() - before.x()) < 0.01 && std::fabs(last.y() - before.y()) < 0.01) {
+        vertices.removeLast();
+    }
+    if (vertices.size() >= 3) {
+        m_bPolygonClosed = true;
+    }
+}
+
+// Editing steps. Drawing needs none of them but the plain cursor: the
+// switches start off, so no focus is found and no shape is pressed.
+
+void DrawZoomShapeWidget::HandleMouseMoveDragRectParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragArrayRectParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveRectPos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveArrayRectPos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragCircleParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveCirclePos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragArrayCircleParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveArrayCirclePos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragPolygonParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMovePolygonPos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragAnnulusParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveAnnulusPos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragLineParams(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveLinePos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
+{
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+    Q_UNUSED(p);
+    Q_UNUSED(pressN);
+    Q_UNUSED(curN);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveMouseType()
+{
+    if (!GetDragImageEnableState()) {
+        setCursor(Qt::CrossCursor);
+        return;
+    }
+    if (m_bMousePressed) {
+        return;
+    }
+    // Nothing under the cursor: the closed hand of a press gives way.
+    setCursor(Qt::ArrowCursor);
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveImagePos(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::HandleRightButtonPolygonVertex(const QPoint& p, int W, int H)
+{
+    Q_UNUSED(p);
+    Q_UNUSED(W);
+    Q_UNUSED(H);
+}
+
+void DrawZoomShapeWidget::DeleteShape()
+{
+}
+
+void DrawZoomShapeWidget::HandleDrawingDeleteRectEvent(const QRectF& rect)
+{
+    Q_UNUSED(rect);
+}
+
+void DrawZoomShapeWidget::HandleDeleteKey(QKeyEvent* event)
+{
+    Q_UNUSED(event);
+}
+
+void DrawZoomShapeWidget::GenerateFourTinyRects(const RectShape& rect)
+{
+    Q_UNUSED(rect);
+}
+
+void DrawZoomShapeWidget::HandlePaintDragRectShapes()
+{
+}
+
+void DrawZoomShapeWidget::HandlePaintDragCircleShapes()
+{
+}
+
+void DrawZoomShapeWidget::HandlePaintDragPolygonShapes()
+{
+}
+
+void DrawZoomShapeWidget::HandlePaintDragAnnulusShapes()
+{
+}
+
+void DrawZoomShapeWidget::HandlePaintDragLineShapes()
+{
+}
+
+void DrawZoomShapeWidget::HandleEraserMouseCursor()
+{
+}
+
+void DrawZoomShapeWidget::PlaceResultLabel()
+{
 }
