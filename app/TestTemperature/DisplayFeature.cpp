@@ -199,6 +199,19 @@ bool DisplayFeature::InitLayout()
     contentLayout->addWidget(m_pWindowWidget);
     contentLayout->addStretch();
     m_pScrollArea->setWidget(content);
+    // The page stands on the alarm page's background, not on the style's
+    // light window colour, on which the skin's text colours can be unreadable.
+    // A skin without the colour leaves the style's.
+    m_pScrollArea->setFrameShape(QFrame::NoFrame);
+    const QBrush background
+        = Custom::getDataBaseColor(QStringLiteral("TestTemperature_AlarmItemWidget_Background"), QRect());
+    if (background.style() != Qt::NoBrush) {
+        QPalette palette = m_pScrollArea->viewport()->palette();
+        palette.setBrush(QPalette::Window, background);
+        m_pScrollArea->viewport()->setPalette(palette);
+        m_pScrollArea->viewport()->setAutoFillBackground(true);
+    }
+    content->setAutoFillBackground(false);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

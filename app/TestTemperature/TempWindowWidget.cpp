@@ -120,6 +120,12 @@ bool TempWindowWidget::InitCtrl()
     const char celsius[] = "\xE2\x84\x83";
     m_pExampleLabel->setText(
         QStringLiteral("%1 %2").arg(0).arg(VeskInterface::char2QString(celsius, 3, "UTF-8")));
+    // The sign comes from a fallback font whose line is taller than the
+    // 26 pixels the row has for a 20-pixel font; the label grows to hold the
+    // line, and the body's bottom margin gives the pixels back so that the
+    // panel keeps its size.
+    const int line = m_pExampleLabel->fontMetrics().boundingRect(m_pExampleLabel->text()).height();
+    m_pExampleLabel->setFixedHeight(qBound(26, line, 26 + 15));
     return true;
 }
 
@@ -146,7 +152,7 @@ bool TempWindowWidget::InitLayout()
     valueRow->addWidget(m_pExampleLabel);
 
     auto* body = new QVBoxLayout(m_pBodyWidget);
-    body->setContentsMargins(16, 12, 16, 15);
+    body->setContentsMargins(16, 12, 16, 15 - (m_pExampleLabel->height() - 26));
     body->setSpacing(7);
     body->addWidget(m_pRegionComboBox);
     body->addLayout(valueRow);
