@@ -111,7 +111,7 @@ bool AlarmFeature::InitCtrl()
         QStringLiteral(".CustomListWidget{ background:%1; outline:0px; border:0px; }\t"
                        " .CustomListWidget::item { background:%1; }")
             .arg(background));
-    m_pListWidget->verticalScrollBar()->setStyleSheet(Custom::styleSheet(Custom::StyleSheetType(4))
+    m_pListWidget->verticalScrollBar()->setStyleSheet(Custom::styleSheet(Custom::CustomScrollBar)
         + QStringLiteral(
             "QScrollBar::handle:vertical { background:%1; border-radius:2px; border:1px solid %2; "
             "width:10px; min-height: 15px; } ")

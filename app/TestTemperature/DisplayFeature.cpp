@@ -9,6 +9,7 @@
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLineWidget.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomWidget.h>
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -124,7 +125,7 @@ bool DisplayFeature::InitCtrl()
     styleTitle(m_pWindowTitleLabel);
     styleExpandButton(m_pWindowExpandButton);
 
-    m_pScrollArea->setStyleSheet(Custom::styleSheet(Custom::StyleSheetType(4))
+    m_pScrollArea->setStyleSheet(Custom::styleSheet(Custom::CustomScrollBar)
         + QStringLiteral(
             "QScrollBar::handle:vertical { background:#D1CFCF; border-radius:2px; border:1px solid "
             "#BFBDBD; width:10px; min-height: 15px; } "));
@@ -188,7 +189,12 @@ bool DisplayFeature::InitLayout()
     }
     windows->addStretch();
 
-    auto* content = new QWidget(this);
+    // The content paints the alarm page's background, not the style's light
+    // window colour, on which the skin's text colours can be unreadable.
+    auto* content = new CustomWidget(this);
+    content->setObjectName(QStringLiteral("DisplayContent"));
+    content->cSetBackgroundColor(
+        QStringLiteral("DB_COLOR_TestTemperature_AlarmItemWidget_Background"), Custom::Normal);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(30, 10, 0, 0);
     contentLayout->setSpacing(0);
@@ -199,19 +205,7 @@ bool DisplayFeature::InitLayout()
     contentLayout->addWidget(m_pWindowWidget);
     contentLayout->addStretch();
     m_pScrollArea->setWidget(content);
-    // The page stands on the alarm page's background, not on the style's
-    // light window colour, on which the skin's text colours can be unreadable.
-    // A skin without the colour leaves the style's.
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
-    const QBrush background
-        = Custom::getDataBaseColor(QStringLiteral("TestTemperature_AlarmItemWidget_Background"), QRect());
-    if (background.style() != Qt::NoBrush) {
-        QPalette palette = m_pScrollArea->viewport()->palette();
-        palette.setBrush(QPalette::Window, background);
-        m_pScrollArea->viewport()->setPalette(palette);
-        m_pScrollArea->viewport()->setAutoFillBackground(true);
-    }
-    content->setAutoFillBackground(false);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <DisplayFeature.h>
 #include <ROIEditItemWidget.h>
 
+#include <skinkit/Custom.h>
 #include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
 
@@ -121,6 +122,13 @@ TEST_P(ThermalScreens, DisplayPageWithWindowsOn)
     QTest::qWait(50);
     const QStringList cut = TextFit::overflows(&page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    // It stands on the alarm page's background, where the skin's text
+    // colours are meant to be read.
+    const QImage image = page.grab().toImage();
+    const QColor ground
+        = Custom::getDataBaseColor(QStringLiteral("TestTemperature_AlarmItemWidget_Background")).color();
+    for (const QPoint& at : { QPoint(5, 5), QPoint(5, 990), QPoint(330, 990) })
+        EXPECT_EQ(image.pixelColor(at).name(), ground.name()) << at.x() << "," << at.y();
     save(&page, QStringLiteral("DisplayFeature_%1").arg(QLatin1String(GetParam())));
 }
 
@@ -150,3 +158,38 @@ TEST_P(ThermalScreens, RegionListRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ThermalScreens, ::testing::ValuesIn(SkinFiles::kSkins));
+
+// The Chinese texts in the same fixed widths.
+TEST(ThermalScreensChinese, BothPagesFitTheirTexts)
+{
+    SkinFiles::Scope scope("Default", QStringLiteral("CH"));
+    ASSERT_TRUE(scope.ok());
+    AlarmFeature alarms;
+    TempRegionRowParam region;
+    region.bEnable = true;
+    region.bAlarm = true;
+    alarms.SetSingleAlarmParam(14, &region);
+    alarms.UpdateMultiAlarmROIOption();
+    MultiAlarmRowParam rule;
+    rule.bEnable = true;
+    alarms.SetMultiAlarmParam(2, &rule);
+    DisplayFeature display;
+    display.SetROIChooseEnable(14, true);
+    display.UpdateROIOption();
+    DisplayWindowParam windows[DisplayFeature::kWindows];
+    windows[1].bEnable = true;
+    windows[4].bEnable = true;
+    display.SetDisplayWindowParam(windows);
+    for (QWidget* page : { static_cast<QWidget*>(&alarms), static_cast<QWidget*>(&display) }) {
+        page->resize(kPage);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    }
+    QTest::qWait(50);
+    for (QWidget* page : { static_cast<QWidget*>(&alarms), static_cast<QWidget*>(&display) }) {
+        const QStringList cut = TextFit::overflows(page);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    }
+    save(&alarms, QStringLiteral("AlarmFeature_Default_CH"));
+    save(&display, QStringLiteral("DisplayFeature_Default_CH"));
+}
