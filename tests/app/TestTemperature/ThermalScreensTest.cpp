@@ -134,7 +134,23 @@ TEST_P(ThermalScreens, DisplayPageWithWindowsOn)
 
 TEST_P(ThermalScreens, RegionListRows)
 {
+    // On the region list's colours, as the screening tool shows it.
     QListWidget list;
+    list.setStyleSheet(
+        QStringLiteral("QListWidget { background:%1; border:1px solid %2; } "
+                       "QListWidget::item:selected { background:%3; }")
+            .arg(Custom::getDataBaseColor(
+                     QStringLiteral("TestTemperature_TestTemperatureWidget_ListROI_Background"))
+                     .color()
+                     .name(),
+                Custom::getDataBaseColor(
+                    QStringLiteral("TestTemperature_TestTemperatureWidget_ListROI_Border"))
+                    .color()
+                    .name(),
+                Custom::getDataBaseColor(
+                    QStringLiteral("TestTemperature_TestTemperatureWidget_ListROI_SelectBackground"))
+                    .color()
+                    .name()));
     for (int slot : { 3, 13, 20, 21 }) {
         auto* item = new QListWidgetItem(&list);
         item->setSizeHint(QSize(260, 68));
