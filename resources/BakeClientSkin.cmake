@@ -26,6 +26,10 @@ file(MAKE_DIRECTORY "${client}/Background" "${client}/multi-frame" "${OUT}/svg")
 configure_file("${SRC}/Vesk/PreviewBackground.svg.in" "${OUT}/svg/PreviewBackground.svg" @ONLY)
 configure_file("${SRC}/Vesk/NoVideo.svg.in" "${OUT}/svg/NoVideo.svg" @ONLY)
 configure_file("${SRC}/Vesk/NoCamera.svg.in" "${OUT}/svg/NoCamera.svg" @ONLY)
+# The screening tool's temperature-window panels, rendered the same way.
+file(MAKE_DIRECTORY "${client}/Temperature")
+configure_file("${SRC}/Vesk/TempWindowSetting.svg.in" "${OUT}/svg/TempWindowSetting.svg" @ONLY)
+configure_file("${SRC}/Vesk/TempWindowSettingLineCharts.svg.in" "${OUT}/svg/TempWindowSettingLineCharts.svg" @ONLY)
 # The windows' images, rendered into the client folder by the icon baker.
 configure_file("${SRC}/Vesk/ClientIcons.txt.in" "${client}/icons.txt" @ONLY)
 file(STRINGS "${client}/icons.txt" client_icon_lines REGEX "^[^#]")
@@ -70,6 +74,8 @@ file(WRITE "${client}/Client.qrc"
   "    <file>multi-frame/no-video.png</file>\n"
   "    <file>multi-frame/no-camera-Big.png</file>\n"
   "    <file>multi-frame/no-camera.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_setting.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_setting_linecharts.png</file>\n"
   "${client_icon_files}"
   "${tree_files}"
   "${palette_files}"

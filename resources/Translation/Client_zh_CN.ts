@@ -2655,4 +2655,193 @@ in use.</source>
         <translation>获取升级进度超时。</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+</context>
+<context>
+    <name>ROIEditItemWidget</name>
+    <message>
+        <source>Max</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Avg</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+</context>
+<context>
+    <name>SingleAlarmItemWidget</name>
+    <message>
+        <source>Point Temp</source>
+        <translation>点温度</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最高温</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>最低温</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>平均温</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>温差</translation>
+    </message>
+    <message>
+        <source>Tolerance Temp</source>
+        <translation>恢复容差</translation>
+    </message>
+    <message>
+        <source>Set the threshold of restoring alarm for the ROIs.</source>
+        <translation>设置区域报警恢复的阈值。</translation>
+    </message>
+    <message>
+        <source>Min:%1; Max:%2;</source>
+        <translation>最小:%1; 最大:%2;</translation>
+    </message>
+</context>
+<context>
+    <name>MultiAlarmItemWidget</name>
+    <message>
+        <source>Rule</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Region Index 1</source>
+        <translation>区域索引1</translation>
+    </message>
+    <message>
+        <source>Region Index 2</source>
+        <translation>区域索引2</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最高温</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>最低温</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>平均温</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>温差</translation>
+    </message>
+    <message>
+        <source>Min:%1; Max:%2;</source>
+        <translation>最小:%1; 最大:%2;</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmFeature</name>
+    <message>
+        <source>Single Region Alarm</source>
+        <translation>单区域报警</translation>
+    </message>
+    <message>
+        <source>Multi-Region Alarm</source>
+        <translation>多区域报警</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayFeature</name>
+    <message>
+        <source>Basic Display</source>
+        <translation>基础显示</translation>
+    </message>
+    <message>
+        <source>Temperature Bar</source>
+        <translation>温度条</translation>
+    </message>
+    <message>
+        <source>Information Overlap</source>
+        <translation>信息叠加</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <source>Temperature Window</source>
+        <translation>温度窗口</translation>
+    </message>
+</context>
+<context>
+    <name>TempWindowWidget</name>
+    <message>
+        <source>Curve</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Avg</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <source>Var</source>
+        <translation>温差</translation>
+    </message>
+</context>
 </TS>
