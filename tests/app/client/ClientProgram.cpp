@@ -636,10 +636,30 @@ bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& en
     return chosen;
 }
 
+namespace {
+
+// Counts the pop-up's shows and hides, whatever closes it.
+class ShowCounter : public QObject {
+public:
+    int shown = 0;
+    int hidden = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        else if (event->type() == QEvent::Hide)
+            ++hidden;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 // The pop-up runs its own event loop, inside the click that opens it: when
 // the click returns without the poll having seen it, the pop-up never came
-// up or was closed at once (another program on the X server may hold the
-// pointer grab a pop-up takes). Such a click is tried once more.
+// up or was closed at once (the tests share one X server, where another
+// program may hold the pointer grab a pop-up takes, or have taken the
+// focus). Such a click is tried again.
 bool switchRecordMode(QRenderToolBar* bar, QString* why)
 {
     QString none;
@@ -656,11 +676,19 @@ bool switchRecordMode(QRenderToolBar* bar, QString* why)
                      .arg(edit->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden"));
         return false;
     }
+    ShowCounter counter;
+    popup->installEventFilter(&counter);
     bool taken = false;
-    for (int attempt = 0; attempt < 2 && !taken; ++attempt) {
+    int attempts = 0;
+    for (; attempts < 3 && !taken; ++attempts) {
         // Past the button's guard against repeated clicks.
-        if (attempt > 0)
+        if (attempts > 0) {
             QTest::qWait(300);
+            if (QWidget* window = bar->window()) {
+                window->activateWindow();
+                QTest::qWaitForWindowActive(window, 1000);
+            }
+        }
         QPointer<QTimer> poll = new QTimer(bar);
         QObject::connect(poll, &QTimer::timeout, bar, [=, &taken] {
             if (!popup->isVisible())
@@ -673,12 +701,19 @@ bool switchRecordMode(QRenderToolBar* bar, QString* why)
             if (popup->isVisible())
                 popup->hide();
         });
-        poll->start(20);
+        // At every pass of the pop-up's loop.
+        poll->start(0);
         QTest::mouseClick(edit, Qt::LeftButton);
         delete poll.data();
     }
+    popup->removeEventFilter(&counter);
     if (!taken) {
-        reason = QStringLiteral("two clicks on the record-mode button brought up no pop-up the poll saw");
+        reason = QStringLiteral("%1 clicks on the record-mode button: the pop-up was shown %2 and hidden %3 "
+                                "times without the poll seeing it; the program's window is %4active")
+                     .arg(attempts)
+                     .arg(counter.shown)
+                     .arg(counter.hidden)
+                     .arg(QApplication::activeWindow() ? QString() : QStringLiteral("not "));
         return false;
     }
     if (popup->isVisible()) {
