@@ -230,7 +230,8 @@ TEST_F(FlatFieldTool, CalibrationsWriteOnlyWhatDiffersAndReacquireAfterFreshFram
         VeskSim_ResetCallCounts();
         button(dialog, c.button)->click();
         ASSERT_TRUE(runUntil([&] { return rows(dialog).size() == before.size() + 2; }, 20000));
-        EXPECT_FALSE(dialog->isAcquiring());
+        // The job counts as finished only after it has posted its last row.
+        EXPECT_TRUE(runUntil([&] { return !dialog->isAcquiring(); }, 5000));
         EXPECT_EQ(VeskSim_CallCount("VESK_CC_SetCommandValue"), 1u);
         EXPECT_EQ(VeskSim_CallCount("VESK_CC_SetEnumValue"), uint64_t(c.selectorWrites));
         EXPECT_EQ(VeskSim_CallCount("VESK_CC_SetBoolValue"), uint64_t(c.boolWrites));
