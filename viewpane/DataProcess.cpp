@@ -46,6 +46,67 @@ template <typename T> T load(const unsigned char* p)
     return v;
 }
 
+// The grey byte of one depth sample by the range rule chosen; every sample
+// of a frame goes through the same rule.
+class DepthRule {
+public:
+    DepthRule(int mode, int64_t min, int64_t max, bool anyValid, int a, int b, bool sixteenBit)
+    {
+        switch (mode) {
+        case 1:
+            // Without a valid sample there is no range to map over.
+            m_kind = anyValid && max != min ? Auto : Zero;
+            m_min = min;
+            m_span = double(max - min);
+            break;
+        case 2:
+            m_lo = a;
+            m_range = int64_t(b) - a;
+            m_kind = m_range != 0 ? Absolute : Zero;
+            m_invalidAs = sixteenBit ? int64_t(int16_t(a)) : int64_t(a);
+            break;
+        case 3: {
+            if (!anyValid)
+                break;
+            const float span = float(max - min);
+            m_lo = boundOf(float(a) * span / 100.0f + float(min));
+            const int64_t hi = boundOf(float(max) - (100.0f - float(b)) * span / 100.0f);
+            m_kind = hi != m_lo ? Percent : Zero;
+            m_invalidAs = m_lo;
+            m_hiLo = float(hi) - float(m_lo);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    unsigned char operator()(int64_t v, bool invalid) const
+    {
+        switch (m_kind) {
+        case Auto:
+            // Invalid samples lie below the valid minimum: 0.
+            return byteOf(float(double(v - m_min) / m_span));
+        case Absolute:
+            return byteOf(float((invalid ? m_invalidAs : v) - m_lo) / float(m_range));
+        case Percent:
+            return byteOf(float((invalid ? m_invalidAs : v) - m_lo) / m_hiLo);
+        case Zero:
+            break;
+        }
+        return 0;
+    }
+    bool allZero() const { return m_kind == Zero; }
+
+private:
+    enum Kind { Zero, Auto, Absolute, Percent } m_kind = Zero;
+    int64_t m_min = 0;
+    double m_span = 1;
+    int64_t m_lo = 0;
+    int64_t m_range = 1;
+    int64_t m_invalidAs = 0;
+    float m_hiLo = 1;
+};
+
 template <typename T>
 bool depthToMono8(T invalid, int mode, const T* data, int width, int height, unsigned char* out, int a, int b)
 {
@@ -57,61 +118,48 @@ bool depthToMono8(T invalid, int mode, const T* data, int width, int height, uns
     int64_t min = std::numeric_limits<int64_t>::max();
     int64_t max = std::numeric_limits<int64_t>::min();
     bool anyValid = false;
-    for (int64_t i = 0; i < count; ++i) {
-        if (data[i] == invalid)
-            continue;
-        anyValid = true;
-        min = std::min<int64_t>(min, data[i]);
-        max = std::max<int64_t>(max, data[i]);
-    }
-    switch (mode) {
-    case 1: {
-        // Without a valid sample there is no range to map over.
-        if (!anyValid || max == min) {
-            std::memset(out, 0, size_t(count));
-            return true;
-        }
-        const double span = double(max - min);
-        for (int64_t i = 0; i < count; ++i)
-            out[i] = byteOf(float(double(int64_t(data[i]) - min) / span));
-        return true;
-    }
-    case 2: {
-        const int64_t lo = a;
-        const int64_t range = int64_t(b) - a;
-        if (range == 0) {
-            std::memset(out, 0, size_t(count));
-            return true;
-        }
-        const int64_t invalidAs = sizeof(T) == 2 ? int64_t(int16_t(a)) : int64_t(a);
+    if (invalid == std::numeric_limits<T>::min()) {
+        // The invalid marker is the type's least value: it never raises the
+        // maximum, and counts as the greatest for the minimum. Branch-free,
+        // so that the scan runs on whole vectors.
+        T lo = std::numeric_limits<T>::max();
+        T hi = std::numeric_limits<T>::min();
         for (int64_t i = 0; i < count; ++i) {
-            const int64_t v = data[i] == invalid ? invalidAs : int64_t(data[i]);
-            out[i] = byteOf(float(v - lo) / float(range));
+            const T v = data[i];
+            lo = std::min<T>(lo, v == invalid ? std::numeric_limits<T>::max() : v);
+            hi = std::max<T>(hi, v);
         }
-        return true;
-    }
-    case 3: {
-        if (!anyValid) {
-            std::memset(out, 0, size_t(count));
-            return true;
+        anyValid = hi != invalid;
+        if (anyValid) {
+            min = lo;
+            max = hi;
         }
-        const float span = float(max - min);
-        const int64_t lo = boundOf(float(a) * span / 100.0f + float(min));
-        const int64_t hi = boundOf(float(max) - (100.0f - float(b)) * span / 100.0f);
-        if (hi == lo) {
-            std::memset(out, 0, size_t(count));
-            return true;
-        }
+    } else {
         for (int64_t i = 0; i < count; ++i) {
-            const int64_t v = data[i] == invalid ? lo : int64_t(data[i]);
-            out[i] = byteOf(float(v - lo) / (float(hi) - float(lo)));
+            if (data[i] == invalid)
+                continue;
+            anyValid = true;
+            min = std::min<int64_t>(min, data[i]);
+            max = std::max<int64_t>(max, data[i]);
         }
-        return true;
     }
-    default:
+    const DepthRule rule(mode, min, max, anyValid, a, b, sizeof(T) == 2);
+    if (rule.allZero()) {
         std::memset(out, 0, size_t(count));
         return true;
     }
+    if (sizeof(T) == 2) {
+        // Every 16-bit value's byte once, then one look-up per sample.
+        unsigned char table[65536];
+        for (int v = -32768; v <= 32767; ++v)
+            table[uint16_t(v)] = rule(v, T(v) == invalid);
+        for (int64_t i = 0; i < count; ++i)
+            out[i] = table[uint16_t(data[i])];
+        return true;
+    }
+    for (int64_t i = 0; i < count; ++i)
+        out[i] = rule(data[i], data[i] == invalid);
+    return true;
 }
 
 // The helpers' older two-mode rule: a range when lo < hi, else the valid
