@@ -63,12 +63,10 @@ int LoadLumo3DRenderLib::CreateHandle(void* window, int width, int height)
 {
     if (m_enLibType != Lumo3DRender && m_enLibType != Q9T)
         return LOAD_LIB_E_MISSING;
-    // The renderer would overwrite the handle held: release it first.
-    if (m_hRender) {
-        const int status = DestroyHandle();
-        if (status != 0)
-            return status;
-    }
+    // The renderer would overwrite the handle held: release it first (it
+    // is gone from here whatever the renderer answers).
+    if (m_hRender)
+        DestroyHandle();
     void* created = nullptr;
     const int status = m_enLibType == Lumo3DRender
         ? call<int (*)(void**, void*, int, int)>(g_lumoCreate, &created, window, width, height)

@@ -182,6 +182,9 @@ TEST_F(OutsideMissing, ConverterMakesNoImageWithoutTheSdk)
 // Last in this program: it brings the renderer and the SDK into the process.
 TEST_F(OutsideMissing, MissingFunctionIsLookedUpAgainAtTheNextCall)
 {
+#ifndef TARVO_HAVE_OUTSIDE_LIBRARIES
+    GTEST_SKIP() << "the stand-in libraries are not part of this build";
+#endif
     LoadLumo3DRenderLib renderer;
     EXPECT_EQ(renderer.ResizeWindow(10, 10), LOAD_LIB_E_MISSING);
     LoadVeskCamLib camera;
