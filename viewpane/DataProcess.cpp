@@ -55,7 +55,9 @@ public:
         switch (mode) {
         case 1:
             // Without a valid sample there is no range to map over.
-            m_kind = anyValid && max != min ? Auto : Zero;
+            if (!anyValid || max == min)
+                break;
+            m_kind = Auto;
             m_min = min;
             m_span = double(max - min);
             break;

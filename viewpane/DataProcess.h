@@ -23,7 +23,8 @@ class LoadVeskCamLib;
 // No lock: the owner keeps SetData and the conversions from overlapping.
 class DataProcess {
 public:
-    enum ENUM_DEPTH_RANGE_MODE { RangeAuto = 1, RangeAbsolute = 2, RangePercent = 3 };
+    // Any other value is kept, and maps every sample to 0.
+    enum ENUM_DEPTH_RANGE_MODE : int { RangeAuto = 1, RangeAbsolute = 2, RangePercent = 3 };
 
     // PFNC codes the converter knows.
     enum : unsigned {

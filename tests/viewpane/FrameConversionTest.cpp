@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DepthToGrey,
             "AutoNoValidSample", DataProcess::C32, { INT32_MIN, INT32_MIN }, 1, 0, 0, { 0, 0 }, { 0, 1 } },
         DepthCase {
             "PercentNoValidSample", DataProcess::Mono16, { -32768, -32768 }, 3, 10, 90, { 0, 0 }, { 0, 1 } },
-        DepthCase { "AbsoluteZeroRange", DataProcess::Mono16, { 1, 500 }, 2, 5, 5, { 0, 0 }, { 0, 1 } }),
+        DepthCase { "AbsoluteZeroRange", DataProcess::Mono16, { 1, 500 }, 2, 5, 5, { 0, 0 }, { 0, 1 } },
+        DepthCase { "OtherMode", DataProcess::C32, { 1, 500 }, 7, 0, 0, { 0, 0 }, { 0, 1 } }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(FrameConversion, DepthFrameGoesToTheEncoderAsMono8OfWidthTimesHeight)
