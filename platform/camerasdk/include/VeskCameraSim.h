@@ -189,6 +189,13 @@ VESKSIM_API int VeskSim_StreamCounts(const char* serial, uint64_t* sent, uint64_
 VESKSIM_API int VeskSim_Scene3DHeight(
     unsigned int x, unsigned int y, unsigned int width, unsigned int height, int32_t* micrometres);
 
+/* VESK_CC_SaveImage calls since the library was loaded (whatever they
+ * returned), and a copy of the last record one was given, as the caller
+ * filled it (record: room for a VESK_CC_SAVE_IMAGE_PARAM_EX, size its
+ * bytes). VESK_ST_NO_DATA before the first call. */
+VESKSIM_API uint64_t VeskSim_SaveImageCount(void);
+VESKSIM_API int VeskSim_LastSaveImage(void* record, unsigned int size);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -1,15 +1,50 @@
 // VESK_CC_SaveImage: frames encoded as binary PGM/PPM, which Qt reads
 // without a format hint and which carry no row padding.
 #include "VeskCameraControl.h"
+#include "VeskCameraSim.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
+namespace {
+// What the last call was given, for tests that check what a caller
+// described (VeskSim_LastSaveImage).
+std::mutex g_lastMutex;
+VESK_CC_SAVE_IMAGE_PARAM_EX g_last = {};
+std::atomic<uint64_t> g_calls { 0 };
+
+void record(const VESK_CC_SAVE_IMAGE_PARAM_EX* p)
+{
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    g_last = *p;
+    g_calls.fetch_add(1);
+}
+} // namespace
+
+extern "C" VESKSIM_API uint64_t VeskSim_SaveImageCount(void)
+{
+    return g_calls.load();
+}
+
+extern "C" VESKSIM_API int VeskSim_LastSaveImage(void* record, unsigned int size)
+{
+    if (!record || size < sizeof(VESK_CC_SAVE_IMAGE_PARAM_EX))
+        return VESK_ST_BAD_PARAMETER;
+    std::lock_guard<std::mutex> lock(g_lastMutex);
+    if (g_calls.load() == 0)
+        return VESK_ST_NO_DATA;
+    std::memcpy(record, &g_last, sizeof g_last);
+    return VESK_OK;
+}
 
 extern "C" VESKCC_API int VESK_CC_SaveImage(VESK_CC_SAVE_IMAGE_PARAM_EX* p)
 {
     if (!p)
         return VESK_ST_BAD_PARAMETER;
+    record(p);
     if (p->enImageType != VESK_IMAGE_TYPE_PNM)
         return VESK_ST_UNSUPPORTED;
     unsigned bytesPerPixel = 0;
