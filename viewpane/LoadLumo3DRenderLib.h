@@ -31,7 +31,8 @@ typedef LUMO_3DRENDER_COLOR _LOAD_LIB_LUMO_RENDER_COLOR_;
 // Not thread-safe: the point-cloud manager calls it under its mutex.
 class LoadLumo3DRenderLib {
 public:
-    enum Yelk3DRenderLibType { Lumo3DRender = 0, Q9T = 1 };
+    // Any int: a kind other than these reaches no renderer.
+    enum Yelk3DRenderLibType : int { Lumo3DRender = 0, Q9T = 1 };
 
     LoadLumo3DRenderLib();
     ~LoadLumo3DRenderLib();

@@ -23,7 +23,8 @@
 // shared handles and slots are.
 class VIEWPANE_EXPORT LoadVeskCamLib {
 public:
-    enum SDKHandleType { SDK = 0, Stereo = 1 };
+    // Any int: a type other than these is refused by every wrapper.
+    enum SDKHandleType : int { SDK = 0, Stereo = 1 };
 
     LoadVeskCamLib();
     ~LoadVeskCamLib();
