@@ -24,8 +24,8 @@ DisplayImageWithPosWidget::DisplayImageWithPosWidget(QWidget* parent)
     m_pPosLabel = new QLabel(this);
     m_pPosLabel->setObjectName(QStringLiteral("DisplayPos"));
     m_pPosLabel->setStyleSheet(QStringLiteral(
-        "#DisplayPos{border:1px solid rgba(213, 213, 213);font-size:14px;font-family: Microsoft "
-        "YaHei;color: rgba(255, 255, 255);background:black;}"));
+        "#DisplayPos{border:1px solid rgb(213, 213, 213);font-size:14px;font-family: Microsoft "
+        "YaHei;color: rgb(255, 255, 255);background:black;}"));
     // A frameless tool-tip window, placed in screen coordinates.
     m_pPosLabel->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     m_pPosLabel->hide();
