@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr unsigned int kPixelMono16 = 0x01100007;
 constexpr unsigned int kPixelCoord3DC16 = 0x011000B8;
+constexpr unsigned int kPixelC32 = 0x81203006;
 constexpr int kTipWidth = 128;
 constexpr int kTipHeight = 68;
 
@@ -88,7 +90,16 @@ void DisplayImageWithPosWidget::UpdateData(const char* data, int length, unsigne
         std::memcpy(m_pValueData.data(), data, static_cast<size_t>(bytes));
     }
     m_nValueLength = bytes;
-    m_nValueType = pixelType == kPixelMono16 || pixelType == kPixelCoord3DC16 ? 0 : 1;
+    // Every frame of the image display comes here, grey and colour images
+    // too: read as 32-bit depth, four of their bytes would make a value
+    // nobody measured. Only the depth formats are read.
+    if (pixelType == kPixelMono16 || pixelType == kPixelCoord3DC16) {
+        m_nValueType = 0;
+    } else if (pixelType == kPixelC32) {
+        m_nValueType = 1;
+    } else {
+        m_nValueType = 2;
+    }
 }
 
 bool DisplayImageWithPosWidget::GetRangeValue(int x, int y, int* value)
@@ -163,10 +174,16 @@ void DisplayImageWithPosWidget::OnUpdatePosLabel(QPoint pos)
     }
     m_pPosLabel->setText(
         QStringLiteral(" x:      %1\n y:      %2\n value:%3").arg(col).arg(row).arg(valueText));
-    m_pPosLabel->resize(kTipWidth, kTipHeight);
+    // 128 x 68 holds the texts in the tip's own font; in a wider fallback
+    // font, or for long values, it grows rather than cut the value off, and
+    // flips by what it is.
+    const QSize hint = m_pPosLabel->sizeHint();
+    const int tipWidth = std::max(kTipWidth, hint.width());
+    const int tipHeight = std::max(kTipHeight, hint.height());
+    m_pPosLabel->resize(tipWidth, tipHeight);
     const QPoint g = mapToGlobal(pos);
-    const int x = pos.x() + kTipWidth < w ? g.x() : g.x() - kTipWidth;
-    const int y = pos.y() + 73 < h ? g.y() + 5 : g.y() - 73;
+    const int x = pos.x() + tipWidth < w ? g.x() : g.x() - tipWidth;
+    const int y = pos.y() + tipHeight + 5 < h ? g.y() + 5 : g.y() - tipHeight - 5;
     m_pPosLabel->move(x, y);
 }
 

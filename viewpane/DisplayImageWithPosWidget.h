@@ -32,8 +32,9 @@ public:
     void RaisePosLabel(bool raise);
     void SetDepthTipLabelUnit(_DEPTH_UNIT_TIP_ unit);
     // One value per image pixel, row by row: 16-bit signed for Mono16 and
-    // Coord3D_C16, 32-bit signed for any other pixel type. A null pointer
-    // keeps the previous data.
+    // Coord3D_C16, 32-bit signed for the maker's C32 depth; any other pixel
+    // type is no depth and shows no tip. A null pointer keeps the previous
+    // data.
     void UpdateData(const char* data, int length, unsigned int pixelType);
     // The value at image column x, row y (from 0); false without data for
     // the whole image or outside it.

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TipValue,
             PosTip::text(4, 2, "-8") },
         // W x H x 2 bytes read as 32-bit values are too few.
         ValueCase { "too-short-for-32-bit", k16, {}, kC32, DEPTH_UNIT_UM, QPoint(10, 10), QString() },
+        // A grey or colour frame handed in whole is no depth: four bytes
+        // per pixel of it still show nothing.
+        ValueCase { "image-format", {}, k32, 0x01080001, DEPTH_UNIT_UM, QPoint(10, 10), QString() },
         ValueCase { "beyond-the-view", k16, {}, kMono16, DEPTH_UNIT_UM, QPoint(410, 10), QString() },
         ValueCase { "before-the-view", k16, {}, kMono16, DEPTH_UNIT_UM, QPoint(-3, 10), QString() }),
     [](const ::testing::TestParamInfo<ValueCase>& info) {
@@ -156,6 +159,18 @@ TEST_F(PosTip, LabelFlipsNearTheRightAndBottomEdges)
         EXPECT_EQ(tip()->pos(), QPoint(g.x() + c.dx, g.y() + c.dy)) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(tip()->size(), QSize(128, 68));
     }
+}
+
+TEST_F(PosTip, LongValueWidensTheLabelInsteadOfCuttingIt)
+{
+    feed(std::vector<std::int32_t>(8, -2147483647), kC32);
+    move(QPoint(10, 10));
+    ASSERT_TRUE(tip()->isVisible());
+    EXPECT_GE(tip()->width(), tip()->sizeHint().width());
+    EXPECT_GE(tip()->width(), 128);
+    // Near the right edge it opens left by its whole width.
+    move(QPoint(350, 10));
+    EXPECT_EQ(tip()->x(), m_view->mapToGlobal(QPoint(350, 10)).x() - tip()->width());
 }
 
 TEST_F(PosTip, HiddenByLeaveHideAndTheSwitch)
