@@ -4,7 +4,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstdint>
@@ -81,7 +80,7 @@ void DisplayImageWithPosWidget::UpdateData(const char* data, int length, unsigne
     }
     // A negative length copies nothing and leaves no valid data.
     const int bytes = length > 0 ? length : 0;
-    QMutexLocker lock(&m_mutexData);
+    std::lock_guard<std::mutex> lock(m_mutexData);
     if (m_nValueCapacity < bytes) {
         m_pValueData = QByteArray(bytes, Qt::Uninitialized);
         m_nValueCapacity = bytes;
@@ -110,7 +109,7 @@ bool DisplayImageWithPosWidget::GetRangeValue(int x, int y, int* value)
     int imgW = 0;
     int imgH = 0;
     GetImageSize(&imgW, &imgH);
-    QMutexLocker lock(&m_mutexData);
+    std::lock_guard<std::mutex> lock(m_mutexData);
     if (m_nValueCapacity == 0 || x < 0 || y < 0 || x >= imgW || y >= imgH) {
         return false;
     }
@@ -162,7 +161,7 @@ void DisplayImageWithPosWidget::OnUpdatePosLabel(QPoint pos)
     }
     int type = 2;
     {
-        QMutexLocker lock(&m_mutexData);
+        std::lock_guard<std::mutex> lock(m_mutexData);
         type = m_nValueType;
     }
     // The markers of a pixel without a valid measurement.

@@ -3,9 +3,10 @@
 #include "DrawZoomShapeWidget.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QPoint>
 #include <QString>
+
+#include <mutex>
 
 class QLabel;
 
@@ -58,7 +59,10 @@ private:
     bool m_bShowPosLabel = true;
     QLabel* m_pPosLabel = nullptr;
     bool m_bRaisePosLabel = false;
-    QMutex m_mutexData; // m_pValueData, m_nValueLength, m_nValueType
+    // m_pValueData, m_nValueCapacity, m_nValueLength and m_nValueType. A
+    // std::mutex, as for the image: a contended QMutex hands over inside
+    // Qt, where the race checker cannot see it.
+    std::mutex m_mutexData;
     QByteArray m_pValueData; // grows to the largest length handed in
     int m_nValueCapacity = 0;
     int m_nValueLength = 0;
