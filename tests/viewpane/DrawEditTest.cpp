@@ -333,6 +333,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolygonRightClick,
         return name;
     });
 
+TEST_F(DrawEdit, ArcEndTurnedBelowItsStartGoesOnAFullTurn)
+{
+    CircleArrayShape arc;
+    arc.dCenterX = 0.5;
+    arc.dCenterY = 0.5;
+    arc.fRadius = 0.1f; // 40 pixels
+    arc.fStartAngle = 0.0f;
+    arc.fEndAngle = 90.0f;
+    m_view->SetArrayCircles({ arc }, true, kGroup);
+    // The end handle at 90 degrees, (200, 60), taken round to -45 degrees,
+    // below the start, where the pointer leaves it.
+    dragThrough(QPoint(200, 60), { QPoint(228, 72), QPoint(240, 100), QPoint(228, 128) });
+    QVector<CircleArrayShape> arcs;
+    m_view->GetArrayCircles(arcs, kGroup);
+    ASSERT_EQ(arcs.size(), 1);
+    EXPECT_FLOAT_EQ(arcs[0].fStartAngle, 0.0f);
+    EXPECT_NEAR(arcs[0].fEndAngle, 315.0f, 1.0f);
+    EXPECT_NEAR(arcs[0].fRadius, 0.099f, 0.002f);
+    EXPECT_EQ(changes(), (std::vector<std::pair<int, int>> { { DRAW_ARRAY_CIRCLE, 0 } }));
+}
+
 TEST_F(DrawEdit, PolygonStaysWhereAVertexWouldLeaveTheFrame)
 {
     PolygonShape polygon;
