@@ -34,17 +34,29 @@ template <typename T> QVector<T> ownCopy(const QVector<T>& shapes)
 }
 
 // One kind's shapes of a group replaced or emptied under the store lock.
+using RevisionMap = QMap<QPair<int, int>, quint64>;
+
+// One kind's shapes of a group replaced or emptied under the store lock; an
+// editable kind counts the change in its revision.
 template <typename Map, typename T>
-void replaceGroup(std::mutex& mutex, Map& map, int group, const QVector<T>& shapes)
+void replaceGroup(std::mutex& mutex, Map& map, int group, const QVector<T>& shapes,
+    RevisionMap* revisions = nullptr, int kind = 0)
 {
     std::lock_guard<std::mutex> lock(mutex);
     map[group] = ownCopy(shapes);
+    if (revisions != nullptr) {
+        ++(*revisions)[qMakePair(kind, group)];
+    }
 }
 
-template <typename Map> void clearGroup(std::mutex& mutex, Map& map, int group)
+template <typename Map>
+void clearGroup(std::mutex& mutex, Map& map, int group, RevisionMap* revisions = nullptr, int kind = 0)
 {
     std::lock_guard<std::mutex> lock(mutex);
     map[group].clear();
+    if (revisions != nullptr) {
+        ++(*revisions)[qMakePair(kind, group)];
+    }
 }
 
 template <typename T> void appendOne(QMap<int, QVector<T>>& map, const T& shape, int group)
@@ -254,7 +266,7 @@ void DisplayZoomShapeWidget::AddLines(const QVector<LineShape>& shapes, bool upd
 
 void DisplayZoomShapeWidget::SetLines(const QVector<LineShape>& shapes, bool update, int nEditType)
 {
-    replaceGroup(m_mutexShape, m_mapLines, nEditType, shapes);
+    replaceGroup(m_mutexShape, m_mapLines, nEditType, shapes, &m_mapStoreRevision, DRAW_LINE);
     if (update) {
         RequestRepaint();
     }
@@ -268,7 +280,7 @@ void DisplayZoomShapeWidget::GetLines(QVector<LineShape>& out, int nEditType)
 
 void DisplayZoomShapeWidget::ClearLines(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapLines, nEditType);
+    clearGroup(m_mutexShape, m_mapLines, nEditType, &m_mapStoreRevision, DRAW_LINE);
     RequestRepaint();
 }
 
@@ -298,7 +310,7 @@ void DisplayZoomShapeWidget::AddCircles(const QVector<CircleShape>& shapes, bool
 
 void DisplayZoomShapeWidget::SetCircles(const QVector<CircleShape>& shapes, bool update, int nEditType)
 {
-    replaceGroup(m_mutexShape, m_mapCircles, nEditType, shapes);
+    replaceGroup(m_mutexShape, m_mapCircles, nEditType, shapes, &m_mapStoreRevision, DRAW_CIRCLE);
     if (update) {
         RequestRepaint();
     }
@@ -312,7 +324,7 @@ void DisplayZoomShapeWidget::GetCircles(QVector<CircleShape>& out, int nEditType
 
 void DisplayZoomShapeWidget::ClearCircles(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapCircles, nEditType);
+    clearGroup(m_mutexShape, m_mapCircles, nEditType, &m_mapStoreRevision, DRAW_CIRCLE);
     RequestRepaint();
 }
 
@@ -357,6 +369,7 @@ void DisplayZoomShapeWidget::SetArrayCircles(
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
         m_mapArrayCircles[nEditType] = ownCopy(stored);
+        BumpStoreRevision(DRAW_ARRAY_CIRCLE, nEditType);
     }
     if (update) {
         RequestRepaint();
@@ -371,7 +384,7 @@ void DisplayZoomShapeWidget::GetArrayCircles(QVector<CircleArrayShape>& out, int
 
 void DisplayZoomShapeWidget::ClearArrayCircles(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapArrayCircles, nEditType);
+    clearGroup(m_mutexShape, m_mapArrayCircles, nEditType, &m_mapStoreRevision, DRAW_ARRAY_CIRCLE);
     RequestRepaint();
 }
 
@@ -421,6 +434,7 @@ bool DisplayZoomShapeWidget::SetRects(
     {
         std::lock_guard<std::mutex> lock(m_mutexShape);
         m_mapRects[nEditType] = ownCopy(shapes);
+        BumpStoreRevision(DRAW_RECT, nEditType);
     }
     if (update) {
         RequestRepaint();
@@ -436,7 +450,7 @@ void DisplayZoomShapeWidget::GetRects(QVector<RectShape>& out, int nEditType)
 
 void DisplayZoomShapeWidget::ClearRects(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapRects, nEditType);
+    clearGroup(m_mutexShape, m_mapRects, nEditType, &m_mapStoreRevision, DRAW_RECT);
     RequestRepaint();
 }
 
@@ -482,7 +496,7 @@ void DisplayZoomShapeWidget::AddArrayRects(const QVector<RectArrayShape>& shapes
 
 void DisplayZoomShapeWidget::SetArrayRects(const QVector<RectArrayShape>& shapes, bool update, int nEditType)
 {
-    replaceGroup(m_mutexShape, m_mapArrayRects, nEditType, shapes);
+    replaceGroup(m_mutexShape, m_mapArrayRects, nEditType, shapes, &m_mapStoreRevision, DRAW_ARRAY_RECT);
     if (update) {
         RequestRepaint();
     }
@@ -496,7 +510,7 @@ void DisplayZoomShapeWidget::GetArrayRects(QVector<RectArrayShape>& out, int nEd
 
 void DisplayZoomShapeWidget::ClearArrayRects(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapArrayRects, nEditType);
+    clearGroup(m_mutexShape, m_mapArrayRects, nEditType, &m_mapStoreRevision, DRAW_ARRAY_RECT);
     RequestRepaint();
 }
 
@@ -535,7 +549,7 @@ void DisplayZoomShapeWidget::AddPolygons(const QVector<PolygonShape>& shapes, bo
 
 void DisplayZoomShapeWidget::SetPolygons(const QVector<PolygonShape>& shapes, bool update, int nEditType)
 {
-    replaceGroup(m_mutexShape, m_mapPolygons, nEditType, shapes);
+    replaceGroup(m_mutexShape, m_mapPolygons, nEditType, shapes, &m_mapStoreRevision, DRAW_POLYGON);
     if (update) {
         RequestRepaint();
     }
@@ -549,7 +563,7 @@ void DisplayZoomShapeWidget::GetPolygons(QVector<PolygonShape>& out, int nEditTy
 
 void DisplayZoomShapeWidget::ClearPolygons(int nEditType)
 {
-    clearGroup(m_mutexShape, m_mapPolygons, nEditType);
+    clearGroup(m_mutexShape, m_mapPolygons, nEditType, &m_mapStoreRevision, DRAW_POLYGON);
     RequestRepaint();
 }
 
@@ -579,7 +593,7 @@ void DisplayZoomShapeWidget::AddAnnuluses(const QVector<AnnulusShape>& shapes, b
 
 void DisplayZoomShapeWidget::SetAnnuluses(const QVector<AnnulusShape>& shapes, bool update, int nEditType)
 {
-    replaceGroup(m_mutexShape, m_mapAnnuluses, nEditType, shapes);
+    replaceGroup(m_mutexShape, m_mapAnnuluses, nEditType, shapes, &m_mapStoreRevision, DRAW_ANNULUS);
     if (update) {
         RequestRepaint();
     }
@@ -604,10 +618,24 @@ void DisplayZoomShapeWidget::ClearShapes(bool update, int nEditType)
         m_mapRects[nEditType].clear();
         m_mapAnnuluses[nEditType].clear();
         m_mapArrayRects[nEditType].clear();
+        for (int kind : { DRAW_LINE, DRAW_CIRCLE, DRAW_RECT, DRAW_POLYGON, DRAW_ANNULUS, DRAW_ARRAY_RECT,
+                 DRAW_ARRAY_CIRCLE }) {
+            BumpStoreRevision(kind, nEditType);
+        }
     }
     if (update) {
         RequestRepaint();
     }
+}
+
+quint64 DisplayZoomShapeWidget::StoreRevision(int kind, int group) const
+{
+    return m_mapStoreRevision.value(qMakePair(kind, group), 0);
+}
+
+void DisplayZoomShapeWidget::BumpStoreRevision(int kind, int group)
+{
+    ++m_mapStoreRevision[qMakePair(kind, group)];
 }
 
 void DisplayZoomShapeWidget::SetCurrentEditType(int editType)

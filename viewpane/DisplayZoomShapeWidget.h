@@ -257,7 +257,15 @@ protected:
     // on a device of w x h.
     void MeasureShapes(const ShapeSnapshot& shapes, int w, int h);
 
-    std::mutex m_mutexShape; // every map below
+    // Per editable kind (its DrawZoomShape number: 3 lines, 4 circles, 5
+    // rectangles, 7 polygons, 8 annuli, 9 rectangle arrays, 10 circle
+    // arrays) and group, how often that vector was replaced, emptied or lost
+    // a record: an index taken at another count may name another shape.
+    // The caller holds m_mutexShape.
+    quint64 StoreRevision(int kind, int group) const;
+    void BumpStoreRevision(int kind, int group);
+
+    std::mutex m_mutexShape; // every map below, and m_mapStoreRevision
     int m_nDrawPolygonMaxPointNum = 10;
     std::atomic<int> m_nCurrentEditType { 0 };
     QMap<int, QVector<StringShape>> m_mapStrings;
@@ -270,6 +278,7 @@ protected:
     QMap<int, QVector<RectArrayShape>> m_mapArrayRects;
     QMap<int, QVector<PolygonShape>> m_mapPolygons;
     QMap<int, QVector<AnnulusShape>> m_mapAnnuluses;
+    QMap<QPair<int, int>, quint64> m_mapStoreRevision;
     QList<QPair<QRect, QString>> m_lstTipRects; // GUI thread only
 
     // The widget's size as store operations on other threads see it; the

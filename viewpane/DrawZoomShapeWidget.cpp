@@ -4,10 +4,13 @@
 #include "DrawMaskEraserImageWidget.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -303,36 +306,73 @@ void DrawZoomShapeWidget::SetFollowCursorRectShape(const RectShape& shape)
 void DrawZoomShapeWidget::SetAdjustRectEnable(bool enable)
 {
     m_bAdjustRectEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusRectIndex = -1;
+        m_nFocusRectPos = 0;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustArrayRectEnable(bool enable)
 {
     m_bAdjustArrayRectEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusArrayRectIndex = -1;
+        m_nFocusArrayRectPos = 0;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustCircleEnable(bool enable)
 {
     m_bAdjustCircleEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusCircleIndex = -1;
+        m_nFocusCirclePos = 0;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustArrayCircleEnable(bool enable)
 {
     m_bAdjustArrayCircleEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusArrayCircleIndex = -1;
+        m_nFocusArrayCirclePos = 0;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustPolygonEnable(bool enable)
 {
     m_bAdjustPolygonEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusPolygonIndex = -1;
+        m_nFocusPolygonPos = 0;
+        m_nFocusPolygonPointIndex = -1;
+        m_nFocusPolygonEdgeIndex = -1;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustAnnulusEnable(bool enable)
 {
     m_bAdjustAnnulusEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusAnnulusIndex = -1;
+        m_nFocusAnnulusPos = 0;
+    }
 }
 
 void DrawZoomShapeWidget::SetAdjustLineEnable(bool enable)
 {
     m_bAdjustLineEnable = enable;
+    if (!enable) {
+        // No search keeps it current any longer: a press would take it up.
+        m_nFocusLineIndex = -1;
+        m_nFocusLinePos = 0;
+    }
 }
 
 bool DrawZoomShapeWidget::GetAdjustShapeEnable(DrawZoomShape kind) const
@@ -881,6 +921,7 @@ void DrawZoomShapeWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    DropStaleRecords();
 
     if (event->button() == Qt::RightButton) {
         HandleRightButtonDrawShape();
@@ -997,6 +1038,7 @@ void DrawZoomShapeWidget::mouseMoveEvent(QMouseEvent* event)
     if (W <= 0 || H <= 0) {
         return;
     }
+    DropStaleRecords();
     const QPoint p = roundedPos(event);
     QPointF pressN(static_cast<float>(m_pointPress.x()) / static_cast<float>(W),
         static_cast<float>(m_pointPress.y()) / static_cast<float>(H));
@@ -1056,6 +1098,7 @@ void DrawZoomShapeWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_bMousePressed = false;
+    DropStaleRecords();
     const QPoint release = roundedPos(event);
 
     if (m_eMouseDrawShape == DRAW_DELETE_RECT) {
@@ -1168,6 +1211,7 @@ void DrawZoomShapeWidget::paintEvent(QPaintEvent* event)
         return;
     }
     DisplayZoomShapeWidget::paintEvent(event);
+    DropStaleRecords();
     HandlePaintDragShape();
     RectShape focusRect;
     bool focusValid = false;
@@ -1596,126 +1640,1351 @@ void DrawZoomShapeWidget::HandleDoubleClickDrawShape()
     }
 }
 
-// Editing steps. Drawing needs none of them but the plain cursor: the
-// switches start off, so no focus is found and no shape is pressed.
+// Records and the store.
+
+int DrawZoomShapeWidget::SlotKind(int slot)
+{
+    static const int kinds[kEditSlots] = { DRAW_RECT, DRAW_ARRAY_RECT, DRAW_CIRCLE, DRAW_ARRAY_CIRCLE,
+        DRAW_ANNULUS, DRAW_POLYGON, DRAW_LINE };
+    return kinds[slot];
+}
+
+void DrawZoomShapeWidget::ResetRecords(int slot)
+{
+    switch (slot) {
+    case SlotRect:
+        m_nFocusRectIndex = m_nPressRectIndex = -1;
+        m_nFocusRectPos = m_nPressRectPos = 0;
+        break;
+    case SlotArrayRect:
+        m_nFocusArrayRectIndex = m_nPressArrayRectIndex = -1;
+        m_nFocusArrayRectPos = m_nPressArrayRectPos = 0;
+        break;
+    case SlotCircle:
+        m_nFocusCircleIndex = m_nPressCircleIndex = -1;
+        m_nFocusCirclePos = m_nPressCirclePos = 0;
+        break;
+    case SlotArrayCircle:
+        m_nFocusArrayCircleIndex = m_nPressArrayCircleIndex = -1;
+        m_nFocusArrayCirclePos = m_nPressArrayCirclePos = 0;
+        break;
+    case SlotAnnulus:
+        m_nFocusAnnulusIndex = m_nPressAnnulusIndex = -1;
+        m_nFocusAnnulusPos = m_nPressAnnulusPos = 0;
+        break;
+    case SlotPolygon:
+        m_nFocusPolygonIndex = m_nPressPolygonIndex = -1;
+        m_nFocusPolygonPos = m_nPressPolygonPos = 0;
+        m_nFocusPolygonPointIndex = m_nPressPolygonPointIndex = -1;
+        m_nFocusPolygonEdgeIndex = -1;
+        break;
+    case SlotLine:
+        m_nFocusLineIndex = m_nPressLineIndex = -1;
+        m_nFocusLinePos = m_nPressLinePos = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawZoomShapeWidget::DropStaleRecords()
+{
+    const int group = m_nCurrentEditType;
+    quint64 revisions[kEditSlots];
+    {
+        std::lock_guard<std::mutex> lock(m_mutexShape);
+        for (int slot = 0; slot < kEditSlots; ++slot) {
+            revisions[slot] = StoreRevision(SlotKind(slot), group);
+        }
+    }
+    for (int slot = 0; slot < kEditSlots; ++slot) {
+        if (group != m_nSeenGroup || revisions[slot] != m_nSeenRevision[slot]) {
+            ResetRecords(slot);
+            m_nSeenRevision[slot] = revisions[slot];
+        }
+    }
+    m_nSeenGroup = group;
+}
+
+template <typename T> QVector<T> DrawZoomShapeWidget::CurrentShapes(const QMap<int, QVector<T>>& map)
+{
+    QVector<T> copy;
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    const auto it = map.constFind(m_nCurrentEditType);
+    if (it != map.constEnd()) {
+        copy = it.value();
+        copy.detach();
+    }
+    return copy;
+}
+
+template <typename T>
+bool DrawZoomShapeWidget::ReadCurrent(const QMap<int, QVector<T>>& map, int index, T& out)
+{
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    return recordAt(map, m_nCurrentEditType, index, out);
+}
+
+template <typename T>
+bool DrawZoomShapeWidget::WriteCurrent(QMap<int, QVector<T>>& map, int slot, int index, const T& record)
+{
+    const int group = m_nCurrentEditType;
+    std::lock_guard<std::mutex> lock(m_mutexShape);
+    if (group != m_nSeenGroup || StoreRevision(SlotKind(slot), group) != m_nSeenRevision[slot]) {
+        return false;
+    }
+    const auto it = map.find(group);
+    if (it == map.end() || index < 0 || index >= it->size()) {
+        return false;
+    }
+    (*it)[index] = record;
+    return true;
+}
+
+// Focus searches.
 
 void DrawZoomShapeWidget::HandleMouseMoveDragRectParams(const QPoint& p, int W, int H)
 {
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    if (m_bMousePressed || !m_bAdjustRectEnable) {
+        return;
+    }
+    m_nFocusRectIndex = -1;
+    m_nFocusRectPos = 0;
+    const QVector<RectShape> rects = CurrentShapes(m_mapRects);
+    for (int j = 0; j < rects.size(); ++j) {
+        const RectShape& rect = rects[j];
+        if (!rect.bAdjustable) {
+            continue;
+        }
+        float dist = 0.0f;
+        const int code = GetMousePosInRect(QPointF(p),
+            QRectF(rect.dX * W, rect.dY * H, rect.dWidth * W, rect.dHeight * H), rect.fAngle,
+            rect.bShowDetail, rect.bRotatable, dist);
+        update();
+        if (code == 5) {
+            m_nFocusRectIndex = j;
+            m_nFocusRectPos = 5;
+        } else if (code != 0) {
+            m_nFocusRectIndex = j;
+            m_nFocusRectPos = code;
+            break;
+        }
+    }
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveDragArrayRectParams(const QPoint& p, int W, int H)
 {
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    if (m_bMousePressed || !m_bAdjustArrayRectEnable) {
+        return;
+    }
+    m_nFocusArrayRectIndex = -1;
+    m_nFocusArrayRectPos = 0;
+    const QVector<RectArrayShape> arrays = CurrentShapes(m_mapArrayRects);
+    for (int j = 0; j < arrays.size(); ++j) {
+        const RectArrayShape& array = arrays[j];
+        float dist = 0.0f;
+        const int code = GetMousePosInRect(QPointF(p),
+            QRectF(array.dX * W, array.dY * H, array.dWidth * W, array.dHeight * H), 0.0f, false, false,
+            dist);
+        update();
+        if (code == 5) {
+            m_nFocusArrayRectIndex = j;
+            m_nFocusArrayRectPos = 5;
+        } else if (code != 0) {
+            m_nFocusArrayRectIndex = j;
+            m_nFocusArrayRectPos = code;
+            break;
+        }
+    }
 }
+
+void DrawZoomShapeWidget::HandleMouseMoveDragCircleParams(const QPoint& p, int W, int H)
+{
+    if (m_bMousePressed || !m_bAdjustCircleEnable) {
+        return;
+    }
+    m_nFocusCircleIndex = -1;
+    m_nFocusCirclePos = 0;
+    const QVector<CircleShape> circles = CurrentShapes(m_mapCircles);
+    for (int j = 0; j < circles.size(); ++j) {
+        const CircleShape& circle = circles[j];
+        if (!circle.bAdjustable) {
+            continue;
+        }
+        float dist = 0.0f;
+        const int code = GetMousePosInCircle(
+            QPointF(p), QPointF(circle.dCenterX * W, circle.dCenterY * H), circle.fRadius * W, dist);
+        update();
+        if (code == 1) {
+            m_nFocusCircleIndex = j;
+            m_nFocusCirclePos = 1;
+        } else if (code == 2) {
+            m_nFocusCircleIndex = j;
+            m_nFocusCirclePos = 2;
+            break;
+        }
+    }
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragArrayCircleParams(const QPoint& p, int W, int H)
+{
+    if (m_bMousePressed || !m_bAdjustArrayCircleEnable) {
+        return;
+    }
+    m_nFocusArrayCircleIndex = -1;
+    m_nFocusArrayCirclePos = 0;
+    const QVector<CircleArrayShape> arcs = CurrentShapes(m_mapArrayCircles);
+    for (int j = 0; j < arcs.size(); ++j) {
+        const CircleArrayShape& arc = arcs[j];
+        const int code = GetMousePosInArc(QPointF(p), QPointF(arc.dCenterX * W, arc.dCenterY * H),
+            arc.fRadius * W, arc.fStartAngle, arc.fEndAngle);
+        update();
+        if (code != 0) {
+            m_nFocusArrayCircleIndex = j;
+            m_nFocusArrayCirclePos = code;
+            break;
+        }
+    }
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragAnnulusParams(const QPoint& p, int W, int H)
+{
+    if (m_bMousePressed || !m_bAdjustAnnulusEnable) {
+        return;
+    }
+    m_nFocusAnnulusIndex = -1;
+    m_nFocusAnnulusPos = 0;
+    const QVector<AnnulusShape> annuli = CurrentShapes(m_mapAnnuluses);
+    for (int j = 0; j < annuli.size(); ++j) {
+        const AnnulusShape& annulus = annuli[j];
+        if (!annulus.bAdjustable) {
+            continue;
+        }
+        const int code = GetMousePosInAnnulus(QPointF(p), QPointF(annulus.dCenterX * W, annulus.dCenterY * H),
+            annulus.fInnerRadius * W, annulus.fOuterRadius * W, annulus.fStartAngle, annulus.fEndAngle);
+        update();
+        if (code != 0) {
+            m_nFocusAnnulusIndex = j;
+            m_nFocusAnnulusPos = code;
+            break;
+        }
+    }
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragPolygonParams(const QPoint& p, int W, int H)
+{
+    if (m_bMousePressed || !m_bAdjustPolygonEnable) {
+        return;
+    }
+    m_nFocusPolygonIndex = -1;
+    m_nFocusPolygonPos = 0;
+    if (W <= 0 || H <= 0) {
+        return;
+    }
+    const QVector<PolygonShape> polygons = CurrentShapes(m_mapPolygons);
+    int pointIndex = -1;
+    for (int j = 0; j < polygons.size(); ++j) {
+        const PolygonShape& polygon = polygons[j];
+        if (!polygon.bSelectable) {
+            continue;
+        }
+        QVector<QPointF> vertices;
+        vertices.reserve(polygon.vecPoints.size());
+        for (const QPointF& v : polygon.vecPoints) {
+            vertices.append(QPointF(v.x() * W, v.y() * H));
+        }
+        int edge = -1;
+        float dist = 0.0f;
+        const int code = GetMousePosInPolygon(QPointF(p), vertices, edge, dist);
+        update();
+        if (code == 1) {
+            m_nFocusPolygonIndex = j;
+            m_nFocusPolygonPos = 1;
+            m_nFocusPolygonEdgeIndex = edge;
+            pointIndex = -1;
+        } else if (code == 2) {
+            m_nFocusPolygonIndex = j;
+            m_nFocusPolygonPos = 2;
+            m_nFocusPolygonEdgeIndex = -1;
+            pointIndex = m_nFocusPolygonPointIndex;
+            break;
+        }
+    }
+    // Each hit test starts by clearing the vertex; the one found stays.
+    m_nFocusPolygonPointIndex = pointIndex;
+}
+
+void DrawZoomShapeWidget::HandleMouseMoveDragLineParams(const QPoint& p, int W, int H)
+{
+    if (m_bMousePressed || !m_bAdjustLineEnable) {
+        return;
+    }
+    m_nFocusLineIndex = -1;
+    m_nFocusLinePos = 0;
+    if (W < 1 || H < 1) {
+        return;
+    }
+    const QVector<LineShape> lines = CurrentShapes(m_mapLines);
+    for (int j = 0; j < lines.size(); ++j) {
+        const LineShape& line = lines[j];
+        const int code = GetMousePosInLine(
+            QPointF(p), QPointF(line.dX1 * W, line.dY1 * H), QPointF(line.dX2 * W, line.dY2 * H));
+        update();
+        if (code != 0) {
+            m_nFocusLineIndex = j;
+            m_nFocusLinePos = code;
+            break;
+        }
+    }
+}
+
+// Drags.
+
+namespace {
+
+// An angle in degrees brought into [-180, 180]: first the whole turns of
+// its integer part, then one more turn when still beyond half of one.
+float foldAngle(float angle)
+{
+    if (!std::isfinite(angle)) {
+        return 0.0f;
+    }
+    const long long whole = static_cast<long long>(angle);
+    angle -= static_cast<float>((whole / 360) * 360);
+    if (angle > 180.0f) {
+        angle -= 360.0f;
+    } else if (angle < -180.0f) {
+        angle += 360.0f;
+    }
+    return angle;
+}
+
+} // namespace
 
 void DrawZoomShapeWidget::HandleMouseMoveRectPos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-    Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
+    if (!GetDragImageEnableState() || !m_bMousePressed || m_nPressRectPos == 0 || W <= 0 || H <= 0) {
+        return;
+    }
+    RectShape rect;
+    if (!ReadCurrent(m_mapRects, m_nPressRectIndex, rect)) {
+        return;
+    }
+    int imgW = 0;
+    int imgH = 0;
+    GetImageSize(&imgW, &imgH);
+    const double mw = imgW > 0 ? static_cast<float>(rect.nMinWidth) / static_cast<float>(imgW) : 0.0;
+    const double mh = imgH > 0 ? static_cast<float>(rect.nMinHeight) / static_cast<float>(imgH) : 0.0;
+    const double x0 = m_rectPressRect.x();
+    const double y0 = m_rectPressRect.y();
+    const double w0 = m_rectPressRect.width();
+    const double h0 = m_rectPressRect.height();
+    const double dx = curN.x() - pressN.x();
+    const double dy = curN.y() - pressN.y();
+    double x = rect.dX;
+    double y = rect.dY;
+    double w = rect.dWidth;
+    double h = rect.dHeight;
+    float angle = rect.fAngle;
+    const int code = m_nPressRectPos;
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        const QPointF opposite = m_pointPressOppositeCorner;
+        const QPointF cursor(p);
+        const float length = static_cast<float>(QLineF(cursor, opposite).length());
+        const double t = GetThrePointsAngle(m_pointPressNextCorner, opposite, cursor);
+        float width = static_cast<float>(std::sin(t)) * length;
+        float height = static_cast<float>(std::cos(t)) * length;
+        if (m_bPressCornerOdd) {
+            std::swap(width, height);
+        }
+        width = std::max(width, static_cast<float>(mw * W));
+        height = std::max(height, static_cast<float>(mh * H));
+        w = width / W;
+        h = height / H;
+        const QPointF centre((opposite.x() + cursor.x()) / 2.0 / W, (opposite.y() + cursor.y()) / 2.0 / H);
+        x = centre.x() - w / 2.0;
+        y = centre.y() - h / 2.0;
+        // An unturned rectangle stops at the border with the edges that
+        // crossed it, keeping the opposite ones, rather than ending the drag.
+        if (angle == 0.0f && CheckRectIsOut(QRectF(x, y, w, h), angle, W, H)) {
+            if (x < 0.0) {
+                w += x;
+                x = 0.0;
+            }
+            if (y < 0.0) {
+                h += y;
+                y = 0.0;
+            }
+            if (x + w > 1.0) {
+                w = 1.0 - x;
+            }
+            if (y + h > 1.0) {
+                h = 1.0 - y;
+            }
+        }
+        break;
+    }
+    case 5: {
+        const double cx = x0 + w0 / 2.0 + dx;
+        const double cy = y0 + h0 / 2.0 + dy;
+        x = cx - w / 2.0;
+        y = cy - h / 2.0;
+        if (angle == 0.0f && CheckRectIsOut(QRectF(x, y, w, h), angle, W, H)) {
+            if (x < 0.0) {
+                x = 0.0;
+                w = w0;
+                h = h0;
+            }
+            if (y < 0.0) {
+                y = 0.0;
+                w = w0;
+                h = h0;
+            }
+            if (x + w > 1.0) {
+                x = 1.0 - w0;
+                w = w0;
+                h = h0;
+            }
+            if (y + h > 1.0) {
+                y = 1.0 - h0;
+                w = w0;
+                h = h0;
+            }
+        }
+        break;
+    }
+    case 6:
+    case 12:
+    case 13: {
+        const QPointF pressCentre((x0 + w0 / 2.0) * W, (y0 + h0 / 2.0) * H);
+        QPointF pivot = pressCentre;
+        if (code == 12) {
+            pivot
+                = GetRotatePoint(pressCentre, QPointF((x0 + w0) * W, (y0 + h0 / 2.0) * H), m_fPressRectAngle);
+        } else if (code == 13) {
+            pivot = GetRotatePoint(pressCentre, QPointF(x0 * W, (y0 + h0 / 2.0) * H), m_fPressRectAngle);
+        }
+        const float delta
+            = static_cast<float>(GetThrePointsAngle(QPointF(m_pointPress), pivot, QPointF(p))) * 57.29578f;
+        if (code != 6) {
+            const QPointF centre = GetRotatePoint(pivot, pressCentre, delta);
+            x = centre.x() / W - w / 2.0;
+            y = centre.y() / H - h / 2.0;
+        }
+        angle = foldAngle(m_fPressRectAngle + delta);
+        break;
+    }
+    case 8: {
+        const double left = std::min(curN.x(), x + w - mw);
+        w -= left - x;
+        x = left;
+        break;
+    }
+    case 9: {
+        const double top = std::min(curN.y(), y + h - mh);
+        h -= top - y;
+        y = top;
+        break;
+    }
+    case 10:
+        w = std::max(curN.x(), x + mw) - x;
+        break;
+    case 11:
+        h = std::max(curN.y(), y + mh) - y;
+        break;
+    default: // 7, the detail marker
+        return;
+    }
+
+    if (CheckRectIsOut(QRectF(x, y, w, h), angle, W, H)) {
+        // The rectangle keeps its last position inside, and the drag is over
+        // for this press.
+        emit SigShapeChanged(rect.bRotatable ? DRAW_ROTATABLE_RECT : DRAW_RECT, m_nPressRectIndex);
+        m_nPressRectIndex = -1;
+        setCursor(Qt::ArrowCursor);
+        update();
+        return;
+    }
+    setRect(rect, QRectF(x, y, w, h).normalized());
+    rect.fAngle = angle;
+    WriteCurrent(m_mapRects, SlotRect, m_nPressRectIndex, rect);
+    update();
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveArrayRectPos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
     Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
+    if (!GetDragImageEnableState() || !m_bMousePressed || m_nPressArrayRectPos == 0 || W <= 0 || H <= 0) {
+        return;
+    }
+    RectArrayShape array;
+    if (!ReadCurrent(m_mapArrayRects, m_nPressArrayRectIndex, array)) {
+        return;
+    }
+    const double x0 = m_rectPressArrayRect.x();
+    const double y0 = m_rectPressArrayRect.y();
+    const double w0 = m_rectPressArrayRect.width();
+    const double h0 = m_rectPressArrayRect.height();
+    const double dx = curN.x() - pressN.x();
+    const double dy = curN.y() - pressN.y();
+    double x = array.dX;
+    double y = array.dY;
+    double w = array.dWidth;
+    double h = array.dHeight;
+    const int code = m_nPressArrayRectPos;
+    switch (code) {
+    case 1: {
+        const double nx = x0 + dx;
+        w -= nx - x;
+        x = nx;
+        const double ny = y0 + dy;
+        h -= ny - y;
+        y = ny;
+        break;
+    }
+    case 2: {
+        const double ny = y0 + dy;
+        h -= ny - y;
+        y = ny;
+        w = x0 + w0 + dx - x;
+        break;
+    }
+    case 3:
+        w = x0 + w0 + dx - x;
+        h = y0 + h0 + dy - y;
+        break;
+    case 4: {
+        const double nx = x0 + dx;
+        w -= nx - x;
+        x = nx;
+        h = y0 + h0 + dy - y;
+        break;
+    }
+    case 5: {
+        x = x0 + w0 / 2.0 + dx - w / 2.0;
+        y = y0 + h0 / 2.0 + dy - h / 2.0;
+        if (CheckRectIsOut(QRectF(x, y, w, h), 0.0f, W, H)) {
+            if (x < 0.0) {
+                x = 0.0;
+                w = w0;
+                h = h0;
+            }
+            if (y < 0.0) {
+                y = 0.0;
+                w = w0;
+                h = h0;
+            }
+            if (x + w > 1.0) {
+                x = 1.0 - w0;
+                w = w0;
+                h = h0;
+            }
+            if (y + h > 1.0) {
+                y = 1.0 - h0;
+                w = w0;
+                h = h0;
+            }
+        }
+        break;
+    }
+    case 8:
+        w -= curN.x() - x;
+        x = curN.x();
+        break;
+    case 9:
+        h -= curN.y() - y;
+        y = curN.y();
+        break;
+    case 10:
+        w = curN.x() - x;
+        break;
+    case 11:
+        h = curN.y() - y;
+        break;
+    default:
+        return;
+    }
+    if (code >= 1 && code <= 4 && CheckRectIsOut(QRectF(x, y, w, h), 0.0f, W, H)) {
+        if (x < 0.0) {
+            w += x;
+            x = 0.0;
+        }
+        if (y < 0.0) {
+            h += y;
+            y = 0.0;
+        }
+        if (x + w > 1.0) {
+            w = 1.0 - x;
+        }
+        if (y + h > 1.0) {
+            h = 1.0 - y;
+        }
+    }
+    if (CheckRectIsOut(QRectF(x, y, w, h), 0.0f, W, H)) {
+        m_nPressArrayRectIndex = -1;
+        setCursor(Qt::ArrowCursor);
+        update();
+        return;
+    }
+    const QRectF geometry = QRectF(x, y, w, h).normalized();
+    array.dX = geometry.x();
+    array.dY = geometry.y();
+    array.dWidth = geometry.width();
+    array.dHeight = geometry.height();
+    WriteCurrent(m_mapArrayRects, SlotArrayRect, m_nPressArrayRectIndex, array);
+    update();
 }
 
-void DrawZoomShapeWidget::HandleMouseMoveDragCircleParams(const QPoint& p, int W, int H)
+namespace {
+
+// The drag distance from the centre c0 to the cursor as a radius in width
+// units.
+float dragDistance(const QPointF& c0, const QPointF& curN, int W, int H)
 {
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    const float ex = static_cast<float>(std::fabs(c0.x() - curN.x()));
+    const float ey
+        = static_cast<float>(std::fabs(c0.y() - curN.y())) * static_cast<float>(H) / static_cast<float>(W);
+    return std::sqrt(ex * ex + ey * ey);
 }
+
+} // namespace
 
 void DrawZoomShapeWidget::HandleMouseMoveCirclePos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
     Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
-}
-
-void DrawZoomShapeWidget::HandleMouseMoveDragArrayCircleParams(const QPoint& p, int W, int H)
-{
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    if (!m_bMousePressed || m_nPressCirclePos == 0 || W < 1 || H < 1) {
+        return;
+    }
+    CircleShape circle;
+    if (!ReadCurrent(m_mapCircles, m_nPressCircleIndex, circle)) {
+        return;
+    }
+    const QPointF c0 = m_pointPressCircleCenter;
+    if (m_nPressCirclePos == 1) {
+        float cx = static_cast<float>(c0.x() + curN.x() - pressN.x());
+        float cy = static_cast<float>(c0.y() + curN.y() - pressN.y());
+        float r = circle.bAllowOutside ? 0.0f : circle.fRadius;
+        AdapteCircleParam(cx, cy, r, true);
+        circle.dCenterX = cx;
+        circle.dCenterY = cy;
+    } else if (m_nPressCirclePos == 2) {
+        float r = dragDistance(c0, curN, W, H);
+        if (!circle.bAllowOutside) {
+            float cx = static_cast<float>(c0.x());
+            float cy = static_cast<float>(c0.y());
+            AdapteCircleParam(cx, cy, r, false);
+        }
+        circle.fRadius = r;
+    } else {
+        return;
+    }
+    WriteCurrent(m_mapCircles, SlotCircle, m_nPressCircleIndex, circle);
+    update();
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveArrayCirclePos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-    Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
-}
-
-void DrawZoomShapeWidget::HandleMouseMoveDragPolygonParams(const QPoint& p, int W, int H)
-{
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-}
-
-void DrawZoomShapeWidget::HandleMouseMovePolygonPos(
-    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
-{
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-    Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
-}
-
-void DrawZoomShapeWidget::HandleMouseMoveDragAnnulusParams(const QPoint& p, int W, int H)
-{
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    if (!m_bMousePressed || m_nPressArrayCirclePos == 0 || W < 1 || H < 1) {
+        return;
+    }
+    CircleArrayShape arc;
+    if (!ReadCurrent(m_mapArrayCircles, m_nPressArrayCircleIndex, arc)) {
+        return;
+    }
+    const QPointF c0 = m_pointPressArrayCircleCenter;
+    const int code = m_nPressArrayCirclePos;
+    if (code == 1) {
+        float cx = static_cast<float>(c0.x() + curN.x() - pressN.x());
+        float cy = static_cast<float>(c0.y() + curN.y() - pressN.y());
+        float r = arc.fRadius;
+        AdapteCircleParam(cx, cy, r, true);
+        arc.dCenterX = cx;
+        arc.dCenterY = cy;
+    } else if (code == 3 || code == 4) {
+        float r = dragDistance(c0, curN, W, H);
+        float cx = static_cast<float>(c0.x());
+        float cy = static_cast<float>(c0.y());
+        AdapteCircleParam(cx, cy, r, false);
+        arc.fRadius = r;
+        const float delta = static_cast<float>(GetThrePointsAngle(
+                                QPointF(p), QPointF(c0.x() * W, c0.y() * H), QPointF(m_pointPress)))
+            * 57.29578f;
+        if (code == 3) {
+            arc.fStartAngle = m_fPressArrayCircleStartAngle - delta;
+        } else {
+            arc.fEndAngle = m_fPressArrayCircleEndAngle - delta;
+        }
+        // Bounded: angles too large for 360 to change them stay as they are.
+        for (int turns = 0; arc.fEndAngle < arc.fStartAngle && turns < 4; ++turns) {
+            arc.fEndAngle += 360.0f;
+        }
+    } else {
+        return;
+    }
+    WriteCurrent(m_mapArrayCircles, SlotArrayCircle, m_nPressArrayCircleIndex, arc);
+    update();
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveAnnulusPos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
     Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
+    if (!m_bMousePressed || m_nPressAnnulusPos == 0 || W < 1 || H < 1) {
+        return;
+    }
+    AnnulusShape annulus;
+    if (!ReadCurrent(m_mapAnnuluses, m_nPressAnnulusIndex, annulus)) {
+        return;
+    }
+    const QPointF c0 = m_pointPressAnnulusCenter;
+    const int code = m_nPressAnnulusPos;
+    if (code == 1) {
+        float cx = static_cast<float>(c0.x() + curN.x() - pressN.x());
+        float cy = static_cast<float>(c0.y() + curN.y() - pressN.y());
+        float r = annulus.fOuterRadius;
+        AdapteCircleParam(cx, cy, r, true);
+        annulus.dCenterX = cx;
+        annulus.dCenterY = cy;
+    } else if (code == 4 || code == 5) {
+        float r = dragDistance(c0, curN, W, H);
+        if (!(r > annulus.fInnerRadius)) {
+            return;
+        }
+        float cx = static_cast<float>(c0.x());
+        float cy = static_cast<float>(c0.y());
+        AdapteCircleParam(cx, cy, r, false);
+        annulus.fOuterRadius = r;
+    } else if (code == 2 || code == 3) {
+        // The angles stay: only the radius follows the inner handles.
+        const float r = dragDistance(c0, curN, W, H);
+        if (!(r < annulus.fOuterRadius)) {
+            return;
+        }
+        annulus.fInnerRadius = r;
+    } else {
+        return;
+    }
+    WriteCurrent(m_mapAnnuluses, SlotAnnulus, m_nPressAnnulusIndex, annulus);
+    update();
 }
 
-void DrawZoomShapeWidget::HandleMouseMoveDragLineParams(const QPoint& p, int W, int H)
+void DrawZoomShapeWidget::HandleMouseMovePolygonPos(
+    int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
     Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
+    if (!m_bMousePressed || m_nPressPolygonPos == 0 || W <= 0 || H <= 0) {
+        return;
+    }
+    PolygonShape polygon;
+    if (!ReadCurrent(m_mapPolygons, m_nPressPolygonIndex, polygon)) {
+        return;
+    }
+    const QPointF shift(curN.x() - pressN.x(), curN.y() - pressN.y());
+    QVector<QPointF> moved;
+    if (m_nPressPolygonPos == 1) {
+        moved.reserve(m_vecPressPolygonPoints.size());
+        for (const QPointF& v : m_vecPressPolygonPoints) {
+            moved.append(v + shift);
+        }
+    } else if (m_nPressPolygonPos == 2 && m_nPressPolygonPointIndex >= 0
+        && m_nPressPolygonPointIndex < m_vecPressPolygonPoints.size()) {
+        moved = m_vecPressPolygonPoints;
+        moved[m_nPressPolygonPointIndex] += shift;
+    } else {
+        return;
+    }
+    for (const QPointF& v : moved) {
+        if (!CheckBoundaryPoint(v)) {
+            update();
+            return;
+        }
+    }
+    moved.detach();
+    polygon.vecPoints = moved;
+    WriteCurrent(m_mapPolygons, SlotPolygon, m_nPressPolygonIndex, polygon);
+    update();
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveLinePos(
     int W, int H, const QPoint& p, const QPointF& pressN, const QPointF& curN)
 {
-    Q_UNUSED(W);
-    Q_UNUSED(H);
     Q_UNUSED(p);
-    Q_UNUSED(pressN);
-    Q_UNUSED(curN);
+    if (!m_bMousePressed || m_nPressLinePos == 0 || W < 1 || H < 1) {
+        return;
+    }
+    LineShape line;
+    if (!ReadCurrent(m_mapLines, m_nPressLineIndex, line)) {
+        return;
+    }
+    const double dx = curN.x() - pressN.x();
+    const double dy = curN.y() - pressN.y();
+    if (m_nPressLinePos == 1) {
+        line.dX1 = m_linePressLine.x1() + dx;
+        line.dY1 = m_linePressLine.y1() + dy;
+    } else if (m_nPressLinePos == 2) {
+        line.dX2 = m_linePressLine.x2() + dx;
+        line.dY2 = m_linePressLine.y2() + dy;
+    } else {
+        update();
+        return;
+    }
+    WriteCurrent(m_mapLines, SlotLine, m_nPressLineIndex, line);
+    update();
+}
+
+void DrawZoomShapeWidget::HandleRightButtonPolygonVertex(const QPoint& p, int W, int H)
+{
+    DropStaleRecords();
+    PolygonShape polygon;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapPolygons, m_nFocusPolygonIndex, polygon)
+        || !polygon.bAdjustable) {
+        return;
+    }
+    QVector<QPointF> vertices = polygon.vecPoints;
+    vertices.detach();
+    if (m_nFocusPolygonPos == 2) {
+        // A triangle keeps its vertices: fewer would be no polygon.
+        if (vertices.size() <= 3 || m_nFocusPolygonPointIndex < 0
+            || m_nFocusPolygonPointIndex >= vertices.size()) {
+            return;
+        }
+        vertices.remove(m_nFocusPolygonPointIndex);
+        m_nFocusPolygonPointIndex = -1;
+    } else if (m_nFocusPolygonPos == 1) {
+        if (vertices.size() >= m_nDrawPolygonMaxPointNum || m_nFocusPolygonEdgeIndex < 0
+            || m_nFocusPolygonEdgeIndex >= vertices.size()) {
+            return;
+        }
+        vertices.insert(m_nFocusPolygonEdgeIndex + 1,
+            QPointF(static_cast<double>(p.x()) / W, static_cast<double>(p.y()) / H));
+    } else {
+        return;
+    }
+    polygon.vecPoints = vertices;
+    WriteCurrent(m_mapPolygons, SlotPolygon, m_nFocusPolygonIndex, polygon);
+    update();
+}
+
+// Deleting.
+
+void DrawZoomShapeWidget::DeleteShapeAfterRightBtn()
+{
+    m_bMousePressed = false;
+    DeleteShape();
+}
+
+void DrawZoomShapeWidget::DeleteShape()
+{
+    DropStaleRecords();
+    int slot = -1;
+    int index = -1;
+    if (m_nPressPolygonPos != 0) {
+        slot = SlotPolygon;
+        index = m_nPressPolygonIndex;
+    } else if (m_nPressRectPos != 0) {
+        slot = SlotRect;
+        index = m_nPressRectIndex;
+    } else if (m_nPressCirclePos != 0) {
+        slot = SlotCircle;
+        index = m_nPressCircleIndex;
+    } else if (m_nPressAnnulusPos != 0) {
+        slot = SlotAnnulus;
+        index = m_nPressAnnulusIndex;
+    } else if (m_nPressLinePos != 0) {
+        slot = SlotLine;
+        index = m_nPressLineIndex;
+    } else {
+        return;
+    }
+    const int group = m_nCurrentEditType;
+    int kind = SlotKind(slot);
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexShape);
+        const auto removeAt = [&](auto& map) {
+            const auto it = map.find(group);
+            if (it == map.end() || index < 0 || index >= it->size()) {
+                return false;
+            }
+            it->remove(index);
+            return true;
+        };
+        switch (slot) {
+        case SlotPolygon:
+            removed = removeAt(m_mapPolygons);
+            break;
+        case SlotRect: {
+            RectShape rect;
+            if (recordAt(m_mapRects, group, index, rect)) {
+                kind = rect.bRotatable ? DRAW_ROTATABLE_RECT : DRAW_RECT;
+            }
+            removed = removeAt(m_mapRects);
+            break;
+        }
+        case SlotCircle:
+            removed = removeAt(m_mapCircles);
+            break;
+        case SlotAnnulus:
+            removed = removeAt(m_mapAnnuluses);
+            break;
+        default:
+            removed = removeAt(m_mapLines);
+            break;
+        }
+        if (removed) {
+            BumpStoreRevision(SlotKind(slot), group);
+            m_nSeenRevision[slot] = StoreRevision(SlotKind(slot), group);
+        }
+    }
+    if (!removed) {
+        return;
+    }
+    ResetRecords(slot);
+    update();
+    emit SigShapeChanged(kind, index);
+}
+
+void DrawZoomShapeWidget::HandleDeleteKey(QKeyEvent* event)
+{
+    if (event == nullptr || m_bMousePressed || m_eMouseDrawShape != DRAW_NONE) {
+        return;
+    }
+    if (event->key() != Qt::Key_Delete) {
+        update();
+        return;
+    }
+    DropStaleRecords();
+    const int group = m_nCurrentEditType;
+    struct Pressed {
+        int slot;
+        int code;
+        int index;
+    };
+    const Pressed pressed[] = {
+        { SlotRect, m_nPressRectPos, m_nPressRectIndex },
+        { SlotArrayRect, m_nPressArrayRectPos, m_nPressArrayRectIndex },
+        { SlotCircle, m_nPressCirclePos, m_nPressCircleIndex },
+        { SlotArrayCircle, m_nPressArrayCirclePos, m_nPressArrayCircleIndex },
+        { SlotAnnulus, m_nPressAnnulusPos, m_nPressAnnulusIndex },
+        { SlotPolygon, m_nPressPolygonPos, m_nPressPolygonIndex },
+        { SlotLine, m_nPressLinePos, m_nPressLineIndex },
+    };
+    int type = 0;
+    int reported = 0;
+    bool removedSlot[kEditSlots] = {};
+    {
+        std::lock_guard<std::mutex> lock(m_mutexShape);
+        for (const Pressed& item : pressed) {
+            // Only what the last press hit: a press beside every shape, or
+            // a shape deleted already, leaves nothing to delete.
+            if (item.code == 0) {
+                continue;
+            }
+            const int index = item.index;
+            const auto removeAt = [&](auto& map) {
+                const auto it = map.find(group);
+                if (it == map.end() || index < 0 || index >= it->size()) {
+                    return false;
+                }
+                it->remove(index);
+                return true;
+            };
+            int kind = SlotKind(item.slot);
+            bool removed = false;
+            switch (item.slot) {
+            case SlotRect: {
+                RectShape rect;
+                if (recordAt(m_mapRects, group, index, rect)) {
+                    kind = rect.bRotatable ? DRAW_ROTATABLE_RECT : DRAW_RECT;
+                }
+                removed = removeAt(m_mapRects);
+                break;
+            }
+            case SlotArrayRect:
+                removed = removeAt(m_mapArrayRects);
+                break;
+            case SlotCircle:
+                removed = removeAt(m_mapCircles);
+                break;
+            case SlotArrayCircle:
+                removed = removeAt(m_mapArrayCircles);
+                break;
+            case SlotAnnulus:
+                removed = removeAt(m_mapAnnuluses);
+                break;
+            case SlotPolygon:
+                removed = removeAt(m_mapPolygons);
+                break;
+            default:
+                removed = removeAt(m_mapLines);
+                break;
+            }
+            if (removed) {
+                BumpStoreRevision(SlotKind(item.slot), group);
+                m_nSeenRevision[item.slot] = StoreRevision(SlotKind(item.slot), group);
+                removedSlot[item.slot] = true;
+                type = kind;
+                reported = index;
+            }
+        }
+    }
+    for (int slot = 0; slot < kEditSlots; ++slot) {
+        if (removedSlot[slot]) {
+            ResetRecords(slot);
+        }
+    }
+    emit SigShapeChanged(type, reported);
+    setFocus(Qt::MouseFocusReason);
+    update();
+}
+
+void DrawZoomShapeWidget::HandleDrawingDeleteRectEvent(const QRectF& rect)
+{
+    const int W = width();
+    const int H = height();
+    const double aspect = W > 0 && H > 0 ? static_cast<double>(W) / H : 1.0;
+    const int group = m_nCurrentEditType;
+    QMap<int, QVector<int>> touched;
+
+    // A segment's bounding box, given some thickness where it has none, so
+    // that a crossing on a level or upright segment lies in it.
+    const auto segmentBox = [](const QLineF& line) {
+        QRectF box = QRectF(line.p1(), line.p2()).normalized();
+        if (box.width() <= 0.0) {
+            box.adjust(-0.005, 0.0, 0.005, 0.0);
+        }
+        if (box.height() <= 0.0) {
+            box.adjust(0.0, -0.005, 0.0, 0.005);
+        }
+        return box;
+    };
+    const QLineF sides[4] = {
+        QLineF(rect.topLeft(), rect.topRight()),
+        QLineF(rect.topRight(), rect.bottomRight()),
+        QLineF(rect.bottomRight(), rect.bottomLeft()),
+        QLineF(rect.bottomLeft(), rect.topLeft()),
+    };
+    const QRect pixels = UnnormalizeRect(rect, W, H);
+    const QPointF corners[4] = {
+        QPointF(pixels.left(), pixels.top()),
+        QPointF(pixels.left() + pixels.width(), pixels.top()),
+        QPointF(pixels.left() + pixels.width(), pixels.top() + pixels.height()),
+        QPointF(pixels.left(), pixels.top() + pixels.height()),
+    };
+    const auto polygonTouched = [&](const QVector<QPointF>& vertices) {
+        const int n = vertices.size();
+        for (int i = 0; i < n; ++i) {
+            const QLineF edge(vertices[i], vertices[(i + 1) % n]);
+            for (const QLineF& side : sides) {
+                QPointF crossing;
+                if (side.intersects(edge, &crossing) != QLineF::NoIntersection
+                    && segmentBox(side).contains(crossing) && segmentBox(edge).contains(crossing)) {
+                    return true;
+                }
+            }
+        }
+        for (const QPointF& v : vertices) {
+            if (rect.contains(v)) {
+                return true;
+            }
+        }
+        QVector<QPointF> inPixels;
+        inPixels.reserve(n);
+        for (const QPointF& v : vertices) {
+            inPixels.append(QPointF(v.x() * W, v.y() * H));
+        }
+        for (const QPointF& corner : corners) {
+            if (DrawImageShapeModel::IsPointInPolygon(corner, inPixels)) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    {
+        std::lock_guard<std::mutex> lock(m_mutexShape);
+        // The marks replace each record whole.
+        const auto rects = m_mapRects.find(group);
+        if (rects != m_mapRects.end()) {
+            for (int i = 0; i < rects->size(); ++i) {
+                RectShape shape = rects->at(i);
+                shape.bDeleteMarked = rect.intersects(geometryOf(shape));
+                if (shape.bDeleteMarked) {
+                    touched[DRAW_RECT].append(i);
+                }
+                (*rects)[i] = shape;
+            }
+        }
+        const auto annuli = m_mapAnnuluses.find(group);
+        if (annuli != m_mapAnnuluses.end()) {
+            for (int i = 0; i < annuli->size(); ++i) {
+                AnnulusShape shape = annuli->at(i);
+                const double r = shape.fOuterRadius;
+                shape.bDeleteMarked = shape.dCenterX >= rect.left() - r && shape.dCenterX <= rect.right() + r
+                    && shape.dCenterY >= rect.top() - aspect * r
+                    && shape.dCenterY <= rect.bottom() + aspect * r;
+                if (shape.bDeleteMarked) {
+                    touched[DRAW_ANNULUS].append(i);
+                }
+                (*annuli)[i] = shape;
+            }
+        }
+        const auto polygons = m_mapPolygons.find(group);
+        if (polygons != m_mapPolygons.end()) {
+            for (int i = 0; i < polygons->size(); ++i) {
+                PolygonShape shape = polygons->at(i);
+                shape.bDeleteMarked = polygonTouched(shape.vecPoints);
+                if (shape.bDeleteMarked) {
+                    touched[DRAW_POLYGON].append(i);
+                }
+                (*polygons)[i] = shape;
+            }
+        }
+    }
+    emit SigDrawDeleteROIDone(touched);
+}
+
+// Handles.
+
+void DrawZoomShapeWidget::GenerateFourTinyRects(const RectShape& rect)
+{
+    m_vecFourTinyRects.clear();
+    QVector<QRectF> squares;
+    GenerateRectCornerRects(geometryOf(rect), squares);
+    for (const QRectF& square : squares) {
+        RectShape copy = rect;
+        setRect(copy, square);
+        m_vecFourTinyRects.append(copy);
+    }
+    const int W = width();
+    const int H = height();
+    if (W > 0 && H > 0) {
+        m_circleRotateHandle.dCenterX = rect.dX + rect.dWidth / 2.0;
+        m_circleRotateHandle.dCenterY = rect.dY - 13.0 / H;
+        m_circleRotateHandle.fRadius = 5.0f / W;
+        m_lineRotateHandle.dX1 = rect.dX + rect.dWidth / 2.0;
+        m_lineRotateHandle.dY1 = rect.dY;
+        m_lineRotateHandle.dX2 = rect.dX + rect.dWidth / 2.0;
+        m_lineRotateHandle.dY2 = rect.dY - 13.0 / H + 5.0 / W;
+    }
+}
+
+void DrawZoomShapeWidget::HandlePaintDragRectShapes()
+{
+    if (!m_bAdjustRectEnable) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    int index = -1;
+    if (m_bMousePressed && m_nPressRectPos != 0) {
+        index = m_nPressRectIndex;
+    } else if (m_nFocusRectPos != 0) {
+        index = m_nFocusRectIndex;
+    }
+    RectShape rect;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapRects, index, rect)) {
+        return;
+    }
+    const QPointF centre((rect.dX + rect.dWidth / 2.0) * W, (rect.dY + rect.dHeight / 2.0) * H);
+    const QPointF corners[4] = {
+        QPointF(rect.dX * W, rect.dY * H),
+        QPointF((rect.dX + rect.dWidth) * W, rect.dY * H),
+        QPointF((rect.dX + rect.dWidth) * W, (rect.dY + rect.dHeight) * H),
+        QPointF(rect.dX * W, (rect.dY + rect.dHeight) * H),
+    };
+    QVector<QPointF> turned;
+    for (const QPointF& corner : corners) {
+        turned.append(GetRotatePoint(centre, corner, rect.fAngle));
+    }
+    QVector<RectShape> squares = m_vecFourTinyRects;
+    for (int i = 0; i < squares.size() && i < 4; ++i) {
+        RectShape& square = squares[i];
+        square.dX = turned[i].x() / W - square.dWidth / 2.0;
+        square.dY = turned[i].y() / H - square.dHeight / 2.0;
+    }
+    DrawRects(squares, true);
+    if (rect.bShowDetail) {
+        QLineF line;
+        QRectF box;
+        GetDetailWidgetPos(turned, line, box);
+        LineShape marker;
+        marker.dX1 = line.x1();
+        marker.dY1 = line.y1();
+        marker.dX2 = line.x2();
+        marker.dY2 = line.y2();
+        marker.color = rect.color;
+        DrawLines({ marker });
+        RectShape detail = rect;
+        setRect(detail, box);
+        detail.fAngle = 0.0f;
+        DrawRects({ detail }, false);
+    }
+    if (rect.bRotatable) {
+        const QPointF normCentre(rect.dX + rect.dWidth / 2.0, rect.dY + rect.dHeight / 2.0);
+        const auto turn = [&](double x, double y) {
+            const QPointF t = GetRotatePoint(centre, QPointF(x * W, y * H), rect.fAngle);
+            return QPointF(t.x() / W, t.y() / H);
+        };
+        Q_UNUSED(normCentre);
+        m_circleRotateHandle.color = rect.color;
+        CircleShape knob = m_circleRotateHandle;
+        const QPointF knobCentre = turn(knob.dCenterX, knob.dCenterY);
+        knob.dCenterX = knobCentre.x();
+        knob.dCenterY = knobCentre.y();
+        QVector<CircleShape> knobs { knob };
+        m_lineRotateHandle.color = GetDefaultShapeParam()->colorLine;
+        LineShape stem = m_lineRotateHandle;
+        stem.color = rect.color;
+        const QPointF a = turn(stem.dX1, stem.dY1);
+        const QPointF b = turn(stem.dX2, stem.dY2);
+        stem.dX1 = a.x();
+        stem.dY1 = a.y();
+        stem.dX2 = b.x();
+        stem.dY2 = b.y();
+        DrawLines({ stem });
+        if (squares.size() == 4) {
+            const auto middle = [](const RectShape& s, const RectShape& t) {
+                return QPointF((s.dX + s.dWidth / 2.0 + t.dX + t.dWidth / 2.0) / 2.0,
+                    (s.dY + s.dHeight / 2.0 + t.dY + t.dHeight / 2.0) / 2.0);
+            };
+            for (const QPointF& m : { middle(squares[0], squares[3]), middle(squares[1], squares[2]) }) {
+                CircleShape side = knob;
+                side.dCenterX = m.x();
+                side.dCenterY = m.y();
+                knobs.append(side);
+            }
+        }
+        DrawCircles(knobs);
+    }
+}
+
+namespace {
+
+// A default rectangle record on the 20 x 20 pixel square around (x, y)
+// (widget pixels), in normalised units.
+RectShape handleSquare(const QPointF& centre, int W, int H, const QColor& color, const QColor& fill)
+{
+    RectShape square;
+    square.dWidth = 20.0 / W;
+    square.dHeight = 20.0 / H;
+    square.dX = centre.x() / W - square.dWidth / 2.0;
+    square.dY = centre.y() / H - square.dHeight / 2.0;
+    square.color = color;
+    square.colorFill = fill;
+    return square;
+}
+
+} // namespace
+
+void DrawZoomShapeWidget::HandlePaintDragCircleShapes()
+{
+    if (!m_bAdjustCircleEnable) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    const int index = m_bMousePressed && m_nPressCirclePos != 0 ? m_nPressCircleIndex
+        : m_nFocusCirclePos != 0                                ? m_nFocusCircleIndex
+                                                                : -1;
+    CircleShape circle;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapCircles, index, circle)) {
+        return;
+    }
+    DrawRects({ handleSquare(QPointF((circle.dCenterX + circle.fRadius) * W, circle.dCenterY * H), W, H,
+                  circle.color, circle.colorFill) },
+        true);
+}
+
+void DrawZoomShapeWidget::HandlePaintDragPolygonShapes()
+{
+    if (!m_bAdjustPolygonEnable) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    const int index = m_bMousePressed && m_nPressPolygonPos != 0 ? m_nPressPolygonIndex
+        : m_nFocusPolygonPos != 0                                ? m_nFocusPolygonIndex
+                                                                 : -1;
+    PolygonShape polygon;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapPolygons, index, polygon)) {
+        return;
+    }
+    QVector<RectShape> squares;
+    for (const QPointF& v : polygon.vecPoints) {
+        squares.append(handleSquare(QPointF(v.x() * W, v.y() * H), W, H, polygon.color, polygon.colorFill));
+    }
+    DrawRects(squares, true);
+}
+
+void DrawZoomShapeWidget::HandlePaintDragAnnulusShapes()
+{
+    if (!m_bAdjustAnnulusEnable) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    const int index = m_bMousePressed && m_nPressAnnulusPos != 0 ? m_nPressAnnulusIndex
+        : m_nFocusAnnulusPos != 0                                ? m_nFocusAnnulusIndex
+                                                                 : -1;
+    AnnulusShape annulus;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapAnnuluses, index, annulus)) {
+        return;
+    }
+    const QPointF centre(annulus.dCenterX * W, annulus.dCenterY * H);
+    QVector<RectShape> squares;
+    const float radii[2] = { annulus.fInnerRadius, annulus.fOuterRadius };
+    for (float radius : radii) {
+        for (float angle : { annulus.fStartAngle, annulus.fEndAngle }) {
+            const QRectF box = GetArcPointRect(centre, radius * W, angle, 20, 20);
+            squares.append(handleSquare(box.center(), W, H, annulus.color, annulus.colorFill));
+        }
+    }
+    DrawRects(squares, false);
+}
+
+void DrawZoomShapeWidget::HandlePaintDragLineShapes()
+{
+    if (!m_bAdjustLineEnable) {
+        return;
+    }
+    const int W = width();
+    const int H = height();
+    const int index = m_bMousePressed && m_nPressLinePos != 0 ? m_nPressLineIndex
+        : m_nFocusLinePos != 0                                ? m_nFocusLineIndex
+                                                              : -1;
+    LineShape line;
+    if (W <= 0 || H <= 0 || !ReadCurrent(m_mapLines, index, line)) {
+        return;
+    }
+    DrawRects({ handleSquare(QPointF(line.dX1 * W, line.dY1 * H), W, H, line.color, line.color),
+                  handleSquare(QPointF(line.dX2 * W, line.dY2 * H), W, H, line.color, line.color) },
+        true);
+}
+
+// Cursors.
+
+QCursor DrawZoomShapeWidget::CustomCursor(int kind) const
+{
+    const auto it = m_mapCursorFilePath.constFind(kind);
+    if (it == m_mapCursorFilePath.constEnd()) {
+        return QCursor(Qt::ArrowCursor);
+    }
+    // A missing or unreadable file gives no image, and a cursor of no image
+    // would hide the pointer.
+    const QPixmap pixmap(it.value());
+    if (pixmap.isNull()) {
+        return QCursor(Qt::ArrowCursor);
+    }
+    return QCursor(pixmap, -1, -1);
 }
 
 void DrawZoomShapeWidget::HandleMouseMoveMouseType()
@@ -1727,67 +2996,224 @@ void DrawZoomShapeWidget::HandleMouseMoveMouseType()
     if (m_bMousePressed) {
         return;
     }
-    // Nothing under the cursor: the closed hand of a press gives way.
-    setCursor(Qt::ArrowCursor);
-}
-
-void DrawZoomShapeWidget::HandleMouseMoveImagePos(const QPoint& p, int W, int H)
-{
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-}
-
-void DrawZoomShapeWidget::HandleRightButtonPolygonVertex(const QPoint& p, int W, int H)
-{
-    Q_UNUSED(p);
-    Q_UNUSED(W);
-    Q_UNUSED(H);
-}
-
-void DrawZoomShapeWidget::DeleteShape()
-{
-}
-
-void DrawZoomShapeWidget::HandleDrawingDeleteRectEvent(const QRectF& rect)
-{
-    Q_UNUSED(rect);
-}
-
-void DrawZoomShapeWidget::HandleDeleteKey(QKeyEvent* event)
-{
-    Q_UNUSED(event);
-}
-
-void DrawZoomShapeWidget::GenerateFourTinyRects(const RectShape& rect)
-{
-    Q_UNUSED(rect);
-}
-
-void DrawZoomShapeWidget::HandlePaintDragRectShapes()
-{
-}
-
-void DrawZoomShapeWidget::HandlePaintDragCircleShapes()
-{
-}
-
-void DrawZoomShapeWidget::HandlePaintDragPolygonShapes()
-{
-}
-
-void DrawZoomShapeWidget::HandlePaintDragAnnulusShapes()
-{
-}
-
-void DrawZoomShapeWidget::HandlePaintDragLineShapes()
-{
+    if (m_bForceEraserCursor) {
+        HandleEraserMouseCursor();
+        return;
+    }
+    const int a = m_nFocusRectPos != 0 ? m_nFocusRectPos : m_nFocusArrayRectPos;
+    const int b = m_nFocusCirclePos != 0 ? m_nFocusCirclePos : m_nFocusArrayCirclePos;
+    int custom = -1;
+    QCursor chosen(Qt::ArrowCursor);
+    switch (a) {
+    case 1:
+    case 3:
+        chosen = QCursor(Qt::SizeFDiagCursor);
+        break;
+    case 2:
+    case 4:
+        chosen = QCursor(Qt::SizeBDiagCursor);
+        break;
+    case 5:
+        chosen = QCursor(Qt::SizeAllCursor);
+        break;
+    case 8:
+    case 10:
+        chosen = QCursor(Qt::SizeHorCursor);
+        break;
+    case 9:
+    case 11:
+        chosen = QCursor(Qt::SizeVerCursor);
+        break;
+    case 6:
+    case 12:
+    case 13:
+        custom = MOUSE_CURSOR_ROTATE;
+        break;
+    case 0:
+        if (b == 1) {
+            custom = MOUSE_CURSOR_INSIDE;
+        } else if (b >= 2 && b <= 4) {
+            custom = MOUSE_CURSOR_HANDLE;
+        } else if (b == 0) {
+            if (m_nFocusPolygonPos == 1) {
+                custom = MOUSE_CURSOR_INSIDE;
+            } else if (m_nFocusPolygonPos == 2) {
+                custom = MOUSE_CURSOR_HANDLE;
+            } else if (m_nFocusAnnulusPos == 1) {
+                custom = MOUSE_CURSOR_INSIDE;
+            } else if (m_nFocusAnnulusPos >= 2 && m_nFocusAnnulusPos <= 5) {
+                custom = MOUSE_CURSOR_HANDLE;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (custom >= 0) {
+        chosen = CustomCursor(custom);
+    }
+    setCursor(chosen);
 }
 
 void DrawZoomShapeWidget::HandleEraserMouseCursor()
 {
+    if (!GetDragImageEnableState() || !m_bForceEraserCursor || m_pDrawEraserWidget == nullptr) {
+        return;
+    }
+    int imgW = 0;
+    int imgH = 0;
+    GetImageSize(&imgW, &imgH);
+    if (imgW <= 0) {
+        return;
+    }
+    const float scale = static_cast<float>(width()) / static_cast<float>(imgW);
+    const float exact = scale * static_cast<float>(m_pDrawEraserWidget->GetDrawRadius());
+    // A cursor image beyond a screen's size helps nobody and costs memory.
+    const int side = exact >= 1.0f && exact < 4096.0f ? static_cast<int>(exact) : 0;
+    if (side < 1) {
+        return;
+    }
+    QImage image(side, side, QImage::Format_ARGB32);
+    const int border = m_nEraserBorderWidth;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(side - 1 - x, side - 1 - y));
+            image.setPixelColor(x, y, edge < border ? m_colorEraserBorder : m_colorEraserFill);
+        }
+    }
+    setCursor(QCursor(QPixmap::fromImage(image), -1, -1));
+}
+
+// The result label.
+
+void DrawZoomShapeWidget::AddTwoPointsDist(
+    const QPointF& a, const QPointF& b, const QString& text, RESULT_DIST_TYPE type)
+{
+    int imgW = 0;
+    int imgH = 0;
+    GetImageSize(&imgW, &imgH);
+    if (imgW < 1 || imgH < 1) {
+        return;
+    }
+    const QPointF A(a.x() / imgW, a.y() / imgH);
+    const QPointF B(b.x() / imgW, b.y() / imgH);
+    const QPointF M((A.x() + B.x()) / 2.0, (A.y() + B.y()) / 2.0);
+    m_pointResultLabel = M;
+    const double reach = static_cast<float>(0.02);
+    const auto segment = [](double x1, double y1, double x2, double y2, bool dimension) {
+        LineShape line;
+        line.dX1 = x1;
+        line.dY1 = y1;
+        line.dX2 = x2;
+        line.dY2 = y2;
+        line.bReserved = dimension;
+        return line;
+    };
+    QVector<LineShape> lines;
+    switch (type) {
+    case RESULT_DIST_HORIZONTAL: {
+        const double ya = M.y() + (A.y() < B.y() ? reach : -reach);
+        const double yb = M.y() + (B.y() < A.y() ? reach : -reach);
+        lines.append(segment(A.x(), A.y(), A.x(), ya, false));
+        lines.append(segment(B.x(), B.y(), B.x(), yb, false));
+        lines.append(segment(A.x(), M.y(), B.x(), M.y(), true));
+        break;
+    }
+    case RESULT_DIST_VERTICAL: {
+        const double xa = M.x() + (A.x() < B.x() ? reach : -reach);
+        const double xb = M.x() + (B.x() < A.x() ? reach : -reach);
+        lines.append(segment(A.x(), A.y(), xa, A.y(), false));
+        lines.append(segment(B.x(), B.y(), xb, B.y(), false));
+        lines.append(segment(M.x(), A.y(), M.x(), B.y(), true));
+        break;
+    }
+    case RESULT_DIST_STRAIGHT:
+        lines.append(segment(A.x(), A.y(), B.x(), B.y(), true));
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        AddLine(lines[i], i == lines.size() - 1, m_nCurrentEditType);
+    }
+    m_pResultLabel->setText(text);
+    const QSize hint = m_pResultLabel->sizeHint();
+    m_pResultLabel->resize(hint.width() + 15, hint.height() + 5);
+    PlaceResultLabel();
+    m_pResultLabel->show();
+}
+
+void DrawZoomShapeWidget::ClearResultContents()
+{
+    ClearLines(m_nCurrentEditType);
+    m_pResultLabel->hide();
 }
 
 void DrawZoomShapeWidget::PlaceResultLabel()
 {
+    const int left = static_cast<int>(width() * m_pointResultLabel.x()) - m_pResultLabel->width() / 2;
+    const int top = static_cast<int>(height() * m_pointResultLabel.y()) - m_pResultLabel->height() / 2;
+    m_pResultLabel->move(left, top);
+}
+
+// Position reports.
+
+void DrawZoomShapeWidget::HandleMouseMoveImagePos(const QPoint& p, int W, int H)
+{
+    int imgW = 0;
+    int imgH = 0;
+    GetImageSize(&imgW, &imgH);
+    if (imgW <= 0 || imgH <= 0 || W <= 0 || H <= 0) {
+        return;
+    }
+    const float fx = static_cast<float>(p.x()) / static_cast<float>(W);
+    const float fy = static_cast<float>(p.y()) / static_cast<float>(H);
+    if (fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) {
+        return;
+    }
+    const int px = static_cast<int>(fx * imgW + 1);
+    const int py = static_cast<int>(fy * imgH + 1);
+    if (px <= imgW && py <= imgH) {
+        emit SigMouseInImagePosChanged(QPoint(px, py));
+    }
+}
+
+void DrawZoomShapeWidget::SetMouseInImagePosUpdateTimer(int ms)
+{
+    if (m_pMouseInImagePosTimer == nullptr) {
+        m_pMouseInImagePosTimer = new QTimer(this);
+        connect(m_pMouseInImagePosTimer, &QTimer::timeout, this,
+            &DrawZoomShapeWidget::OnUpdateMousePosTimerTrigged);
+    }
+    if (ms < 1) {
+        m_pMouseInImagePosTimer->stop();
+    } else {
+        m_pMouseInImagePosTimer->start(ms);
+    }
+}
+
+void DrawZoomShapeWidget::OnUpdateMousePosTimerTrigged()
+{
+    const int W = width();
+    const int H = height();
+    if (!isVisible() || W <= 0 || H <= 0 || !testAttribute(Qt::WA_UnderMouse) || m_bMousePressed) {
+        return;
+    }
+    int imgW = 0;
+    int imgH = 0;
+    GetImageSize(&imgW, &imgH);
+    if (imgW <= 0 || imgH <= 0) {
+        return;
+    }
+    const QPoint pos = mapFromGlobal(QCursor::pos());
+    const float fx = static_cast<float>(pos.x()) / static_cast<float>(W);
+    const float fy = static_cast<float>(pos.y()) / static_cast<float>(H);
+    if (fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) {
+        return;
+    }
+    const int px = static_cast<int>(imgW * fx);
+    const int py = static_cast<int>(imgH * fy);
+    if (px < imgW && py < imgH) {
+        emit SigTimerUpdateMouseInImagePos(QPoint(px, py));
+    }
 }

@@ -3,6 +3,7 @@
 #include "DisplayZoomShapeWidget.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QLineF>
 #include <QList>
 #include <QMap>
@@ -40,14 +41,25 @@ float GetPoint2LineDist(const QPointF& p, const QPointF& a, const QPointF& b);
 // A press that draws holds the image still, whether or not dragging the
 // image is available.
 //
+// Editing (kind 0, with the kind's SetAdjust...Enable switch on): the
+// shape under the pointer shows its handles; a press on it and a drag move,
+// resize or turn it; the release reports it by SigShapeChanged. Deleting
+// (kind 11, DeleteShapeAfterRightBtn, the Delete key) acts only on the kinds
+// whose shape the last press hit, and forgets that press afterwards; a
+// press record also lapses when its kind's vector is replaced, emptied or
+// shortened, or the current group changes, so that a stale index never
+// names another shape.
+//
 // Keys reach the view only while it has the keyboard focus, which a press
 // gives it; it never grabs the keyboard, so a field beside it keeps the
 // keys typed into it while the pointer rests over the image.
 //
 // Threads: GUI thread only, but for the store operations of the base
-// class. The drawing reads the stores under m_mutexShape and changes them
-// only through the store operations, which lock it themselves; it never
-// calls one while holding the lock.
+// class. The drawing reads the stores under m_mutexShape and adds only
+// through the store operations, which lock it themselves; it never calls
+// one while holding the lock. Edits (drags, vertex edits, deletions, delete
+// marks) take the lock themselves and replace or remove records whole,
+// after checking that the kind's vector is still the one the press saw.
 //
 // This part also holds the geometry the editor decides with: where the
 // mouse is relative to a shape (the position codes below), how a shape
@@ -116,6 +128,21 @@ public:
     void SetEraserColor(const QColor& fill, const QColor& border);
     void SetEraserBorderWidth(int width);
 
+    enum RESULT_DIST_TYPE {
+        RESULT_DIST_HORIZONTAL = 0,
+        RESULT_DIST_VERTICAL = 1,
+        RESULT_DIST_STRAIGHT = 2,
+    };
+    // A measured distance between two image pixels: dimension lines in the
+    // current line group and a label with the text at their midpoint.
+    void AddTwoPointsDist(const QPointF& a, const QPointF& b, const QString& text, RESULT_DIST_TYPE type);
+    // Empties the current line group and hides the label.
+    void ClearResultContents();
+    // The interval of SigTimerUpdateMouseInImagePos; below 1 stops it.
+    void SetMouseInImagePosUpdateTimer(int ms);
+    // The render widget's right-click deletion.
+    void DeleteShapeAfterRightBtn();
+
     // Signed angle in radians at p1 between the rays to p0 and p2; 0 when
     // either ray has no length.
     static double GetThrePointsAngle(const QPointF& p0, const QPointF& p1, const QPointF& p2);
@@ -158,6 +185,9 @@ signals:
     void SigTimerUpdateMouseInImagePos(const QPoint& pos);
     void SigMousePressInDetailPos(int nRectIndex, const QPoint& pos);
     void SigDrawDeleteROIDone(const QMap<int, QVector<int>>& mapShapeInfo);
+
+public slots:
+    void OnUpdateMousePosTimerTrigged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -229,6 +259,30 @@ private:
     void HandlePaintDragLineShapes();
     void HandleEraserMouseCursor();
     void PlaceResultLabel();
+
+    // The editable kinds in the order of their record slots.
+    enum EditSlot {
+        SlotRect,
+        SlotArrayRect,
+        SlotCircle,
+        SlotArrayCircle,
+        SlotAnnulus,
+        SlotPolygon,
+        SlotLine
+    };
+    static constexpr int kEditSlots = 7;
+    static int SlotKind(int slot);
+    // Forgets the press and focus records of every kind whose current
+    // vector changed since they were taken.
+    void DropStaleRecords();
+    void ResetRecords(int slot);
+    // Copies of the current group's vector or one record, under the lock.
+    template <typename T> QVector<T> CurrentShapes(const QMap<int, QVector<T>>& map);
+    template <typename T> bool ReadCurrent(const QMap<int, QVector<T>>& map, int index, T& out);
+    // Replaces record index of the current group whole, unless the vector
+    // changed since the records were taken.
+    template <typename T> bool WriteCurrent(QMap<int, QVector<T>>& map, int slot, int index, const T& record);
+    QCursor CustomCursor(int kind) const;
 
     // The edit report of a release with a press code set.
     void ReportEditedShape();
@@ -322,4 +376,7 @@ private:
     int m_nEraserBorderWidth = 2;
     QMap<int, QString> m_mapCursorFilePath;
     QTimer* m_pMouseInImagePosTimer = nullptr;
+    // The store revisions and group the records were taken at.
+    quint64 m_nSeenRevision[kEditSlots] = {};
+    int m_nSeenGroup = 0;
 };
