@@ -98,6 +98,14 @@ void DisplayQImage::SetPaintImageMode(const QImage& image)
     m_nImageWidth = image.width();
     m_nImageHeight = image.height();
     m_image = image;
+    // The label paints nothing from now on: Qt must paint what lies under
+    // it again, which a view spared while it showed an opaque frame.
+    if (QThread::currentThread() == thread()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this]() { setAttribute(Qt::WA_OpaquePaintEvent, false); }, Qt::QueuedConnection);
+    }
 }
 
 void DisplayQImage::ZoomIn()

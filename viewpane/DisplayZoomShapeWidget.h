@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class QPaintDevice;
@@ -208,6 +209,12 @@ public:
     int LastPaintedShapeCount() const { return m_nLastPaintedShapes; }
     int LastSkippedShapeCount() const { return m_nLastSkippedShapes; }
 
+    // How often the widget's shape layer has been drawn anew; a paint that
+    // finds it current only blits it. Disabled, every paint draws the shapes
+    // straight onto the widget.
+    int ShapeLayerRenderCount() const { return m_nShapeLayerRenders; }
+    void SetShapeLayerEnabled(bool enabled);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -256,6 +263,47 @@ protected:
     // Counts the shapes of the snapshot whose pixel geometry can be formed
     // on a device of w x h.
     void MeasureShapes(const ShapeSnapshot& shapes, int w, int h);
+    // Every kind of the snapshot, in the fixed order, with `painter` shared
+    // by the painters.
+    void PaintShapes(const ShapeSnapshot& shapes, QPainter& painter);
+
+    // The widget's shapes drawn once into a transparent image of its size
+    // and blitted over the frame while nothing they are drawn from has
+    // changed: the maps (the layer keeps a snapshot; a store write detaches
+    // the map it writes, so a map no longer shared with the snapshot has
+    // changed, whoever wrote it), the widget's and the image's sizes, the
+    // zoom and what the painter starts from. A frame of its own does not
+    // redraw the layer: the shapes do not depend on its pixels.
+    struct ShapeLayer {
+        std::unique_ptr<ShapeSnapshot> shapes; // given back under the lock
+        QImage image; // ARGB32_Premultiplied, device pixels
+        QVector<QRect> parts; // device pixels of the image holding anything
+        QSize widgetSize;
+        qreal pixelRatio = 1.0;
+        int dpiX = 0;
+        int dpiY = 0;
+        int imageWidth = 0;
+        int imageHeight = 0;
+        float fitRatio = 0.0f;
+        bool fitMode = false;
+        QFont font;
+        qint64 paletteKey = 0;
+    };
+    // Past this many device pixels (far zoomed in) the shapes are drawn
+    // straight onto the widget rather than kept in a layer.
+    static constexpr qint64 kMaxShapeLayerPixels = 8LL * 1024 * 1024;
+    // Blits the layer, drawing it anew first when it is not current; false
+    // when no layer can be had and the caller draws the shapes itself.
+    bool PaintShapeLayer(QPainter& painter);
+    bool ShapeLayerCurrent(int w, int h, int iw, int ih, qreal ratio);
+    void RenderShapeLayer(int w, int h, int iw, int ih, qreal ratio);
+    void DropShapeLayer();
+    // Paints a frame already painted once from the frame and the shape
+    // layer composed into one image; false when the caller paints.
+    bool PaintComposedFrame();
+    // Qt paints no background under an opaque frame; under a frame that is
+    // null or has alpha the paint fills it itself.
+    void KeepOpaquePaint();
 
     // Per editable kind (its DrawZoomShape number: 3 lines, 4 circles, 5
     // rectangles, 7 polygons, 8 annuli, 9 rectangle arrays, 10 circle
@@ -291,4 +339,11 @@ protected:
     qint64 m_nImagePaintKey = 0;
     bool m_bImagePaintActive = false;
     QPainter* m_pSharedPainter = nullptr; // GUI thread only, see ShapePainter
+    ShapeLayer m_shapeLayer; // GUI thread only
+    bool m_bShapeLayerEnabled = true;
+    int m_nShapeLayerRenders = 0;
+    qint64 m_nLastFrameKey = 0; // GUI thread only, like what follows
+    QImage m_imageComposed; // the frame and the layer, device pixels
+    qint64 m_nComposedFrameKey = 0;
+    int m_nComposedLayer = 0;
 };

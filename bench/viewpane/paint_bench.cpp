@@ -2,7 +2,8 @@
 // polygons of 6 to 20 vertices, a line and a circle, filled as the defaults
 // say) over a 2448 x 2048 frame, at fit size and at raw size, against a bare
 // drawImage of the same frame into a target of the same size. Arg 1 paints
-// the 22 regions, arg 10 ten times as many.
+// the 22 regions, arg 10 ten times as many. The Live cases show a new frame
+// at every paint.
 #include "DisplayZoomShapeWidget.h"
 
 #include <QApplication>
@@ -127,9 +128,53 @@ void BM_BareDrawImage(benchmark::State& state, bool raw)
     state.counters["width"] = target.width();
 }
 
+// A live camera: every paint shows a new frame (two frames taking turns),
+// so nothing the view keeps of the frame itself can be reused.
+QImage otherFrame()
+{
+    QImage image = frame();
+    image.invertPixels();
+    return image;
+}
+
+void BM_PaintRegionsLive(benchmark::State& state, bool raw)
+{
+    application();
+    Setup s = shown(raw, static_cast<int>(state.range(0)));
+    const QImage frames[2] = { frame(), otherFrame() };
+    QImage target(s.view->size(), QImage::Format_RGB32);
+    int i = 0;
+    for (auto _ : state) {
+        s.view->SetImage(frames[++i & 1]);
+        s.view->render(&target);
+    }
+    state.counters["shapes"] = s.view->LastPaintedShapeCount();
+    state.counters["width"] = target.width();
+}
+
+void BM_BareDrawImageLive(benchmark::State& state, bool raw)
+{
+    application();
+    Setup s = shown(raw, 0);
+    const QImage frames[2] = { frame(), otherFrame() };
+    QImage target(s.view->size(), QImage::Format_RGB32);
+    int i = 0;
+    for (auto _ : state) {
+        const QImage& image = frames[++i & 1];
+        QPainter painter(&target);
+        painter.drawImage(QRectF(0, 0, target.width(), target.height()), image, QRectF(image.rect()));
+    }
+    state.counters["width"] = target.width();
+}
+
 BENCHMARK_CAPTURE(BM_PaintRegions, fit, false)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareDrawImage, fit, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintRegions, raw, true)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareDrawImage, raw, true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_PaintRegionsLive, fit, false)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareDrawImageLive, fit, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintRegionsLive, raw, true)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareDrawImageLive, raw, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
