@@ -128,7 +128,8 @@ public:
     void SetEraserColor(const QColor& fill, const QColor& border);
     void SetEraserBorderWidth(int width);
 
-    enum RESULT_DIST_TYPE {
+    // Any int: a type other than these draws no lines.
+    enum RESULT_DIST_TYPE : int {
         RESULT_DIST_HORIZONTAL = 0,
         RESULT_DIST_VERTICAL = 1,
         RESULT_DIST_STRAIGHT = 2,
