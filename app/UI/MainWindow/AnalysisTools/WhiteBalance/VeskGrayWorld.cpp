@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -109,21 +110,37 @@ void gray_awb_gain_rgb(unsigned char* data, int height, int width, int rowStart,
         gainR = gainG = gainB = 0.0f;
         return;
     }
-    double sumR = 0.0;
-    double sumG = 0.0;
-    double sumB = 0.0;
+    // Integer sums: as exact as sums in double (every partial sum of bytes
+    // of a frame is far below 2^53) and several times quicker, since no
+    // floating-point add waits for the one before. A run of pixels is added
+    // in 32 bits while 255 x its length cannot overflow them.
+    constexpr int kRun = 1 << 24;
+    std::uint64_t sumR = 0;
+    std::uint64_t sumG = 0;
+    std::uint64_t sumB = 0;
     for (int r = rowStart; r < rowEnd; ++r) {
         const unsigned char* row = data + std::size_t(r) * std::size_t(width) * 3u;
-        for (int c = colStart; c < colEnd; ++c) {
-            const unsigned char* pixel = row + std::size_t(c) * 3u;
-            sumR += pixel[0];
-            sumG += pixel[1];
-            sumB += pixel[2];
+        for (int c = colStart; c < colEnd;) {
+            const int end = c + std::min(colEnd - c, kRun);
+            std::uint32_t runR = 0;
+            std::uint32_t runG = 0;
+            std::uint32_t runB = 0;
+            for (const unsigned char* pixel = row + std::size_t(c) * 3u; c < end; ++c, pixel += 3) {
+                runR += pixel[0];
+                runG += pixel[1];
+                runB += pixel[2];
+            }
+            sumR += runR;
+            sumG += runG;
+            sumB += runB;
         }
     }
-    gainR = sumR > 0.0 ? float(sumG / sumR) : 0.0f;
-    gainG = sumG > 0.0 ? 1.0f : 0.0f;
-    gainB = sumB > 0.0 ? float(sumG / sumB) : 0.0f;
+    const double red = double(sumR);
+    const double green = double(sumG);
+    const double blue = double(sumB);
+    gainR = red > 0.0 ? float(green / red) : 0.0f;
+    gainG = green > 0.0 ? 1.0f : 0.0f;
+    gainB = blue > 0.0 ? float(green / blue) : 0.0f;
 }
 
 void gray_awb_correct_rgb(unsigned char* data, int height, int width, float gainR, float gainG, float gainB)
