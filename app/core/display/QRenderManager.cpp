@@ -174,8 +174,8 @@ void QRenderManager::setRenderBuffer(unsigned char* data, unsigned length)
 
 bool QRenderManager::shareRenderBuffer(std::shared_ptr<const unsigned char[]> frame, unsigned length)
 {
-    // The frame shown before is let go after the lock: its owner may hold
-    // it no more, and freeing it need not delay the render job.
+    // The frame shown before is let go after the lock: this may be its last
+    // holder, and freeing it need not delay the render job.
     std::shared_ptr<const unsigned char[]> released;
     std::lock_guard<std::mutex> lock(m_frameMutex);
     if (!m_bOwnBuffer || !m_ownedBuffer || m_pDataFn || !frame || length < m_nBufferLength + kRecordD)
