@@ -7,7 +7,8 @@
 // recommended ratios over the whole frame, against a bare
 // VESK_MP_ConvertPixelTypeEx of the same frame plus a plain three-channel
 // sum of the result, alternating in the same run. Reported (medians): both
-// times and their ratio (goal at most 1.2).
+// times and their ratio (goal at most 1.2), and the bare conversion, the
+// bare sum and the assistant's own sum (gray_awb_gain_rgb) apart.
 //
 // BM_CorrectRgb: gray_awb_correct_rgb over the converted frame against a
 // bare per-byte gain loop over the same buffer. Reported (medians): both
@@ -139,7 +140,7 @@ void BM_CaptureAndRatios(benchmark::State& state)
     std::vector<unsigned char> rgb(kWidth * kHeight * 3);
     while (!s.camera->GetLatestFrameData(raw.data(), unsigned(raw.size())))
         QThread::msleep(1);
-    Samples ours, bare;
+    Samples ours, bare, bareConvert, bareSum, gainSum;
     for (auto _ : state) {
         const Clock::time_point a = Clock::now();
         const int took = Hook::capture(*s.dialog);
@@ -154,6 +155,7 @@ void BM_CaptureAndRatios(benchmark::State& state)
         p.pDstBuffer = rgb.data();
         p.nDstBufferSize = unsigned(rgb.size());
         const unsigned code = VESK_MP_ConvertPixelTypeEx(s.adapter, &p);
+        const Clock::time_point converted = Clock::now();
         double sums[3] = { 0, 0, 0 };
         for (size_t i = 0; i < rgb.size(); i += 3) {
             sums[0] += rgb[i];
@@ -166,13 +168,26 @@ void BM_CaptureAndRatios(benchmark::State& state)
             state.SkipWithError("a capture or a conversion failed");
             return;
         }
+        // The assistant's own sum alone, outside both timings.
+        float gains[3];
+        gray_awb_gain_rgb(const_cast<unsigned char*>(Hook::captureBuffer(*s.dialog).data()), int(kHeight),
+            int(kWidth), 0, int(kHeight), 0, int(kWidth), gains[0], gains[1], gains[2]);
+        benchmark::DoNotOptimize(gains);
+        const Clock::time_point d = Clock::now();
+        gainSum.add(seconds(d - c));
         ours.add(seconds(b - a));
         bare.add(seconds(c - b));
+        bareConvert.add(seconds(converted - b));
+        bareSum.add(seconds(c - converted));
         state.SetIterationTime(seconds(c - a));
     }
     state.counters["capture_ratios_ms"] = ours.median() * 1e3;
     state.counters["bare_convert_sum_ms"] = bare.median() * 1e3;
     state.counters["ratio"] = ours.median() / bare.median();
+    // Where the bare time goes, to tell the conversion from the sum.
+    state.counters["bare_convert_ms"] = bareConvert.median() * 1e3;
+    state.counters["bare_sum_ms"] = bareSum.median() * 1e3;
+    state.counters["gain_sum_ms"] = gainSum.median() * 1e3;
 }
 BENCHMARK(BM_CaptureAndRatios)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -158,13 +159,35 @@ void QRenderManager::SetFrameDataInfo(VeskGvspPixelType type, unsigned width, un
 
 void QRenderManager::setRenderBuffer(unsigned char* data, unsigned length)
 {
+    std::shared_ptr<const unsigned char[]> released;
     std::lock_guard<std::mutex> lock(m_frameMutex);
     if (!m_ownedBuffer || !m_pFrameBuffer || !data || length < m_nBufferLength + kRecordD)
         return;
+    // A caller's shared frame is never written: the copy goes to our own.
+    released = std::move(m_sharedFrame);
+    m_pFrameBuffer = m_ownedBuffer.get();
     std::memcpy(m_pFrameBuffer, data, m_nBufferLength + kRecordD);
     std::memcpy(&m_frameInfo, data + m_nBufferLength, kRecordD);
     m_bFramePresent = true;
     m_bRedisplay = true;
+}
+
+bool QRenderManager::shareRenderBuffer(std::shared_ptr<const unsigned char[]> frame, unsigned length)
+{
+    // The frame shown before is let go after the lock: this may be its last
+    // holder, and freeing it need not delay the render job.
+    std::shared_ptr<const unsigned char[]> released;
+    std::lock_guard<std::mutex> lock(m_frameMutex);
+    if (!m_bOwnBuffer || !m_ownedBuffer || m_pDataFn || !frame || length < m_nBufferLength + kRecordD)
+        return false;
+    released = std::exchange(m_sharedFrame, std::move(frame));
+    // Read only: the upload, the conversion for display and the display
+    // callback all take the frame as it stands.
+    m_pFrameBuffer = const_cast<unsigned char*>(m_sharedFrame.get());
+    std::memcpy(&m_frameInfo, m_pFrameBuffer + m_nBufferLength, kRecordD);
+    m_bFramePresent = true;
+    m_bRedisplay = true;
+    return true;
 }
 
 void QRenderManager::CaptureThermalChunks(const _LUMO_WATERMARK_INFO_* watermark)
@@ -255,11 +278,14 @@ int QRenderManager::StartRender(bool ownBuffer)
             if (!wasOwning) {
                 m_pFrameBuffer = nullptr;
                 m_ownedBuffer.reset();
+                m_sharedFrame.reset();
                 m_nBufferLength = 0;
             }
             if (!m_ownedBuffer || m_nBufferLength < m_nFrameLength) {
                 const unsigned length = m_nFrameLength;
                 m_ownedBuffer.reset();
+                // A shared frame of the former size is too short now.
+                m_sharedFrame.reset();
                 m_pFrameBuffer = nullptr;
                 m_nBufferLength = 0;
                 unsigned char* raw
@@ -279,6 +305,7 @@ int QRenderManager::StartRender(bool ownBuffer)
         std::lock_guard<std::mutex> lock(m_frameMutex);
         if (wasOwning) {
             m_ownedBuffer.reset();
+            m_sharedFrame.reset();
             m_pFrameBuffer = nullptr;
         }
         m_nBufferLength = 0;
@@ -299,6 +326,7 @@ void QRenderManager::StopRender()
     {
         std::lock_guard<std::mutex> lock(m_frameMutex);
         m_ownedBuffer.reset();
+        m_sharedFrame.reset();
         m_pFrameBuffer = nullptr;
         m_nFrameLength = 0;
         m_nBufferLength = 0;
@@ -406,6 +434,9 @@ void QRenderManager::RenderThreadFunc()
                 if (gotFrame) {
                     std::lock_guard<std::mutex> lock(m_frameMutex);
                     if (buffer == m_ownedBuffer && length == m_nBufferLength) {
+                        // The frame just copied is shown, not a shared one.
+                        m_sharedFrame.reset();
+                        m_pFrameBuffer = buffer.get();
                         m_bBlink = !m_bBlink;
                         m_bFramePresent = true;
                         m_bSkipOverlay = false;

@@ -77,6 +77,15 @@ public:
     void SetFrameDataInfo(VeskGvspPixelType type, unsigned width, unsigned height, unsigned frameLength,
         unsigned reserved, bool renderable);
     void setRenderBuffer(unsigned char* data, unsigned length);
+    // Shows a frame the caller keeps, without copying it: the frame and its
+    // description (length bytes at the least as setRenderBuffer takes),
+    // which the manager reads (never writes) until the next frame is handed
+    // over, StopRender or its end. The caller must not change it meanwhile.
+    // Once the call returns the manager no longer reads the frame it showed
+    // before, so that the caller may fill that one again. Only in own-buffer
+    // mode without a data callback (which writes into the frame shown);
+    // false, with the frame on show kept, otherwise or when too short.
+    bool shareRenderBuffer(std::shared_ptr<const unsigned char[]> frame, unsigned length);
     // Without waitForRect the caller has waited for the display rectangle
     // itself (WaitForDisplayRect), outside the locks it holds now.
     void DisplayOneFrame(
@@ -261,6 +270,8 @@ private:
     // callback fills it, so a reallocation never frees memory being written.
     std::shared_ptr<unsigned char[]> m_ownedBuffer;
     unsigned char* m_pFrameBuffer = nullptr;
+    // A caller's frame on show in place of the owned buffer (m_frameMutex).
+    std::shared_ptr<const unsigned char[]> m_sharedFrame;
     VeskByteBuffer m_pConvertBuffer; // m_convertMutex
 
     std::atomic<void*> m_hWnd { nullptr };

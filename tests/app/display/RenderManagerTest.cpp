@@ -1047,4 +1047,139 @@ TEST_F(PushFixture, ConvertedFilesFrameStaysWholeWhileTheCallbackReadsIt)
     m.StopRender();
 }
 
+// A frame the caller keeps is shown where it lies (no copy) and is only
+// read: after each hand-over the frame shown before is no longer read nor
+// held, a copied frame goes to the manager's own buffer, and the manager
+// lets go of the caller's frame when it stops.
+TEST_F(PushFixture, SharedFrameIsShownInPlaceAndOnlyRead)
+{
+    const unsigned w = 4, h = 4, length = w * h + sizeof(_LUMO_FRAME_INFO_);
+    struct Seen {
+        std::mutex mutex;
+        std::vector<const unsigned char*> data;
+        std::vector<unsigned> lengths;
+    } seen;
+    auto frame = [&](unsigned char value) {
+        std::shared_ptr<unsigned char[]> made(new unsigned char[length]);
+        std::memset(made.get(), value, w * h);
+        _LUMO_FRAME_INFO_ info {};
+        info.nWidth = w;
+        info.nHeight = h;
+        info.nFrameLen = w * h;
+        info.nPixelType = static_cast<uint64_t>(VeskPixel::Mono8);
+        std::memcpy(made.get() + w * h, &info, sizeof info);
+        return made;
+    };
+    auto seenSince = [&](size_t from, const unsigned char* expected, int atLeast) {
+        for (int i = 0; i < 400; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(seen.mutex);
+                int count = 0;
+                for (size_t k = from; k < seen.data.size(); ++k) {
+                    if (seen.data[k] != expected)
+                        return false;
+                    ++count;
+                }
+                if (count >= atLeast)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    auto seenCount = [&] {
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        return seen.data.size();
+    };
+    QRenderManager m(-999);
+    m.SetPlayWnd(kWindow, 200, 100);
+    m.SetDisplayRectWaitMs(0);
+    m.SetCanUpdateRender(true);
+    m.SetFrameDataInfo(VeskPixel::Mono8, w, h, w * h, 0, true);
+    m.SetDisplayFrameCall(
+        [](unsigned char* data, unsigned frameLength, unsigned, unsigned, unsigned, VeskGvspPixelType,
+            void* user) {
+            auto* s = static_cast<Seen*>(user);
+            std::lock_guard<std::mutex> lock(s->mutex);
+            s->data.push_back(data);
+            s->lengths.push_back(frameLength);
+        },
+        &seen);
+    ASSERT_EQ(0, m.StartRender(true));
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    m.SetMainDisplayRect(&full, &full);
+
+    const std::shared_ptr<unsigned char[]> first = frame(7);
+    EXPECT_FALSE(m.shareRenderBuffer(first, length - 1)) << "too short for the frame and its description";
+    EXPECT_EQ(1, first.use_count());
+    ASSERT_TRUE(m.shareRenderBuffer(first, length));
+    EXPECT_TRUE(seenSince(0, first.get(), 2)) << "the shared frame is not the one shown";
+    {
+        auto uploads = ZQRecorder::instance().Calls("UpdateFrameData");
+        ASSERT_FALSE(uploads.empty());
+        EXPECT_EQ(first.get(), uploads.back().data);
+        EXPECT_EQ(std::vector<unsigned char>(w * h, 7), uploads.back().bytes);
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        EXPECT_EQ(w * h, seen.lengths.back());
+    }
+
+    // Every pass runs under the frame lock the hand-over takes: once it has
+    // returned, the first frame is neither read nor held.
+    const std::shared_ptr<unsigned char[]> second = frame(8);
+    ASSERT_TRUE(m.shareRenderBuffer(second, length));
+    const size_t after = seenCount();
+    EXPECT_EQ(1, first.use_count());
+    EXPECT_TRUE(seenSince(after, second.get(), 2));
+
+    // A frame handed over by copy is written into the manager's own buffer,
+    // never into the caller's shared one, which it lets go.
+    std::vector<unsigned char> copied(length, 9);
+    m.setRenderBuffer(copied.data(), length);
+    const size_t afterCopy = seenCount();
+    for (int i = 0; i < 400 && seenCount() <= afterCopy; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(seenCount(), afterCopy);
+    {
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        EXPECT_NE(second.get(), seen.data.back());
+        EXPECT_NE(copied.data(), seen.data.back());
+    }
+    EXPECT_EQ(
+        std::vector<unsigned char>(w * h, 8), std::vector<unsigned char>(second.get(), second.get() + w * h));
+    EXPECT_EQ(1, second.use_count());
+    EXPECT_EQ(
+        std::vector<unsigned char>(w * h, 9), ZQRecorder::instance().Calls("UpdateFrameData").back().bytes);
+
+    const std::shared_ptr<unsigned char[]> third = frame(10);
+    ASSERT_TRUE(m.shareRenderBuffer(third, length));
+    m.SetDisplayFrameCall(nullptr, nullptr);
+    m.StopRender();
+    EXPECT_EQ(1, third.use_count()) << "stopping keeps the caller's frame";
+}
+
+// Where the manager writes into the frame it shows (a data callback fills it
+// in pull mode) or shows the caller's frame in place (push mode), a shared
+// frame is refused and the frame on show stays.
+TEST_F(PushFixture, SharedFrameRefusedWhereTheManagerFillsOrHasNoBuffer)
+{
+    const unsigned length = 16 + sizeof(_LUMO_FRAME_INFO_);
+    std::shared_ptr<unsigned char[]> frame(new unsigned char[length]());
+    {
+        QRenderManager pulled(-999);
+        pulled.SetFrameDataInfo(VeskPixel::Mono8, 4, 4, 16, 0, true);
+        pulled.SetGetFrameDataCallBack(
+            [](float&, void*) {}, [](unsigned char*, unsigned, bool& got, void*) { got = false; }, &pulled);
+        ASSERT_EQ(0, pulled.StartRender(true));
+        EXPECT_FALSE(pulled.shareRenderBuffer(frame, length));
+        pulled.StopRender();
+    }
+    {
+        QRenderManager pushed(5);
+        Prepare(pushed, VeskPixel::Mono8, 4, 4, 16);
+        EXPECT_FALSE(pushed.shareRenderBuffer(frame, length));
+        pushed.StopRender();
+    }
+    EXPECT_EQ(1, frame.use_count());
+}
+
 } // namespace

@@ -523,6 +523,10 @@ int VeskAWBWidget::capture()
     if (got.nWidth != info.nWidth || got.nHeight != info.nHeight || got.nPixelType != info.nPixelType
         || got.nFrameLen == 0 || got.nFrameLen > info.nFrameLen)
         return 0;
+    // Written only while no preview holds it (a buffer still shared would
+    // be read by a render job meanwhile).
+    if (m_correctedBuffer.use_count() != 1)
+        m_correctedBuffer = std::make_shared<VeskByteBuffer>();
     if (!m_correctedBuffer->Reserve((unsigned long long)rgbSize + kInfoSize))
         return 0;
     _VESK_CONVERT_PIXEL_PARAM_EX_ convert = {};
@@ -542,13 +546,22 @@ int VeskAWBWidget::capture()
     // The converted frame becomes the capture; the corrected buffer is
     // filled from it again by every correction.
     std::swap(m_captureBuffer, m_correctedBuffer);
+    const int previousLength = m_nDataLength;
     m_nDataLength = int(rgbSize);
 
+    // "Before" shows the capture itself rather than a copy of it; once the
+    // hand-over returns, the frame it showed (now the corrected buffer) is
+    // no longer read there.
     QRenderManager* before
         = renderManagerFor(m_pBeforeRender, m_nBeforeLength, m_pBeforePreview, m_captureBuffer->data());
-    if (!before)
+    if (!before
+        || !before->shareRenderBuffer(
+            std::shared_ptr<const unsigned char[]>(m_captureBuffer, m_captureBuffer->data()),
+            unsigned(m_nDataLength + kInfoSize))) {
+        std::swap(m_captureBuffer, m_correctedBuffer);
+        m_nDataLength = previousLength;
         return 0;
-    before->setRenderBuffer(m_captureBuffer->data(), unsigned(m_nDataLength + kInfoSize));
+    }
     awb_gain();
     return 1;
 }
@@ -579,6 +592,8 @@ void VeskAWBWidget::awb_correct()
     if (m_captureBuffer->empty() || m_nDataLength <= 0 || !m_pSpins[0] || !m_pSpins[1] || !m_pSpins[2])
         return;
     const unsigned length = unsigned(m_nDataLength + kInfoSize);
+    if (m_correctedBuffer.use_count() != 1)
+        m_correctedBuffer = std::make_shared<VeskByteBuffer>();
     if (!m_correctedBuffer->Reserve(length))
         return;
     std::memcpy(m_correctedBuffer->data(), m_captureBuffer->data(), length);

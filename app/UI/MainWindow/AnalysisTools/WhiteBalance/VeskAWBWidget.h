@@ -99,11 +99,14 @@ private:
     // The latest frame as RGB8 with its frame description after the
     // m_nDataLength bytes of pixels. The camera's frame is copied into the
     // raw buffer and converted into the corrected one, which then changes
-    // places with the capture: a frame that cannot be converted leaves the
-    // previous one in place.
-    std::unique_ptr<VeskByteBuffer> m_captureBuffer = std::make_unique<VeskByteBuffer>();
+    // places with the capture: a frame that cannot be converted or shown
+    // leaves the previous one in place. The "Before" manager shows the
+    // capture itself (shared, read only on both sides, never regrown while
+    // shared); the corrected buffer is never on show there, so the dialog
+    // alone writes it.
+    std::shared_ptr<VeskByteBuffer> m_captureBuffer = std::make_shared<VeskByteBuffer>();
     int m_nDataLength = 0;
-    std::unique_ptr<VeskByteBuffer> m_correctedBuffer = std::make_unique<VeskByteBuffer>();
+    std::shared_ptr<VeskByteBuffer> m_correctedBuffer = std::make_shared<VeskByteBuffer>();
     std::unique_ptr<VeskByteBuffer> m_rawBuffer = std::make_unique<VeskByteBuffer>();
 
     CustomPushButton* m_pButtons[kButtonCount] = {};

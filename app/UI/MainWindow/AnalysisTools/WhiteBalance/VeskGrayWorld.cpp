@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -109,21 +110,37 @@ void gray_awb_gain_rgb(unsigned char* data, int height, int width, int rowStart,
         gainR = gainG = gainB = 0.0f;
         return;
     }
-    double sumR = 0.0;
-    double sumG = 0.0;
-    double sumB = 0.0;
-    for (int r = rowStart; r < rowEnd; ++r) {
-        const unsigned char* row = data + std::size_t(r) * std::size_t(width) * 3u;
-        for (int c = colStart; c < colEnd; ++c) {
-            const unsigned char* pixel = row + std::size_t(c) * 3u;
-            sumR += pixel[0];
-            sumG += pixel[1];
-            sumB += pixel[2];
+    // Integer sums, as exact as sums in double (every partial sum of the
+    // bytes of a frame is far below 2^53) and quicker: 16 pixels (48 bytes)
+    // at a time go into 48 lanes, which the compiler adds as vectors; lane j
+    // holds channel j % 3. The lanes are emptied before 255 x their adds
+    // could overflow 32 bits.
+    constexpr std::size_t kLanes = 48;
+    constexpr std::size_t kFlushBlocks = std::size_t(1) << 24;
+    std::uint64_t sums[3] = { 0, 0, 0 };
+    const std::size_t bytes = colEnd > colStart ? std::size_t(colEnd - colStart) * 3u : 0u;
+    for (int r = rowStart; r < rowEnd && bytes > 0; ++r) {
+        const unsigned char* p = data + (std::size_t(r) * std::size_t(width) + std::size_t(colStart)) * 3u;
+        std::size_t i = 0;
+        while (i + kLanes <= bytes) {
+            std::uint32_t lanes[kLanes] = {};
+            const std::size_t stop = i + std::min((bytes - i) / kLanes, kFlushBlocks) * kLanes;
+            for (; i < stop; i += kLanes) {
+                for (std::size_t j = 0; j < kLanes; ++j)
+                    lanes[j] += p[i + j];
+            }
+            for (std::size_t j = 0; j < kLanes; ++j)
+                sums[j % 3] += lanes[j];
         }
+        for (; i < bytes; ++i)
+            sums[i % 3] += p[i];
     }
-    gainR = sumR > 0.0 ? float(sumG / sumR) : 0.0f;
-    gainG = sumG > 0.0 ? 1.0f : 0.0f;
-    gainB = sumB > 0.0 ? float(sumG / sumB) : 0.0f;
+    const double red = double(sums[0]);
+    const double green = double(sums[1]);
+    const double blue = double(sums[2]);
+    gainR = red > 0.0 ? float(green / red) : 0.0f;
+    gainG = green > 0.0 ? 1.0f : 0.0f;
+    gainB = blue > 0.0 ? float(green / blue) : 0.0f;
 }
 
 void gray_awb_correct_rgb(unsigned char* data, int height, int width, float gainR, float gainG, float gainB)

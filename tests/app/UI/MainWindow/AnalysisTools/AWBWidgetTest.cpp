@@ -453,6 +453,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwbAssistant,
             } }),
     [](const ::testing::TestParamInfo<AwbCase>& info) { return std::string(info.param.name); });
 
+// "Before" draws the capture where it lies, not a copy of it, and a
+// correction never writes the frame "Before" shows.
+INSTANTIATE_TEST_SUITE_P(Sharing, AwbAssistant,
+    ::testing::Values(AwbCase { "BeforeShowsTheCaptureInPlace", VeskPixel::BayerRG8, 0, true, 40.0f, kMaximum,
+        [](Context& ctx) {
+            VeskAWBWidget& w = *ctx.dialog;
+            auto uploaded = [](QRenderManager* manager, const unsigned char* data) {
+                return TestWait::until(
+                    [&] {
+                        for (const ZQCall& call : ZQRecorder::instance().Calls("UpdateFrameData")) {
+                            if (call.handle == manager->RenderHandle() && call.data == data)
+                                return true;
+                        }
+                        return false;
+                    },
+                    5000);
+            };
+            for (int round = 0; round < 2; ++round) {
+                click(w, VeskAWBWidget::CaptureBtn);
+                ASSERT_TRUE(Hook::button(w, VeskAWBWidget::OptimizeBtn)->isEnabled());
+                QRenderManager* before = Hook::before(w);
+                ASSERT_NE(before, nullptr);
+                const unsigned char* shown = Hook::captureBuffer(w).data();
+                EXPECT_TRUE(uploaded(before, shown)) << "round " << round << ": a copy was drawn";
+                const Bytes kept(shown, shown + Hook::dataLength(w));
+                Hook::spin(w, 0)->setValue(2048);
+                click(w, VeskAWBWidget::OptimizeBtn);
+                EXPECT_NE(Hook::correctedBuffer(w).data(), shown);
+                EXPECT_TRUE(kept == Bytes(shown, shown + Hook::dataLength(w)))
+                    << "the correction wrote the frame on show";
+                expectConvertedCapture(w);
+            }
+        } }),
+    [](const ::testing::TestParamInfo<AwbCase>& info) { return std::string(info.param.name); });
+
 // ---- ratios and waits alone ---------------------------------------------------------------
 
 struct RatioCase {

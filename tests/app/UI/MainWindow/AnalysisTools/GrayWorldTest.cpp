@@ -183,6 +183,53 @@ INSTANTIATE_TEST_SUITE_P(Regions, GrayWorldGain,
             {}, true }),
     [](const ::testing::TestParamInfo<GainCase>& info) { return std::string(info.param.name); });
 
+// The RGB gains are those of sums in double precision to the last bit, over
+// any region of a noisy frame and over a row longer than a 32-bit run of
+// bright bytes can hold.
+Gains doubleSumGains(const Bytes& image, int width, int r0, int r1, int c0, int c1)
+{
+    double sum[3] = { 0, 0, 0 };
+    for (int r = r0; r < r1; ++r) {
+        for (int c = c0; c < c1; ++c) {
+            for (int k = 0; k < 3; ++k)
+                sum[k] += image[(size_t(r) * size_t(width) + size_t(c)) * 3 + size_t(k)];
+        }
+    }
+    return { sum[0] > 0 ? float(sum[1] / sum[0]) : 0.f, sum[1] > 0 ? 1.f : 0.f,
+        sum[2] > 0 ? float(sum[1] / sum[2]) : 0.f };
+}
+
+TEST(GrayWorldRgbSums, MatchSumsInDoubleExactly)
+{
+    const int width = 641, height = 479;
+    Bytes image(size_t(width) * height * 3);
+    unsigned state = 12345;
+    for (unsigned char& byte : image) {
+        state = state * 1103515245u + 12345u;
+        byte = (unsigned char)(state >> 23);
+    }
+    const int regions[][4]
+        = { { 0, height, 0, width }, { 3, 200, 5, 640 }, { 478, 479, 0, 1 }, { 100, 101, 17, 600 } };
+    for (const auto& region : regions) {
+        Gains got {};
+        gray_awb_gain_rgb(
+            image.data(), height, width, region[0], region[1], region[2], region[3], got.r, got.g, got.b);
+        const Gains want = doubleSumGains(image, width, region[0], region[1], region[2], region[3]);
+        EXPECT_EQ(want.r, got.r) << region[0] << " " << region[2];
+        EXPECT_EQ(want.g, got.g);
+        EXPECT_EQ(want.b, got.b);
+    }
+    // 2^24 + 70000 pixels of (255, 128, 1): the red sum of the row passes
+    // 2^32.
+    const int longWidth = (1 << 24) + 70000;
+    Bytes row = flatRgb(longWidth, 1, 255, 128, 1);
+    Gains got {};
+    gray_awb_gain_rgb(row.data(), 1, longWidth, 0, 1, 0, longWidth, got.r, got.g, got.b);
+    EXPECT_EQ(float(128.0 / 255.0), got.r);
+    EXPECT_EQ(1.0f, got.g);
+    EXPECT_EQ(128.0f, got.b);
+}
+
 // ---- corrections -------------------------------------------------------------------------
 
 struct CorrectCase {
