@@ -5,16 +5,15 @@
 
 #include <viewpane/ViewpaneDefine.h>
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
-QMutex g_mutexInstance;
+// A std::mutex, not a QMutex: the race checker sees its ordering.
+std::mutex g_mutexInstance;
 PointCloudRenderManager* g_pInstance = nullptr;
 
 const int kMaxWindowWidth = 1920;
@@ -33,7 +32,7 @@ float toFloat(const std::string& text)
 
 PointCloudRenderManager* PointCloudRenderManager::Instance()
 {
-    QMutexLocker lock(&g_mutexInstance);
+    std::lock_guard<std::mutex> lock(g_mutexInstance);
     if (!g_pInstance)
         g_pInstance = new (std::nothrow) PointCloudRenderManager;
     return g_pInstance;
@@ -41,7 +40,7 @@ PointCloudRenderManager* PointCloudRenderManager::Instance()
 
 void PointCloudRenderManager::ReleaseInstance()
 {
-    QMutexLocker lock(&g_mutexInstance);
+    std::lock_guard<std::mutex> lock(g_mutexInstance);
     delete g_pInstance;
     g_pInstance = nullptr;
 }

@@ -473,8 +473,7 @@ void VeskFeatureTreeView::gatherNotice(const ValueNotice& notice)
         m_bFlushPosted = true;
     }
     if (post)
-        QMetaObject::invokeMethod(
-            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "scheduleFlush", Qt::QueuedConnection);
 }
 
 bool VeskFeatureTreeView::hasPendingNotices() const
@@ -575,8 +574,7 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
         m_bFlushPosted = true;
     }
     if (post)
-        QMetaObject::invokeMethod(
-            this, [this] { scheduleFlush(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "scheduleFlush", Qt::QueuedConnection);
 }
 
 void VeskFeatureTreeView::itemSpecialInfoChanged(long cameraId, VeskPropertyTreeItem* item, int special)

@@ -224,8 +224,11 @@ private:
     // Gathers a notice raised on a reader thread.
     void gatherNotice(const ValueNotice& notice);
     // Carries out a slice now, or, in a flood, once kNoticeGapMs have passed
-    // since the last one.
-    void scheduleFlush();
+    // since the last one. Posted by name from the reader threads: a posted
+    // functor would be made on the reader's thread and read on the GUI
+    // thread through Qt's event queue, an ordering the race checker cannot
+    // see.
+    Q_INVOKABLE void scheduleFlush();
     // Carries out gathered notices, all of them or one slice, and asks for
     // the next slice while some are left.
     void flushValueNotices(bool all);
