@@ -53,6 +53,8 @@ void VeskLUTThread::stopAndWait()
 {
     m_bStop = true;
     wait();
+    // What the run wrote (the point table among it) is the caller's now.
+    VeskRaceCheck::joined(this);
     m_bStop = false;
 }
 
@@ -69,6 +71,7 @@ bool VeskLUTThread::SetThreadType(int type)
     if (type == m_nThreadType.load() && (m_bBusy.load() || isRunning()))
         return false;
     wait();
+    VeskRaceCheck::joined(this);
     m_nThreadType = type;
     return true;
 }
