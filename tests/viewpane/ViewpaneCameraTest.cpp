@@ -13,6 +13,7 @@
 #include "TempDataRoot.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -82,6 +83,18 @@ WindowCensus census(const QImage& img)
         }
     return c;
 }
+
+// Counts the paint events Qt sends a widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 class ViewpaneCamera : public ::testing::Test {
 protected:
@@ -241,15 +254,20 @@ TEST_F(ViewpaneCamera, CloudIsTheRenderersDrawingNotQtsBackground)
             return census(shot).lit > 100;
         },
         10000));
-    // Qt repaints the whole window: the label's window keeps the drawing.
+    // Qt repaints the whole window: it paints nothing into the label's
+    // window, which keeps the drawing.
+    PaintCount painted;
+    label->installEventFilter(&painted);
     m_window.repaint();
     label->repaint();
+    label->update();
     QTest::qWait(300);
     shot = readWindow(window, label->width(), label->height());
     const WindowCensus c = census(shot);
     EXPECT_GT(c.lit, 100);
     EXPECT_GT(c.dark, shot.width() * shot.height() / 4);
     EXPECT_EQ(c.light, 0);
+    EXPECT_EQ(painted.paints, 0);
     EXPECT_TRUE(shot.save(shotPath("cloud")));
     EXPECT_EQ(Render3DSim_DestroyedHandleCalls(), 0u);
 }
