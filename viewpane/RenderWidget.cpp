@@ -49,12 +49,15 @@ struct ProfileStyle {
     const char* labelSheet;
 };
 
+// Three-component colours are written rgb(): Qt's style sheets drop an
+// rgba() without its alpha, and the label would lose its border and text
+// colour.
 const ProfileStyle kDarkStyle { "#272829", "#121212", "#BEBEBE", "#0F0F0F", 0.6, "#0F0F0F", "#0BC537",
-    "#DisplayPos{border:1px solid rgba(213,213,213);font-size:14px;font-family: Microsoft YaHei;color: "
-    "rgba(255,255,255);background-color:transparent;}" };
+    "#DisplayPos{border:1px solid rgb(213,213,213);font-size:14px;font-family: Microsoft YaHei;color: "
+    "rgb(255,255,255);background-color:transparent;}" };
 const ProfileStyle kLightStyle { "#E2E2E2", "#919191", "#808080", "#979797", 0.4, "#979797", "#0BC537",
-    "#DisplayPos{border:1px solid rgba(145,145,145);font-size:12px;font-family: Microsoft YaHei;color: "
-    "rgba(128,128,128);background-color:transparent;}" };
+    "#DisplayPos{border:1px solid rgb(145,145,145);font-size:12px;font-family: Microsoft YaHei;color: "
+    "rgb(128,128,128);background-color:transparent;}" };
 
 } // namespace
 
@@ -301,12 +304,14 @@ void RenderWidget::RenderImage()
             }
             m_bResultInFlight = true;
             ++m_nHandedOver;
+            m_nHandedOverFrameNum = frame.nFrameNum;
             VeskRaceCheck::handOver(&m_bResultInFlight);
             emit SigImageUpdate(image);
         } else if (type == RENDER_DISPLAY_PROFILE) {
             data.unlock();
             m_bResultInFlight = true;
             ++m_nHandedOver;
+            m_nHandedOverFrameNum = frame.nFrameNum;
             emit SigProfileUpdate();
             RenderSleep(kProfilePauseMs);
         } else if (isPointCloudType(type)) {

@@ -203,6 +203,9 @@ public:
     quint64 RenderedFrameCount() const { return m_nRenderedFrames.load(); }
     quint64 HandedOverCount() const { return m_nHandedOver.load(); }
     bool IsResultInFlight() const { return m_bResultInFlight.load(); }
+    // The frame number of the result being handed over, for a slot
+    // connected directly to SigImageUpdate or SigProfileUpdate.
+    qint64 HandedOverFrameNumber() const { return m_nHandedOverFrameNum.load(); }
 
 signals:
     void SigDrawROIDone(const QRectF& rect, float fAngle);
@@ -283,4 +286,5 @@ private:
     std::atomic<bool> m_bResultInFlight { false };
     std::atomic<quint64> m_nRenderedFrames { 0 };
     std::atomic<quint64> m_nHandedOver { 0 };
+    std::atomic<qint64> m_nHandedOverFrameNum { -1 };
 };

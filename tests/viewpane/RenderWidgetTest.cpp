@@ -288,9 +288,9 @@ TEST_P(Styles, ColoursLabelAndTicks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Styles,
-    ::testing::Values(StyleCase { "Dark", 0, "rgba(213,213,213)", true },
-        StyleCase { "Light", 1, "rgba(145,145,145)", true },
-        StyleCase { "DarkWithoutTicks", 2, "rgba(213,213,213)", false },
+    ::testing::Values(StyleCase { "Dark", 0, "rgb(213,213,213)", true },
+        StyleCase { "Light", 1, "rgb(145,145,145)", true },
+        StyleCase { "DarkWithoutTicks", 2, "rgb(213,213,213)", false },
         StyleCase { "UnknownChangesNothing", 9, nullptr, true }),
     [](const auto& i) { return std::string(i.param.name); });
 
