@@ -227,7 +227,7 @@ void DisplayProfileWidget::ClearData()
 {
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
-            this, [this]() { ClearData(); }, Qt::QueuedConnection);
+            this, VeskRaceCheck::posted([this]() { ClearData(); }), Qt::QueuedConnection);
         return;
     }
     {

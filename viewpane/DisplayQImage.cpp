@@ -1,5 +1,7 @@
 #include "DisplayQImage.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,8 +64,9 @@ void DisplayQImage::SetImage(const QImage& image)
     if (QThread::currentThread() == thread()) {
         RefitOnGuiThread(sizeChanged);
     } else {
-        QMetaObject::invokeMethod(
-            this, [this, sizeChanged]() { RefitOnGuiThread(sizeChanged); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this,
+            VeskRaceCheck::posted([this, sizeChanged]() { RefitOnGuiThread(sizeChanged); }),
+            Qt::QueuedConnection);
     }
 }
 
@@ -103,8 +106,9 @@ void DisplayQImage::SetPaintImageMode(const QImage& image)
     if (QThread::currentThread() == thread()) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     } else {
-        QMetaObject::invokeMethod(
-            this, [this]() { setAttribute(Qt::WA_OpaquePaintEvent, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this,
+            VeskRaceCheck::posted([this]() { setAttribute(Qt::WA_OpaquePaintEvent, false); }),
+            Qt::QueuedConnection);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "DrawZoomShapeWidget.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -154,8 +156,7 @@ void DisplayZoomShapeWidget::RequestRepaint()
     if (QThread::currentThread() == thread()) {
         update();
     } else {
-        QMetaObject::invokeMethod(
-            this, [this]() { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, VeskRaceCheck::posted([this]() { update(); }), Qt::QueuedConnection);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "DrawImageShapeModel.h"
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -149,7 +151,7 @@ void DrawImageShapeModel::UpdateDisplay()
     if (QThread::currentThread() == thread()) {
         repaint();
     } else {
-        QMetaObject::invokeMethod(this, repaint, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, VeskRaceCheck::posted(repaint), Qt::QueuedConnection);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -71,4 +73,22 @@ public:
     void take() const { takeOver(this); }
 };
 
+// A functor handed to a queued call (QMetaObject::invokeMethod with a
+// functor): Qt moves it into its call object on the sending thread and runs
+// it on the receiving one, ordered under its own lock. Wrapped by `posted`,
+// the checker hears of that move once the functor is in place, and the call
+// takes it over before it reads what the functor holds.
+template <typename F> struct Posted {
+    F call;
+    Carried mark;
+    void operator()()
+    {
+        mark.take();
+        call();
+    }
+};
+template <typename F> Posted<F> posted(F f)
+{
+    return Posted<F> { std::move(f), Carried() };
+}
 } // namespace VeskRaceCheck
