@@ -41,8 +41,10 @@ public:
     // the whole image or outside it.
     bool GetRangeValue(int x, int y, int* value);
 
-    // For tests: the tip label.
+    // For tests: the tip label, whether it may show, and its unit text.
     QLabel* PosLabel() const { return m_pPosLabel; }
+    bool GetShowPosLabelSign() const { return m_bShowPosLabel; }
+    QString DepthTipUnitText() const { return m_strDepthUnit; }
 
 signals:
     void SigUpdatePos(QPoint pos);

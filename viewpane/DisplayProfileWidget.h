@@ -78,6 +78,7 @@ public:
 
     CustomPlotCanvas* Canvas() const { return m_pCanvas; }
     QLabel* PosLabel() const { return m_pPosLabel; }
+    bool GetShowPosLabel() const { return m_bShowPosLabel; }
     QwtPlotCurve* ProfileCurve() const { return m_pCurve; }
     QwtPlotCurve* PosCurve() const { return m_pPosCurve; }
     QwtPlotCurve* FilterLeftCurve() const { return m_pFilterLeftCurve; }

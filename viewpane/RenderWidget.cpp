@@ -3,6 +3,7 @@
 #include "CustomPlotCanvas.h"
 #include "CustomScaleDraw.h"
 #include "DataProcess.h"
+#include "DisplayImageWithPosWidget.h"
 #include "DisplayProfileWidget.h"
 #include "DrawImageShapeModel.h"
 #include "DrawZoomShapeWidget.h"
@@ -84,7 +85,7 @@ bool RenderWidget::Init()
     m_pImageContainer = new (std::nothrow) QWidget(this);
     if (!m_pImageContainer)
         return false;
-    m_pImageView = new (std::nothrow) DrawZoomShapeWidget(m_pImageContainer);
+    m_pImageView = new (std::nothrow) DisplayImageWithPosWidget(m_pImageContainer);
     m_pProfileWidget = m_pImageView ? new (std::nothrow) DisplayProfileWidget(this) : nullptr;
     m_p3DLabel = m_pProfileWidget ? new (std::nothrow) QLabel(this) : nullptr;
     m_pLayout = m_p3DLabel ? new (std::nothrow) QHBoxLayout() : nullptr;
@@ -270,6 +271,11 @@ void RenderWidget::RenderImage()
                 // never retried, it counts as done.
                 m_nLastFrameNum = frame.nFrameNum;
                 frame.pData = nullptr;
+            } else if (DisplayType() == RENDER_DISPLAY_IMAGE) {
+                // The raw frame, depth values and all, for the value tip:
+                // only its buffer is touched here, under the view's lock.
+                m_pImageView->UpdateData(reinterpret_cast<const char*>(frame.pData),
+                    frame.nDataLen > unsigned(INT32_MAX) ? 0 : int(frame.nDataLen), frame.nPixelType);
             }
         }
         if (!frame.pData) {
@@ -539,16 +545,17 @@ void RenderWidget::SetProfileStyle(_PROFILE_WIDGET_STYLE_ style)
 
 void RenderWidget::SetTipLabelVisible(bool visible)
 {
-    // The image view keeps no value tip here; only the plot has a label.
-    if (DisplayType() == RENDER_DISPLAY_PROFILE && m_pProfileWidget)
+    const int type = DisplayType();
+    if (type == RENDER_DISPLAY_IMAGE && m_pImageView)
+        m_pImageView->SetShowPosLabelSign(visible);
+    else if (type == RENDER_DISPLAY_PROFILE && m_pProfileWidget)
         m_pProfileWidget->SetShowPosLabel(visible);
 }
 
 void RenderWidget::SetDepthTipLabelUnit(_DEPTH_UNIT_TIP_ unit)
 {
-    // The unit belongs to the image view's value tip, which this view does
-    // not keep.
-    static_cast<void>(unit);
+    if (m_pImageView)
+        m_pImageView->SetDepthTipLabelUnit(unit);
 }
 
 void RenderWidget::UpdateRender()
@@ -870,6 +877,11 @@ int RenderWidget::GetFoucsArrayRectsIndex()
                                                                  : -1;
 }
 
+DrawZoomShapeWidget* RenderWidget::ImageView() const
+{
+    return m_pImageView;
+}
+
 bool RenderWidget::IsHoverShape()
 {
     return m_pImageView && m_pImageView->IsHoverShape();
@@ -877,8 +889,8 @@ bool RenderWidget::IsHoverShape()
 
 void RenderWidget::DeleteShapeAfterBtnRightClick()
 {
-    // The image view deletes a right-clicked shape itself; it offers no
-    // call to do it from outside.
+    if (m_pImageView)
+        m_pImageView->DeleteShapeAfterRightBtn();
 }
 
 void RenderWidget::SetFollowCursorRectShape(const RectShape& shape)
@@ -889,9 +901,8 @@ void RenderWidget::SetFollowCursorRectShape(const RectShape& shape)
 
 void RenderWidget::SetMouseInImagePosUpdateTimer(int ms)
 {
-    // The image view reports positions as the mouse moves; it keeps no
-    // timer to set.
-    static_cast<void>(ms);
+    if (DisplayType() == RENDER_DISPLAY_IMAGE && m_pImageView)
+        m_pImageView->SetMouseInImagePosUpdateTimer(ms);
 }
 
 void RenderWidget::SetMouseCursorTypeFilePath(_MOUSE_CURSOR_TYPE_ kind, const QString& path)

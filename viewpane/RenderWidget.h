@@ -16,6 +16,7 @@
 #include <mutex>
 
 class DataProcess;
+class DisplayImageWithPosWidget;
 class DisplayProfileWidget;
 class DrawImageShapeModel;
 class DrawMaskEraserImageWidget;
@@ -42,13 +43,16 @@ class ShowDrawCursorLabel;
 //   m_mutexData   the converter: the render thread's SetData and
 //                 conversions, the GUI thread's profile read and depth
 //                 range changes. Taken before m_mutexFrame, never after.
+//   the view's value buffer, under the view's own lock: the render thread
+//                 copies each type 1 frame into it for the value tip.
 //   atomics       what the render thread needs of the widget (shown,
 //                 size, display type), kept by the GUI thread on show,
 //                 hide, resize and type change; the last frame number; and
 //                 the one image or profile handed to the GUI thread and
 //                 not yet taken there, so that conversion never runs ahead
 //                 of painting by more than one result.
-// Lock order: m_mutexData, then m_mutexFrame or the renderer manager's own.
+// Lock order: m_mutexData, then m_mutexFrame (then the view's value lock)
+// or the renderer manager's own.
 class RenderWidget : public QWidget {
     Q_OBJECT
 
@@ -192,7 +196,9 @@ public:
     void RenderImage();
 
     // The parts, for the facade's owner and tests.
-    DrawZoomShapeWidget* ImageView() const { return m_pImageView; }
+    DrawZoomShapeWidget* ImageView() const;
+    // The same view, with its position and value tip.
+    DisplayImageWithPosWidget* PosTipView() const { return m_pImageView; }
     QWidget* ImageContainer() const { return m_pImageContainer; }
     DisplayProfileWidget* ProfileWidget() const { return m_pProfileWidget; }
     QLabel* PointCloudLabel() const { return m_p3DLabel; }
@@ -250,7 +256,7 @@ private:
     int m_nRangeMin = 0;
     int m_nRangeMax = 2048;
     QWidget* m_pImageContainer = nullptr;
-    DrawZoomShapeWidget* m_pImageView = nullptr;
+    DisplayImageWithPosWidget* m_pImageView = nullptr;
     DisplayProfileWidget* m_pProfileWidget = nullptr;
     QLabel* m_p3DLabel = nullptr;
     QHBoxLayout* m_pLayout = nullptr;

@@ -3,6 +3,7 @@
 // (VKGM0001 Mono8; the 3D camera's depth as grey), as the profile, and as a
 // cloud the 3D renderer draws into the point-cloud label's own X window,
 // which Qt must leave alone. Each view is kept as a picture.
+#include "DisplayImageWithPosWidget.h"
 #include "DisplayProfileWidget.h"
 #include "RenderWidget.h"
 #include "SysFunction.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -221,6 +224,79 @@ TEST_F(ViewpaneCamera, DepthFramesShowAsGrey)
     EXPECT_GT(int(std::count_if(std::begin(levels), std::end(levels), [](int n) { return n > 0; })), 20);
     QTest::qWait(100);
     EXPECT_TRUE(m_pane.grab().save(shotPath("depth")));
+}
+
+// A depth frame loaded like a camera's: the tip under the pointer tells the
+// depth of that pixel, and a grey frame after it leaves no value to tell.
+TEST(ViewpaneDepthTip, TellsTheDepthOfTheFrameUnderThePointer)
+{
+    SetOutsideLibraryFolderForTest(TARVO_OUTPUT_DIR);
+    TempDataRoot root;
+    QWidget window;
+    window.resize(700, 560);
+    Viewpane pane(nullptr, false);
+    pane.setParent(&window);
+    pane.setGeometry(10, 10, 640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pane.SetDisplayType(RENDER_DISPLAY_IMAGE);
+    pane.StartRender();
+
+    constexpr int kW = 320;
+    constexpr int kH = 120;
+    auto depthAt = [](int x, int y) { return x * 50 + y * 3 - 4000; };
+    std::vector<std::int16_t> depth(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            depth[size_t(y) * kW + x] = std::int16_t(depthAt(x, y));
+    _RENDER_FRAME_INFO_ r;
+    r.pData = reinterpret_cast<unsigned char*>(depth.data());
+    r.nPixelType = VESK_PIXEL_Coord3D_C16;
+    r.nWidth = kW;
+    r.nHeight = kH;
+    r.nDataLen = unsigned(depth.size() * sizeof(std::int16_t));
+    r.nFrameNum = 1;
+    ASSERT_EQ(pane.LoadCameraImage(r), 0);
+
+    DisplayImageWithPosWidget* view = pane.InnerWidget()->PosTipView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int w = 0, h = 0;
+            view->GetImageSize(&w, &h);
+            return w == kW && h == kH;
+        },
+        10000));
+    struct Pixel {
+        int x;
+        int y;
+    };
+    for (const Pixel& p : { Pixel { 0, 0 }, Pixel { kW - 1, kH - 1 }, Pixel { 100, 60 }, Pixel { 37, 91 } }) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        int value = 0;
+        ASSERT_TRUE(view->GetRangeValue(p.x, p.y, &value));
+        EXPECT_EQ(value, depthAt(p.x, p.y));
+        // The middle of the pixel on the screen.
+        const QPoint at(int((p.x + 0.5) * view->width() / kW), int((p.y + 0.5) * view->height() / kH));
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        ASSERT_TRUE(view->PosLabel()->isVisible());
+        EXPECT_EQ(view->PosLabel()->text(),
+            QStringLiteral(" x:      %1\n y:      %2\n value:%3(um)")
+                .arg(p.x + 1)
+                .arg(p.y + 1)
+                .arg(depthAt(p.x, p.y)));
+    }
+
+    std::vector<unsigned char> grey(size_t(kW) * kH, 77);
+    r.pData = grey.data();
+    r.nPixelType = VESK_PIXEL_Mono8;
+    r.nDataLen = unsigned(grey.size());
+    r.nFrameNum = 2;
+    ASSERT_EQ(pane.LoadCameraImage(r), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qGray(pane.GetQImage().pixel(5, 5)) == 77; }, 10000));
+    int value = 0;
+    EXPECT_FALSE(view->GetRangeValue(5, 5, &value));
+    pane.StopRender();
 }
 
 TEST_F(ViewpaneCamera, ProfileFramesReachThePlot)

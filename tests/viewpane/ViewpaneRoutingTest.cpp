@@ -1,6 +1,7 @@
 // Every operation of the exported Viewpane in display types 1, 2, 3, 4 and
 // 7 against its routing table: which of the image view, the profile plot,
 // the profile shape model and the 3D renderer it reaches, or none.
+#include "DisplayImageWithPosWidget.h"
 #include "DisplayProfileWidget.h"
 #include "DrawImageShapeModel.h"
 #include "DrawZoomShapeWidget.h"
@@ -11,8 +12,10 @@
 
 #include <Render3DSim.h>
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +374,51 @@ const Route kRoutes[] = {
             return rendererCalls("Q9T_GetParam") > before ? Manager : None;
         },
         None, None, None, None },
+    Route { "SetTipLabelVisible",
+        [](Viewpane& pane, RenderWidget& w) {
+            w.ProfileWidget()->SetShowPosLabel(true);
+            pane.SetTipLabelVisible(false);
+            if (!w.PosTipView()->GetShowPosLabelSign())
+                return View;
+            return w.ProfileWidget()->GetShowPosLabel() ? None : Plot;
+        },
+        View, Plot, None, None },
+    Route { "SetDepthTipLabelUnit",
+        [](Viewpane& pane, RenderWidget& w) {
+            pane.SetDepthTipLabelUnit(DEPTH_UNIT_MM);
+            return w.PosTipView()->DepthTipUnitText() == QLatin1String("(mm)") ? View : None;
+        },
+        View, View, View, View },
+    Route { "SetMouseInImagePosUpdateTimer",
+        [](Viewpane& pane, RenderWidget& w) {
+            pane.SetMouseInImagePosUpdateTimer(7);
+            for (QTimer* t : w.ImageView()->findChildren<QTimer*>())
+                if (t->isActive() && t->interval() == 7)
+                    return View;
+            return None;
+        },
+        View, None, None, None },
+    // A right press on a rectangle of the view, then the deletion asked
+    // from outside, as a context menu does.
+    Route { "DeleteShapeAfterBtnRightClick",
+        [](Viewpane& pane, RenderWidget& w) {
+            DrawZoomShapeWidget* v = w.ImageView();
+            v->SetImage(QImage(400, 200, QImage::Format_RGB32));
+            v->setGeometry(0, 0, 400, 200);
+            v->SetAdjustRectEnable(true);
+            v->AddRect(rect(), false, kGroup, false);
+            v->SetCurrentEditType(kGroup);
+            const QPoint at(100, 40); // inside x 40..160, y 20..60
+            QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &move);
+            QMouseEvent press(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &press);
+            pane.DeleteShapeAfterBtnRightClick();
+            QVector<RectShape> rects;
+            v->GetRects(rects, kGroup);
+            return rects.isEmpty() ? View : None;
+        },
+        View, View, View, View },
     Route { "SetRenderEngine",
         [](Viewpane& pane, RenderWidget&) {
             for (int engine : { 0, 1, 5, -1 })
