@@ -295,9 +295,15 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return tr("Failed to open the file.");
-        if (file.size() > kMaxFileSize)
+        const qint64 size = file.size();
+        if (size > kMaxFileSize)
             return tr("The file is too large for a dead-pixel table.");
-        const QByteArray csv = file.read(kMaxFileSize + 1);
+        // Read by the file's own size: a buffer of the largest size taken
+        // would be allocated and given back on every import. Only a file
+        // that grew since, or one without a size, reads on to that limit.
+        QByteArray csv = file.read(size + 1);
+        if (csv.size() > size)
+            csv += file.read(kMaxFileSize + 1 - csv.size());
         file.close();
         VeskDpcTable::Import in = VeskDpcTable::fromCsv(csv, length, limits, bigEndian);
         int code = 0;

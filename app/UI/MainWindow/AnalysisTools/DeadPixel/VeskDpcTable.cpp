@@ -1,11 +1,12 @@
 #include "VeskDpcTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-bool isBlank(char c)
+inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -30,6 +31,86 @@ bool parseField(const char* begin, const char* end, long long& value)
     return true;
 }
 
+// Blanks within a line: a line feed ends the line instead.
+inline const char* skipLineBlanks(const char* p, const char* end)
+{
+    while (p < end && *p != '\n' && isBlank(*p))
+        ++p;
+    return p;
+}
+
+// The digits at p as a field's number, at most ten of them; the end of the
+// digits, or null when there are none or too many.
+inline const char* scanNumber(const char* p, const char* end, long long& value)
+{
+    const char* const first = p;
+    long long v = 0;
+    while (p < end && unsigned(*p - '0') < 10u && p - first <= 10) {
+        v = v * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == first || p - first > 10)
+        return nullptr;
+    value = v;
+    return p;
+}
+
+// The usual line, "x,y," with blanks allowed around the numbers, read in
+// one pass without looking for the line's end first. Anything else returns
+// false, and the line is then read field by field; what this takes is what
+// that reading would take.
+inline bool quickEntry(const char* line, const char* end, long long& x, long long& y, const char*& lineEnd)
+{
+    const char* p = scanNumber(skipLineBlanks(line, end), end, x);
+    if (!p)
+        return false;
+    p = skipLineBlanks(p, end);
+    if (p == end || *p != ',')
+        return false;
+    p = scanNumber(skipLineBlanks(p + 1, end), end, y);
+    if (!p)
+        return false;
+    p = skipLineBlanks(p, end);
+    if (p != end && *p != '\n') {
+        if (*p != ',')
+            return false;
+        p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!p)
+            p = end;
+    }
+    lineEnd = p;
+    return true;
+}
+
+inline const char* findLineEnd(const char* p, const char* end)
+{
+    if (p >= end)
+        return end;
+    const void* feed = std::memchr(p, '\n', size_t(end - p));
+    return feed ? static_cast<const char*>(feed) : end;
+}
+
+enum class Fields { Blank, Numbers, Other };
+
+// One line without its line feed, read field by field: the first two
+// comma-separated fields, each an unsigned decimal number with blanks
+// around it; the rest is ignored.
+Fields readFields(const char* first, const char* last, long long& x, long long& y)
+{
+    while (first < last && isBlank(*first))
+        ++first;
+    while (last > first && isBlank(last[-1]))
+        --last;
+    if (first == last)
+        return Fields::Blank;
+    const char* comma = std::find(first, last, ',');
+    if (comma == last)
+        return Fields::Other;
+    const char* secondEnd = std::find(comma + 1, last, ',');
+    return parseField(first, comma, x) && parseField(comma + 1, secondEnd, y) ? Fields::Numbers
+                                                                              : Fields::Other;
+}
+
 bool outOfRange(unsigned x, unsigned y, const VeskDpcTable::Limits& limits)
 {
     return (x != VeskDpcTable::kFree && x > limits.widthMax)
@@ -51,19 +132,39 @@ public:
         }
         m_slots.assign(size, kEmpty);
     }
-    bool contains(quint32 key) const
+    // Takes the key unless it is there already; a key is only ever
+    // refused or taken, so one probe serves both.
+    class Slot {
+    public:
+        bool taken() const { return m_taken; }
+        void take()
+        {
+            if (m_slot)
+                *m_slot = m_key;
+            else
+                *m_emptyKey = true;
+        }
+
+    private:
+        friend class EntrySet;
+        quint32* m_slot = nullptr;
+        bool* m_emptyKey = nullptr;
+        quint32 m_key = 0;
+        bool m_taken = false;
+    };
+    Slot find(quint32 key)
     {
-        if (key == kEmpty)
-            return m_hasEmptyKey;
-        return m_slots[slotOf(key)] == key;
-    }
-    void insert(quint32 key)
-    {
+        Slot slot;
+        slot.m_key = key;
         // The one key the empty mark stands for is kept apart.
-        if (key == kEmpty)
-            m_hasEmptyKey = true;
-        else
-            m_slots[slotOf(key)] = key;
+        if (key == kEmpty) {
+            slot.m_emptyKey = &m_hasEmptyKey;
+            slot.m_taken = m_hasEmptyKey;
+            return slot;
+        }
+        slot.m_slot = &m_slots[slotOf(key)];
+        slot.m_taken = *slot.m_slot == key;
+        return slot;
     }
 
 private:
@@ -97,14 +198,8 @@ char* writeNumber(char* out, unsigned value)
     return out;
 }
 
-} // namespace
-
-bool VeskDpcTable::isValidLength(long long length)
-{
-    return length > 0 && length % 4 == 0 && length <= kMaxLength;
-}
-
-void VeskDpcTable::decode(const unsigned char* e, bool bigEndian, unsigned& x, unsigned& y)
+// The conversions run once per entry: inlined into the loops.
+inline void decodeEntry(const unsigned char* e, bool bigEndian, unsigned& x, unsigned& y)
 {
     if (bigEndian) {
         x = unsigned(e[0]) << 8 | e[1];
@@ -115,7 +210,7 @@ void VeskDpcTable::decode(const unsigned char* e, bool bigEndian, unsigned& x, u
     }
 }
 
-void VeskDpcTable::encode(unsigned char* e, bool bigEndian, unsigned x, unsigned y)
+inline void encodeEntry(unsigned char* e, bool bigEndian, unsigned x, unsigned y)
 {
     if (bigEndian) {
         e[0] = (unsigned char)(x >> 8);
@@ -130,6 +225,23 @@ void VeskDpcTable::encode(unsigned char* e, bool bigEndian, unsigned x, unsigned
     }
 }
 
+} // namespace
+
+bool VeskDpcTable::isValidLength(long long length)
+{
+    return length > 0 && length % 4 == 0 && length <= kMaxLength;
+}
+
+void VeskDpcTable::decode(const unsigned char* e, bool bigEndian, unsigned& x, unsigned& y)
+{
+    decodeEntry(e, bigEndian, x, y);
+}
+
+void VeskDpcTable::encode(unsigned char* e, bool bigEndian, unsigned x, unsigned y)
+{
+    encodeEntry(e, bigEndian, x, y);
+}
+
 VeskDpcTable::Import VeskDpcTable::fromCsv(
     const QByteArray& csv, long long length, const Limits& limits, bool bigEndian)
 {
@@ -141,53 +253,48 @@ VeskDpcTable::Import VeskDpcTable::fromCsv(
     auto* table = reinterpret_cast<unsigned char*>(out.table.data());
     const char* const begin = csv.constData();
     const char* const end = begin + csv.size();
-    EntrySet seen(std::min<size_t>(size_t(entries), size_t(std::count(begin, end, '\n')) + 1));
-    // One line without its line feed; lineIndex counts blank lines too.
-    auto take = [&](const char* first, const char* last, int lineIndex) {
-        while (first < last && isBlank(*first))
-            ++first;
-        while (last > first && isBlank(last[-1]))
-            --last;
-        if (first == last)
-            return;
-        // The first two comma-separated fields; the rest is ignored.
-        const char* comma = std::find(first, last, ',');
+    // Every taken entry has a line of its own of at least two bytes; the
+    // bound keeps the set of a short file small without counting its lines.
+    EntrySet seen(std::min<size_t>(size_t(entries), size_t(csv.size()) / 2 + 1));
+    int lineIndex = 0;
+    for (const char* line = begin;; ++lineIndex) {
         long long x = -1;
         long long y = -1;
-        bool numbers = false;
-        if (comma != last) {
-            const char* secondEnd = std::find(comma + 1, last, ',');
-            numbers = parseField(first, comma, x) && parseField(comma + 1, secondEnd, y);
+        bool numbers = true;
+        const char* lineEnd = nullptr;
+        if (!quickEntry(line, end, x, y, lineEnd)) {
+            lineEnd = findLineEnd(line, end);
+            const Fields fields = readFields(line, lineEnd, x, y);
+            numbers = fields == Fields::Numbers;
+            if (fields == Fields::Blank) {
+                if (lineEnd == end)
+                    break;
+                line = lineEnd + 1;
+                continue;
+            }
         }
         if (!numbers || x > 0xFFFF || y > 0xFFFF || x > limits.widthMax || y > limits.heightMax) {
             // The header is the first line and no entry.
             if (!(lineIndex == 0 && !numbers))
                 ++out.skipped;
-            return;
+        } else {
+            EntrySet::Slot slot = seen.find(quint32(x) << 16 | quint32(y));
+            if (slot.taken()) {
+                ++out.skipped;
+            } else if (out.stored == entries) {
+                ++out.surplus;
+            } else {
+                slot.take();
+                encodeEntry(table + 4 * out.stored, bigEndian, unsigned(x), unsigned(y));
+                ++out.stored;
+            }
         }
-        const quint32 key = quint32(x) << 16 | quint32(y);
-        if (seen.contains(key)) {
-            ++out.skipped;
-            return;
-        }
-        if (out.stored == entries) {
-            ++out.surplus;
-            return;
-        }
-        seen.insert(key);
-        encode(table + 4 * out.stored, bigEndian, unsigned(x), unsigned(y));
-        ++out.stored;
-    };
-    int lineIndex = 0;
-    for (const char* line = begin;; ++lineIndex) {
-        const char* lineEnd = std::find(line, end, '\n');
-        take(line, lineEnd, lineIndex);
         if (lineEnd == end)
             break;
         line = lineEnd + 1;
     }
     for (int e = out.stored; e < entries; ++e)
-        encode(table + 4 * e, bigEndian, kFree, kFree);
+        encodeEntry(table + 4 * e, bigEndian, kFree, kFree);
     return out;
 }
 
@@ -200,7 +307,7 @@ VeskDpcTable::Export VeskDpcTable::toCsv(const QByteArray& table, const Limits& 
     auto anyOutOfRange = [&](bool order) {
         for (int e = 0; e < entries; ++e) {
             unsigned x = 0, y = 0;
-            decode(data + 4 * e, order, x, y);
+            decodeEntry(data + 4 * e, order, x, y);
             if (outOfRange(x, y, limits))
                 return true;
         }
@@ -216,7 +323,7 @@ VeskDpcTable::Export VeskDpcTable::toCsv(const QByteArray& table, const Limits& 
     char* at = std::copy(header.constBegin(), header.constEnd(), start);
     for (int e = 0; e < entries; ++e) {
         unsigned x = 0, y = 0;
-        decode(data + 4 * e, out.bigEndian, x, y);
+        decodeEntry(data + 4 * e, out.bigEndian, x, y);
         if (x > limits.widthMax || y > limits.heightMax)
             continue;
         at = writeNumber(at, x);

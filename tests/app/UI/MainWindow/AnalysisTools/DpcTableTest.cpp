@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Files, DpcImport,
             "MoreLinesThanEntries", "1,1,\n2,2,\n3,3,\n4,4,\nx\n", 2, false, { { 1, 1 }, { 2, 2 } }, 1, 2 },
         ImportCase { "BinaryJunk", QByteArray("H,Y,\n\x01\xff\xfe,\x80\n3,4,\n\xc3\xa9,1,\n\0,\0\n", 26), 2,
             false, { { 3, 4 } }, 3, 0 },
+        // Blanks inside a number, a missing or empty second field, a number
+        // glued to more text and ten or eleven digits: only whole fields of
+        // digits count, whatever follows the second one.
+        ImportCase { "FieldsOnlyWholeNumbers",
+            "H,Y,\n5 6,7,\n8,9 1,\n11,\n12,,13\n14,15x,\n16x,17,\n0000000018,19\n00000000020,21,\n"
+            "\t22\t,\v23\f,junk\r\n24 , 25",
+            6, false, { { 18, 19 }, { 22, 23 }, { 24, 25 } }, 7, 0 },
+        ImportCase { "LastLineWithoutFeed", "H,Y,\n1,2,\n3,4", 3, false, { { 1, 2 }, { 3, 4 } }, 0, 0 },
         // A big-endian camera gets its entries in its own order.
         ImportCase { "BigEndianCamera", "H,Y,\n10,20,\n", 2, true, { { 10, 20 } }, 0, 0 }),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
