@@ -146,9 +146,11 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
     // Only the common length is read, and a point without a finite x and
     // value has no place on the axes, in the label or in the scales.
     const int n = std::min(x.size(), z.size());
+    const double* const inX = x.constData();
+    const double* const inZ = z.constData();
     bool allFinite = x.size() == z.size();
     for (int i = 0; i < n && allFinite; ++i) {
-        allFinite = finitePair(x[i], z[i]);
+        allFinite = finitePair(inX[i], inZ[i]);
     }
     // The common case, a whole profile of numbers, shares the caller's data.
     QVector<double> xs = allFinite ? x : QVector<double>();
@@ -157,25 +159,30 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
         xs.reserve(n);
         zs.reserve(n);
         for (int i = 0; i < n; ++i) {
-            if (finitePair(x[i], z[i])) {
-                xs.append(x[i]);
-                zs.append(z[i]);
+            if (finitePair(inX[i], inZ[i])) {
+                xs.append(inX[i]);
+                zs.append(inZ[i]);
             }
         }
     }
     // x -> value, sorted by x, one entry per distinct x, a later point
     // overriding an earlier one. A profile normally runs along x already,
-    // so the sort is rarely needed.
-    QVector<QPointF> sorted;
-    sorted.reserve(xs.size());
+    // so the sort is rarely needed. Read through const pointers: the
+    // vectors are shared, and indexing them would check for a detach at
+    // every point.
+    const int count = xs.size();
+    const double* const px = xs.constData();
+    const double* const pz = zs.constData();
+    QVector<QPointF> sorted(count);
+    QPointF* const points = sorted.data();
     bool ascending = true;
     float zmin = -100.0f;
     float zmax = 100.0f;
-    for (int i = 0; i < xs.size(); ++i) {
-        ascending = ascending && (i == 0 || xs[i - 1] < xs[i]);
-        sorted.append(QPointF(xs[i], zs[i]));
-        zmin = std::min(zmin, static_cast<float>(zs[i]));
-        zmax = std::max(zmax, static_cast<float>(zs[i]));
+    for (int i = 0; i < count; ++i) {
+        ascending = ascending && (i == 0 || px[i - 1] < px[i]);
+        points[i] = QPointF(px[i], pz[i]);
+        zmin = std::min(zmin, static_cast<float>(pz[i]));
+        zmax = std::max(zmax, static_cast<float>(pz[i]));
     }
     if (!ascending) {
         std::stable_sort(
@@ -209,7 +216,7 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
         }
     }
     if (empty) {
-        HidePosLabel();
+        HidePosLabel(false);
         replot();
         return;
     }
@@ -220,7 +227,9 @@ void DisplayProfileWidget::UpdateData(const QVector<double>& x, const QVector<do
     }
     replot();
     m_bFirstUpdate = false;
-    UpdatePosLabel(PointerInPlot());
+    // The replot's repaint is still to come and shows the label's
+    // highlight as set now: a second replot would only redo the axes.
+    RefreshPosLabel(PointerInPlot(), false);
 }
 
 void DisplayProfileWidget::ClearData()
@@ -424,10 +433,17 @@ QPoint DisplayProfileWidget::PointerInPlot() const
 
 void DisplayProfileWidget::HidePosLabel()
 {
+    HidePosLabel(true);
+}
+
+void DisplayProfileWidget::HidePosLabel(bool replotAfter)
+{
     if (m_pPosCurve != nullptr) {
         delete m_pPosCurve;
         m_pPosCurve = nullptr;
-        replot();
+        if (replotAfter) {
+            replot();
+        }
     }
     if (m_pPosLabel != nullptr && !m_pPosLabel->geometry().contains(PointerInPlot())) {
         m_pPosLabel->hide();
@@ -436,8 +452,13 @@ void DisplayProfileWidget::HidePosLabel()
 
 void DisplayProfileWidget::UpdatePosLabel(QPoint point)
 {
+    RefreshPosLabel(point, true);
+}
+
+void DisplayProfileWidget::RefreshPosLabel(QPoint point, bool replotAfter)
+{
     if (m_pCanvas == nullptr || !rect().contains(point) || !m_bShowPosLabel || m_pPosLabel == nullptr) {
-        HidePosLabel();
+        HidePosLabel(replotAfter);
         return;
     }
     const QwtScaleMap xMap = canvasMap(QwtPlot::xBottom);
@@ -450,7 +471,7 @@ void DisplayProfileWidget::UpdatePosLabel(QPoint point)
     const auto end = std::upper_bound(
         points.cbegin(), points.cend(), xi.maxValue(), [](double v, const QPointF& p) { return v < p.x(); });
     if (first == points.cend() || first == end || !std::isfinite(px)) {
-        HidePosLabel();
+        HidePosLabel(replotAfter);
         return;
     }
     px = std::max(first->x(), std::min((end - 1)->x(), px));
@@ -468,7 +489,7 @@ void DisplayProfileWidget::UpdatePosLabel(QPoint point)
     const double zv = nearest->y();
     const QwtInterval zi = axisInterval(QwtPlot::yLeft).normalized();
     if (zv < zi.minValue() || zv > zi.maxValue()) {
-        HidePosLabel();
+        HidePosLabel(replotAfter);
         return;
     }
     const QString unit = m_bUnitMM ? QStringLiteral("mm") : QStringLiteral("um");
@@ -499,7 +520,9 @@ void DisplayProfileWidget::UpdatePosLabel(QPoint point)
         m_pPosCurve->attach(this);
     }
     m_pPosCurve->setSamples(QVector<double> { key }, QVector<double> { zv });
-    replot();
+    if (replotAfter) {
+        replot();
+    }
 }
 
 void DisplayProfileWidget::OnUpdatePosLabel(QPoint point)

@@ -100,6 +100,10 @@ protected slots:
 
 private:
     QPoint PointerInPlot() const;
+    // replotAfter false: a replot has just been asked for and its repaint
+    // is still to come.
+    void RefreshPosLabel(QPoint point, bool replotAfter);
+    void HidePosLabel(bool replotAfter);
 
     bool m_bFirstUpdate = true;
     bool m_bUnitMM = false;

@@ -63,6 +63,59 @@ TEST(ProfilePlot, StoreChangeRepaintsTheCanvasOnce)
     EXPECT_EQ(paints.count(), settled + 2);
 }
 
+// What the highlight held at each repaint of the canvas.
+class HighlightAtPaint : public QObject {
+public:
+    explicit HighlightAtPaint(DisplayProfileWidget& plot)
+        : m_plot(plot)
+    {
+        plot.canvas()->installEventFilter(this);
+    }
+    QVector<QPointF> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_plot.canvas() && event->type() == QEvent::Paint) {
+            const QwtPlotCurve* curve = m_plot.PosCurve();
+            painted.append(curve != nullptr && curve->dataSize() == 1 ? curve->sample(0) : QPointF(-1, -1));
+        }
+        return false;
+    }
+
+private:
+    DisplayProfileWidget& m_plot;
+};
+
+// With the pointer over the canvas, each update repaints the canvas once,
+// and that repaint already shows the highlight of the point now nearest.
+TEST(ProfilePlot, UpdateUnderThePointerRepaintsOnceWithTheNewHighlight)
+{
+    ProfileScene scene(50, 50, 500, 500);
+    QCursor::setPos(scene.plot.canvas()->mapToGlobal(scene.Pixel(3, 25)));
+    settle(200);
+    HighlightAtPaint paints(scene.plot);
+
+    const struct {
+        QVector<double> z;
+        QPointF highlight;
+        QString text;
+    } updates[] = {
+        { { 10, 20, 40 }, QPointF(4, 40), QStringLiteral("x:4(um)\nvalue:40(um)") },
+        { { 10, 20, 30 }, QPointF(4, 30), QStringLiteral("x:4(um)\nvalue:30(um)") },
+    };
+    for (const auto& u : updates) {
+        paints.painted.clear();
+        scene.plot.UpdateData({ 1, 2, 4 }, u.z);
+        settle(200);
+        ASSERT_EQ(paints.painted.size(), 1) << u.text.toStdString();
+        EXPECT_EQ(paints.painted[0], u.highlight);
+        EXPECT_TRUE(scene.plot.PosLabel()->isVisible());
+        EXPECT_EQ(scene.plot.PosLabel()->text(), u.text);
+    }
+    QCursor::setPos(0, 0);
+}
+
 struct LengthCase {
     const char* name;
     QVector<double> x;
