@@ -80,24 +80,30 @@ void DisplayImageWithPosWidget::UpdateData(const char* data, int length, unsigne
     }
     // A negative length copies nothing and leaves no valid data.
     const int bytes = length > 0 ? length : 0;
+    // Every frame of the image display comes here, grey and colour images
+    // too: read as 32-bit depth, four of their bytes would make a value
+    // nobody measured. Only the depth formats are read.
+    int type = 2;
+    if (pixelType == kPixelMono16 || pixelType == kPixelCoord3DC16) {
+        type = 0;
+    } else if (pixelType == kPixelC32) {
+        type = 1;
+    }
     std::lock_guard<std::mutex> lock(m_mutexData);
+    m_nValueLength = bytes;
+    m_nValueType = type;
+    // Nothing reads the bytes of a frame that is no depth: copying them
+    // would cost the render thread a frame's worth of memory traffic, and
+    // hold up the frame hand-over, for every live image.
+    if (type == 2) {
+        return;
+    }
     if (m_nValueCapacity < bytes) {
         m_pValueData = QByteArray(bytes, Qt::Uninitialized);
         m_nValueCapacity = bytes;
     }
     if (bytes > 0) {
         std::memcpy(m_pValueData.data(), data, static_cast<size_t>(bytes));
-    }
-    m_nValueLength = bytes;
-    // Every frame of the image display comes here, grey and colour images
-    // too: read as 32-bit depth, four of their bytes would make a value
-    // nobody measured. Only the depth formats are read.
-    if (pixelType == kPixelMono16 || pixelType == kPixelCoord3DC16) {
-        m_nValueType = 0;
-    } else if (pixelType == kPixelC32) {
-        m_nValueType = 1;
-    } else {
-        m_nValueType = 2;
     }
 }
 

@@ -142,6 +142,35 @@ TEST_F(PosTip, NullPointerKeepsTheData)
     EXPECT_FALSE(m_view->GetRangeValue(4, 0, &value));
 }
 
+// Grey and colour frames between depth frames show no value and leave the
+// next depth frame's values to be read in full, larger or smaller.
+TEST_F(PosTip, ImageFramesBetweenDepthFrames)
+{
+    const std::vector<std::int32_t> first { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const std::vector<std::int32_t> second { 11, 12, 13, 14, 15, 16, 17, 18 };
+    const std::vector<std::uint8_t> grey(32 * 1024, 77);
+    const std::vector<std::int16_t> shorter { -1, -2, -3, -4, -5, -6, -7, -8 };
+    int value = 0;
+    feed(first, kC32);
+    ASSERT_TRUE(m_view->GetRangeValue(3, 1, &value));
+    EXPECT_EQ(value, 8);
+    for (unsigned int imageType : { 0x01080001u, 0x02180014u }) {
+        feed(grey, imageType);
+        EXPECT_FALSE(m_view->GetRangeValue(3, 1, &value)) << imageType;
+        move(QPoint(350, 150));
+        EXPECT_EQ(shown(), QString()) << imageType;
+    }
+    feed(second, kC32);
+    ASSERT_TRUE(m_view->GetRangeValue(3, 1, &value));
+    EXPECT_EQ(value, 18);
+    feed(grey, 0x01080001u);
+    feed(shorter, kMono16);
+    ASSERT_TRUE(m_view->GetRangeValue(2, 1, &value));
+    EXPECT_EQ(value, -7);
+    move(QPoint(50, 50));
+    EXPECT_EQ(shown(), text(1, 1, "-1(um)"));
+}
+
 TEST_F(PosTip, LabelFlipsNearTheRightAndBottomEdges)
 {
     feed(k32, kC32);
