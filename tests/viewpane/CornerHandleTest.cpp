@@ -8,7 +8,9 @@
 #include <viewpane/Viewpane.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -125,12 +127,16 @@ TEST(CornerHandle, TurnsToTheClickIconWhileTheCursorIsOverItsTriangle)
     ShowDrawCursorLabel* handle = widget->DragCursorLabel();
     ASSERT_EQ(handle->pos(), QPoint(176, 126));
 
+    // The test's icons are plain red (normal) and plain blue (click).
+    const auto paintedColour = [handle] { return handle->grab().toImage().pixelColor(12, 12); };
     QCursor::setPos(handle->mapToGlobal(QPoint(20, 20)));
     handle->repaint();
     EXPECT_EQ(handle->PixmapPath(), QStringLiteral(":/Tarvo3D/Tarvo3D/ToolBar/move-click_LT.png"));
+    EXPECT_EQ(paintedColour(), QColor(0, 0, 200));
     QCursor::setPos(handle->mapToGlobal(QPoint(2, 2)));
     handle->repaint();
     EXPECT_EQ(handle->PixmapPath(), QStringLiteral(":/Tarvo3D/Tarvo3D/ToolBar/move-normal_LT.png"));
+    EXPECT_EQ(paintedColour(), QColor(200, 0, 0));
 }
 
 // A Viewpane of 200 x 150 at (100, 100) in a 600 x 400 window; mouse events
