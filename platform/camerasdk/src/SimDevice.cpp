@@ -659,6 +659,28 @@ void SimDevice::initNodes()
             }
             writeTable(base - 4 * intValue("ColorTransformationValueSelector", 0), matrix);
         }
+        // A thermal camera's per-region and per-rule values start inside
+        // their ranges: an emissivity of 0 or a recovery below its minimum
+        // is nothing a camera ships with.
+        struct FloatTable {
+            const char* name;
+            const char* selector;
+            int entries;
+            float value;
+        };
+        for (const FloatTable& t : { FloatTable { "TempRegionEmissivity", "TempRegionSelector", 22, 0.95f },
+                 FloatTable { "TempRegionTargetDistance", "TempRegionSelector", 22, 2.0f },
+                 FloatTable { "TempRegionAlarmRecoveryABSValue", "TempRegionAlarmRuleSelector", 22, 1.0f },
+                 FloatTable { "TempRegionAlarmReferenceValue", "TempRegionAlarmRuleSelector", 22, 60.0f },
+                 FloatTable {
+                     "MultiRegionAlarmRuleReferenceValue", "MultiRegionAlarmRuleSelector", 4, 10.0f } }) {
+            base = tableBase(t.name);
+            if (base < 0)
+                continue;
+            uint32_t bits = 0;
+            std::memcpy(&bits, &t.value, 4);
+            writeTable(base - 4 * intValue(t.selector, 0), std::vector<uint32_t>(size_t(t.entries), bits));
+        }
     }
     // Extra start values of the configuration, as text: integers, floats
     // or enumeration entry names.
