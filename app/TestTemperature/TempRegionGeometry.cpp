@@ -85,6 +85,12 @@ float TempRegionGeometry::RadiusToShape(int radius, int width)
 }
 
 namespace {
+// Coordinates outside the frame are shown on its edge; the record keeps them.
+QPointF clipped(const QPointF& p)
+{
+    return QPointF(qBound(0.0, p.x(), 1.0), qBound(0.0, p.y(), 1.0));
+}
+
 int truncated(double v)
 {
     if (!std::isfinite(v))
@@ -130,7 +136,7 @@ bool TempRegionGeometry::AppendShape(
     switch (roiType) {
     case ROI_ACTION_POINT: {
         PointShape point;
-        const QPointF at = ToShape(pts.first(), width, height);
+        const QPointF at = clipped(ToShape(pts.first(), width, height));
         point.dX = at.x();
         point.dY = at.y();
         StylePoint(point);
@@ -140,14 +146,14 @@ bool TempRegionGeometry::AppendShape(
     case ROI_ACTION_POLYGON: {
         PolygonShape polygon;
         for (const QPoint& p : pts)
-            polygon.vecPoints.append(ToShape(p, width, height));
+            polygon.vecPoints.append(clipped(ToShape(p, width, height)));
         out.polygons.append(polygon);
         return true;
     }
     case ROI_ACTION_LINE: {
         LineShape line;
-        const QPointF a = ToShape(pts.at(0), width, height);
-        const QPointF b = ToShape(pts.at(1), width, height);
+        const QPointF a = clipped(ToShape(pts.at(0), width, height));
+        const QPointF b = clipped(ToShape(pts.at(1), width, height));
         line.dX1 = a.x();
         line.dY1 = a.y();
         line.dX2 = b.x();
@@ -158,7 +164,7 @@ bool TempRegionGeometry::AppendShape(
     }
     default: {
         CircleShape circle;
-        const QPointF c = ToShape(pts.first(), width, height);
+        const QPointF c = clipped(ToShape(pts.first(), width, height));
         circle.dCenterX = c.x();
         circle.dCenterY = c.y();
         circle.fRadius = RadiusToShape(region.nRadius, width);

@@ -59,7 +59,8 @@ public:
     // Appends the shape of the record, of kind roiType, at the scale
     // width x height; false (nothing added) when the record has not the
     // points its kind needs, the kind is unknown or the scale is not
-    // positive. The record's enable flag is the caller's business.
+    // positive. Points outside the frame are shown on its edge. The
+    // record's enable flag is the caller's business.
     static bool AppendShape(
         const TempRegionRowParam& region, int roiType, int width, int height, Shapes& out);
     // The look of a region's point on the image.

@@ -8,6 +8,7 @@
 
 #include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QPoint>
@@ -171,6 +172,31 @@ private:
     void SetMultiAlarmParamToCamera();
     void ExecSaveResultProc(bool bClose);
 
+    // What one save writes, gathered on the GUI thread before the save job
+    // starts, so that the job touches no widget, no feature tree and none of
+    // the view's records; and the first write it saw fail. Handed to the job
+    // and back with VeskRaceCheck (the thread pool orders it inside Qt).
+    struct SavePlan {
+        qint64 cameraId = -1;
+        bool regionSelector = false; // "TempRegionSelector" was in the tree
+        qint64 regionKeep = 0; // the selector's value to put back
+        QList<qint64> regionEntries;
+        QMap<qint64, TempRegionRowParam> regions; // by entry; points snapped
+        bool ruleSelector = false;
+        qint64 ruleKeep = 0;
+        QList<qint64> ruleEntries; // by position: rule row 0, 1, ...
+        QMap<int, MultiAlarmRowParam> rules;
+        bool legend = false;
+        int osd = 0;
+        QString failedFeature; // empty while every write succeeded
+        int failedStatus = 0;
+    };
+    // Collects the edits and starts the save job; false (nothing written,
+    // the reason shown) when this camera's settings were never read.
+    bool StartSave(bool bClose);
+    void BuildSavePlan();
+    void NoteSaveFailure(const QString& feature, int status);
+
     static QPointer<TestTemperatureWidget> m_pInstance;
     static SaveFrameFn s_saveFrame;
 
@@ -212,4 +238,10 @@ private:
     QFuture<void> m_futureImage;
     std::atomic<bool> m_bStopImage { true };
     QSplitter* m_pSplitter = nullptr;
+
+    // The camera whose region settings the last load read in full; saving
+    // writes nothing into any other.
+    qint64 m_lReadCameraID = -1;
+    SavePlan m_savePlan; // GUI thread, except while the save job runs
+    QFuture<void> m_futureSave;
 };

@@ -734,8 +734,8 @@ class EntryTables:
     def enum(self, cat, name, index, entries, choices):
         self.x.enum(cat, name, choices, pvalue=self.reg(name, index, entries))
 
-    def integer(self, cat, name, index, entries, lo, hi, inc=None):
-        self.x.integer(cat, name, lo=lo, hi=hi, inc=inc, pvalue=self.reg(name, index, entries))
+    def integer(self, cat, name, index, entries, lo, hi, inc=None, pmax=None):
+        self.x.integer(cat, name, lo=lo, hi=hi, inc=inc, pmax=pmax, pvalue=self.reg(name, index, entries))
 
     def floatv(self, cat, name, index, entries, lo, hi, unit=None):
         self.x.floatv(cat, name, None, lo, hi, unit=unit, pvalue=self.reg(name, index, entries, True))
@@ -757,15 +757,21 @@ def thermal_screening(x, w, h):
     x.enum(cat, "TempRegionSelector", THERMAL_REGIONS, selected=region)
     t.boolean(cat, "TempRegionEnable", "TempRegionSelector_Val", n)
     t.integer(cat, "TempRegionPointNum", "TempRegionSelector_Val", n, 0, THERMAL_POINTS)
-    t.integer(cat, "TempRegionCenterPointPositionX", "TempRegionSelector_Val", n, 0, w - 1, 4)
-    t.integer(cat, "TempRegionCenterPointPositionY", "TempRegionSelector_Val", n, 0, h - 1, 2)
-    t.integer(cat, "TempRegionRadius", "TempRegionSelector_Val", n, 0, min(w, h) // 2, 2)
+    # Positions reach over the whole sensor, whatever size a configuration gives it.
+    x.formula("TempRegionXMax", "SW - 1", [("SW", "SensorWidth")])
+    x.formula("TempRegionYMax", "SH - 1", [("SH", "SensorHeight")])
+    x.formula("TempRegionRadiusMax", "SH / 2", [("SH", "SensorHeight")])
+    t.integer(cat, "TempRegionCenterPointPositionX", "TempRegionSelector_Val", n, 0, w - 1, 4, "TempRegionXMax")
+    t.integer(cat, "TempRegionCenterPointPositionY", "TempRegionSelector_Val", n, 0, h - 1, 2, "TempRegionYMax")
+    t.integer(cat, "TempRegionRadius", "TempRegionSelector_Val", n, 0, min(w, h) // 2, 2, "TempRegionRadiusMax")
     x.enum(cat, "TempRegionPointSelector", [("Point%d" % i, i) for i in range(THERMAL_POINTS)],
            selected=("TempRegionPointPositionX", "TempRegionPointPositionY"))
     x.formula("TempRegionPointIndex", "R * %d + P" % THERMAL_POINTS,
               [("R", "TempRegionSelector_Val"), ("P", "TempRegionPointSelector_Val")])
-    t.integer(cat, "TempRegionPointPositionX", "TempRegionPointIndex", n * THERMAL_POINTS, 0, w - 1, 4)
-    t.integer(cat, "TempRegionPointPositionY", "TempRegionPointIndex", n * THERMAL_POINTS, 0, h - 1, 2)
+    t.integer(cat, "TempRegionPointPositionX", "TempRegionPointIndex", n * THERMAL_POINTS, 0, w - 1, 4,
+              "TempRegionXMax")
+    t.integer(cat, "TempRegionPointPositionY", "TempRegionPointIndex", n * THERMAL_POINTS, 0, h - 1, 2,
+              "TempRegionYMax")
 
     alarm = ["TempRegionAlarmRuleEnable", "TempRegionAlarmRuleSource", "TempRegionAlarmRuleCondition",
              "TempRegionAlarmReferenceValue", "TempRegionAlarmRecoveryABSValue"]

@@ -130,11 +130,19 @@ TEST(ThermalGeometry, ShapesNeedTheirKindsPointsAndAScale)
     EXPECT_EQ(shapes.points[0].fPointSize, 1.0f);
     EXPECT_EQ(shapes.points[0].nCrossSize, 6);
     ASSERT_EQ(shapes.lines.size(), 1);
-    EXPECT_EQ(QPointF(shapes.lines[0].dX1, shapes.lines[0].dY1), QPointF(0.1, 0.5));
+    EXPECT_EQ(QPointF(shapes.lines[0].dX1, shapes.lines[0].dY1), QPointF(double(0.1f), 0.5));
     EXPECT_EQ(shapes.lines[0].dX2, double(1152.0f / 1280.0f));
     EXPECT_FALSE(shapes.lines[0].bInfinite);
     ASSERT_EQ(shapes.circles.size(), 1);
     EXPECT_FLOAT_EQ(shapes.circles[0].fRadius, 0.1f);
     ASSERT_EQ(shapes.polygons.size(), 1);
     EXPECT_EQ(shapes.polygons[0].vecPoints, (QVector<QPointF> { { 0, 0 }, { 1, 0 }, { 1, 1 } }));
+
+    // A camera position outside the frame is shown clipped to its edge.
+    TempRegionRowParam outside;
+    outside.listPoint = { QPoint(2000, -10) };
+    TempRegionGeometry::Shapes clipped;
+    ASSERT_TRUE(TempRegionGeometry::AppendShape(outside, ROI_ACTION_POINT, 1280, 1024, clipped));
+    EXPECT_EQ(QPointF(clipped.points[0].dX, clipped.points[0].dY), QPointF(1, 0));
+    EXPECT_EQ(outside.listPoint.first(), QPoint(2000, -10));
 }

@@ -145,8 +145,9 @@ TEST_F(ThermalTest, LoadedRegionsAreMeasuredOnTheTemperaturePlane)
             point(unsigned(i), pts[i].first, pts[i].second);
     };
     region(0, true, { { 100, 50 } });
-    region(1, false, { { 30, 30 } });
-    region(10, true, { { 10, 10 }, { 60, 10 }, { 60, 40 }, { 10, 40 } });
+    region(1, false, { { 32, 30 } });
+    // Positions step by 4 in x and 2 in y on this camera.
+    region(10, true, { { 12, 10 }, { 60, 10 }, { 60, 40 }, { 12, 40 } });
     region(20, true, { { 0, 100 }, { 20, 100 } });
     ASSERT_EQ(VESK_CC_SetEnumValue(h, "TempRegionSelector", 21), VESK_OK);
     ASSERT_EQ(VESK_CC_SetBoolValue(h, "TempRegionEnable", true), VESK_OK);
@@ -181,7 +182,7 @@ TEST_F(ThermalTest, LoadedRegionsAreMeasuredOnTheTemperaturePlane)
 
     std::vector<std::pair<int, int>> rectangle, line, disc;
     for (int y = 10; y < 40; ++y)
-        for (int x = 10; x < 60; ++x)
+        for (int x = 12; x < 60; ++x)
             rectangle.push_back({ x, y });
     for (int x = 0; x <= 20; ++x)
         line.push_back({ x, 100 });
