@@ -111,6 +111,8 @@ TestTemperatureWidget::TestTemperatureWidget(QWidget* parent)
 {
     InitWidget();
     setModal(true);
+    // The texts stand from the start, also for a camera that never gives a frame.
+    UpdateWidgetText();
     for (_VESKCC_INTVALUE_EX_T* range : { &m_stPointXRange, &m_stPointYRange, &m_stRadiusRange }) {
         *range = _VESKCC_INTVALUE_EX_T {};
         range->nCurValue = -1;
@@ -440,7 +442,9 @@ void TestTemperatureWidget::UpdateWidgetText()
         }
         m_pAlarmFeature->UpdateWidgetText();
         m_pDisplayFeature->UpdateWidgetText();
-        if (VeskFeatureTree* tree = VeskFeaturePageAccess::featureTree(long(m_lCameraID))) {
+        VeskFeatureTree* tree
+            = m_lCameraID >= 0 ? VeskFeaturePageAccess::featureTree(long(m_lCameraID)) : nullptr;
+        if (tree) {
             m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
             m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
             m_pTemperatureFeature->UpdateWidgetText();
@@ -450,7 +454,7 @@ void TestTemperatureWidget::UpdateWidgetText()
 
 void TestTemperatureWidget::onTabIndexChange(int index)
 {
-    if (index != 0 || !m_pTemperatureFeature)
+    if (index != 0 || !m_pTemperatureFeature || m_lCameraID < 0)
         return;
     if (VeskFeatureTree* tree = VeskFeaturePageAccess::featureTree(long(m_lCameraID))) {
         m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
@@ -549,7 +553,7 @@ bool TestTemperatureWidget::AskClose()
 void TestTemperatureWidget::closeEvent(QCloseEvent* event)
 {
     if (AskClose())
-        event->accept();
+        CustomMainWindow::closeEvent(event);
     else
         event->ignore();
 }
