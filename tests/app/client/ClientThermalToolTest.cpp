@@ -47,6 +47,16 @@
 
 using namespace ClientProgram;
 
+// Readable texts in the failures.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << "\n  " << texts.join(QStringLiteral("\n  ")).toStdString();
+}
+
 namespace {
 
 char g_programName[] = "Tarvo";
@@ -452,6 +462,468 @@ TEST(ClientThermalTool, RegionListAddsDeletesAndConvertsDrawnShapes)
     EXPECT_EQ(seen.pointX, QStringLiteral("100"));
     EXPECT_EQ(seen.pointY, QStringLiteral("256"));
     EXPECT_TRUE(seen.stillOpen);
+    EXPECT_TRUE(exitAsked);
+}
+
+namespace {
+
+// The settings a case writes into a camera through its task before the
+// tool reads them: one row per region slot.
+struct RegionSetting {
+    bool enable;
+    QList<QPoint> points; // a circle: its centre
+    int radius;
+    bool alarm;
+    int source, condition;
+    float reference, recovery;
+    bool max, min, avg;
+};
+
+QVector<RegionSetting> regionTable()
+{
+    QVector<RegionSetting> t;
+    for (int slot = 0; slot < 22; ++slot) {
+        RegionSetting r {};
+        if (slot < 10) {
+            r.enable = slot % 2 == 0;
+            r.points = { QPoint(40 + 80 * slot, 100 + 20 * slot) };
+        } else if (slot < 20) {
+            const int k = slot - 10;
+            r.enable = k % 2 == 1;
+            r.points = { QPoint(100 + 40 * k, 600), QPoint(140 + 40 * k, 600), QPoint(120 + 40 * k, 640) };
+        } else if (slot == 20) {
+            r.enable = true;
+            r.points = { QPoint(200, 800), QPoint(600, 800) };
+        } else {
+            r.enable = true;
+            r.points = { QPoint(640, 512) };
+            r.radius = 36;
+        }
+        r.alarm = slot % 3 == 0;
+        r.source = slot % 4;
+        r.condition = slot % 2;
+        r.reference = 30.0f + slot;
+        r.recovery = 2.0f;
+        r.max = slot % 2 == 0;
+        r.min = slot % 3 != 0;
+        r.avg = true;
+        t.append(r);
+    }
+    return t;
+}
+
+struct RuleSetting {
+    bool enable;
+    int one, two, source, condition;
+    float reference;
+};
+
+const RuleSetting kRules[4] = {
+    { true, 0, 11, 0, 0, 40.0f },
+    { false, 2, 13, 1, 1, 41.0f },
+    { true, 4, 20, 2, 0, 42.0f },
+    { false, 6, 21, 3, 1, 43.0f },
+};
+
+bool writeSettings(QCameraTask* task, const QVector<RegionSetting>& regions)
+{
+    bool ok = true;
+    for (int v = 0; v < regions.size(); ++v) {
+        const RegionSetting& r = regions[v];
+        ok = ok && task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), unsigned(v));
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("TempRegionEnable"), r.enable);
+        if (v == 21) {
+            ok = ok
+                && task->SetIntegerNodePropertyValue(
+                    QStringLiteral("TempRegionCenterPointPositionX"), r.points[0].x());
+            ok = ok
+                && task->SetIntegerNodePropertyValue(
+                    QStringLiteral("TempRegionCenterPointPositionY"), r.points[0].y());
+            ok = ok && task->SetIntegerNodePropertyValue(QStringLiteral("TempRegionRadius"), r.radius);
+        } else {
+            ok = ok
+                && task->SetIntegerNodePropertyValue(QStringLiteral("TempRegionPointNum"), r.points.size());
+            for (int i = 0; i < r.points.size(); ++i) {
+                ok = ok
+                    && task->SetEnumerationNodePropertyValue(
+                        QStringLiteral("TempRegionPointSelector"), unsigned(i));
+                ok = ok
+                    && task->SetIntegerNodePropertyValue(
+                        QStringLiteral("TempRegionPointPositionX"), r.points[i].x());
+                ok = ok
+                    && task->SetIntegerNodePropertyValue(
+                        QStringLiteral("TempRegionPointPositionY"), r.points[i].y());
+            }
+        }
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("TempRegionAlarmRuleSelector"), unsigned(v));
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("TempRegionAlarmRuleEnable"), r.alarm);
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("TempRegionAlarmRuleSource"), unsigned(r.source));
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("TempRegionAlarmRuleCondition"), unsigned(r.condition));
+        ok = ok
+            && task->SetFloatNodePropertyValue(QStringLiteral("TempRegionAlarmReferenceValue"), r.reference);
+        ok = ok
+            && task->SetFloatNodePropertyValue(QStringLiteral("TempRegionAlarmRecoveryABSValue"), r.recovery);
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(QStringLiteral("RegionDisplaySelector"), unsigned(v));
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("RegionDisplayMaxTempEnable"), r.max);
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("RegionDisplayMinTempEnable"), r.min);
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("RegionDisplayAvgTempEnable"), r.avg);
+    }
+    ok = ok && task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), 0);
+    ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("LegendDisplayEnable"), false);
+    ok = ok && task->SetEnumerationNodePropertyValue(QStringLiteral("OverScreenDisplayProcessor"), 2);
+    return ok;
+}
+
+bool writeRules(QCameraTask* task)
+{
+    bool ok = true;
+    for (unsigned r = 0; r < 4; ++r) {
+        const RuleSetting& s = kRules[r];
+        ok = ok && task->SetEnumerationNodePropertyValue(QStringLiteral("MultiRegionAlarmRuleSelector"), r);
+        ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("MultiRegionAlarmRuleEnable"), s.enable);
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("MultiRegionIndexOne"), unsigned(s.one + 1));
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("MultiRegionIndexTwo"), unsigned(s.two + 1));
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("MultiRegionAlarmRuleSource"), unsigned(s.source));
+        ok = ok
+            && task->SetEnumerationNodePropertyValue(
+                QStringLiteral("MultiRegionAlarmRuleCondition"), unsigned(s.condition));
+        ok = ok
+            && task->SetFloatNodePropertyValue(
+                QStringLiteral("MultiRegionAlarmRuleReferenceValue"), s.reference);
+    }
+    return ok && task->SetEnumerationNodePropertyValue(QStringLiteral("MultiRegionAlarmRuleSelector"), 0);
+}
+
+QString floatText(float v)
+{
+    return QString::asprintf("%.9g", double(v));
+}
+
+QString flag(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The writes of a save in the order the tool makes them: per region its
+// enable flag, its geometry and, in use, its alarm and display; the region
+// selector put back, legend, overlay; the rule walk; one load command.
+QStringList expectedSave(const QVector<RegionSetting>& regions, bool withRules)
+{
+    QStringList w;
+    auto put = [&](const char* node, const QString& value) {
+        w << QStringLiteral("%1=%2").arg(QLatin1String(node), value);
+    };
+    for (int v = 0; v < regions.size(); ++v) {
+        const RegionSetting& r = regions[v];
+        put("TempRegionSelector", QString::number(v));
+        put("TempRegionEnable", flag(r.enable));
+        if (!r.points.isEmpty()) {
+            if (v == 21) {
+                put("TempRegionCenterPointPositionX", QString::number(r.points[0].x()));
+                put("TempRegionCenterPointPositionY", QString::number(r.points[0].y()));
+                put("TempRegionRadius", QString::number(r.radius));
+            } else {
+                put("TempRegionPointNum", QString::number(r.points.size()));
+                for (int i = 0; i < r.points.size(); ++i) {
+                    put("TempRegionPointSelector", QString::number(i));
+                    put("TempRegionPointPositionX", QString::number(r.points[i].x()));
+                    put("TempRegionPointPositionY", QString::number(r.points[i].y()));
+                }
+            }
+        }
+        if (!r.enable)
+            continue;
+        put("TempRegionAlarmRuleSelector", QString::number(v));
+        put("TempRegionAlarmRuleEnable", flag(r.alarm));
+        put("TempRegionAlarmRuleSource", QString::number(r.source));
+        put("TempRegionAlarmRuleCondition", QString::number(r.condition));
+        put("TempRegionAlarmReferenceValue", floatText(r.reference));
+        put("TempRegionAlarmRecoveryABSValue", floatText(r.recovery));
+        put("RegionDisplaySelector", QString::number(v));
+        put("RegionDisplayEnable", flag(true));
+        if (v >= 10) {
+            put("RegionDisplayMaxTempEnable", flag(r.max));
+            put("RegionDisplayMinTempEnable", flag(r.min));
+        }
+        put("RegionDisplayAvgTempEnable", flag(r.avg));
+        put("RegionDisplayAlarmEnable", flag(r.alarm));
+    }
+    put("TempRegionSelector", QStringLiteral("0"));
+    put("LegendDisplayEnable", flag(false));
+    put("OverScreenDisplayProcessor", QStringLiteral("2"));
+    if (withRules) {
+        for (int r = 0; r < 4; ++r) {
+            const RuleSetting& s = kRules[r];
+            put("MultiRegionAlarmRuleSelector", QString::number(r));
+            put("MultiRegionAlarmRuleEnable", flag(s.enable));
+            put("MultiRegionIndexOne", QString::number(s.one + 1));
+            put("MultiRegionIndexTwo", QString::number(s.two + 1));
+            put("MultiRegionAlarmRuleSource", QString::number(s.source));
+            put("MultiRegionAlarmRuleCondition", QString::number(s.condition));
+            put("MultiRegionAlarmRuleReferenceValue", floatText(s.reference));
+        }
+        put("MultiRegionAlarmRuleSelector", QStringLiteral("0"));
+    }
+    put("TempControlLoad", QString());
+    return w;
+}
+
+// What the tool read into its records, as the table states it (the display
+// switches only for regions in use, maximum and minimum only for kinds
+// other than points).
+QStringList readBack(TestTemperatureWidget* tool)
+{
+    QStringList out;
+    for (int v = 0; v < 22; ++v) {
+        const TempRegionRowParam* p = record(tool, v);
+        if (!p) {
+            out << QStringLiteral("%1: none").arg(v);
+            continue;
+        }
+        QStringList pts;
+        for (const QPoint& q : p->listPoint)
+            pts << QStringLiteral("%1,%2").arg(q.x()).arg(q.y());
+        out << QStringLiteral("%1: on %2 kind %3 pts %4 r %5 alarm %6 %7 %8 %9 %10 show %11 %12 %13")
+                   .arg(v)
+                   .arg(p->bEnable)
+                   .arg(p->nROIType)
+                   .arg(pts.join(' '))
+                   .arg(v == 21 ? p->nRadius : 0)
+                   .arg(p->bAlarm)
+                   .arg(p->nAlarmSource)
+                   .arg(p->nAlarmCondition)
+                   .arg(double(p->stAlarmReference.fCurValue))
+                   .arg(double(p->stAlarmRecovery.fCurValue))
+                   .arg(p->bEnable && v >= 10 && p->bMaxTemp)
+                   .arg(p->bEnable && v >= 10 && p->bMinTemp)
+                   .arg(p->bEnable && p->bAvgTemp);
+    }
+    return out;
+}
+
+QStringList tableText(const QVector<RegionSetting>& t)
+{
+    QStringList out;
+    for (int v = 0; v < t.size(); ++v) {
+        const RegionSetting& r = t[v];
+        QStringList pts;
+        for (const QPoint& q : r.points)
+            pts << QStringLiteral("%1,%2").arg(q.x()).arg(q.y());
+        const int kind = v < 10 ? 0 : v < 20 ? 1 : v == 20 ? 2 : 3;
+        out << QStringLiteral("%1: on %2 kind %3 pts %4 r %5 alarm %6 %7 %8 %9 %10 show %11 %12 %13")
+                   .arg(v)
+                   .arg(r.enable)
+                   .arg(kind)
+                   .arg(pts.join(' '))
+                   .arg(v == 21 ? r.radius : 0)
+                   .arg(r.alarm)
+                   .arg(r.source)
+                   .arg(r.condition)
+                   .arg(double(r.reference))
+                   .arg(double(r.recovery))
+                   .arg(r.enable && v >= 10 && r.max)
+                   .arg(r.enable && v >= 10 && r.min)
+                   .arg(r.enable && r.avg);
+    }
+    return out;
+}
+
+QVector<int> enabledSlots(const QVector<RegionSetting>& t)
+{
+    QVector<int> s;
+    for (int v = 0; v < t.size(); ++v) {
+        if (t[v].enable)
+            s.append(v);
+    }
+    return s;
+}
+
+} // namespace
+
+// The camera's settings read, shown and written back: 22 regions, 4 rules
+// and the view's 5 windows, records paired with rows by key, the writes of
+// "OK" in order, a camera without a frame, without the rules, without a
+// view.
+TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
+{
+    struct {
+        bool opened = false, written = false, ran = false;
+        QStringList read;
+        QVector<int> shown;
+        int rules = 0;
+        QStringList ruleText;
+        bool windowsOfView = false;
+        int windowRegion = -1;
+        bool closedByOK = false;
+        QStringList saveLog;
+        QStringList reread;
+        bool unreadRan = false, unreadBox = false, unreadOpen = false;
+        int unreadRecords = -1;
+        uint32_t unreadWrites = 1;
+        bool secondOpened = false, secondRan = false;
+        QVector<int> secondShown;
+        int secondImageWidth = -1;
+        bool ruleBox = false, secondOpen = false;
+        int endSignals = 0;
+        int secondLoads = 0;
+        int secondTaken = -1;
+    } seen;
+    bool exitAsked = false;
+    QVector<RegionSetting> table = regionTable();
+    QVector<RegionSetting> saved = table;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString config = writeConfig(root);
+    ASSERT_FALSE(config.isEmpty());
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    const int rc = runProgram([&](QVeskMainWindow* w) {
+        long id = -1;
+        seen.opened = openCamera(w, kThermal, &id, true);
+        QCameraTask* task = seen.opened ? cameraTask(id) : nullptr;
+        seen.written = task && writeSettings(task, table) && writeRules(task);
+        if (seen.written) {
+            DisplayWindowParam* windows = viewOf(id)->GetDisplayWindowParam();
+            for (int i = 0; i < 5; ++i) {
+                windows[i].bEnable = true;
+                windows[i].nRegionID = 2 * i;
+                windows[i].nValueType = i % 4;
+            }
+            seen.ran = withTool(id, [&](TestTemperatureWidget* tool) {
+                seen.read = readBack(tool);
+                seen.shown = shownRows(tool);
+                seen.rules = tool->multiAlarms().size();
+                for (MultiAlarmRowParam* r : tool->multiAlarms())
+                    seen.ruleText << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                         .arg(r->bEnable)
+                                         .arg(r->nRegionOne)
+                                         .arg(r->nRegionTwo)
+                                         .arg(r->nAlarmSource)
+                                         .arg(r->nAlarmCondition)
+                                         .arg(double(r->stAlarmReference.fCurValue));
+                seen.windowsOfView = tool->displayWindows() == viewOf(id)->GetDisplayWindowParam();
+                seen.windowRegion = tool->displayWindows() ? tool->displayWindows()[3].nRegionID : -1;
+
+                // A record missing from the view's map (a read that failed
+                // half way) must not shift the rows after it.
+                delete tool->GetTempRegionParamMap().take(3);
+                rowWidget(tool, 4)->SetTempCheckState(false, false, false);
+                saved[4].avg = false;
+                saved[3] = RegionSetting {};
+                saved[3].source = 0;
+                saved[3].reference = 0.0f;
+                saved[3].recovery = 1.0f;
+
+                VeskSim_ClearNodeWrites(kThermal.toLatin1().constData());
+                QTest::mouseClick(tool->okButton(), Qt::LeftButton);
+                seen.closedByOK = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
+                seen.saveLog = logLines(writesOf(kThermal));
+            });
+            // A new load reads back what the dialog showed.
+            withTool(id, [&](TestTemperatureWidget* tool) { seen.reread = readBack(tool); });
+        }
+
+        // A camera listed but neither opened nor with a view: nothing read, nothing written.
+        long second = -1;
+        listedCamera(w, kNoRules, &second);
+        if (second >= 0) {
+            seen.unreadRan = withToolOf(second, [&](TestTemperatureWidget* tool) {
+                BoxAnswerer boxes;
+                seen.unreadRecords = tool->GetTempRegionParamMap().size();
+                QTest::mouseClick(tool->okButton(), Qt::LeftButton);
+                seen.unreadBox = QTest::qWaitFor(
+                    [&] { return boxes.saw(QStringLiteral("have not been read, so nothing was written")); },
+                    5000);
+                seen.unreadOpen = tool->isVisible();
+                seen.unreadWrites = VeskSim_NodeWriteCount(kNoRules.toLatin1().constData());
+            });
+        }
+
+        // The second camera opened without grabbing: no frame; its settings,
+        // not the first camera's, are shown; it has no multi-region rules.
+        seen.secondOpened = second >= 0 && openCamera(w, kNoRules, &second, false);
+        QCameraTask* secondTask = seen.secondOpened ? cameraTask(second) : nullptr;
+        QVector<RegionSetting> only(22, RegionSetting {});
+        for (RegionSetting& r : only) {
+            r.recovery = 1.0f;
+        }
+        only[1].enable = true;
+        only[1].points = { QPoint(400, 300) };
+        only[1].avg = true;
+        if (secondTask && writeSettings(secondTask, only)) {
+            seen.secondRan = withToolOf(second, [&](TestTemperatureWidget* tool) {
+                BoxAnswerer boxes;
+                int ends = 0;
+                QObject::connect(tool, &TestTemperatureWidget::SigEndSaveResult, tool, [&ends] { ++ends; });
+                seen.secondShown = shownRows(tool);
+                seen.secondImageWidth = tool->imageWidth();
+                QTest::mouseClick(tool->applyButton(), Qt::LeftButton);
+                seen.ruleBox = QTest::qWaitFor(
+                    [&] {
+                        return boxes.saw(QStringLiteral("Failed to write MultiRegionAlarmRuleSelector."));
+                    },
+                    10000);
+                QTest::qWait(500);
+                seen.endSignals = ends;
+                seen.secondOpen = tool->isVisible();
+                seen.secondLoads = countOf(writesOf(kNoRules), QStringLiteral("TempControlLoad"));
+                VESKSIM_THERMAL_REGION taken[22] {};
+                seen.secondTaken = VeskSim_ThermalRegions(kNoRules.toLatin1().constData(), taken, 22) == 22
+                    ? int(taken[1].bEnable) * 1000 + taken[1].nX[0]
+                    : -1;
+            });
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    qunsetenv("VESK_SIM_CONFIG");
+    VeskInterface::setLanguage(QString());
+    EXPECT_EQ(rc, 0);
+
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.written);
+    ASSERT_TRUE(seen.ran);
+    EXPECT_EQ(seen.read, tableText(table));
+    EXPECT_EQ(seen.shown, enabledSlots(table));
+    EXPECT_EQ(seen.rules, 4);
+    EXPECT_EQ(
+        seen.ruleText, (QStringList { "1 0 11 0 0 40", "0 2 13 1 1 41", "1 4 20 2 0 42", "0 6 21 3 1 43" }));
+    EXPECT_TRUE(seen.windowsOfView);
+    EXPECT_EQ(seen.windowRegion, 6);
+    EXPECT_TRUE(seen.closedByOK);
+    EXPECT_EQ(seen.saveLog, expectedSave(saved, true));
+    // Region 3 went out with its enable flag only: the camera keeps the rest.
+    QVector<RegionSetting> camera = table;
+    camera[4].avg = false;
+    EXPECT_EQ(seen.reread, tableText(camera));
+
+    EXPECT_TRUE(seen.unreadRan);
+    EXPECT_EQ(seen.unreadRecords, 0);
+    EXPECT_TRUE(seen.unreadBox);
+    EXPECT_TRUE(seen.unreadOpen);
+    EXPECT_EQ(seen.unreadWrites, 0u);
+
+    ASSERT_TRUE(seen.secondOpened);
+    ASSERT_TRUE(seen.secondRan);
+    EXPECT_EQ(seen.secondShown, (QVector<int> { 1 }));
+    EXPECT_TRUE(seen.ruleBox);
+    EXPECT_EQ(seen.endSignals, 1);
+    EXPECT_TRUE(seen.secondOpen);
+    EXPECT_EQ(seen.secondLoads, 1);
+    EXPECT_EQ(seen.secondTaken, 1400);
     EXPECT_TRUE(exitAsked);
 }
 
