@@ -33,9 +33,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QListWidgetItem>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -924,6 +926,185 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
     EXPECT_TRUE(seen.secondOpen);
     EXPECT_EQ(seen.secondLoads, 1);
     EXPECT_EQ(seen.secondTaken, 1400);
+    EXPECT_TRUE(exitAsked);
+}
+
+namespace {
+
+// The widget the mouse reaches at a point of the image view.
+QWidget* drawingSurface(Viewpane* view, const QPoint& at)
+{
+    QWidget* target = view->childAt(at);
+    return target ? target : view;
+}
+
+void clickAt(Viewpane* view, const QPoint& at)
+{
+    QWidget* target = drawingSurface(view, at);
+    const QPoint local = target->mapFrom(view, at);
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::qWait(30);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::qWait(60);
+}
+
+bool regionTaken(const QString& serial, int slot, VESKSIM_THERMAL_REGION* out)
+{
+    VESKSIM_THERMAL_REGION taken[22] {};
+    if (VeskSim_ThermalRegions(serial.toLatin1().constData(), taken, 22) != 22)
+        return false;
+    *out = taken[slot];
+    return taken[slot].bEnable != 0;
+}
+
+} // namespace
+
+// A user's pass: a point and a polygon added with the region buttons and
+// drawn with the mouse on the image, an alarm switched on on the Alarm tab,
+// "OK"; the camera measures those regions from then on, and the tool shows
+// them when opened again, pictured in each skin.
+TEST(ClientThermalTool, UserDrawsRegionsSetsAnAlarmAndTheCameraMeasuresThem)
+{
+    struct {
+        bool opened = false, ran = false, again = false;
+        bool drawing = false;
+        QList<QPoint> point, polygon;
+        bool alarmOn = false;
+        bool closed = false;
+        int alarmWrites = 0, loads = 0;
+        bool pointTaken = false, polygonTaken = false;
+        uint32_t polygonPoints = 0;
+        bool measured = false;
+        QVector<int> shownAgain;
+        QList<QPoint> pointAgain;
+        QStringList pictures, cut;
+    } seen;
+    bool exitAsked = false;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString config = writeConfig(root);
+    ASSERT_FALSE(config.isEmpty());
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    const int rc = runProgram([&](QVeskMainWindow* w) {
+        long id = -1;
+        seen.opened = openCamera(w, kThermal, &id, true);
+        if (!seen.opened) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        seen.ran = withTool(id, [&](TestTemperatureWidget* tool) {
+            Viewpane* view = tool->viewpane();
+            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            const QPoint c = view->rect().center();
+
+            QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
+            QTest::mouseClick(rowWidget(tool, 0)->GetEditBtn(), Qt::LeftButton);
+            seen.drawing = tool->activeEditButton() == rowWidget(tool, 0)->GetEditBtn();
+            clickAt(view, c);
+            if (TempRegionRowParam* p = record(tool, 0))
+                seen.point = p->listPoint;
+
+            QTest::mouseClick(tool->polygonButton(), Qt::LeftButton);
+            QTest::mouseClick(rowWidget(tool, 10)->GetEditBtn(), Qt::LeftButton);
+            const QPoint a = c + QPoint(-120, -80), b = c + QPoint(120, -80), d = c + QPoint(0, 100);
+            for (const QPoint& q : { a, b, d, a })
+                clickAt(view, q);
+            if (TempRegionRowParam* p = record(tool, 10))
+                seen.polygon = p->listPoint;
+
+            // The point region's own alarm, on the Alarm tab.
+            QTabBar* tabs = tool->tabWidget()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+            QListWidget* alarms = tool->alarmFeature()->listWidget();
+            QWidget* row = alarms->itemWidget(alarms->item(1));
+            auto* enable = row ? row->findChild<CustomCheckBox*>(QStringLiteral("EnableCheckBox")) : nullptr;
+            if (enable && QTest::qWaitFor([&] { return enable->isVisible(); }, 2000)) {
+                QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+                seen.alarmOn = enable->isChecked();
+            }
+
+            VeskSim_ClearNodeWrites(kThermal.toLatin1().constData());
+            QTest::mouseClick(tool->okButton(), Qt::LeftButton);
+            seen.closed = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
+            const QVector<Write> log = writesOf(kThermal);
+            seen.loads = countOf(log, QStringLiteral("TempControlLoad"));
+            for (int i = 0; i + 1 < log.size(); ++i) {
+                if (log[i].node == QLatin1String("TempRegionAlarmRuleSelector")
+                    && log[i].value == QLatin1String("0")
+                    && log[i + 1].node == QLatin1String("TempRegionAlarmRuleEnable")
+                    && log[i + 1].value == QLatin1String("1"))
+                    ++seen.alarmWrites;
+            }
+        });
+        VESKSIM_THERMAL_REGION taken {};
+        seen.pointTaken = regionTaken(kThermal, 0, &taken) && seen.point.size() == 1
+            && QPoint(taken.nX[0], taken.nY[0])
+                == QPoint(seen.point[0].x() / 4 * 4, seen.point[0].y() / 2 * 2);
+        seen.polygonTaken = regionTaken(kThermal, 10, &taken);
+        seen.polygonPoints = taken.nPoints;
+        // The camera's measurement of the polygon reaches the view's window.
+        if (QRenderWidget* v = viewOf(id)) {
+            DisplayWindowParam* windows = v->GetDisplayWindowParam();
+            windows[0].bEnable = true;
+            windows[0].nRegionID = 10;
+            windows[0].nValueType = 2;
+            seen.measured = QTest::qWaitFor([&] { return v->tempCurrentValues().contains(0); }, 5000);
+        }
+
+        seen.again = withTool(id, [&](TestTemperatureWidget* tool) {
+            seen.shownAgain = shownRows(tool);
+            if (TempRegionRowParam* p = record(tool, 0))
+                seen.pointAgain = p->listPoint;
+            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            QTest::mouseClick(tool->showAllButton(), Qt::LeftButton);
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(700);
+                const QString file
+                    = folder + QStringLiteral("/screening_tool_%1.png").arg(QLatin1String(skin.name));
+                const QRect area(tool->mapToGlobal(QPoint(0, 0)), tool->size());
+                if (QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(file))
+                    seen.pictures << file;
+                for (const QString& text : TextFit::overflows(tool))
+                    seen.cut << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), text);
+            }
+        });
+        quitFromTitleBar(w, &exitAsked);
+    });
+    qunsetenv("VESK_SIM_CONFIG");
+    VeskInterface::setLanguage(QString());
+    EXPECT_EQ(rc, 0);
+
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.drawing);
+    ASSERT_EQ(seen.point.size(), 1);
+    // The middle of the view is the middle of the fitted image.
+    EXPECT_NEAR(seen.point[0].x(), kWidth / 2, 8);
+    EXPECT_NEAR(seen.point[0].y(), kHeight / 2, 8);
+    EXPECT_EQ(seen.polygon.size(), 3);
+    EXPECT_TRUE(seen.alarmOn);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(seen.loads, 1);
+    EXPECT_EQ(seen.alarmWrites, 1);
+    EXPECT_TRUE(seen.pointTaken);
+    EXPECT_TRUE(seen.polygonTaken);
+    EXPECT_EQ(seen.polygonPoints, 3u);
+    EXPECT_TRUE(seen.measured);
+    EXPECT_TRUE(seen.again);
+    EXPECT_EQ(seen.shownAgain, (QVector<int> { 0, 10 }));
+    ASSERT_EQ(seen.pointAgain.size(), 1);
+    EXPECT_EQ(seen.pointAgain[0], QPoint(seen.point[0].x() / 4 * 4, seen.point[0].y() / 2 * 2));
+    EXPECT_EQ(seen.pictures.size(), 3);
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
     EXPECT_TRUE(exitAsked);
 }
 
