@@ -338,6 +338,28 @@ TEST_F(ScreeningTool, AFailedOrForeignSaveKeepsTheLastImageAndTheFramesScale)
     EXPECT_TRUE(QFileInfo::exists(stillFile()));
 }
 
+// The stop flag and the still image are shared with the job on the pool:
+// opened and closed again and again while frames come in, with the picture
+// read on the GUI thread meanwhile (run under ThreadSanitizer as well).
+TEST_F(ScreeningTool, StartingAndStoppingTheImageJobAgainAndAgainRacesNothing)
+{
+    ASSERT_TRUE(grabbingCamera(kThermal, "VKTH0005"));
+    int shown = 0;
+    int stopped = 0;
+    for (int run = 0; run < 8; ++run) {
+        ASSERT_TRUE(runTool(kThermal, [&](TestTemperatureWidget* tool) {
+            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            shown += tool->currentImage().isNull() ? 0 : 1;
+            // Closed at once on odd runs: the stop can come while a save runs.
+            if (run % 2 == 0)
+                QTest::qWait(40);
+        }));
+        stopped += TestTemperatureWidget::instance()->isImageJobRunning() ? 0 : 1;
+    }
+    EXPECT_EQ(shown, 8);
+    EXPECT_EQ(stopped, 8);
+}
+
 // ---- closing -------------------------------------------------------------------------------
 
 TEST_F(ScreeningTool, TheQuestionKeepsTheDialogOpenUnlessAnsweredOK)
