@@ -2821,6 +2821,34 @@ in use.</source>
         <source>Are you sure you have set the parameter?</source>
         <translation>确定已设置好参数吗？</translation>
     </message>
+    <message>
+        <source>The number of this type has reached the upper limit. Delete it first.</source>
+        <translation>该类型数量已达上限，请先删除。</translation>
+    </message>
+    <message>
+        <source>Operation Failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>确定删除？</translation>
+    </message>
+    <message>
+        <source>Waiting......</source>
+        <translation>请稍候......</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Failed to write %1.</source>
+        <translation>写入%1失败。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s screening settings have not been read, so nothing was written.</source>
+        <translation>尚未读取相机的筛查设置，未写入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>TemperatureFeature</name>
