@@ -117,6 +117,10 @@ public:
     void cOnOKClicked() override;
     void cOnCancelCliked() override;
 
+    // Binds the tool to the camera and reads its settings into the list, the
+    // image view and the pages, as StartWindows does before the dialog runs.
+    void BeforeStartWindows(qint64 lCameraID);
+
 signals:
     // A new still image is in m_imgCurrent (emitted on the image job's thread).
     void SigUpdateImage();
@@ -165,7 +169,6 @@ private:
     void ShowRecordShape(const TempRegionRowParam* pParam, bool bUpdate);
 
     // Camera settings: loading, showing, collecting and writing.
-    void BeforeStartWindows(qint64 lCameraID);
     void GetROIAndSingleAlarmAndOSD();
     void GetMultiAlarmParamByCamera();
     void GetDisplayWindowParamByClient();
