@@ -534,7 +534,10 @@ bool writeSettings(QCameraTask* task, const QVector<RegionSetting>& regions)
         const RegionSetting& r = regions[v];
         ok = ok && task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), unsigned(v));
         ok = ok && task->SetBooleanNodePropertyValue(QStringLiteral("TempRegionEnable"), r.enable);
-        if (v == 21) {
+        if (r.points.isEmpty()) {
+            ok = ok
+                && (v == 21 || task->SetIntegerNodePropertyValue(QStringLiteral("TempRegionPointNum"), 0));
+        } else if (v == 21) {
             ok = ok
                 && task->SetIntegerNodePropertyValue(
                     QStringLiteral("TempRegionCenterPointPositionX"), r.points[0].x());
