@@ -204,7 +204,8 @@ private:
     void NoteSaveFailure(const QString& feature, int status);
 
     static QPointer<TestTemperatureWidget> m_pInstance;
-    static SaveFrameFn s_saveFrame;
+    // Read by the image job on each pass; tests swap it while the job runs.
+    static std::atomic<SaveFrameFn> s_saveFrame;
 
     qint64 m_lCameraID = -1;
     QImage m_imgCurrent;
