@@ -17,6 +17,7 @@
 #include <FeatureSeamStubs.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QGetFeaturesThread.h>
 #include <QRenderWidget.h>
 #include <QTaskManager.h>
 #include <TestTemperatureWidget.h>
@@ -157,6 +158,22 @@ Setup& setup()
     return *s_setup;
 }
 
+// The tree's readers re-read every feature after a save (and page switches
+// read too); each pass waits for them, outside its timing, so that the tool
+// and the bare loops meet the same quiet camera.
+void waitReadersIdle(VeskFeatureTree* tree)
+{
+    QElapsedTimer wait;
+    wait.start();
+    auto busy = [tree] {
+        return tree->changeReader()->isRunning()
+            || (tree->fullReader()->isRunning()
+                && tree->fullReader()->FeaturesUpdateType() != FEATURES_UPDATE_POLLING);
+    };
+    while (busy() && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 double g_loadSeconds = 0, g_bareLoadSeconds = 0, g_saveSeconds = 0, g_bareSaveSeconds = 0;
 
 void ScreeningLoad(benchmark::State& state)
@@ -169,15 +186,18 @@ void ScreeningLoad(benchmark::State& state)
     QElapsedTimer clock;
     qint64 ns = 0;
     for (auto _ : state) {
+        waitReadersIdle(s.panel.tree);
         clock.start();
         s.tool->BeforeStartWindows(kCameraId);
-        ns += clock.nsecsElapsed();
+        const qint64 pass = clock.nsecsElapsed();
+        ns += pass;
+        state.SetIterationTime(double(pass) / 1e9);
     }
     g_loadSeconds = double(ns) / 1e9 / double(state.iterations());
     state.counters["regions"] = s.tool->GetTempRegionParamMap().size();
     state.counters["rules"] = s.tool->multiAlarms().size();
 }
-BENCHMARK(ScreeningLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(ScreeningLoad)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 // The reads of a load, as the tool makes them, nothing kept.
 void bareLoad(QCameraTask* c)
@@ -247,15 +267,18 @@ void BareLoad(benchmark::State& state)
     QElapsedTimer clock;
     qint64 ns = 0;
     for (auto _ : state) {
+        waitReadersIdle(s.panel.tree);
         clock.start();
         bareLoad(s.camera);
-        ns += clock.nsecsElapsed();
+        const qint64 pass = clock.nsecsElapsed();
+        ns += pass;
+        state.SetIterationTime(double(pass) / 1e9);
     }
     g_bareLoadSeconds = double(ns) / 1e9 / double(state.iterations());
     if (g_loadSeconds > 0)
         state.counters["tool_rate_vs_bare"] = g_bareLoadSeconds / g_loadSeconds;
 }
-BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 void ScreeningSave(benchmark::State& state)
 {
@@ -271,15 +294,18 @@ void ScreeningSave(benchmark::State& state)
     qint64 ns = 0;
     for (auto _ : state) {
         const int before = ends;
+        waitReadersIdle(s.panel.tree);
         clock.start();
         QTest::mouseClick(s.tool->applyButton(), Qt::LeftButton);
         while (ends == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        ns += clock.nsecsElapsed();
+        const qint64 pass = clock.nsecsElapsed();
+        ns += pass;
+        state.SetIterationTime(double(pass) / 1e9);
     }
     g_saveSeconds = double(ns) / 1e9 / double(state.iterations());
 }
-BENCHMARK(ScreeningSave)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(ScreeningSave)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 // The writes of a save, as the tool makes them.
 void bareSave(QCameraTask* c)
@@ -346,14 +372,17 @@ void BareSave(benchmark::State& state)
     QElapsedTimer clock;
     qint64 ns = 0;
     for (auto _ : state) {
+        waitReadersIdle(s.panel.tree);
         clock.start();
         bareSave(s.camera);
-        ns += clock.nsecsElapsed();
+        const qint64 pass = clock.nsecsElapsed();
+        ns += pass;
+        state.SetIterationTime(double(pass) / 1e9);
     }
     g_bareSaveSeconds = double(ns) / 1e9 / double(state.iterations());
     if (g_saveSeconds > 0)
         state.counters["tool_rate_vs_bare"] = g_bareSaveSeconds / g_saveSeconds;
 }
-BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 } // namespace
