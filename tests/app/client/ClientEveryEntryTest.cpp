@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -68,6 +69,7 @@ struct Walk {
     Keyboard* keys = nullptr;
     long colour = -1;
     long mono = -1;
+    QTreeWidget* colourTree = nullptr;
     QString shots;
     QString picture;
 };
@@ -1150,6 +1152,145 @@ std::vector<Entry> entries()
             : QStringLiteral("the dialog did not come up");
     });
 
+    // The device list's context menu over the grabbing colour camera.
+    add("device list context menu", "VKGC0002 grabbing", "its entries by the camera's state", [](Walk& walk) {
+        QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+        if (!row)
+            return QStringLiteral("no row");
+        QStringList texts, enabled;
+        if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                QString(), &texts, &enabled))
+            return QStringLiteral("no menu");
+        QStringList wrong;
+        const bool stop = std::any_of(enabled.begin(), enabled.end(),
+            [](const QString& t) { return t.startsWith(QStringLiteral("Stop Acquisition")); });
+        if (!stop)
+            wrong << QStringLiteral("no enabled Stop Acquisition");
+        for (const char* off : { "Modify IP", "Multicast Settings", "Dead Pixel Correction" }) {
+            if (enabled.contains(QLatin1String(off)))
+                wrong << QStringLiteral("%1 enabled while grabbing").arg(QLatin1String(off));
+        }
+        for (const char* on : { "Rename User ID", "Save GenICam XML" }) {
+            if (!enabled.contains(QLatin1String(on)))
+                wrong << QStringLiteral("%1 not offered").arg(QLatin1String(on));
+        }
+        return wrong.isEmpty()
+            ? QString()
+            : wrong.join(QStringLiteral("; ")) + QStringLiteral(" in ") + texts.join(QStringLiteral(", "));
+    });
+    const struct {
+        const char* entry;
+        const char* window;
+    } deviceDialogs[] = { { "Rename User ID", "VeskRenameUserId" }, { "Event Monitor", "VeskEventLogWidget" },
+        { "GVCP Settings", "VeskGVCPSetDlg" }, { "GVSP Settings", "VeskGVSPSetDlg" } };
+    for (const auto& d : deviceDialogs) {
+        add("device list context menu", "VKGC0002 grabbing", "the entry's window", [d](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            QStringList texts, enabled;
+            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QString(), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (!texts.contains(QLatin1String(d.entry)))
+                return QStringLiteral("not offered for this camera: %1")
+                    .arg(texts.join(QStringLiteral(", ")));
+            const bool up = opens(d.window, [&] {
+                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QLatin1String(d.entry), &texts);
+            });
+            return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
+        });
+    }
+    add("device list context menu: Stick to Top, then Cancel Sticking to Top", "VKGC0002 not on top",
+        "the camera in the settings' stay-top list, then out of it", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            auto onTop = [&] { return cfg && cfg->GetStayTopCameras().contains(kColour); };
+            for (const bool wanted : { true, false }) {
+                QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+                if (!row)
+                    return QStringLiteral("no row");
+                QStringList texts;
+                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    wanted ? QStringLiteral("Stick to Top") : QStringLiteral("Cancel Sticking to Top"),
+                    &texts);
+                if (!QTest::qWaitFor([&] { return onTop() == wanted; }, 3000))
+                    return QStringLiteral("stay-top %1 after %2")
+                        .arg(onTop())
+                        .arg(texts.join(QStringLiteral(", ")));
+            }
+            return QString();
+        });
+
+    // The feature panel's toolbar for the current camera.
+    add("feature panel toolbar: Import, Export, FileAccess", "VKGC0002 current and grabbing", "disabled",
+        [](Walk& walk) {
+            if (!makeCurrent(walk.colour))
+                return QStringLiteral("not current");
+            for (const char* name : { "VeskFeatureImport", "VeskFeatureExport", "VeskFeatureFileAccess" }) {
+                CustomPushButton* b = mainButton(walk.w, name);
+                if (!b || !b->isVisible())
+                    return QStringLiteral("no %1").arg(QLatin1String(name));
+                if (b->isEnabled())
+                    return QStringLiteral("%1 enabled while grabbing").arg(QLatin1String(name));
+            }
+            return QString();
+        });
+    add("feature panel toolbar: User Set Control", "VKGC0002 current and grabbing", "the user set dialog",
+        [](Walk& walk) {
+            QString why;
+            const bool up
+                = opens("VeskFeatureSaveWidget", [&] { why = clickMain(walk.w, "VeskFeatureSave"); });
+            if (!why.isEmpty())
+                return why;
+            return up ? QString() : QStringLiteral("the dialog did not come up");
+        });
+    add("feature panel toolbar: FileAccess", "VKGC0002 current and stopped", "the file access dialog",
+        [](Walk& walk) {
+            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            CustomPushButton* b = mainButton(walk.w, "VeskFeatureFileAccess");
+            QTest::qWaitFor([&] { return b && b->isEnabled(); }, 3000);
+            const bool up
+                = opens("VeskFileAccessDialog", [&] { why = clickMain(walk.w, "VeskFeatureFileAccess"); });
+            // Grabbing again for the rows after.
+            // The toolbar may still be hidden by the dialog that just went.
+            QString again;
+            for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
+                QTest::qWait(300);
+                again = clickView(walk, walk.colour, "VeskGrabbing");
+                QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
+            }
+            if (!why.isEmpty())
+                return why;
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
+        });
+    add("feature panel toolbar: Langue", "the feature names in English",
+        "the feature-name language turns, and back", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            if (!cfg)
+                return QStringLiteral("no settings");
+            const QString before = cfg->m_strFeatureLangue;
+            QString why = clickMain(walk.w, "VeskFeatureLangue");
+            if (!why.isEmpty())
+                return why;
+            const QString turned = cfg->m_strFeatureLangue;
+            QTest::qWait(300);
+            why = clickMain(walk.w, "VeskFeatureLangue");
+            if (!why.isEmpty())
+                return why;
+            if (turned == before)
+                return QStringLiteral("stayed %1").arg(before);
+            return cfg->m_strFeatureLangue == before
+                ? QString()
+                : QStringLiteral("not back: %1").arg(cfg->m_strFeatureLangue);
+        });
+
     // The exit question refused: everything runs on.
     add("File > Exit, answered Cancel", "cameras grabbing", "the window stays and the cameras grab",
         [](Walk& walk) {
@@ -1235,6 +1376,8 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
         setup.opened = true;
         for (const auto& c : cameras) {
             QTreeWidget* tree = listedCamera(w, c.serial, c.id);
+            if (c.serial == kColour)
+                walk.colourTree = tree;
             const long id = *c.id;
             bool open = tree && doubleClickRow(tree, c.serial)
                 && QTest::qWaitFor([&] { return connected(id); }, 10000)
