@@ -15,6 +15,7 @@
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
+#include "VeskMultiFrameSelectWidget.h"
 #include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
 
@@ -30,6 +31,8 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -47,6 +50,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace ClientProgram;
@@ -1336,7 +1340,9 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
         ASSERT_TRUE(image.save(picture));
     }
 
-    LogKeeper log;
+    // Kept from the window's start on: the start-up installs its own log
+    // handler before.
+    std::optional<LogKeeper> log;
     struct Result {
         QString row;
         QString why;
@@ -1352,6 +1358,7 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
     const std::vector<Entry> table = entries();
 
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        log.emplace();
         Walk walk;
         walk.w = w;
         walk.keys = &keys;
@@ -1444,6 +1451,7 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
     int argc = 1;
     char* argv[] = { g_programName, nullptr };
     const int code = VeskStartup::run(argc, argv);
+    log.reset();
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
     EXPECT_EQ(code, 0);
@@ -1459,11 +1467,199 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
     EXPECT_TRUE(exitAsked);
     // No entry passed over a part of the program as missing.
     QStringList missing;
+    EXPECT_FALSE(LogKeeper::lines().isEmpty());
     for (const QString& line : LogKeeper::lines()) {
         if (line.contains(QStringLiteral("not in the program yet")))
             missing << line;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
+}
+
+namespace {
+
+// Where the quitting run leaves its settings file for the next start.
+const QString kHandedOver = QStringLiteral(TARVO_TEST_OUTPUT_DIR "/LocalConfig.ini");
+
+QString settingsFile(const TempDataRoot& root)
+{
+    return root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini"));
+}
+
+// One start of the program; the log is kept from the window's start on (the
+// start-up installs its own log handler before).
+int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAsked)
+{
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    std::optional<LogKeeper> log;
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        log.emplace();
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+        QTest::qWait(300);
+        walk(w);
+        quitFromTitleBar(w, exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    const int code = VeskStartup::run(argc, argv);
+    log.reset();
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+    return code;
+}
+
+} // namespace
+
+// Quit from the title bar with the tools open over a grabbing camera: the
+// exit question, an orderly shut-down, and the choices the run made (the
+// division, the display rate, the camera kept on top) in the settings file.
+TEST(ClientEveryEntry, QuitWithTheToolsOpenKeepsWhatTheyStored)
+{
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    struct {
+        bool divided = false;
+        bool grabbing = false;
+        QStringList open;
+        bool sixty = false;
+        bool onTop = false;
+    } seen;
+    bool exitAsked = false;
+    const int code = runProgram(
+        [&](QVeskMainWindow* w) {
+            Walk walk;
+            walk.w = w;
+            walk.grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+            if (!walk.grid)
+                return;
+            // Four windows from the division pop-up.
+            opens(
+                "VeskMultiFrameSelectWidget", [&] { clickMain(w, "MultiFrameBtn"); },
+                [](QWidget* chooser) {
+                    if (auto* c = qobject_cast<VeskMultiFrameSelectWidget*>(chooser->window()))
+                        QTest::mouseClick(c->button(1), Qt::LeftButton);
+                });
+            seen.divided = QTest::qWaitFor([&] { return walk.grid->ceilIndexs().size() == 4; }, 3000);
+            QTreeWidget* tree = listedCamera(w, kColour, &walk.colour);
+            walk.colourTree = tree;
+            bool open = tree && doubleClickRow(tree, kColour)
+                && QTest::qWaitFor([&] { return connected(walk.colour) && viewOf(walk.colour); }, 10000);
+            if (open) {
+                QTreeWidgetItem* row = rowOf(tree, kColour);
+                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
+                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, 0)));
+                w->activateWindow();
+                QTest::qWaitForWindowActive(w);
+                open = QTest::qWaitFor([&] { return viewOf(walk.colour)->isVisible(); }, 3000);
+            }
+            seen.grabbing = open && clickView(walk, walk.colour, "VeskGrabbing").isEmpty()
+                && QTest::qWaitFor([&] { return grabbing(walk.colour) && framesOf(walk.colour) > 5; }, 5000);
+            if (!seen.grabbing)
+                return;
+            // The tools, left open.
+            clickView(walk, walk.colour, "VeskHistogram");
+            clickView(walk, walk.colour, "VeskCrossHelper");
+            clickMain(w, "StatusWidgetBtn");
+            clickMain(w, "LogsWidgetBtn");
+            chooseAgain(w, "ToolsMenu", "ToolActionCommandAction");
+            QTest::qWait(500);
+            for (const char* tool : { "VeskHistogramWidget", "VeskCrossHelperWidget", "VeskCollectionWidget",
+                     "QMessageLogMngWidget", "VeskActionCommandWidget" }) {
+                if (!shownOf(tool).isEmpty())
+                    seen.open << QLatin1String(tool);
+            }
+            seen.sixty = chooseNested(w, QStringLiteral("ViewMenu"),
+                { QStringLiteral("ViewDisplayMenu"), QStringLiteral("SixtyFpsAction") });
+            QTreeWidgetItem* row = rowOf(tree, kColour);
+            QStringList texts;
+            contextMenuAt(
+                tree->viewport(), tree->visualItemRect(row).center(), QStringLiteral("Stick to Top"), &texts);
+            seen.onTop = QTest::qWaitFor(
+                [] {
+                    return QLocalCfg::Instance()
+                        && QLocalCfg::Instance()->GetStayTopCameras().contains(kColour);
+                },
+                3000);
+        },
+        &exitAsked);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(seen.grabbing);
+    EXPECT_TRUE(seen.divided);
+    EXPECT_EQ(seen.open,
+        (QStringList { "VeskHistogramWidget", "VeskCrossHelperWidget", "VeskCollectionWidget",
+            "QMessageLogMngWidget", "VeskActionCommandWidget" }));
+    EXPECT_TRUE(seen.sixty);
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_TRUE(exitAsked);
+    // The close was asked and taken, the camera stopped and closed, and the
+    // settings saved before the window went.
+    const QStringList lines = LogKeeper::lines();
+    auto at = [&](const QString& text) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(text))
+                return i;
+        }
+        return -1;
+    };
+    const int accepted = at(QStringLiteral("Accept close Client"));
+    EXPECT_GE(accepted, 0);
+    EXPECT_GT(at(QStringLiteral("DisConnectCamera succeed")), accepted);
+    EXPECT_GT(at(QStringLiteral("Settings saved")), accepted);
+    EXPECT_GT(at(QStringLiteral("Close Client")), at(QStringLiteral("Settings saved")));
+
+    const QSettings file(settingsFile(root), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("View/FrameShowFlage")).toInt(), int(RENDER_WIDGET_LAYOUT_2X2));
+    EXPECT_EQ(file.value(QStringLiteral("Common/DisplayRate")).toInt(), 60);
+    // Kept as one text, the serial numbers separated by semicolons.
+    EXPECT_TRUE(
+        file.value(QStringLiteral("StayTop/Cameras")).toString().split(QLatin1Char(';')).contains(kColour))
+        << file.value(QStringLiteral("StayTop/Cameras")).toString().toStdString();
+    QDir().mkpath(QFileInfo(kHandedOver).path());
+    QFile::remove(kHandedOver);
+    EXPECT_TRUE(QFile::copy(settingsFile(root), kHandedOver));
+}
+
+// The next start over the settings file the quitting run left: four windows,
+// 60 fps checked, and the camera kept on top listed first.
+TEST(ClientEveryEntry, TheNextStartRestoresWhatTheQuitKept)
+{
+    ASSERT_TRUE(QFileInfo::exists(kHandedOver)) << "runs after the quitting run, which leaves the file";
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString file = settingsFile(root);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(kHandedOver, file));
+    struct {
+        int cells = -1;
+        bool sixty = false, thirty = true;
+        bool listed = false;
+        int topRow = -1;
+    } seen;
+    bool exitAsked = false;
+    const int code = runProgram(
+        [&](QVeskMainWindow* w) {
+            auto* grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+            seen.cells = grid ? grid->ceilIndexs().size() : -1;
+            if (QAction* a = menuAction(w, "SixtyFpsAction"))
+                seen.sixty = a->isChecked();
+            if (QAction* a = menuAction(w, "ThirtyFpsAction"))
+                seen.thirty = a->isChecked();
+            long id = -1;
+            QTreeWidget* tree = listedCamera(w, kColour, &id);
+            seen.listed = tree != nullptr;
+            if (QTreeWidgetItem* row = tree ? rowOf(tree, kColour) : nullptr) {
+                QTreeWidgetItem* parent = row->parent();
+                seen.topRow = parent ? parent->indexOfChild(row) : tree->indexOfTopLevelItem(row);
+            }
+        },
+        &exitAsked);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.cells, 4);
+    EXPECT_TRUE(seen.sixty);
+    EXPECT_FALSE(seen.thirty);
+    ASSERT_TRUE(seen.listed);
+    EXPECT_EQ(seen.topRow, 0);
+    EXPECT_TRUE(exitAsked);
 }
 
 int main(int argc, char** argv)
