@@ -1147,6 +1147,56 @@ std::vector<Entry> entries()
                 ? QString()
                 : QStringLiteral("Escape did not leave");
         });
+    add("hot key Ctrl+R (record), twice", "grabbing, not recording",
+        "recording starts and stops; a video file", [](Walk& walk) {
+            QCameraTask* task = cameraTask(walk.colour);
+            if (!task || !makeCurrent(walk.colour))
+                return QStringLiteral("no task or not current");
+            const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
+            hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
+            if (!QTest::qWaitFor([&] { return task->IsRecording(); }, 5000))
+                return QStringLiteral("not recording");
+            QTest::qWait(800);
+            hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
+            if (!QTest::qWaitFor([&] { return !task->IsRecording(); }, 5000))
+                return QStringLiteral("still recording");
+            return QTest::qWaitFor(
+                       [&] { return filesBelow(walk.shots, QStringLiteral("*.avi")).size() > before; }, 5000)
+                ? QString()
+                : QStringLiteral("no video file");
+        });
+    add("view toolbar in full screen: Capture and Save, then Escape on it", "one view full screen",
+        "the full-screen arrangement (50 x 50 buttons) saves a picture; Escape leaves full screen",
+        [](Walk& walk) {
+            hotKey(walk, kF4, 0);
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("not full screen");
+            // The four cells full screen; a double-click gives the one view
+            // the whole screen, with the large toolbar.
+            doubleClickView(walk.colour);
+            if (!QTest::qWaitFor([] { return fullScreenMode() == 5; }, 3000))
+                return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
+            if (!bringToolBar(walk, walk.colour))
+                return QStringLiteral("no toolbar in full screen");
+            CustomPushButton* save = viewButton(walk.colour, "VeskSaveImg");
+            if (!save || save->size() != QSize(50, 50))
+                return QStringLiteral("capture button %1 x %2")
+                    .arg(save ? save->width() : -1)
+                    .arg(save ? save->height() : -1);
+            const int before = picturesIn(walk.shots);
+            QTest::mouseClick(save, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000))
+                return QStringLiteral("no picture");
+            bringToolBar(walk, walk.colour);
+            QWidget* bar = save->window();
+            QTest::keyClick(bar, Qt::Key_Escape);
+            const bool left = QTest::qWaitFor([] { return !inFullScreen(); }, 3000);
+            // Back to the four cells for the rows after.
+            if (fullScreenMode() == 3)
+                doubleClickView(walk.colour);
+            QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
+            return left ? QString() : QStringLiteral("Escape on the toolbar did not leave full screen");
+        });
     add("hot key Ctrl+Alt+M (BuildIn)", "any", "the Build-In Control dialog", [](Walk& walk) {
         if (!walk.keys->focus(walk.w))
             return QStringLiteral("no focus");
