@@ -397,8 +397,8 @@ int picturesIn(const QString& folder)
 // Right-clicks the grid at the cell's middle; while its menu is up the
 // visible entries' texts are kept, then the entry starting with `entry` is
 // chosen (none or empty: the menu is closed). False when no menu came up.
-bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStringList* entries,
-    QStringList* enabled = nullptr)
+bool contextMenuOnce(
+    QWidget* target, const QPoint& at, const QString& entry, QStringList* entries, QStringList* enabled)
 {
     bool shown = false;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -437,6 +437,22 @@ bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStr
     QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 4000);
     delete poll.data();
     return shown;
+}
+
+// As above; asked again with the program active when no menu came up (a
+// window that just closed may have left the program inactive).
+bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (contextMenuOnce(target, at, entry, entries, enabled))
+            return true;
+        QWidget* top = target->window();
+        top->activateWindow();
+        QTest::qWaitForWindowActive(top);
+        QTest::qWait(200);
+    }
+    return false;
 }
 
 QPoint cellMiddle(VeskMultiRenderWidget* grid, int row, int column)
@@ -1256,6 +1272,34 @@ std::vector<Entry> entries()
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
+    add("device list context menu: Multicast Settings", "VKGC0002 connected, stopped",
+        "refused while grabbing; the multicast dialog once stopped", [](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            const QPoint at = walk.colourTree->visualItemRect(row).center();
+            QStringList texts, enabled;
+            contextMenuAt(walk.colourTree->viewport(), at, QString(), &texts, &enabled);
+            if (enabled.contains(QStringLiteral("Multicast Settings")))
+                return QStringLiteral("enabled while grabbing");
+            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            const bool up = opens("QMulitcastSettingDlg", [&] {
+                contextMenuAt(walk.colourTree->viewport(), at, QStringLiteral("Multicast Settings"), &texts);
+            });
+            QString again;
+            for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
+                QTest::qWait(300);
+                again = clickView(walk, walk.colour, "VeskGrabbing");
+                QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
+            }
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
+        });
     add("device list context menu: Stick to Top, then Cancel Sticking to Top", "VKGC0002 not on top",
         "the camera in the settings' stay-top list, then out of it", [](Walk& walk) {
             QLocalCfg* cfg = QLocalCfg::Instance();
