@@ -1,0 +1,1763 @@
+// Every entry of the program as a user reaches it, in this process under X
+// over the virtual cameras: VKGC0002 and VKGM0001 opened from the device list
+// and grabbing in a four-window division, a picture file opened into a third
+// cell, then one table of entries (menus of the title bar, the main toolbar,
+// the views' toolbars, the grid's and the view's context menus, the hot keys
+// sent through the X server), each row saying where it is reached, the state
+// it needs and what it must show or change, checked on the program's widgets
+// and files.
+#include "COMMONINTERFACE.h"
+#include "ClientKeyboard.h"
+#include "ClientProgram.h"
+#include "QCameraTask.h"
+#include "QLocalCfg.h"
+#include "QOptionsWidget.h"
+#include "QRenderToolBar.h"
+#include "QRenderWidget.h"
+#include "QVeskMainWindow.h"
+#include "VeskMultiFrameSelectWidget.h"
+#include "VeskMultiRenderWidget.h"
+#include "VeskStartup.h"
+
+#include "LogKeeper.h"
+#include "TempDataRoot.h"
+
+#include <basekit/VeskFunction.h>
+#include <skinkit/CustomLabel.h>
+#include <skinkit/CustomPushButton.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kColour = QStringLiteral("VKGC0002");
+const QString kMono = QStringLiteral("VKGM0001");
+
+// X key symbols of the default hot keys.
+constexpr xcb_keysym_t kF2 = 0xffbf;
+constexpr xcb_keysym_t kF3 = 0xffc0;
+constexpr xcb_keysym_t kF4 = 0xffc1;
+
+// What the rows share: the program's window and the two cameras.
+struct Walk {
+    QVeskMainWindow* w = nullptr;
+    VeskMultiRenderWidget* grid = nullptr;
+    Keyboard* keys = nullptr;
+    long colour = -1;
+    long mono = -1;
+    QTreeWidget* colourTree = nullptr;
+    QString shots;
+    QString picture;
+};
+
+// A row of the table: where the entry is reached, the state it needs, what
+// it must show or change; run does it and answers what went wrong (empty
+// when it did what it must).
+struct Entry {
+    const char* where;
+    const char* state;
+    const char* expect;
+    std::function<QString(Walk&)> run;
+};
+
+// Every shown widget of the program that inherits the class, top-level
+// windows and their children alike.
+QList<QWidget*> shownOf(const char* className)
+{
+    QList<QWidget*> out;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->inherits(className))
+            out << top;
+        for (QWidget* child : top->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->inherits(className))
+                out << child;
+        }
+    }
+    return out;
+}
+
+// Polls every 50 ms for a shown window of the class; when it comes up, look
+// sees it and it is closed (window close, which also ends a modal loop).
+// *seen turns true. The poll stops after 8 s.
+void whenShown(const char* className, std::function<void(QWidget*)> look, bool* seen)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [=] {
+        const QList<QWidget*> shown = shownOf(className);
+        if (shown.isEmpty()) {
+            if (clock->elapsed() > 8000) {
+                poll->stop();
+                poll->deleteLater();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        *seen = true;
+        QWidget* window = shown.first()->window();
+        if (look)
+            look(shown.first());
+        // Closed as the user closes it: its Cancel or Close button, else its
+        // window's close.
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            const QString text = b->text().remove(QLatin1Char('&'));
+            if (b->isVisible() && (text == QLatin1String("Cancel") || text == QLatin1String("Close"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        window->close();
+    });
+    poll->start(50);
+}
+
+// Runs the trigger with a watch for the class, and waits until the watch saw
+// it or gave up; false when it never came up.
+bool opens(
+    const char* className, const std::function<void()>& trigger, std::function<void(QWidget*)> look = {})
+{
+    bool seen = false;
+    whenShown(className, std::move(look), &seen);
+    trigger();
+    return QTest::qWaitFor([&] { return seen; }, 8000);
+}
+
+QAction* menuAction(QWidget* w, const char* name)
+{
+    return w->findChild<QAction*>(QLatin1String(name));
+}
+
+// Opens the title-bar menu and walks the submenus by their entries' object
+// names, clicking the last one. False when a menu did not come up or the
+// entry was not there and enabled.
+bool chooseNestedOnce(QWidget* window, const QString& menuName, const QStringList& path)
+{
+    QPushButton* button = nullptr;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->menu() && (b->objectName() == menuName || b->menu()->objectName() == menuName))
+            button = b;
+    }
+    if (!button)
+        return false;
+    bool chosen = false;
+    auto step = std::make_shared<int>(0);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QPointer<QTimer> poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [&chosen, poll, step, clock, path] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (clock->elapsed() > 5000) {
+            poll->stop();
+            if (menu)
+                menu->close();
+            return;
+        }
+        if (!menu || !menu->isVisible())
+            return;
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == path.at(*step) || (a->menu() && a->menu()->objectName() == path.at(*step)))
+                action = a;
+        }
+        if (!action)
+            return; // the submenu of the step before is still opening
+        const QRect at = menu->actionGeometry(action);
+        if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
+            poll->stop();
+            while (QWidget* open = QApplication::activePopupWidget())
+                open->close();
+            return;
+        }
+        QTest::mouseMove(menu, at.center());
+        if (++*step == path.size()) {
+            poll->stop();
+            chosen = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
+        } else if (action->menu()) {
+            // The submenu opens with the Right key on its entry.
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Right);
+        }
+    });
+    poll->start(60);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(100);
+    delete poll.data();
+    return chosen;
+}
+
+// As above; the click that opens the menu is given again when the menu did
+// not come up.
+bool chooseNested(QWidget* window, const QString& menuName, const QStringList& path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (chooseNestedOnce(window, menuName, path))
+            return true;
+        QTest::qWait(300);
+    }
+    return false;
+}
+
+bool chooseOnce(QWidget* w, const char* menu, const char* entry)
+{
+    return chooseMenuEntry(w, QLatin1String(menu), QLatin1String(entry));
+}
+
+// The entry chosen from its menu; the click that opens the menu is given
+// again when the menu did not come up (right after a modal window closed,
+// the title bar may still hold its press).
+bool chooseAgain(QWidget* w, const char* menu, const char* entry)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (chooseOnce(w, menu, entry))
+            return true;
+        QTest::qWait(300);
+    }
+    return false;
+}
+
+// A main-toolbar button by object name.
+CustomPushButton* mainButton(QWidget* w, const char* name)
+{
+    return w->findChild<CustomPushButton*>(QLatin1String(name));
+}
+
+QString clickMain(QWidget* w, const char* name)
+{
+    CustomPushButton* b = mainButton(w, name);
+    if (!b || !b->isVisible())
+        return QStringLiteral("no shown button %1").arg(QLatin1String(name));
+    if (!b->isEnabled())
+        return QStringLiteral("button %1 disabled").arg(QLatin1String(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QString();
+}
+
+QRenderWidget* viewOf(long id)
+{
+    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+}
+
+// The camera becomes the current one with a click on its cell's frame, as a
+// user picks a cell (the frame holds the click back a moment to tell it from
+// a double-click).
+bool makeCurrent(long id)
+{
+    if (COMMONINTERFACE::currentCameraID() == id)
+        return true;
+    QRenderWidget* view = viewOf(id);
+    if (!view)
+        return false;
+    // On the picture, clear of the frame's strip at the top, a press of
+    // which drags the cell.
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    QWidget* under = QApplication::widgetAt(at);
+    if (!under || !view->isAncestorOf(under))
+        under = view;
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
+}
+
+// In a multi-window division the view's toolbar floats and comes up when the
+// pointer enters its band, for the current camera while the program is
+// active.
+bool bringToolBar(Walk& walk, long id)
+{
+    QRenderWidget* view = viewOf(id);
+    if (!view || !makeCurrent(id))
+        return false;
+    if (!QApplication::activeWindow() || QApplication::activeWindow() != walk.w) {
+        walk.w->activateWindow();
+        QTest::qWaitForWindowActive(walk.w);
+    }
+    auto up = [&] {
+        CustomPushButton* b = viewButton(id, "VeskSaveImg");
+        return b && b->isVisible();
+    };
+    if (up())
+        return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 4)));
+        QTest::qWait(100);
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
+        if (QTest::qWaitFor(up, 1500))
+            return true;
+    }
+    return false;
+}
+
+QString clickView(Walk& walk, long id, const char* name)
+{
+    if (!bringToolBar(walk, id))
+        return QStringLiteral("the view's toolbar did not come up");
+    CustomPushButton* b = nullptr;
+    if (!QTest::qWaitFor([&] { return (b = viewButton(id, name)) && b->isEnabled(); }, 5000))
+        return QStringLiteral("no shown enabled %1").arg(QLatin1String(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QString();
+}
+
+// The zoom-rate text of the view's shown toolbar; empty when none shows it.
+QString zoomRate(long id)
+{
+    QRenderWidget* view = viewOf(id);
+    QRenderToolBar* bar = view ? view->embeddedToolBar() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->zoomRateLabel() || !bar->zoomRateLabel()->isVisible())
+        return QString();
+    return bar->zoomRateLabel()->text();
+}
+
+// A double-click on the camera's picture, which the cell's frame takes.
+void doubleClickView(long id)
+{
+    QRenderWidget* view = viewOf(id);
+    if (!view)
+        return;
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    // The grid looks where the pointer is, as for a real double-click.
+    QCursor::setPos(at);
+    QWidget* under = QApplication::widgetAt(at);
+    if (!under || !view->isAncestorOf(under))
+        under = view;
+    QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+}
+
+// A hot key as the keyboard sends it, once the program is active and its
+// window has the focus (a camera that stops or starts may take it a moment,
+// and an inactive program has no hot keys).
+void hotKey(Walk& walk, xcb_keysym_t sym, uint16_t modifiers)
+{
+    QTest::qWaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 2000);
+    walk.keys->focus(walk.w);
+    QTest::qWait(200);
+    walk.keys->press(walk.w, sym, modifiers);
+}
+
+// The zoom rate changes after the trigger.
+QString zoomChangedBy(long id, const std::function<QString()>& trigger)
+{
+    const QString before = zoomRate(id);
+    if (before.isEmpty())
+        return QStringLiteral("no zoom rate shown");
+    const QString why = trigger();
+    if (!why.isEmpty())
+        return why;
+    return QTest::qWaitFor([&] { return zoomRate(id) != before; }, 3000)
+        ? QString()
+        : QStringLiteral("the zoom rate stayed %1").arg(before);
+}
+
+QString toolTipOf(long id, const char* name)
+{
+    CustomPushButton* b = viewButton(id, name);
+    return b ? b->toolTip() : QString();
+}
+
+int picturesIn(const QString& folder)
+{
+    return filesBelow(folder, QStringLiteral("*.bmp")).size()
+        + filesBelow(folder, QStringLiteral("*.png")).size()
+        + filesBelow(folder, QStringLiteral("*.jpg")).size()
+        + filesBelow(folder, QStringLiteral("*.tif")).size()
+        + filesBelow(folder, QStringLiteral("*.raw")).size();
+}
+
+// Right-clicks the grid at the cell's middle; while its menu is up the
+// visible entries' texts are kept, then the entry starting with `entry` is
+// chosen (none or empty: the menu is closed). False when no menu came up.
+bool contextMenuOnce(
+    QWidget* target, const QPoint& at, const QString& entry, QStringList* entries, QStringList* enabled)
+{
+    bool shown = false;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QPointer<QTimer> poll = new QTimer(target);
+    QObject::connect(poll, &QTimer::timeout, target, [=, &shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (clock->elapsed() > 3000) {
+            poll->stop();
+            if (menu)
+                menu->close();
+            return;
+        }
+        if (!menu || !menu->isVisible())
+            return;
+        poll->stop();
+        shown = true;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            entries->append(a->text());
+            if (enabled && a->isEnabled())
+                enabled->append(a->text());
+            if (!entry.isEmpty() && a->text().startsWith(entry) && a->isEnabled())
+                chosen = a;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    poll->start(50);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 4000);
+    delete poll.data();
+    return shown;
+}
+
+// As above; asked again with the program active when no menu came up (a
+// window that just closed may have left the program inactive).
+bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (contextMenuOnce(target, at, entry, entries, enabled))
+            return true;
+        QWidget* top = target->window();
+        top->activateWindow();
+        QTest::qWaitForWindowActive(top);
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+QPoint cellMiddle(VeskMultiRenderWidget* grid, int row, int column)
+{
+    return QPoint((2 * column + 1) * grid->width() / 4, (2 * row + 1) * grid->height() / 4);
+}
+
+long idInCell(VeskMultiRenderWidget* grid, int row, int column)
+{
+    auto* v = qobject_cast<QRenderWidget*>(grid->renderWidget(row, column));
+    return v ? v->GetCameraID() : -1;
+}
+
+// Drags from `from` (in `source`) to the screen position `to` through the X
+// server's drag and drop: the press and first move start the platform's drag
+// loop, inside which the pointer is warped to the target and released.
+void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
+{
+    QWidget* top = source->window();
+    QWindow* window = top->windowHandle();
+    const QPoint start = source->mapTo(top, from);
+    const QPoint end = top->mapFromGlobal(to);
+    const QPoint mid = (start + end) / 2;
+    QCursor::setPos(top->mapToGlobal(start));
+    QApplication::processEvents();
+    QTimer::singleShot(150, top, [=] {
+        QCursor::setPos(top->mapToGlobal(mid));
+        QTest::mouseMove(window, mid);
+    });
+    QTimer::singleShot(300, top, [=] {
+        QCursor::setPos(to);
+        QTest::mouseMove(window, end);
+    });
+    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
+    // A drag that never ends is cancelled, so that the test fails instead of
+    // hanging.
+    auto* guard = new QTimer(top);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
+    guard->start(8000);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(12, 0));
+    QTest::mouseMove(window, start + QPoint(24, 0));
+    QTest::qWait(700);
+    delete guard;
+}
+
+// The modal error box with that text came up and was answered with OK.
+QString refusedWith(QWidget* w, const std::function<bool()>& trigger, const QString& text)
+{
+    ModalWatcher boxes(w, QStringLiteral("OK"));
+    if (!trigger())
+        return QStringLiteral("the entry was not there or disabled");
+    if (!QTest::qWaitFor([&] { return boxes.sawText(text); }, 5000))
+        return QStringLiteral("no box with \"%1\"; seen: %2")
+            .arg(text, boxes.seen().join(QStringLiteral(" | ")));
+    return QString();
+}
+
+int fullScreenMode()
+{
+    return COMMONINTERFACE::renderFullScreenMode();
+}
+
+bool inFullScreen()
+{
+    const int mode = fullScreenMode();
+    return mode == 1 || mode == 4 || mode == 5;
+}
+
+// Answers a message box that no row waits for, once it has been up for a
+// while (a row's own watcher answers sooner): its texts are kept and its OK
+// or Cancel pressed, so that a box a row did not expect fails that row
+// instead of stopping the walk.
+class StrayBoxes {
+public:
+    StrayBoxes()
+    {
+        m_timer = new QTimer(qApp);
+        QObject::connect(m_timer, &QTimer::timeout, qApp, [this] { look(); });
+        m_timer->start(250);
+    }
+    ~StrayBoxes() { delete m_timer; }
+    QStringList take()
+    {
+        QStringList out;
+        out.swap(m_seen);
+        return out;
+    }
+
+private:
+    void look()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || !top->inherits("CustomMessageBox")) {
+                continue;
+            }
+            if (top != m_box) {
+                m_box = top;
+                m_since.start();
+                continue;
+            }
+            if (m_since.elapsed() < 1500)
+                continue;
+            m_seen << textsOf(top).simplified();
+            m_box = nullptr;
+            for (const char* answer : { "OK", "Cancel" }) {
+                if (clickBoxButton(top, QLatin1String(answer)))
+                    return;
+            }
+            top->close();
+            return;
+        }
+    }
+
+    QTimer* m_timer = nullptr;
+    QPointer<QWidget> m_box;
+    QElapsedTimer m_since;
+    QStringList m_seen;
+};
+
+// The rows, in the order of the walk: each leaves the program as the next
+// one expects it.
+std::vector<Entry> entries()
+{
+    std::vector<Entry> rows;
+    auto add = [&rows](const char* where, const char* state, const char* expect,
+                   std::function<QString(Walk&)> run) {
+        rows.push_back({ where, state, expect, std::move(run) });
+    };
+
+    // File menu and the file buttons while a camera grabs.
+    for (const char* entry : { "FileOpenAction", "FileSaveAction", "FileSaveAsAction" }) {
+        add("File menu", "a camera grabbing", "the entry refused (disabled)", [entry](Walk& walk) {
+            QAction* a = menuAction(walk.w, entry);
+            if (!a)
+                return QStringLiteral("no entry %1").arg(QLatin1String(entry));
+            if (a->isEnabled() || chooseOnce(walk.w, "VeskFileMenu", entry))
+                return QStringLiteral("%1 enabled while grabbing").arg(QLatin1String(entry));
+            return QString();
+        });
+    }
+    for (const char* name : { "FileOpenBtn", "FileSaveBtn", "FileSaveAsBtn" }) {
+        add("main toolbar", "a camera grabbing", "the button disabled", [name](Walk& walk) {
+            CustomPushButton* b = mainButton(walk.w, name);
+            if (!b)
+                return QStringLiteral("no button");
+            return b->isEnabled() ? QStringLiteral("enabled while grabbing") : QString();
+        });
+    }
+    add("File > Open Image", "the selected cell shows a camera", "the entry disabled", [](Walk& walk) {
+        // A press on the camera's cell selects it.
+        const QPoint at = cellMiddle(walk.grid, 0, 0);
+        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, at);
+        QAction* a = menuAction(walk.w, "FileOpenLocalAction");
+        if (!a)
+            return QStringLiteral("no entry");
+        return a->isEnabled() ? QStringLiteral("enabled over a camera's cell") : QString();
+    });
+
+    // View menu: the display rate with its check marks, kept in the settings.
+    const struct {
+        const char* entry;
+        const char* other;
+        int rate;
+    } rates[] = { { "SixtyFpsAction", "ThirtyFpsAction", 60 }, { "ThirtyFpsAction", "SixtyFpsAction", 30 } };
+    for (const auto& r : rates) {
+        add("View > Display Mode", "any", "checked alone; the settings' display rate follows",
+            [r](Walk& walk) {
+                if (!chooseNested(walk.w, QStringLiteral("ViewMenu"),
+                        { QStringLiteral("ViewDisplayMenu"), QLatin1String(r.entry) }))
+                    return QStringLiteral("entry not chosen");
+                QAction* mine = menuAction(walk.w, r.entry);
+                QAction* other = menuAction(walk.w, r.other);
+                if (!mine || !other || !mine->isChecked() || other->isChecked())
+                    return QStringLiteral("check marks wrong");
+                const int stored = QLocalCfg::Instance() ? QLocalCfg::Instance()->GetDisplayRate() : -1;
+                return stored == r.rate ? QString() : QStringLiteral("display rate %1").arg(stored);
+            });
+    }
+
+    // Settings menu: the dialog on the page each entry names.
+    const char* settings[] = { "SettingGeneralAction", "SettingRecordAction", "SettingNetworkAction",
+        "SettingBufferAction", "SettingResendAction", "SettingShortcutKeyAction" };
+    for (int page = 0; page < 6; ++page) {
+        const char* entry = settings[page];
+        add("Settings menu", "any", "the Settings dialog on its page; Cancel closes it",
+            [entry, page](Walk& walk) {
+                int shown = -1;
+                bool chosen = false;
+                const bool up = opens(
+                    "QOptionsWidget", [&] { chosen = chooseAgain(walk.w, "SettingMenu", entry); },
+                    [&](QWidget* d) {
+                        if (auto* options = qobject_cast<QOptionsWidget*>(d))
+                            shown = options->stack()->currentIndex();
+                    });
+                if (!up)
+                    return chosen ? QStringLiteral("the dialog did not come up")
+                                  : QStringLiteral("entry not chosen");
+                return shown == page ? QString() : QStringLiteral("page %1 shown").arg(shown);
+            });
+    }
+
+    // Tool menu: the utilities are separate programs that this machine does
+    // not have; the entry says so.
+    for (const char* entry : { "ToolIPConfigAction", "ToolFirmwareUpgradeAction", "ToolFeatureTransferAction",
+             "ToolLogViewerAction" }) {
+        add("Tool menu", "the utility not installed", "refused with \"cannot be started\"",
+            [entry](Walk& walk) {
+                return refusedWith(
+                    walk.w, [&] { return chooseAgain(walk.w, "ToolsMenu", entry); },
+                    QStringLiteral("cannot be started"));
+            });
+    }
+    for (const char* hidden : { "ToolCollectionAction", "ToolCXPCardAction", "ToolVirtualCameraAction",
+             "ToolBandwidthAction", "ToolExportDevicesAction" }) {
+        add("Tool menu", "any", "the hidden entry not offered", [hidden](Walk& walk) {
+            QAction* a = menuAction(walk.w, hidden);
+            if (!a)
+                return QStringLiteral("no entry");
+            return a->isVisible() ? QStringLiteral("shown") : QString();
+        });
+    }
+    add("Tool > GigE Vision Action Command", "any", "the action-command window", [](Walk& walk) {
+        return opens("VeskActionCommandWidget",
+                   [&] { chooseAgain(walk.w, "ToolsMenu", "ToolActionCommandAction"); })
+            ? QString()
+            : QStringLiteral("the window did not come up");
+    });
+
+    // Help menu.
+    add("Help > About", "any", "the About box", [](Walk& walk) {
+        return opens("QAboutDlg", [&] { chooseAgain(walk.w, "HelpMenu", "AboutAction"); })
+            ? QString()
+            : QStringLiteral("the About box did not come up");
+    });
+    add("Help > User Manual", "the manual not installed", "refused with \"cannot be opened\"",
+        [](Walk& walk) {
+            return refusedWith(
+                walk.w, [&] { return chooseAgain(walk.w, "HelpMenu", "UserManualAction"); },
+                QStringLiteral("cannot be opened"));
+        });
+    add("Help > Development", "the installation folder missing", "refused with \"cannot be opened\"",
+        [](Walk& walk) {
+            return refusedWith(
+                walk.w, [&] { return chooseAgain(walk.w, "HelpMenu", "Development"); },
+                QStringLiteral("cannot be opened"));
+        });
+    add("Help > Language > Chinese, then English", "English", "the menus' texts translated and back",
+        [](Walk& walk) {
+            auto* file = walk.w->findChild<QPushButton*>(QStringLiteral("VeskFileMenu"));
+            if (!file)
+                return QStringLiteral("no File button");
+            const QString english = file->text();
+            if (!chooseNested(walk.w, QStringLiteral("HelpMenu"),
+                    { QStringLiteral("LangMenu"), QStringLiteral("ChAction") }))
+                return QStringLiteral("Chinese not chosen");
+            QTest::qWait(200);
+            const QString chinese = file->text();
+            const bool checked = menuAction(walk.w, "ChAction")->isChecked();
+            if (!chooseNested(walk.w, QStringLiteral("HelpMenu"),
+                    { QStringLiteral("LangMenu"), QStringLiteral("EngAction") }))
+                return QStringLiteral("English not chosen");
+            QTest::qWait(200);
+            if (chinese == english || !checked)
+                return QStringLiteral("the File button kept \"%1\"").arg(chinese);
+            return file->text() == english ? QString() : QStringLiteral("back as \"%1\"").arg(file->text());
+        });
+    add("title bar: Skin", "any", "no button offers the Skin menu", [](Walk& walk) {
+        for (QPushButton* b : walk.w->findChildren<QPushButton*>()) {
+            if (b->menu() && b->menu()->objectName() == QLatin1String("SkinMenu") && b->isVisible())
+                return QStringLiteral("the Skin menu's button is shown");
+        }
+        return QString();
+    });
+
+    // The main toolbar's panels and the division pop-up.
+    const struct {
+        const char* button;
+        const char* window;
+    } panels[] = { { "StatusWidgetBtn", "VeskCollectionWidget" },
+        { "EmbeddedWidgetBtn", "QEmbededdedImgInfoWidget" }, { "LogsWidgetBtn", "QMessageLogMngWidget" },
+        { "MultiFrameBtn", "VeskMultiFrameSelectWidget" } };
+    for (const auto& p : panels) {
+        add("main toolbar", "any", "its panel shown", [p](Walk& walk) {
+            QString why;
+            const bool up = opens(p.window, [&] { why = clickMain(walk.w, p.button); });
+            if (!why.isEmpty())
+                return why;
+            return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(p.window));
+        });
+    }
+    add("main toolbar: Full Screen, then Escape", "four-window division", "full screen entered and left",
+        [](Walk& walk) {
+            const QString why = clickMain(walk.w, "FullSrceenBtn");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("mode %1 after the click").arg(fullScreenMode());
+            QTest::keyClick(walk.grid, Qt::Key_Escape);
+            return QTest::qWaitFor([] { return !inFullScreen(); }, 3000)
+                ? QString()
+                : QStringLiteral("still full screen after Escape");
+        });
+
+    // The grid's context menu over each kind of cell.
+    add("grid context menu", "a cell whose camera has frames", "no grid menu; the view's own menu",
+        [](Walk& walk) {
+            QStringList texts;
+            contextMenuAt(walk.grid, cellMiddle(walk.grid, 0, 0), QString(), &texts);
+            if (texts.contains(QStringLiteral("Open Image")))
+                return QStringLiteral("grid menu shown: %1").arg(texts.join(QStringLiteral(", ")));
+            return QString();
+        });
+    add("grid context menu: Clear Image", "a cell holding a picture file",
+        "offers Clear and Open; clears the cell", [](Walk& walk) {
+            QStringList texts, enabled;
+            if (idInCell(walk.grid, 1, 0) > -2)
+                return QStringLiteral("no picture in the cell");
+            if (!contextMenuAt(
+                    walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Clear Image"), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (!enabled.contains(QStringLiteral("Clear Image"))
+                || !enabled.contains(QStringLiteral("Open Image")))
+                return QStringLiteral("entries: %1").arg(enabled.join(QStringLiteral(", ")));
+            return QTest::qWaitFor(
+                       [&] {
+                           return walk.grid->renderWidget(1, 0) == nullptr || idInCell(walk.grid, 1, 0) == -1;
+                       },
+                       3000)
+                ? QString()
+                : QStringLiteral("the picture stayed");
+        });
+    add("File > Open Image", "an empty cell selected", "the picture opened into it", [](Walk& walk) {
+        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, cellMiddle(walk.grid, 1, 0));
+        QAction* a = menuAction(walk.w, "FileOpenLocalAction");
+        if (!a || !a->isEnabled())
+            return QStringLiteral("the entry is disabled over an empty cell");
+        const QString picture = walk.picture;
+        answerNextFileDialog(
+            walk.w, [picture](const QString&) { return picture; }, nullptr);
+        if (!chooseAgain(walk.w, "VeskFileMenu", "FileOpenLocalAction"))
+            return QStringLiteral("entry not chosen");
+        return QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000)
+            ? QString()
+            : QStringLiteral("no local view in the cell");
+    });
+    add("grid context menu: Full Screen", "an empty cell",
+        "Open Image enabled, no Clear Image; full screen entered", [](Walk& walk) {
+            QStringList texts, enabled;
+            if (!contextMenuAt(
+                    walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Full Screen"), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (texts.contains(QStringLiteral("Clear Image"))
+                || !enabled.contains(QStringLiteral("Open Image")))
+                return QStringLiteral("entries: %1").arg(texts.join(QStringLiteral(", ")));
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("not full screen");
+            texts.clear();
+            contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Exit Full Screen"), &texts);
+            if (!QTest::qWaitFor([] { return !inFullScreen(); }, 3000))
+                return QStringLiteral("full screen not left from the menu: %1")
+                    .arg(texts.join(QStringLiteral(", ")));
+            return QString();
+        });
+
+    // The floating toolbar of the colour camera's view.
+    add("view toolbar: Stop Acquisition", "grabbing", "the camera stops", [](Walk& walk) {
+        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        if (!why.isEmpty())
+            return why;
+        return QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000)
+            ? QString()
+            : QStringLiteral("still grabbing");
+    });
+    add("view toolbar: Run Once", "connected, stopped", "one more frame", [](Walk& walk) {
+        const unsigned before = framesOf(walk.colour);
+        const QString why = clickView(walk, walk.colour, "VeskRunOnce");
+        if (!why.isEmpty())
+            return why;
+        // The count starts again with each acquisition.
+        return QTest::qWaitFor(
+                   [&] {
+                       return !grabbing(walk.colour)
+                           && (framesOf(walk.colour) == 1 || framesOf(walk.colour) > before);
+                   },
+                   5000)
+            ? QString()
+            : QStringLiteral("frames %1 after %2").arg(framesOf(walk.colour)).arg(before);
+    });
+    add("view toolbar: Start Acquisition", "connected, stopped", "the camera grabs", [](Walk& walk) {
+        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        if (!why.isEmpty())
+            return why;
+        const unsigned before = framesOf(walk.colour);
+        return QTest::qWaitFor(
+                   [&] { return grabbing(walk.colour) && framesOf(walk.colour) > before + 5; }, 5000)
+            ? QString()
+            : QStringLiteral("not grabbing");
+    });
+    add("view toolbar: Live View off and on", "grabbing", "the display stops and starts again",
+        [](Walk& walk) {
+            QString why = clickView(walk, walk.colour, "VeskDisplay");
+            if (!why.isEmpty())
+                return why;
+            QCameraTask* task = cameraTask(walk.colour);
+            if (!task || !QTest::qWaitFor([&] { return !task->IsDisplay(); }, 3000))
+                return QStringLiteral("still displaying");
+            const QString off = toolTipOf(walk.colour, "VeskDisplay");
+            QTest::qWait(150);
+            why = clickView(walk, walk.colour, "VeskDisplay");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return task->IsDisplay(); }, 3000))
+                return QStringLiteral("the display stayed off");
+            return off.startsWith(QStringLiteral("Start Live View"))
+                ? QString()
+                : QStringLiteral("tool tip \"%1\"").arg(off);
+        });
+    add("view toolbar: Capture and Save", "grabbing", "a picture in the save folder", [](Walk& walk) {
+        const int before = picturesIn(walk.shots);
+        const QString why = clickView(walk, walk.colour, "VeskSaveImg");
+        if (!why.isEmpty())
+            return why;
+        return QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000)
+            ? QString()
+            : QStringLiteral("no picture written");
+    });
+    add("view toolbar: Start and Stop Recording", "grabbing", "a video file in the save folder",
+        [](Walk& walk) {
+            const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
+            QString why = clickView(walk, walk.colour, "VeskRecord");
+            if (!why.isEmpty())
+                return why;
+            QCameraTask* task = cameraTask(walk.colour);
+            if (!task || !QTest::qWaitFor([&] { return task->IsRecording(); }, 5000))
+                return QStringLiteral("not recording");
+            QTest::qWait(800);
+            why = clickView(walk, walk.colour, "VeskRecord");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !task->IsRecording(); }, 5000))
+                return QStringLiteral("still recording");
+            return QTest::qWaitFor(
+                       [&] { return filesBelow(walk.shots, QStringLiteral("*.avi")).size() > before; }, 5000)
+                ? QString()
+                : QStringLiteral("no video file");
+        });
+    add("view toolbar: record mode", "grabbing, not recording", "the record-mode pop-up", [](Walk& walk) {
+        if (!bringToolBar(walk, walk.colour))
+            return QStringLiteral("no toolbar");
+        QRenderWidget* view = viewOf(walk.colour);
+        QRenderToolBar* bar = view ? view->floatToolBar() : nullptr;
+        QString why;
+        if (!bar || !switchRecordMode(bar, &why))
+            return why.isEmpty() ? QStringLiteral("no pop-up") : why;
+        // Back to video recording.
+        bringToolBar(walk, walk.colour);
+        return switchRecordMode(bar, &why) ? QString() : why;
+    });
+    const struct {
+        const char* button;
+        const char* overlay;
+    } overlays[] = { { "VeskCrossHelper", "VeskCrossHelperWidget" } };
+    for (const auto& o : overlays) {
+        add("view toolbar: overlay shown and hidden", "grabbing", "the overlay over the view, then gone",
+            [o](Walk& walk) {
+                QRenderWidget* view = viewOf(walk.colour);
+                auto overlayShown = [&] {
+                    for (QWidget* w : shownOf(o.overlay)) {
+                        if (w->isVisible() && view && view->isAncestorOf(w) == false)
+                            return true;
+                    }
+                    return false;
+                };
+                QString why = clickView(walk, walk.colour, o.button);
+                if (!why.isEmpty())
+                    return why;
+                if (!QTest::qWaitFor(overlayShown, 3000))
+                    return QStringLiteral("%1 not shown").arg(QLatin1String(o.overlay));
+                QTest::qWait(150);
+                why = clickView(walk, walk.colour, o.button);
+                if (!why.isEmpty())
+                    return why;
+                return QTest::qWaitFor([&] { return !overlayShown(); }, 3000) ? QString()
+                                                                              : QStringLiteral("still shown");
+            });
+    }
+    const struct {
+        const char* button;
+        const char* editor;
+    } editors[] = { { "VeskHelperEdit", "VeskCrossHelperWidgetEditor" } };
+    for (const auto& e : editors) {
+        add("view toolbar: configurator", "grabbing", "its editor", [e](Walk& walk) {
+            QString why;
+            const bool up = opens(e.editor, [&] { why = clickView(walk, walk.colour, e.button); });
+            if (!why.isEmpty())
+                return why;
+            return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(e.editor));
+        });
+    }
+    add("view toolbar: Histogram", "grabbing", "the histogram window", [](Walk& walk) {
+        QString why;
+        const bool up
+            = opens("VeskHistogramWidget", [&] { why = clickView(walk, walk.colour, "VeskHistogram"); });
+        if (!why.isEmpty())
+            return why;
+        return up ? QString() : QStringLiteral("the histogram did not come up");
+    });
+    add("view toolbar: zoom buttons", "four-window division", "hidden on the floating toolbar",
+        [](Walk& walk) {
+            if (!bringToolBar(walk, walk.colour))
+                return QStringLiteral("no toolbar");
+            for (const char* name : { "VeskZoomIn", "VeskZoomOut", "VeskFitToWindowActialSize" }) {
+                if (viewButton(walk.colour, name))
+                    return QStringLiteral("%1 shown").arg(QLatin1String(name));
+            }
+            return QString();
+        });
+
+    // One view over the whole grid: its embedded toolbar with the zoom and
+    // grid buttons, and its own context menu.
+    add("grid: double-click on a camera's picture", "four-window division", "the view over the whole grid",
+        [](Walk& walk) {
+            doubleClickView(walk.colour);
+            if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
+                return QStringLiteral("mode %1").arg(fullScreenMode());
+            QRenderWidget* view = viewOf(walk.colour);
+            QRenderToolBar* bar = view ? view->embeddedToolBar() : nullptr;
+            return QTest::qWaitFor([&] { return bar && bar->isVisible(); }, 3000)
+                ? QString()
+                : QStringLiteral("no embedded toolbar");
+        });
+    // In and out from where the view stands, then actual size (100 %) and
+    // fitted to the window, by the button's offer.
+    for (const char* button : { "VeskZoomIn", "VeskZoomOut" }) {
+        add("view toolbar (embedded): zoom", "one view over the grid", "the zoom rate changes",
+            [button](Walk& walk) {
+                return zoomChangedBy(walk.colour, [&] { return clickView(walk, walk.colour, button); });
+            });
+    }
+    for (int i = 0; i < 2; ++i) {
+        add("view toolbar (embedded): Actual Size / Fit To Window", "one view over the grid",
+            "100 % after Actual Size, another rate after Fit To Window; the offer turns", [](Walk& walk) {
+                const QString offer = toolTipOf(walk.colour, "VeskFitToWindowActialSize");
+                const bool actual = offer.startsWith(QStringLiteral("Actual Size"));
+                if (!actual && !offer.startsWith(QStringLiteral("Fit To Window")))
+                    return QStringLiteral("offer \"%1\"").arg(offer);
+                // Zoomed in first, so that either offer changes the rate.
+                QString why = clickView(walk, walk.colour, "VeskZoomIn");
+                if (!why.isEmpty())
+                    return why;
+                QTest::qWait(300);
+                const QString zoomed = zoomRate(walk.colour);
+                why = clickView(walk, walk.colour, "VeskFitToWindowActialSize");
+                if (!why.isEmpty())
+                    return why;
+                const bool rate = QTest::qWaitFor(
+                    [&] {
+                        const QString now = zoomRate(walk.colour);
+                        return actual ? now == QLatin1String("-100.0%-") : now != zoomed;
+                    },
+                    3000);
+                if (!rate)
+                    return QStringLiteral("rate %1 from %2 after \"%3\"")
+                        .arg(zoomRate(walk.colour), zoomed, offer);
+                const QString next = toolTipOf(walk.colour, "VeskFitToWindowActialSize");
+                return next.startsWith(
+                           actual ? QStringLiteral("Fit To Window") : QStringLiteral("Actual Size"))
+                    ? QString()
+                    : QStringLiteral("offer \"%1\" after \"%2\"").arg(next, offer);
+            });
+    }
+    add("view toolbar (embedded): grid shown and hidden", "one view over the grid",
+        "the grid over the view, then gone", [](Walk& walk) {
+            auto shown = [] { return !shownOf("VeskGridWidget").isEmpty(); };
+            QString why = clickView(walk, walk.colour, "VeskGrid");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor(shown, 3000))
+                return QStringLiteral("no grid");
+            QTest::qWait(150);
+            why = clickView(walk, walk.colour, "VeskGrid");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return !shown(); }, 3000) ? QString()
+                                                                   : QStringLiteral("grid stayed");
+        });
+    add("view toolbar (embedded): Grid Configurator", "one view over the grid", "the grid editor",
+        [](Walk& walk) {
+            QString why;
+            const bool up = opens(
+                "VeskGridWidgetEditor", [&] { why = clickView(walk, walk.colour, "VeskGridEditor"); });
+            if (!why.isEmpty())
+                return why;
+            return up ? QString() : QStringLiteral("the editor did not come up");
+        });
+    for (const char* entry : { "Zoom In", "Zoom Out" }) {
+        add("view context menu", "one view over the grid", "the zoom rate changes", [entry](Walk& walk) {
+            QRenderWidget* view = viewOf(walk.colour);
+            QStringList texts;
+            return zoomChangedBy(walk.colour, [&] {
+                if (!contextMenuAt(view, view->rect().center(), QLatin1String(entry), &texts))
+                    return QStringLiteral("no menu");
+                return texts.isEmpty() ? QStringLiteral("empty menu") : QString();
+            });
+        });
+    }
+    add("view context menu: Full Screen", "one view over the grid",
+        "full screen entered and left from the menu", [](Walk& walk) {
+            QRenderWidget* view = viewOf(walk.colour);
+            QStringList texts;
+            if (!contextMenuAt(view, view->rect().center(), QStringLiteral("Full Screen"), &texts))
+                return QStringLiteral("no menu");
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("not full screen: %1").arg(texts.join(QStringLiteral(", ")));
+            texts.clear();
+            view = viewOf(walk.colour);
+            contextMenuAt(view, view->rect().center(), QStringLiteral("Exit Full Screen"), &texts);
+            return QTest::qWaitFor([] { return !inFullScreen(); }, 3000)
+                ? QString()
+                : QStringLiteral("still full screen: %1").arg(texts.join(QStringLiteral(", ")));
+        });
+    // Fitted, actual size (100 %), then out from there.
+    const struct {
+        const char* keys;
+        xcb_keysym_t sym;
+        int hundred; // 1: the rate becomes 100 %, 0: another one, -1: it changes
+    } zoomKeys[] = { { "hot key Ctrl+1 (fit to window)", '1', 0 }, { "hot key Ctrl+2 (actual size)", '2', 1 },
+        { "hot key Ctrl+- (zoom out)", '-', -1 } };
+    for (const auto& k : zoomKeys) {
+        add(k.keys, "one view over the grid", "the zoom rate as the key says", [k](Walk& walk) {
+            const QString before = zoomRate(walk.colour);
+            hotKey(walk, k.sym, XCB_MOD_MASK_CONTROL);
+            const bool done = QTest::qWaitFor(
+                [&] {
+                    const QString now = zoomRate(walk.colour);
+                    if (k.hundred < 0)
+                        return now != before;
+                    return (now == QLatin1String("-100.0%-")) == (k.hundred == 1);
+                },
+                3000);
+            return done ? QString() : QStringLiteral("rate %1 after %2").arg(zoomRate(walk.colour), before);
+        });
+    }
+    add("grid: double-click again", "one view over the grid", "all cells again", [](Walk& walk) {
+        doubleClickView(walk.colour);
+        return QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000)
+            ? QString()
+            : QStringLiteral("mode %1").arg(fullScreenMode());
+    });
+
+    // Hot keys through the X server, for the current camera.
+    add("hot key F2 (Grabbing)", "the colour camera current and grabbing", "it stops, and starts again",
+        [](Walk& walk) {
+            if (!makeCurrent(walk.colour))
+                return QStringLiteral("current camera %1").arg(COMMONINTERFACE::currentCameraID());
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus");
+            hotKey(walk, kF2, 0);
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            // Stopping may take the program's focus a moment.
+            QTest::qWait(500);
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus after the stop");
+            hotKey(walk, kF2, 0);
+            return QTest::qWaitFor([&] { return grabbing(walk.colour); }, 5000)
+                ? QString()
+                : QStringLiteral("not started again");
+        });
+    add("hot key F3 (live view)", "grabbing", "the display off, then on", [](Walk& walk) {
+        QCameraTask* task = cameraTask(walk.colour);
+        if (!task || !walk.keys->focus(walk.w))
+            return QStringLiteral("no task or focus");
+        hotKey(walk, kF3, 0);
+        if (!QTest::qWaitFor([&] { return !task->IsDisplay(); }, 3000))
+            return QStringLiteral("still displaying");
+        QTest::qWait(300);
+        hotKey(walk, kF3, 0);
+        return QTest::qWaitFor([&] { return task->IsDisplay(); }, 3000)
+            ? QString()
+            : QStringLiteral("display stayed off");
+    });
+    add("hot key Ctrl+P (image save)", "grabbing", "a picture in the save folder", [](Walk& walk) {
+        if (!walk.keys->focus(walk.w))
+            return QStringLiteral("no focus");
+        const int before = picturesIn(walk.shots);
+        hotKey(walk, 'p', XCB_MOD_MASK_CONTROL);
+        return QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000)
+            ? QString()
+            : QStringLiteral("no picture");
+    });
+    add("hot key F4 (full screen), then Escape", "not full screen", "full screen entered; Escape leaves it",
+        [](Walk& walk) {
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus");
+            hotKey(walk, kF4, 0);
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("mode %1").arg(fullScreenMode());
+            // In full screen the same key does nothing.
+            hotKey(walk, kF4, 0);
+            QTest::qWait(500);
+            if (!inFullScreen())
+                return QStringLiteral("the hot key left full screen");
+            QTest::keyClick(walk.grid, Qt::Key_Escape);
+            return QTest::qWaitFor([] { return !inFullScreen(); }, 3000)
+                ? QString()
+                : QStringLiteral("Escape did not leave");
+        });
+    add("hot key Ctrl+R (record), twice", "grabbing, not recording",
+        "recording starts and stops; a video file", [](Walk& walk) {
+            QCameraTask* task = cameraTask(walk.colour);
+            if (!task || !makeCurrent(walk.colour))
+                return QStringLiteral("no task or not current");
+            const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
+            hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
+            if (!QTest::qWaitFor([&] { return task->IsRecording(); }, 5000))
+                return QStringLiteral("not recording");
+            QTest::qWait(800);
+            hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
+            if (!QTest::qWaitFor([&] { return !task->IsRecording(); }, 5000))
+                return QStringLiteral("still recording");
+            return QTest::qWaitFor(
+                       [&] { return filesBelow(walk.shots, QStringLiteral("*.avi")).size() > before; }, 5000)
+                ? QString()
+                : QStringLiteral("no video file");
+        });
+    add("view toolbar in full screen: Capture and Save, then Escape on it", "one view full screen",
+        "the full-screen arrangement (50 x 50 buttons) saves a picture; Escape leaves full screen",
+        [](Walk& walk) {
+            hotKey(walk, kF4, 0);
+            if (!QTest::qWaitFor(inFullScreen, 3000))
+                return QStringLiteral("not full screen");
+            // The four cells full screen; a double-click gives the one view
+            // the whole screen, with the large toolbar.
+            doubleClickView(walk.colour);
+            if (!QTest::qWaitFor([] { return fullScreenMode() == 5; }, 3000))
+                return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
+            if (!bringToolBar(walk, walk.colour))
+                return QStringLiteral("no toolbar in full screen");
+            CustomPushButton* save = viewButton(walk.colour, "VeskSaveImg");
+            if (!save || save->size() != QSize(50, 50))
+                return QStringLiteral("capture button %1 x %2")
+                    .arg(save ? save->width() : -1)
+                    .arg(save ? save->height() : -1);
+            const int before = picturesIn(walk.shots);
+            QTest::mouseClick(save, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000))
+                return QStringLiteral("no picture");
+            bringToolBar(walk, walk.colour);
+            QWidget* bar = save->window();
+            QTest::keyClick(bar, Qt::Key_Escape);
+            const bool left = QTest::qWaitFor([] { return !inFullScreen(); }, 3000);
+            // Back to the four cells for the rows after.
+            if (fullScreenMode() == 3)
+                doubleClickView(walk.colour);
+            QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
+            return left ? QString() : QStringLiteral("Escape on the toolbar did not leave full screen");
+        });
+    add("hot key Ctrl+Alt+M (BuildIn)", "any", "the Build-In Control dialog", [](Walk& walk) {
+        if (!walk.keys->focus(walk.w))
+            return QStringLiteral("no focus");
+        return opens("VeskBuildInControlWidget",
+                   [&] { hotKey(walk, 'm', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); })
+            ? QString()
+            : QStringLiteral("the dialog did not come up");
+    });
+
+    // The device list's context menu over the grabbing colour camera.
+    add("device list context menu", "VKGC0002 grabbing", "its entries by the camera's state", [](Walk& walk) {
+        QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+        if (!row)
+            return QStringLiteral("no row");
+        QStringList texts, enabled;
+        if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                QString(), &texts, &enabled))
+            return QStringLiteral("no menu");
+        QStringList wrong;
+        const bool stop = std::any_of(enabled.begin(), enabled.end(),
+            [](const QString& t) { return t.startsWith(QStringLiteral("Stop Acquisition")); });
+        if (!stop)
+            wrong << QStringLiteral("no enabled Stop Acquisition");
+        for (const char* off : { "Modify IP", "Multicast Settings", "Dead Pixel Correction" }) {
+            if (enabled.contains(QLatin1String(off)))
+                wrong << QStringLiteral("%1 enabled while grabbing").arg(QLatin1String(off));
+        }
+        for (const char* on : { "Rename User ID", "Save GenICam XML" }) {
+            if (!enabled.contains(QLatin1String(on)))
+                wrong << QStringLiteral("%1 not offered").arg(QLatin1String(on));
+        }
+        return wrong.isEmpty()
+            ? QString()
+            : wrong.join(QStringLiteral("; ")) + QStringLiteral(" in ") + texts.join(QStringLiteral(", "));
+    });
+    const struct {
+        const char* entry;
+        const char* window;
+    } deviceDialogs[] = { { "Rename User ID", "VeskRenameUserId" }, { "Event Monitor", "VeskEventLogWidget" },
+        { "GVCP Settings", "VeskGVCPSetDlg" }, { "GVSP Settings", "VeskGVSPSetDlg" } };
+    for (const auto& d : deviceDialogs) {
+        add("device list context menu", "VKGC0002 grabbing", "the entry's window", [d](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            QStringList texts, enabled;
+            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QString(), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (!texts.contains(QLatin1String(d.entry)))
+                return QStringLiteral("not offered for this camera: %1")
+                    .arg(texts.join(QStringLiteral(", ")));
+            const bool up = opens(d.window, [&] {
+                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QLatin1String(d.entry), &texts);
+            });
+            return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
+        });
+    }
+    add("device list context menu: Multicast Settings", "VKGC0002 connected, stopped",
+        "refused while grabbing; the multicast dialog once stopped", [](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            const QPoint at = walk.colourTree->visualItemRect(row).center();
+            QStringList texts, enabled;
+            contextMenuAt(walk.colourTree->viewport(), at, QString(), &texts, &enabled);
+            if (enabled.contains(QStringLiteral("Multicast Settings")))
+                return QStringLiteral("enabled while grabbing");
+            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            const bool up = opens("QMulitcastSettingDlg", [&] {
+                contextMenuAt(walk.colourTree->viewport(), at, QStringLiteral("Multicast Settings"), &texts);
+            });
+            QString again;
+            for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
+                QTest::qWait(300);
+                again = clickView(walk, walk.colour, "VeskGrabbing");
+                QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
+            }
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
+        });
+    add("device list context menu: Stick to Top, then Cancel Sticking to Top", "VKGC0002 not on top",
+        "the camera in the settings' stay-top list, then out of it", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            auto onTop = [&] { return cfg && cfg->GetStayTopCameras().contains(kColour); };
+            for (const bool wanted : { true, false }) {
+                QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+                if (!row)
+                    return QStringLiteral("no row");
+                QStringList texts;
+                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    wanted ? QStringLiteral("Stick to Top") : QStringLiteral("Cancel Sticking to Top"),
+                    &texts);
+                if (!QTest::qWaitFor([&] { return onTop() == wanted; }, 3000))
+                    return QStringLiteral("stay-top %1 after %2")
+                        .arg(onTop())
+                        .arg(texts.join(QStringLiteral(", ")));
+            }
+            return QString();
+        });
+
+    // The feature panel's toolbar for the current camera.
+    add("feature panel toolbar: Import, Export, FileAccess", "VKGC0002 current and grabbing", "disabled",
+        [](Walk& walk) {
+            if (!makeCurrent(walk.colour))
+                return QStringLiteral("not current");
+            for (const char* name : { "VeskFeatureImport", "VeskFeatureExport", "VeskFeatureFileAccess" }) {
+                CustomPushButton* b = mainButton(walk.w, name);
+                if (!b || !b->isVisible())
+                    return QStringLiteral("no %1").arg(QLatin1String(name));
+                if (b->isEnabled())
+                    return QStringLiteral("%1 enabled while grabbing").arg(QLatin1String(name));
+            }
+            return QString();
+        });
+    add("feature panel toolbar: User Set Control", "VKGC0002 current and grabbing", "the user set dialog",
+        [](Walk& walk) {
+            QString why;
+            const bool up
+                = opens("VeskFeatureSaveWidget", [&] { why = clickMain(walk.w, "VeskFeatureSave"); });
+            if (!why.isEmpty())
+                return why;
+            return up ? QString() : QStringLiteral("the dialog did not come up");
+        });
+    add("feature panel toolbar: FileAccess", "VKGC0002 current and stopped", "the file access dialog",
+        [](Walk& walk) {
+            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            CustomPushButton* b = mainButton(walk.w, "VeskFeatureFileAccess");
+            QTest::qWaitFor([&] { return b && b->isEnabled(); }, 3000);
+            const bool up
+                = opens("VeskFileAccessDialog", [&] { why = clickMain(walk.w, "VeskFeatureFileAccess"); });
+            // Grabbing again for the rows after.
+            // The toolbar may still be hidden by the dialog that just went.
+            QString again;
+            for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
+                QTest::qWait(300);
+                again = clickView(walk, walk.colour, "VeskGrabbing");
+                QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
+            }
+            if (!why.isEmpty())
+                return why;
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
+        });
+    add("feature panel toolbar: Langue", "the feature names in English",
+        "the feature-name language turns, and back", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            if (!cfg)
+                return QStringLiteral("no settings");
+            const QString before = cfg->m_strFeatureLangue;
+            QString why = clickMain(walk.w, "VeskFeatureLangue");
+            if (!why.isEmpty())
+                return why;
+            const QString turned = cfg->m_strFeatureLangue;
+            QTest::qWait(300);
+            why = clickMain(walk.w, "VeskFeatureLangue");
+            if (!why.isEmpty())
+                return why;
+            if (turned == before)
+                return QStringLiteral("stayed %1").arg(before);
+            return cfg->m_strFeatureLangue == before
+                ? QString()
+                : QStringLiteral("not back: %1").arg(cfg->m_strFeatureLangue);
+        });
+
+    // The exit question refused: everything runs on.
+    add("File > Exit, answered Cancel", "cameras grabbing", "the window stays and the cameras grab",
+        [](Walk& walk) {
+            ModalWatcher boxes(walk.w, QStringLiteral("Cancel"));
+            if (!chooseAgain(walk.w, "VeskFileMenu", "ExitAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return boxes.sawText(QStringLiteral("Exit the client?")); }, 5000))
+                return QStringLiteral("no exit question");
+            QTest::qWait(300);
+            const unsigned before = framesOf(walk.mono);
+            if (!walk.w->isVisible())
+                return QStringLiteral("the window closed");
+            return QTest::qWaitFor([&] { return framesOf(walk.mono) > before + 3; }, 3000)
+                ? QString()
+                : QStringLiteral("the cameras stopped");
+        });
+    return rows;
+}
+
+} // namespace
+
+TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
+{
+    Keyboard keys;
+    ASSERT_TRUE(keys.usable()) << "needs an X display (run the tests under Xvfb)";
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    const QString shots = root.filePath(QStringLiteral("shots"));
+    {
+        QSettings earlier(
+            root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini")), QSettings::IniFormat);
+        // The four-window division, and pictures saved without asking into a
+        // folder of our own.
+        earlier.setValue(QStringLiteral("View/FrameShowFlage"), 1);
+        earlier.setValue(QStringLiteral("Recording/AutoSave"), true);
+        earlier.setValue(QStringLiteral("Recording/OutputFolder"), shots);
+    }
+    const QString picture = root.filePath(QStringLiteral("picture.png"));
+    {
+        QImage image(320, 240, QImage::Format_RGB888);
+        image.fill(QColor(40, 120, 200));
+        ASSERT_TRUE(image.save(picture));
+    }
+
+    // Kept from the window's start on: the start-up installs its own log
+    // handler before.
+    std::optional<LogKeeper> log;
+    struct Result {
+        QString row;
+        QString why;
+    };
+    std::vector<Result> results;
+    struct {
+        bool opened = false;
+        bool placed = false;
+        bool pictureOpened = false;
+        QString why;
+    } setup;
+    bool exitAsked = false;
+    const std::vector<Entry> table = entries();
+
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        log.emplace();
+        Walk walk;
+        walk.w = w;
+        walk.keys = &keys;
+        walk.shots = shots;
+        walk.picture = picture;
+        walk.grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+        QTest::qWait(300);
+        if (!walk.grid) {
+            setup.why = QStringLiteral("no grid");
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        // Both cameras opened by a double-click on their rows and started
+        // from their views' toolbars.
+        const struct {
+            const QString serial;
+            long* id;
+            int column;
+        } cameras[] = { { kColour, &walk.colour, 0 }, { kMono, &walk.mono, 1 } };
+        setup.opened = true;
+        for (const auto& c : cameras) {
+            QTreeWidget* tree = listedCamera(w, c.serial, c.id);
+            if (c.serial == kColour)
+                walk.colourTree = tree;
+            const long id = *c.id;
+            bool open = tree && doubleClickRow(tree, c.serial)
+                && QTest::qWaitFor([&] { return connected(id); }, 10000)
+                && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000);
+            // Dragged from its row onto its cell, which then shows it.
+            if (open) {
+                QTreeWidgetItem* row = rowOf(tree, c.serial);
+                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
+                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, c.column)));
+                w->activateWindow();
+                QTest::qWaitForWindowActive(w);
+                open = QTest::qWaitFor([&] { return viewOf(id)->isVisible(); }, 3000);
+            }
+            const bool started = open && clickView(walk, id, "VeskGrabbing").isEmpty()
+                && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 5; }, 5000);
+            if (!started) {
+                setup.opened = false;
+                setup.why += QStringLiteral("%1 not open and grabbing; ").arg(c.serial);
+            }
+        }
+        setup.placed = idInCell(walk.grid, 0, 0) == walk.colour && idInCell(walk.grid, 0, 1) == walk.mono;
+        if (!setup.placed)
+            setup.why += QStringLiteral("cells: %1 %2 %3 %4; ")
+                             .arg(idInCell(walk.grid, 0, 0))
+                             .arg(idInCell(walk.grid, 0, 1))
+                             .arg(idInCell(walk.grid, 1, 0))
+                             .arg(idInCell(walk.grid, 1, 1));
+        // The picture into the cell below, from the grid's menu.
+        if (setup.opened) {
+            answerNextFileDialog(
+                w, [&](const QString&) { return picture; }, nullptr);
+            QStringList texts;
+            for (int attempt = 0; attempt < 3 && texts.isEmpty(); ++attempt) {
+                w->activateWindow();
+                QTest::qWaitForWindowActive(w);
+                contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Open Image"), &texts);
+            }
+            setup.pictureOpened = QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000);
+            if (!setup.pictureOpened)
+                setup.why += QStringLiteral("grid menu: %1; ").arg(texts.join(QStringLiteral(", ")));
+        }
+        if (setup.opened && setup.pictureOpened) {
+            StrayBoxes strays;
+            for (const Entry& row : table) {
+                // What the row before left up (a box closing) is gone first.
+                QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+                QString why = row.run(walk);
+                const QStringList stray = strays.take();
+                if (!stray.isEmpty())
+                    why += QStringLiteral(" unexpected box: %1").arg(stray.join(QStringLiteral(" | ")));
+                // Whatever a row left open is closed before the next one.
+                while (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                if (inFullScreen())
+                    QTest::keyClick(walk.grid, Qt::Key_Escape);
+                results.push_back({ QStringLiteral("%1 [%2] -> %3")
+                                        .arg(QLatin1String(row.where), QLatin1String(row.state),
+                                            QLatin1String(row.expect)),
+                    why });
+            }
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    const int code = VeskStartup::run(argc, argv);
+    log.reset();
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+    EXPECT_EQ(code, 0);
+
+    ASSERT_TRUE(setup.opened) << setup.why.toStdString();
+    ASSERT_TRUE(setup.pictureOpened) << setup.why.toStdString();
+    EXPECT_TRUE(setup.placed) << setup.why.toStdString();
+    ASSERT_EQ(results.size(), table.size());
+    for (const Result& r : results) {
+        EXPECT_TRUE(r.why.isEmpty()) << r.row.toStdString() << ": " << r.why.toStdString();
+        std::cout << (r.why.isEmpty() ? "[ done ] " : "[FAILED] ") << r.row.toStdString() << "\n";
+    }
+    EXPECT_TRUE(exitAsked);
+    // No entry passed over a part of the program as missing.
+    QStringList missing;
+    EXPECT_FALSE(LogKeeper::lines().isEmpty());
+    for (const QString& line : LogKeeper::lines()) {
+        if (line.contains(QStringLiteral("not in the program yet")))
+            missing << line;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
+}
+
+namespace {
+
+// Where the quitting run leaves its settings file for the next start.
+const QString kHandedOver = QStringLiteral(TARVO_TEST_OUTPUT_DIR "/LocalConfig.ini");
+
+QString settingsFile(const TempDataRoot& root)
+{
+    return root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini"));
+}
+
+// One start of the program; the log is kept from the window's start on (the
+// start-up installs its own log handler before).
+int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAsked)
+{
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    std::optional<LogKeeper> log;
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        log.emplace();
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+        QTest::qWait(300);
+        walk(w);
+        quitFromTitleBar(w, exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    const int code = VeskStartup::run(argc, argv);
+    log.reset();
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+    return code;
+}
+
+} // namespace
+
+// Quit from the title bar with the tools open over a grabbing camera: the
+// exit question, an orderly shut-down, and the choices the run made (the
+// division, the display rate, the camera kept on top) in the settings file.
+TEST(ClientEveryEntry, QuitWithTheToolsOpenKeepsWhatTheyStored)
+{
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    struct {
+        bool divided = false;
+        bool grabbing = false;
+        QStringList open;
+        bool sixty = false;
+        bool onTop = false;
+    } seen;
+    bool exitAsked = false;
+    const int code = runProgram(
+        [&](QVeskMainWindow* w) {
+            Walk walk;
+            walk.w = w;
+            walk.grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+            if (!walk.grid)
+                return;
+            // Four windows from the division pop-up.
+            opens(
+                "VeskMultiFrameSelectWidget", [&] { clickMain(w, "MultiFrameBtn"); },
+                [](QWidget* chooser) {
+                    if (auto* c = qobject_cast<VeskMultiFrameSelectWidget*>(chooser->window()))
+                        QTest::mouseClick(c->button(1), Qt::LeftButton);
+                });
+            seen.divided = QTest::qWaitFor([&] { return walk.grid->ceilIndexs().size() == 4; }, 3000);
+            QTreeWidget* tree = listedCamera(w, kColour, &walk.colour);
+            walk.colourTree = tree;
+            bool open = tree && doubleClickRow(tree, kColour)
+                && QTest::qWaitFor([&] { return connected(walk.colour) && viewOf(walk.colour); }, 10000);
+            if (open) {
+                QTreeWidgetItem* row = rowOf(tree, kColour);
+                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
+                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, 0)));
+                w->activateWindow();
+                QTest::qWaitForWindowActive(w);
+                open = QTest::qWaitFor([&] { return viewOf(walk.colour)->isVisible(); }, 3000);
+            }
+            seen.grabbing = open && clickView(walk, walk.colour, "VeskGrabbing").isEmpty()
+                && QTest::qWaitFor([&] { return grabbing(walk.colour) && framesOf(walk.colour) > 5; }, 5000);
+            if (!seen.grabbing)
+                return;
+            // The tools, left open.
+            clickView(walk, walk.colour, "VeskHistogram");
+            clickView(walk, walk.colour, "VeskCrossHelper");
+            clickMain(w, "StatusWidgetBtn");
+            clickMain(w, "LogsWidgetBtn");
+            chooseAgain(w, "ToolsMenu", "ToolActionCommandAction");
+            QTest::qWait(500);
+            for (const char* tool : { "VeskHistogramWidget", "VeskCrossHelperWidget", "VeskCollectionWidget",
+                     "QMessageLogMngWidget", "VeskActionCommandWidget" }) {
+                if (!shownOf(tool).isEmpty())
+                    seen.open << QLatin1String(tool);
+            }
+            seen.sixty = chooseNested(w, QStringLiteral("ViewMenu"),
+                { QStringLiteral("ViewDisplayMenu"), QStringLiteral("SixtyFpsAction") });
+            QTreeWidgetItem* row = rowOf(tree, kColour);
+            QStringList texts;
+            contextMenuAt(
+                tree->viewport(), tree->visualItemRect(row).center(), QStringLiteral("Stick to Top"), &texts);
+            seen.onTop = QTest::qWaitFor(
+                [] {
+                    return QLocalCfg::Instance()
+                        && QLocalCfg::Instance()->GetStayTopCameras().contains(kColour);
+                },
+                3000);
+        },
+        &exitAsked);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(seen.grabbing);
+    EXPECT_TRUE(seen.divided);
+    EXPECT_EQ(seen.open,
+        (QStringList { "VeskHistogramWidget", "VeskCrossHelperWidget", "VeskCollectionWidget",
+            "QMessageLogMngWidget", "VeskActionCommandWidget" }));
+    EXPECT_TRUE(seen.sixty);
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_TRUE(exitAsked);
+    // The close was asked and taken, the camera stopped and closed, and the
+    // settings saved before the window went.
+    const QStringList lines = LogKeeper::lines();
+    auto at = [&](const QString& text) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(text))
+                return i;
+        }
+        return -1;
+    };
+    const int accepted = at(QStringLiteral("Accept close Client"));
+    EXPECT_GE(accepted, 0);
+    EXPECT_GT(at(QStringLiteral("DisConnectCamera succeed")), accepted);
+    EXPECT_GT(at(QStringLiteral("Settings saved")), accepted);
+    EXPECT_GT(at(QStringLiteral("Close Client")), at(QStringLiteral("Settings saved")));
+
+    const QSettings file(settingsFile(root), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("View/FrameShowFlage")).toInt(), int(RENDER_WIDGET_LAYOUT_2X2));
+    EXPECT_EQ(file.value(QStringLiteral("Common/DisplayRate")).toInt(), 60);
+    // Kept as one text, the serial numbers separated by semicolons.
+    EXPECT_TRUE(
+        file.value(QStringLiteral("StayTop/Cameras")).toString().split(QLatin1Char(';')).contains(kColour))
+        << file.value(QStringLiteral("StayTop/Cameras")).toString().toStdString();
+    QDir().mkpath(QFileInfo(kHandedOver).path());
+    QFile::remove(kHandedOver);
+    EXPECT_TRUE(QFile::copy(settingsFile(root), kHandedOver));
+}
+
+// The next start over the settings file the quitting run left: four windows,
+// 60 fps checked, and the camera kept on top listed first.
+TEST(ClientEveryEntry, TheNextStartRestoresWhatTheQuitKept)
+{
+    ASSERT_TRUE(QFileInfo::exists(kHandedOver)) << "runs after the quitting run, which leaves the file";
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString file = settingsFile(root);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(kHandedOver, file));
+    struct {
+        int cells = -1;
+        bool sixty = false, thirty = true;
+        bool listed = false;
+        int topRow = -1;
+    } seen;
+    bool exitAsked = false;
+    const int code = runProgram(
+        [&](QVeskMainWindow* w) {
+            auto* grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+            seen.cells = grid ? grid->ceilIndexs().size() : -1;
+            if (QAction* a = menuAction(w, "SixtyFpsAction"))
+                seen.sixty = a->isChecked();
+            if (QAction* a = menuAction(w, "ThirtyFpsAction"))
+                seen.thirty = a->isChecked();
+            long id = -1;
+            QTreeWidget* tree = listedCamera(w, kColour, &id);
+            seen.listed = tree != nullptr;
+            if (QTreeWidgetItem* row = tree ? rowOf(tree, kColour) : nullptr) {
+                QTreeWidgetItem* parent = row->parent();
+                seen.topRow = parent ? parent->indexOfChild(row) : tree->indexOfTopLevelItem(row);
+            }
+        },
+        &exitAsked);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.cells, 4);
+    EXPECT_TRUE(seen.sixty);
+    EXPECT_FALSE(seen.thirty);
+    ASSERT_TRUE(seen.listed);
+    EXPECT_EQ(seen.topRow, 0);
+    EXPECT_TRUE(exitAsked);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
