@@ -54,7 +54,8 @@ cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 cd "$build"
-# One X server for the whole run; GLX tests draw into real windows on it.
+# Tests under real X windows start an X server each (scripts/own-x-server.sh);
+# this one serves whatever runs a program of its own under X.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --output-on-failure -j "$jobs" "${ctest_args[@]}" "$@"
 

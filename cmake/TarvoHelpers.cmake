@@ -75,7 +75,36 @@ function(tarvo_add_gtest name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  if(T_XCB OR T_GLX)
+    # Every test under real X windows gets an X server of its own (add_test
+    # puts the emulator in front of the test's command, also for the tests a
+    # directory adds on the same executable).
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/own-x-server.sh")
+  endif()
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
+endfunction()
+
+# The program-level tests under X once took turns on one shared server
+# (the lock x11_desktop). Each now has a server of its own; the lock is
+# spread over a few groups, so that a few of these heavy tests run side by
+# side and no more: they time frames and would starve each other on a
+# loaded machine. Called at the end of each directory that uses the lock.
+set(TARVO_X_TEST_GROUPS 4 CACHE STRING "How many tests under X run side by side")
+function(tarvo_spread_x_locks)
+  get_directory_property(tests TESTS)
+  foreach(t IN LISTS tests)
+    get_test_property(${t} RESOURCE_LOCK lock)
+    if(lock STREQUAL "x11_desktop")
+      get_property(seen GLOBAL PROPERTY TARVO_X_TESTS_SEEN)
+      if("${seen}" STREQUAL "")
+        set(seen 0)
+      endif()
+      math(EXPR group "${seen} % ${TARVO_X_TEST_GROUPS}")
+      math(EXPR seen "${seen} + 1")
+      set_property(GLOBAL PROPERTY TARVO_X_TESTS_SEEN "${seen}")
+      set_tests_properties(${t} PROPERTIES RESOURCE_LOCK "x11_desktop_${group}")
+    endif()
+  endforeach()
 endfunction()
