@@ -8,6 +8,7 @@
 #include <skinkit/CustomLabel.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -22,13 +23,6 @@ QString celsius()
     // U+2103, the degree-Celsius sign, from its UTF-8 bytes.
     static const char bytes[] = "\xE2\x84\x83";
     return VeskInterface::char2QString(bytes, 3, "UTF-8");
-}
-
-// The row's heights are made for a font with a short line; the fallback
-// fonts' lines are taller, and a label is never lower than its line.
-int lineHeight(const QWidget* label, int designed)
-{
-    return qMax(designed, label->fontMetrics().height());
 }
 
 } // namespace
@@ -95,20 +89,21 @@ bool WindowDisplayItemWidget::InitCtrl()
     QFont bold = m_pNameLabel->font();
     bold.setWeight(75);
     m_pNameLabel->setFont(bold);
-    m_pNameLabel->setFixedSize(136, lineHeight(m_pNameLabel, 21));
+    m_pNameLabel->setFixedWidth(136);
 
     m_pSourceLabel->cSetFontSize(14, Custom::Normal);
     m_pSourceLabel->cSetFontColor(QStringLiteral("#D9D9D9"), Custom::Normal);
-    m_pSourceLabel->setFixedHeight(lineHeight(m_pSourceLabel, 19));
 
     m_pAlarmLabel->cSetFontSize(14, Custom::Normal);
     m_pAlarmLabel->cSetFontColor(QStringLiteral("#D9D9D9"), Custom::Normal);
-    m_pAlarmLabel->setFixedHeight(lineHeight(m_pAlarmLabel, 19));
     m_pAlarmLabel->hide();
 
     m_pValueLabel->cSetFontSize(30, Custom::Normal);
     m_pValueLabel->cSetFontColor(QStringLiteral("#FFFFFF"), Custom::Normal);
-    m_pValueLabel->setFixedHeight(lineHeight(m_pValueLabel, 40));
+    for (CustomLabel* label : { m_pNameLabel, m_pSourceLabel, m_pAlarmLabel, m_pValueLabel }) {
+        FitLine(label);
+        label->installEventFilter(this);
+    }
 
     m_pCurvePlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return true;
@@ -156,6 +151,29 @@ bool WindowDisplayItemWidget::InitLayout()
         row->addStretch();
     setLayout(row);
     return true;
+}
+
+void WindowDisplayItemWidget::FitLine(QWidget* label)
+{
+    // The row's heights are made for a font with a short line; the skin's
+    // and the fallback fonts' lines are taller, and a label is never lower
+    // than its line.
+    int designed = 19;
+    if (label == m_pNameLabel)
+        designed = 21;
+    else if (label == m_pValueLabel)
+        designed = 40;
+    label->setFixedHeight(qMax(designed, label->fontMetrics().height()));
+}
+
+bool WindowDisplayItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The skin sets the labels' font family after they were made.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
+        if (auto* label = qobject_cast<QWidget*>(watched))
+            FitLine(label);
+    }
+    return CustomWidget::eventFilter(watched, event);
 }
 
 QString WindowDisplayItemWidget::BackgroundImage(bool bAlarm) const

@@ -35,7 +35,11 @@ public:
     float AlarmValue() const { return m_fAlarmValue; }
     TempCurvePlot* CurvePlot() const { return m_pCurvePlot; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FitLine(QWidget* label);
     bool InitWidget();
     bool InitCtrl();
     bool InitSignals();
