@@ -216,6 +216,23 @@ TEST_F(TempWindowPage, WhatTheForwarderHandsOnShows)
                 TempWindowDisplayTools::updateCurrentData(2, 50);
                 EXPECT_FALSE(isRed(f.row(2)));
             } },
+        { "a condition other than 0 to 2 keeps the alarm look the row has",
+            [](Fixture& f) {
+                f.window(0, 2, 0);
+                f.region(2, true, 0, 0, 40.0f);
+                f.relabel();
+                TempWindowDisplayTools::updateCurrentData(0, 450);
+                ASSERT_TRUE(isRed(f.row(0)));
+                for (int condition : { 3, -1 }) {
+                    f.region(2, true, 0, condition, 40.0f);
+                    f.relabel();
+                    EXPECT_EQ(alarmText(f.row(0)), QStringLiteral(" < 40") + kCelsius) << condition;
+                    for (int tenths : { 300, 500 }) {
+                        TempWindowDisplayTools::updateCurrentData(0, tenths);
+                        EXPECT_TRUE(isRed(f.row(0))) << condition << " " << tenths;
+                    }
+                }
+            } },
         { "a region missing from the map or outside 0..21 keeps the row's previous alarm",
             [](Fixture& f) {
                 f.window(3, 7, 0);
