@@ -16,6 +16,7 @@
 #include "VeskFileAccessDialog.h"
 #include "VeskOptionsDialog.h"
 #include "VeskPropertyTransXml.h"
+#include "VeskThermalToolService.h"
 
 #include <scoutlist/VeskDeviceTree.h>
 
@@ -58,6 +59,9 @@ void VeskHookInstaller::Install()
     const VeskMainFeatureWidget::Hooks panel = FeaturePanelHooks();
     VeskMainFeatureWidget::SetHooks(panel);
     VeskFeaturePanelService::install();
+    // The temperature screening tool, which the central window opens with
+    // command 89 and closes when its camera goes.
+    VeskThermalToolService::install();
     // Device tools: the dialogs the device list and the central window open;
     // the central window asks for its action-command tool as it builds.
     VeskDeviceToolsService::install();

@@ -697,6 +697,133 @@ def gige_linescan_ffc():
     return x
 
 
+# Slot numbers of a thermal camera's measurement regions, named by their
+# kind: ten points, ten polygons, one line, one circle.
+THERMAL_REGIONS = ([("Point%d" % i, i) for i in range(10)] + [("Polygon%d" % i, 10 + i) for i in range(10)]
+                   + [("Line0", 20), ("Circle0", 21)])
+THERMAL_POINTS = 20
+THERMAL_RULES = 4
+STATISTICS = [("Max", 0), ("Min", 1), ("Average", 2), ("Variation", 3)]
+CONDITIONS = [("Above", 0, "<DisplayName>&gt;</DisplayName>"), ("Below", 1, "<DisplayName>&lt;</DisplayName>")]
+
+
+class EntryTables:
+    """Register tables of values kept per entry of a selector: one word per
+    entry, the selector's value moving the address by four bytes."""
+
+    def __init__(self, x, base):
+        self.x = x
+        self.next = base
+
+    def reg(self, name, index, entries, floating=False):
+        address = self.next
+        self.next += (entries * 4 + 15) // 16 * 16
+        if floating:
+            self.x.add('<FloatReg Name="%s_Reg"><Address>0x%x</Address><pIndex Offset="4">%s</pIndex>'
+                       '<Length>4</Length><AccessMode>RW</AccessMode><pPort>Device</pPort>'
+                       '<Endianess>BigEndian</Endianess></FloatReg>' % (name, address, index))
+        else:
+            self.x.add('<IntReg Name="%s_Reg"><Address>0x%x</Address><pIndex Offset="4">%s</pIndex>'
+                       '<Length>4</Length><AccessMode>RW</AccessMode><pPort>Device</pPort><Sign>Unsigned</Sign>'
+                       '<Endianess>BigEndian</Endianess></IntReg>' % (name, address, index))
+        return name + "_Reg"
+
+    def boolean(self, cat, name, index, entries):
+        self.x.boolean(cat, name, pvalue=self.reg(name, index, entries))
+
+    def enum(self, cat, name, index, entries, choices):
+        self.x.enum(cat, name, choices, pvalue=self.reg(name, index, entries))
+
+    def integer(self, cat, name, index, entries, lo, hi, inc=None, pmax=None):
+        self.x.integer(cat, name, lo=lo, hi=hi, inc=inc, pmax=pmax, pvalue=self.reg(name, index, entries))
+
+    def floatv(self, cat, name, index, entries, lo, hi, unit=None):
+        self.x.floatv(cat, name, None, lo, hi, unit=unit, pvalue=self.reg(name, index, entries, True))
+
+
+def thermal_screening(x, w, h):
+    """What the temperature screening tool reads and writes: 22 regions
+    behind "TempRegionSelector", their points behind a second selector,
+    one alarm rule and one overlay switch set per region, four rules
+    comparing two regions, and the command that makes the camera take
+    the written settings over. Positions step by 4 (x) and 2 (y, radius)."""
+    t = EntryTables(x, 0xC000)
+    n = len(THERMAL_REGIONS)
+    cat = "TemperatureScreening"
+    region = ["TempRegionEnable", "TempRegionPointNum", "TempRegionCenterPointPositionX",
+              "TempRegionCenterPointPositionY", "TempRegionRadius", "TempRegionPointPositionX",
+              "TempRegionPointPositionY", "TempRegionReflectEnable", "TempRegionReflectance",
+              "TempRegionTargetDistance", "TempRegionEmissivity"]
+    x.enum(cat, "TempRegionSelector", THERMAL_REGIONS, selected=region)
+    t.boolean(cat, "TempRegionEnable", "TempRegionSelector_Val", n)
+    t.integer(cat, "TempRegionPointNum", "TempRegionSelector_Val", n, 0, THERMAL_POINTS)
+    # Positions reach over the whole sensor, whatever size a configuration gives it.
+    x.formula("TempRegionXMax", "SW - 1", [("SW", "SensorWidth")])
+    x.formula("TempRegionYMax", "SH - 1", [("SH", "SensorHeight")])
+    x.formula("TempRegionRadiusMax", "SH / 2", [("SH", "SensorHeight")])
+    t.integer(cat, "TempRegionCenterPointPositionX", "TempRegionSelector_Val", n, 0, w - 1, 4, "TempRegionXMax")
+    t.integer(cat, "TempRegionCenterPointPositionY", "TempRegionSelector_Val", n, 0, h - 1, 2, "TempRegionYMax")
+    t.integer(cat, "TempRegionRadius", "TempRegionSelector_Val", n, 0, min(w, h) // 2, 2, "TempRegionRadiusMax")
+    x.enum(cat, "TempRegionPointSelector", [("Point%d" % i, i) for i in range(THERMAL_POINTS)],
+           selected=("TempRegionPointPositionX", "TempRegionPointPositionY"))
+    x.formula("TempRegionPointIndex", "R * %d + P" % THERMAL_POINTS,
+              [("R", "TempRegionSelector_Val"), ("P", "TempRegionPointSelector_Val")])
+    t.integer(cat, "TempRegionPointPositionX", "TempRegionPointIndex", n * THERMAL_POINTS, 0, w - 1, 4,
+              "TempRegionXMax")
+    t.integer(cat, "TempRegionPointPositionY", "TempRegionPointIndex", n * THERMAL_POINTS, 0, h - 1, 2,
+              "TempRegionYMax")
+
+    alarm = ["TempRegionAlarmRuleEnable", "TempRegionAlarmRuleSource", "TempRegionAlarmRuleCondition",
+             "TempRegionAlarmReferenceValue", "TempRegionAlarmRecoveryABSValue"]
+    x.enum(cat, "TempRegionAlarmRuleSelector", THERMAL_REGIONS, selected=alarm)
+    t.boolean(cat, "TempRegionAlarmRuleEnable", "TempRegionAlarmRuleSelector_Val", n)
+    t.enum(cat, "TempRegionAlarmRuleSource", "TempRegionAlarmRuleSelector_Val", n, STATISTICS)
+    t.enum(cat, "TempRegionAlarmRuleCondition", "TempRegionAlarmRuleSelector_Val", n, CONDITIONS)
+    # The camera's own ranges, narrower than what a client assumes before reading them.
+    t.floatv(cat, "TempRegionAlarmReferenceValue", "TempRegionAlarmRuleSelector_Val", n, -20.0, 650.0, "C")
+    t.floatv(cat, "TempRegionAlarmRecoveryABSValue", "TempRegionAlarmRuleSelector_Val", n, 0.5, 10.0, "C")
+
+    display = ["RegionDisplayEnable", "RegionDisplayMaxTempEnable", "RegionDisplayMinTempEnable",
+               "RegionDisplayAvgTempEnable", "RegionDisplayAlarmEnable"]
+    x.enum(cat, "RegionDisplaySelector", THERMAL_REGIONS, selected=display)
+    for name in display:
+        t.boolean(cat, name, "RegionDisplaySelector_Val", n)
+
+    rule = ["MultiRegionAlarmRuleEnable", "MultiRegionIndexOne", "MultiRegionIndexTwo", "MultiRegionAlarmRuleSource",
+            "MultiRegionAlarmRuleCondition", "MultiRegionAlarmRuleReferenceValue"]
+    x.enum(cat, "MultiRegionAlarmRuleSelector", [("Rule%d" % i, i) for i in range(THERMAL_RULES)], selected=rule)
+    t.boolean(cat, "MultiRegionAlarmRuleEnable", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES)
+    # A region by its number + 1; 0 compares with none.
+    index = [("None", 0)] + [(e[0], e[1] + 1) for e in THERMAL_REGIONS]
+    t.enum(cat, "MultiRegionIndexOne", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES, index)
+    t.enum(cat, "MultiRegionIndexTwo", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES, index)
+    t.enum(cat, "MultiRegionAlarmRuleSource", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES, STATISTICS)
+    t.enum(cat, "MultiRegionAlarmRuleCondition", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES, CONDITIONS)
+    t.floatv(cat, "MultiRegionAlarmRuleReferenceValue", "MultiRegionAlarmRuleSelector_Val", THERMAL_RULES,
+             -20.0, 650.0, "C")
+
+    x.boolean(cat, "LegendDisplayEnable", 1)
+    x.enum(cat, "OverScreenDisplayProcessor", [("None", 0), ("Camera", 1), ("Client", 2)], 1)
+
+    # Image and measurement settings the screening page shows beside them.
+    x.boolean("AnalogControl", "GammaEnable")
+    x.boolean("ImageQualityControl", "SharpnessEnable")
+    x.integer("ImageQualityControl", "Sharpness", 50, 0, 100)
+    x.boolean("ImageQualityControl", "NoiseReductionEnable", 1)
+    x.floatv("TemperatureMeasurement", "AtmosphericTransmissivity", 0.95, 0.01, 1.0)
+    x.enum("TemperatureMeasurement", "TempMeasurementRange",
+           [("Low", 0, "<DisplayName>-20 to 150 C</DisplayName>"),
+            ("High", 1, "<DisplayName>0 to 650 C</DisplayName>")])
+    x.floatv("TemperatureMeasurement", "TargetDistance", 2.0, 0.5, 100.0, unit="m")
+    x.floatv("TemperatureMeasurement", "FullScreenEmissivity", 0.95, 0.01, 1.0)
+    x.boolean("TemperatureMeasurement", "MtExpertMode")
+    t.boolean(cat, "TempRegionReflectEnable", "TempRegionSelector_Val", n)
+    t.floatv(cat, "TempRegionReflectance", "TempRegionSelector_Val", n, 0.0, 1.0)
+    t.floatv(cat, "TempRegionTargetDistance", "TempRegionSelector_Val", n, 0.5, 100.0, "m")
+    t.floatv(cat, "TempRegionEmissivity", "TempRegionSelector_Val", n, 0.01, 1.0)
+    assert t.next <= 0x10000
+
+
 def thermal():
     x = Xml("VK-TH640", gige=True)
     device_control(x)
@@ -718,11 +845,11 @@ def thermal():
     # The kind of on-screen display the frames' settings chunk carries; 2
     # draws the regions and the colour strip.
     x.integer("ThermalControl", "ThermalOSDMode", 2, 0, 3)
-    x.enum("ThermalControl", "RegionDisplaySelector", [("None", 0), ("Region", 1), ("RegionAndTemperature", 2)])
     x.enum("ThermalControl", "PalettesMode",
            [("WhiteHot", 0), ("BlackHot", 1), ("Iron", 2), ("Rainbow", 3), ("Lava", 4), ("RedHot", 5),
             ("Arctic", 6), ("Amber", 7), ("GreenHot", 8), ("Medical", 9), ("Ocean", 10), ("Sepia", 11),
             ("Glowbow", 12), ("Fusion", 13)])
+    thermal_screening(x, 640, 512)
     return x
 
 

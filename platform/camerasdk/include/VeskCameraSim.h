@@ -196,6 +196,57 @@ VESKSIM_API int VeskSim_Scene3DHeight(
 VESKSIM_API uint64_t VeskSim_SaveImageCount(void);
 VESKSIM_API int VeskSim_LastSaveImage(void* record, unsigned int size);
 
+/* Node writes a device got through the SDK's value setters
+ * (VESK_CC_Set{IntValueEx,FloatValue,EnumValue,BoolValue,StringValue,
+ * CommandValue}), per device in the order they were made, whatever they
+ * returned; the last VESKSIM_WRITE_LOG_SIZE are kept. Writes the device
+ * makes itself (user sets, feature files) and calls an injected fault
+ * refused are not written down. Cleared by VeskSim_LoadConfig and
+ * VeskSim_ClearNodeWrites. */
+#define VESKSIM_WRITE_LOG_SIZE 65536
+#define VESKSIM_WRITE_INTEGER 0
+#define VESKSIM_WRITE_FLOAT 1
+#define VESKSIM_WRITE_ENUMERATION 2 /* the entry value */
+#define VESKSIM_WRITE_BOOLEAN 3
+#define VESKSIM_WRITE_STRING 4
+#define VESKSIM_WRITE_COMMAND 5
+typedef struct _VESKSIM_NODE_WRITE_ {
+    char strNode[64]; /* the node name as given (cut at 63 bytes) */
+    /* The value as text: decimal integers (enumerations by entry value),
+     * "1"/"0" for booleans, floats with "%.9g", the string itself (cut at
+     * 127 bytes), empty for a command. */
+    char strValue[128];
+    uint32_t nKind; /* VESKSIM_WRITE_* */
+    int nStatus; /* what the setter returned */
+    uint32_t nReserved[6];
+} VESKSIM_NODE_WRITE;
+VESKSIM_API uint32_t VeskSim_NodeWriteCount(const char* serial);
+/* Entry `index` (0 = oldest kept); VESK_ST_BAD_PARAMETER past the end or for
+ * an unknown device. */
+VESKSIM_API int VeskSim_NodeWriteEntry(const char* serial, uint32_t index, VESKSIM_NODE_WRITE* out);
+VESKSIM_API int VeskSim_ClearNodeWrites(const char* serial);
+
+/* Thermal cameras (configuration key Thermal=1): executing "TempControlLoad"
+ * makes the camera take over its measurement regions as its nodes hold them
+ * then (per "TempRegionSelector" entry: "TempRegionEnable",
+ * "TempRegionPointNum" with the points of "TempRegionPointSelector", or for
+ * a circle the centre and "TempRegionRadius"). From then on the measurement
+ * chunk reports those regions with the statistics of the frame's
+ * temperature plane inside each (see README.md). The regions the last load
+ * took over, `out` filled for at most `room` regions; returns how many were
+ * taken over (0 before the first load), or -1 for an unknown device. */
+typedef struct _VESKSIM_THERMAL_REGION_ {
+    uint32_t nRegion; /* the selector entry, 0..21 */
+    uint32_t bEnable;
+    uint32_t nType; /* as the measurement chunk: 0 point, 1 line, 2 polygon, 3 circle */
+    uint32_t nPoints; /* points below; a circle: its centre */
+    int32_t nX[22];
+    int32_t nY[22];
+    int32_t nRadius; /* circles; 0 otherwise */
+    uint32_t nReserved[7];
+} VESKSIM_THERMAL_REGION;
+VESKSIM_API int VeskSim_ThermalRegions(const char* serial, VESKSIM_THERMAL_REGION* out, unsigned int room);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

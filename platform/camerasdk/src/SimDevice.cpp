@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "SimThermal.h"
 #include "SimZip.h"
 
 std::atomic<unsigned> SimDevice::s_upgradeMs { 200 };
@@ -658,6 +659,28 @@ void SimDevice::initNodes()
             }
             writeTable(base - 4 * intValue("ColorTransformationValueSelector", 0), matrix);
         }
+        // A thermal camera's per-region and per-rule values start inside
+        // their ranges: an emissivity of 0 or a recovery below its minimum
+        // is nothing a camera ships with.
+        struct FloatTable {
+            const char* name;
+            const char* selector;
+            int entries;
+            float value;
+        };
+        for (const FloatTable& t : { FloatTable { "TempRegionEmissivity", "TempRegionSelector", 22, 0.95f },
+                 FloatTable { "TempRegionTargetDistance", "TempRegionSelector", 22, 2.0f },
+                 FloatTable { "TempRegionAlarmRecoveryABSValue", "TempRegionAlarmRuleSelector", 22, 1.0f },
+                 FloatTable { "TempRegionAlarmReferenceValue", "TempRegionAlarmRuleSelector", 22, 60.0f },
+                 FloatTable {
+                     "MultiRegionAlarmRuleReferenceValue", "MultiRegionAlarmRuleSelector", 4, 10.0f } }) {
+            base = tableBase(t.name);
+            if (base < 0)
+                continue;
+            uint32_t bits = 0;
+            std::memcpy(&bits, &t.value, 4);
+            writeTable(base - 4 * intValue(t.selector, 0), std::vector<uint32_t>(size_t(t.entries), bits));
+        }
     }
     // Extra start values of the configuration, as text: integers, floats
     // or enumeration entry names.
@@ -1267,6 +1290,55 @@ bool SimDevice::nextCounters(VESKSIM_TRANSPORT_COUNTERS* out)
     if (m_counters.size() > 1)
         m_counters.pop_front();
     return true;
+}
+
+void SimDevice::noteWrite(const VESKSIM_NODE_WRITE& write)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    if (m_writes.size() >= VESKSIM_WRITE_LOG_SIZE)
+        m_writes.pop_front();
+    m_writes.push_back(write);
+}
+
+size_t SimDevice::writeCount()
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    return m_writes.size();
+}
+
+bool SimDevice::writeAt(size_t index, VESKSIM_NODE_WRITE* out)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    if (index >= m_writes.size())
+        return false;
+    *out = m_writes[index];
+    return true;
+}
+
+void SimDevice::clearWrites()
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    m_writes.clear();
+}
+
+void SimDevice::loadThermalRegions()
+{
+    std::vector<VESKSIM_THERMAL_REGION> regions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_nodeMutex);
+        regions = SimThermal::readRegions(m_arv);
+    }
+    std::lock_guard<std::mutex> lock(m_thermalMutex);
+    m_thermalRegions = std::move(regions);
+    m_thermalLoaded = true;
+}
+
+bool SimDevice::thermalRegions(std::vector<VESKSIM_THERMAL_REGION>* out)
+{
+    std::lock_guard<std::mutex> lock(m_thermalMutex);
+    if (out)
+        *out = m_thermalRegions;
+    return m_thermalLoaded;
 }
 
 void SimDevice::pushCounters(const VESKSIM_TRANSPORT_COUNTERS& counters)

@@ -163,6 +163,19 @@ public:
     void countAction() { ++m_actions; }
     uint32_t actionCount() const { return m_actions; }
 
+    // Node writes through the SDK's setters, oldest first, the last
+    // VESKSIM_WRITE_LOG_SIZE of them.
+    void noteWrite(const VESKSIM_NODE_WRITE& write);
+    size_t writeCount();
+    bool writeAt(size_t index, VESKSIM_NODE_WRITE* out);
+    void clearWrites();
+
+    // Thermal cameras: "TempControlLoad" takes over the measurement regions
+    // as the nodes hold them now (under nodeMutex()); the frames' chunks
+    // report them from then on. False until the first load.
+    void loadThermalRegions();
+    bool thermalRegions(std::vector<VESKSIM_THERMAL_REGION>* out);
+
     // Frames.
     SimPattern& pattern() { return m_pattern; }
     // The handle whose stream the camera fills. Camera threads may run on
@@ -279,6 +292,13 @@ private:
 
     std::mutex m_countersMutex;
     std::deque<VESKSIM_TRANSPORT_COUNTERS> m_counters;
+
+    std::mutex m_writeMutex;
+    std::deque<VESKSIM_NODE_WRITE> m_writes; // under m_writeMutex
+
+    std::mutex m_thermalMutex;
+    bool m_thermalLoaded = false; // under m_thermalMutex, as the regions
+    std::vector<VESKSIM_THERMAL_REGION> m_thermalRegions;
 
     unsigned m_baudrates = 0, m_baudrate = 0;
     std::atomic<uint32_t> m_deviceKey { 0 }, m_groupKey { 0 }, m_groupMask { 0 };

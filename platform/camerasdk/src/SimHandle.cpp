@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "SimHbCodec.h"
-#include "SimScene3D.h"
 #include "SimJpeg.h"
 #include "SimRuntime.h"
+#include "SimScene3D.h"
+#include "SimThermal.h"
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -51,9 +52,12 @@ void writeI32(uint8_t* p, int32_t v)
     std::memcpy(p, &v, 4);
 }
 
-// Thermal measurement of the virtual camera: region i reads around
-// 20 + 2 i degrees and drifts with the frame number. The settings chunk
-// carries the camera's on-screen display as it is at this frame.
+// Thermal measurement of the virtual camera: until the camera first loads
+// its regions ("TempControlLoad"), region i reads around 20 + 2 i degrees
+// and drifts with the frame number; from then on the measurement reports
+// the loaded regions with the statistics of this frame's temperature plane
+// inside each. The settings chunk carries the camera's on-screen display as
+// it is at this frame.
 struct ThermalOsd {
     uint32_t enabled = 1;
     int32_t mode = 2;
@@ -61,7 +65,7 @@ struct ThermalOsd {
 
 void thermalChunks(std::vector<uint8_t>& data,
     std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts, uint64_t frame, const uint8_t* image,
-    uint32_t w, uint32_t h, const ThermalOsd& osd)
+    uint32_t w, uint32_t h, const ThermalOsd& osd, const std::vector<VESKSIM_THERMAL_REGION>* loaded)
 {
     auto add = [&](uint32_t id, size_t length) {
         size_t at = data.size();
@@ -70,7 +74,8 @@ void thermalChunks(std::vector<uint8_t>& data,
         return at;
     };
     int32_t drift = int32_t(frame % 50);
-    size_t o = add(VESK_CHUNK_THERMAL_OUTCOME, 6616);
+    const size_t outcomeAt = add(VESK_CHUNK_THERMAL_OUTCOME, 6616);
+    size_t o = outcomeAt;
     for (int r = 0; r < 22; ++r) {
         uint8_t* rec = data.data() + o + 16 + r * 300;
         rec[0] = r < 4 ? 1 : 0;
@@ -111,10 +116,24 @@ void thermalChunks(std::vector<uint8_t>& data,
     o = add(VESK_CHUNK_THERMAL_GRAY, pixels);
     if (image)
         std::memcpy(data.data() + o, image, pixels);
-    o = add(VESK_CHUNK_THERMAL_TEMP, pixels * 4);
-    float* t = reinterpret_cast<float*>(data.data() + o);
+    const size_t planeAt = add(VESK_CHUNK_THERMAL_TEMP, pixels * 4);
+    float* t = reinterpret_cast<float*>(data.data() + planeAt);
     for (size_t i = 0; i < pixels; ++i)
         t[i] = 15.0f + (image ? image[i] : 0) * 0.2f;
+    if (loaded) {
+        uint8_t* outcome = data.data() + outcomeAt;
+        std::memset(outcome + 16, 0, size_t(SimThermal::kRegions) * SimThermal::kRecordSize);
+        for (int r = 0; r < SimThermal::kRegions; ++r) {
+            uint8_t* rec = outcome + 16 + r * SimThermal::kRecordSize;
+            rec[1] = uint8_t(r);
+        }
+        for (const VESKSIM_THERMAL_REGION& region : *loaded) {
+            if (region.nRegion >= uint32_t(SimThermal::kRegions))
+                continue;
+            SimThermal::fillRecord(outcome + 16 + region.nRegion * SimThermal::kRecordSize, region,
+                reinterpret_cast<const float*>(data.data() + planeAt), w, h);
+        }
+    }
     o = add(VESK_CHUNK_THERMAL_FULL, 12);
     writeU32(data.data() + o, uint32_t(15 * 10 + 255 * 2));
     writeU32(data.data() + o + 4, 150);
@@ -408,8 +427,11 @@ void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint
         ThermalOsd osd;
         osd.enabled = m_device->intValue("ThermalOSDEnable", 1) != 0 ? 1u : 0u;
         osd.mode = int32_t(m_device->intValue("ThermalOSDMode", 2));
+        std::vector<VESKSIM_THERMAL_REGION> regions;
+        const bool loaded = m_device->thermalRegions(&regions);
         thermalChunks(slot.chunkData, parts, out.nFrameNum,
-            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height, osd);
+            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height, osd,
+            loaded ? &regions : nullptr);
     }
     for (const auto& p : parts) {
         VESK_CC_CHUNK_CONTENT c {};

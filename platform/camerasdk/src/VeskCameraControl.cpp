@@ -459,9 +459,30 @@ VESKCC_API int VESK_GIGE_SetIpConfig(void* handle, unsigned int type)
 
 // ---- nodes --------------------------------------------------------------
 
-VESKCC_API int VESK_CC_SetIntValueEx(void* handle, const char* key, int64_t value)
+// Writes are written down whatever they returned, so that a test sees the
+// order a client wrote in and which writes the camera refused.
+static void noteWrite(void* handle, const char* key, uint32_t kind, const std::string& value, int status)
 {
-    SIM_ENTER();
+    std::shared_ptr<SimHandle> h = rt().handle(handle);
+    if (!h || !key)
+        return;
+    VESKSIM_NODE_WRITE w {};
+    copyText(w.strNode, sizeof w.strNode, key);
+    copyText(w.strValue, sizeof w.strValue, value.c_str());
+    w.nKind = kind;
+    w.nStatus = status;
+    h->device()->noteWrite(w);
+}
+
+static std::string floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
+}
+
+static int setIntValue(void* handle, const char* key, int64_t value)
+{
     NodeRef r;
     if (int st = node(handle, key, &r))
         return st;
@@ -485,6 +506,14 @@ VESKCC_API int VESK_CC_SetIntValueEx(void* handle, const char* key, int64_t valu
         r.handle->device()->noteActionKey(key, uint32_t(value));
         triggerWritten(r.handle->device(), r.lock);
     }
+    return st;
+}
+
+VESKCC_API int VESK_CC_SetIntValueEx(void* handle, const char* key, int64_t value)
+{
+    SIM_ENTER();
+    const int st = setIntValue(handle, key, value);
+    noteWrite(handle, key, VESKSIM_WRITE_INTEGER, std::to_string(value), st);
     return st;
 }
 
@@ -518,9 +547,8 @@ VESKCC_API int VESK_CC_GetIntValueEx(void* handle, const char* key, VESKCC_INTVA
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_SetFloatValue(void* handle, const char* key, float value)
+static int setFloatValue(void* handle, const char* key, float value)
 {
-    SIM_ENTER();
     NodeRef r;
     if (int st = node(handle, key, &r))
         return st;
@@ -541,6 +569,14 @@ VESKCC_API int VESK_CC_SetFloatValue(void* handle, const char* key, float value)
     v = std::min(std::max(v, lo), hi);
     arv_gc_float_set_value(n, v, &error);
     return gcError(error);
+}
+
+VESKCC_API int VESK_CC_SetFloatValue(void* handle, const char* key, float value)
+{
+    SIM_ENTER();
+    const int st = setFloatValue(handle, key, value);
+    noteWrite(handle, key, VESKSIM_WRITE_FLOAT, floatText(value), st);
+    return st;
 }
 
 VESKCC_API int VESK_CC_GetFloatValue(void* handle, const char* key, VESKCC_FLOATVALUE* out)
@@ -572,9 +608,8 @@ VESKCC_API int VESK_CC_GetFloatValue(void* handle, const char* key, VESKCC_FLOAT
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_SetEnumValue(void* handle, const char* key, unsigned int value)
+static int setEnumValue(void* handle, const char* key, unsigned int value)
 {
-    SIM_ENTER();
     NodeRef r;
     if (int st = node(handle, key, &r))
         return st;
@@ -597,6 +632,14 @@ VESKCC_API int VESK_CC_SetEnumValue(void* handle, const char* key, unsigned int 
     int st = gcError(error);
     if (!st)
         triggerWritten(r.handle->device(), r.lock);
+    return st;
+}
+
+VESKCC_API int VESK_CC_SetEnumValue(void* handle, const char* key, unsigned int value)
+{
+    SIM_ENTER();
+    const int st = setEnumValue(handle, key, value);
+    noteWrite(handle, key, VESKSIM_WRITE_ENUMERATION, std::to_string(value), st);
     return st;
 }
 
@@ -629,9 +672,8 @@ VESKCC_API int VESK_CC_GetEnumValue(void* handle, const char* key, VESKCC_ENUMVA
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_SetBoolValue(void* handle, const char* key, bool value)
+static int setBoolValue(void* handle, const char* key, bool value)
 {
-    SIM_ENTER();
     NodeRef r;
     if (int st = node(handle, key, &r))
         return st;
@@ -642,6 +684,14 @@ VESKCC_API int VESK_CC_SetBoolValue(void* handle, const char* key, bool value)
     GError* error = nullptr;
     arv_gc_boolean_set_value(ARV_GC_BOOLEAN(r.node), value, &error);
     return gcError(error);
+}
+
+VESKCC_API int VESK_CC_SetBoolValue(void* handle, const char* key, bool value)
+{
+    SIM_ENTER();
+    const int st = setBoolValue(handle, key, value);
+    noteWrite(handle, key, VESKSIM_WRITE_BOOLEAN, std::string(value ? "1" : "0"), st);
+    return st;
 }
 
 VESKCC_API int VESK_CC_GetBoolValue(void* handle, const char* key, bool* out)
@@ -664,9 +714,8 @@ VESKCC_API int VESK_CC_GetBoolValue(void* handle, const char* key, bool* out)
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* key, const char* value)
+static int setStringValue(void* handle, const char* key, const char* value)
 {
-    SIM_ENTER();
     if (!value)
         return VESK_ST_BAD_PARAMETER;
     NodeRef r;
@@ -688,6 +737,14 @@ VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* key, const char*
     // camera holds in this node.
     if (st == VESK_OK && std::strcmp(key, "DeviceUserID") == 0)
         r.handle->device()->storeUserName(value);
+    return st;
+}
+
+VESKCC_API int VESK_CC_SetStringValue(void* handle, const char* key, const char* value)
+{
+    SIM_ENTER();
+    const int st = setStringValue(handle, key, value);
+    noteWrite(handle, key, VESKSIM_WRITE_STRING, std::string(value ? value : ""), st);
     return st;
 }
 
@@ -723,9 +780,8 @@ VESKCC_API int VESK_CC_GetStringValue(void* handle, const char* key, VESKCC_STRI
     return VESK_OK;
 }
 
-VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
+static int setCommandValue(void* handle, const char* key)
 {
-    SIM_ENTER();
     NodeRef r;
     if (int st = node(handle, key, &r))
         return st;
@@ -741,6 +797,9 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
         for (auto& other : rt().handlesOf(r.handle->device().get()))
             other->noteSoftwareTrigger();
     }
+    // A thermal camera measures in the regions its nodes hold once told to.
+    if (!st && std::strcmp(key, "TempControlLoad") == 0 && r.handle->device()->isThermal())
+        r.handle->device()->loadThermalRegions();
     if (!st && (std::strcmp(key, "UserSetSave") == 0 || std::strcmp(key, "UserSetLoad") == 0)) {
         SimDevice& d = *r.handle->device();
         const long long set = d.intValue("UserSetSelector", 0);
@@ -762,6 +821,14 @@ VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
             g_clear_error(&error);
         }
     }
+    return st;
+}
+
+VESKCC_API int VESK_CC_SetCommandValue(void* handle, const char* key)
+{
+    SIM_ENTER();
+    const int st = setCommandValue(handle, key);
+    noteWrite(handle, key, VESKSIM_WRITE_COMMAND, std::string(), st);
     return st;
 }
 

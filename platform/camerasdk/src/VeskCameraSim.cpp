@@ -180,6 +180,42 @@ VESKSIM_API int VeskSim_SetUpgradeScript(const char* serial, const char* script)
     return d->setUpgradeScript(script ? script : "") ? VESK_OK : VESK_ST_BAD_PARAMETER;
 }
 
+VESKSIM_API uint32_t VeskSim_NodeWriteCount(const char* serial)
+{
+    auto d = device(serial);
+    return d ? uint32_t(d->writeCount()) : 0u;
+}
+
+VESKSIM_API int VeskSim_NodeWriteEntry(const char* serial, uint32_t index, VESKSIM_NODE_WRITE* out)
+{
+    auto d = device(serial);
+    if (!d || !out)
+        return VESK_ST_BAD_PARAMETER;
+    return d->writeAt(index, out) ? VESK_OK : VESK_ST_BAD_PARAMETER;
+}
+
+VESKSIM_API int VeskSim_ClearNodeWrites(const char* serial)
+{
+    auto d = device(serial);
+    if (!d)
+        return VESK_ST_BAD_PARAMETER;
+    d->clearWrites();
+    return VESK_OK;
+}
+
+VESKSIM_API int VeskSim_ThermalRegions(const char* serial, VESKSIM_THERMAL_REGION* out, unsigned int room)
+{
+    auto d = device(serial);
+    if (!d)
+        return -1;
+    std::vector<VESKSIM_THERMAL_REGION> regions;
+    if (!d->thermalRegions(&regions))
+        return 0;
+    for (size_t i = 0; out && i < regions.size() && i < room; ++i)
+        out[i] = regions[i];
+    return int(regions.size());
+}
+
 VESKSIM_API unsigned int VeskSim_HandleCount(const char* serial)
 {
     auto d = device(serial);

@@ -164,12 +164,9 @@ void QVeskCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         OnActionRGBExport(lCameraID);
         break;
     case 89: {
-        IVeskThermalTool* thermal = COMMONINTERFACE::thermalTool();
         if (tree && tree->propertyItemByName(QStringLiteral("TempControlLoad"))) {
-            if (thermal)
+            if (IVeskThermalTool* thermal = COMMONINTERFACE::thermalTool())
                 thermal->StartWindows(lCameraID);
-            else
-                missingOnce("the temperature screening tool");
         } else {
             QFunction::ShowMessage(
                 this, tr("The current camera does not support this function."), QString(), QString(), 2);
