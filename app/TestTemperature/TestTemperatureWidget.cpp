@@ -13,6 +13,7 @@
 #include <VeskFeatureTree.h>
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomListWidget.h>
@@ -111,6 +112,8 @@ TestTemperatureWidget::TestTemperatureWidget(QWidget* parent)
 {
     InitWidget();
     setModal(true);
+    // The texts stand from the start, also for a camera that never gives a frame.
+    UpdateWidgetText();
     for (_VESKCC_INTVALUE_EX_T* range : { &m_stPointXRange, &m_stPointYRange, &m_stRadiusRange }) {
         *range = _VESKCC_INTVALUE_EX_T {};
         range->nCurValue = -1;
@@ -217,6 +220,7 @@ bool TestTemperatureWidget::InitCtrl()
         *shape.field = button;
         button->setObjectName(QString::fromLatin1(shape.name));
         button->cSetUserData(int(shape.kind));
+        button->setFixedSize(32, 32);
         setShapeImages(button, QString::fromLatin1(shape.image));
     }
 
@@ -236,6 +240,7 @@ bool TestTemperatureWidget::InitCtrl()
     if (!m_pShowAllBtn)
         return false;
     m_pShowAllBtn->setObjectName(QStringLiteral("ShowAllButton"));
+    m_pShowAllBtn->setFixedHeight(24);
 
     m_pRegionList = new (std::nothrow) CustomListWidget(this);
     if (!m_pRegionList)
@@ -243,19 +248,6 @@ bool TestTemperatureWidget::InitCtrl()
     m_pRegionList->setObjectName(QStringLiteral("RegionList"));
     m_pRegionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pRegionList->setAutoScroll(false);
-    m_pRegionList->setStyleSheet(
-        QStringLiteral("QListWidget{ background:%1; outline:0px; border:0px; } "
-                       "QListWidget::item { border-left:0px solid %1; } "
-                       "QListWidget::item:selected { background:%2; border-left:2px solid %3; }")
-            .arg(colourName("TestTemperature_TestTemperatureWidget_ListROI_Background"),
-                colourName("TestTemperature_TestTemperatureWidget_ListROI_SelectBackground"),
-                colourName("TestTemperature_TestTemperatureWidget_ListROI_Border")));
-    m_pRegionList->verticalScrollBar()->setStyleSheet(Custom::styleSheet(Custom::CustomScrollBar)
-        + QStringLiteral(
-            "QScrollBar::handle:vertical { background:%1; border-radius:2px; border:1px solid %2; "
-            "width:10px; min-height: 15px; } ")
-              .arg(colourName("TestTemperature_TestTemperatureWidget_ScrollBar_Background"),
-                  colourName("TestTemperature_TestTemperatureWidget_ScrollBar_Border")));
     if (!InitROIListWidget())
         return false;
 
@@ -263,9 +255,6 @@ bool TestTemperatureWidget::InitCtrl()
     m_pViewpane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pViewpane->setMinimumSize(582, 575);
     m_pViewpane->SetDisplayType(RENDER_DISPLAY_IMAGE);
-    m_pViewpane->setStyleSheet(
-        QStringLiteral("QLabel{background-color:%1;}")
-            .arg(colourName("TestTemperature_TestTemperatureWidget_Render_Background")));
     m_pViewpane->SetMaxDragDrawNum(2147483647);
     m_pViewpane->SetImageZoomRange(0.1f, 16.0f);
     m_pViewpane->SetDrawPolygonMaxPointNum(20);
@@ -285,21 +274,6 @@ bool TestTemperatureWidget::InitCtrl()
     for (QWidget* page : { static_cast<QWidget*>(m_pTabWidget), static_cast<QWidget*>(m_pTemperatureFeature),
              static_cast<QWidget*>(m_pAlarmFeature), static_cast<QWidget*>(m_pDisplayFeature) })
         page->setMinimumWidth(333);
-    m_pTabWidget->setStyleSheet(
-        QStringLiteral(
-            "QTabWidget::pane { border:0px; margin:0px; } "
-            "QTabWidget::tab-bar { padding:0px; border:0px; margin:0px; left: 0px; right:0px; } "
-            "QTabBar{ font-family:'%1'; } "
-            "QTabBar::tab { width:111px; height:36px; text-align:center; font-size:13px; color:%2; "
-            "font-weight:bold; background-color:%3; border:0px; } "
-            "QTabBar::tab:selected, QTabBar::tab:hover { background-color:%4; border-bottom:2px solid "
-            "%5; color:%2; }")
-            .arg(Custom::globalFontFamily(), colourName("TestTemperature_TestTemperatureWidget_TabBar_Font"),
-                colourName("TestTemperature_TestTemperatureWidget_TabBar_Background"),
-                Custom::color2String(Custom::getDataBaseColor(
-                    QStringLiteral("TestTemperature_TestTemperatureWidget_TabBar_SelectBackground"))
-                                         .color()),
-                colourName("TestTemperature_TestTemperatureWidget_TabBar_SelectBorder")));
     m_pTabWidget->addTab(m_pTemperatureFeature, QString());
     m_pTabWidget->addTab(m_pAlarmFeature, QString());
     m_pTabWidget->addTab(m_pDisplayFeature, QString());
@@ -336,11 +310,58 @@ bool TestTemperatureWidget::InitCtrl()
     m_pBottomBar->cAddSpacing(13);
 
     m_pSplitter->setObjectName(QStringLiteral("TemperatureSplitter"));
+    ApplySkinColours();
+    return true;
+}
+
+void TestTemperatureWidget::ApplySkinColours()
+{
+    m_pRegionList->setStyleSheet(
+        QStringLiteral("QListWidget{ background:%1; outline:0px; border:0px; } "
+                       "QListWidget::item { border-left:0px solid %1; } "
+                       "QListWidget::item:selected { background:%2; border-left:2px solid %3; }")
+            .arg(colourName("TestTemperature_TestTemperatureWidget_ListROI_Background"),
+                colourName("TestTemperature_TestTemperatureWidget_ListROI_SelectBackground"),
+                colourName("TestTemperature_TestTemperatureWidget_ListROI_Border")));
+    m_pRegionList->verticalScrollBar()->setStyleSheet(Custom::styleSheet(Custom::CustomScrollBar)
+        + QStringLiteral(
+            "QScrollBar::handle:vertical { background:%1; border-radius:2px; border:1px solid %2; "
+            "width:10px; min-height: 15px; } ")
+              .arg(colourName("TestTemperature_TestTemperatureWidget_ScrollBar_Background"),
+                  colourName("TestTemperature_TestTemperatureWidget_ScrollBar_Border")));
+    m_pViewpane->setStyleSheet(
+        QStringLiteral("QLabel{background-color:%1;}")
+            .arg(colourName("TestTemperature_TestTemperatureWidget_Render_Background")));
+    m_pTabWidget->setStyleSheet(
+        QStringLiteral(
+            "QTabWidget::pane { border:0px; margin:0px; } "
+            "QTabWidget::tab-bar { padding:0px; border:0px; margin:0px; left: 0px; right:0px; } "
+            "QTabBar{ font-family:'%1'; } "
+            "QTabBar::tab { width:111px; height:36px; text-align:center; font-size:13px; color:%2; "
+            "font-weight:bold; background-color:%3; border:0px; } "
+            "QTabBar::tab:selected, QTabBar::tab:hover { background-color:%4; border-bottom:2px solid "
+            "%5; color:%2; }")
+            .arg(Custom::globalFontFamily(), colourName("TestTemperature_TestTemperatureWidget_TabBar_Font"),
+                colourName("TestTemperature_TestTemperatureWidget_TabBar_Background"),
+                Custom::color2String(Custom::getDataBaseColor(
+                    QStringLiteral("TestTemperature_TestTemperatureWidget_TabBar_SelectBackground"))
+                                         .color()),
+                colourName("TestTemperature_TestTemperatureWidget_TabBar_SelectBorder")));
     m_pSplitter->setStyleSheet(
         QStringLiteral("QSplitter::handle{background:%1;} QSplitter::handle:horizontal{width: 1px;} "
                        "QSplitter::handle:vertical{height: 1px;}")
             .arg(colourName("TestTemperature_TestTemperatureWidget_Splitter_Background")));
-    return true;
+    cTitleBar()->cSetFontColor(
+        QStringLiteral("DB_COLOR_TestTemperature_TestTemperatureWidget_Title_Font"), Custom::Normal);
+    // The bar passes the colour on to its caption when it lays itself out again.
+    cTitleBar()->updateGeometry();
+}
+
+void TestTemperatureWidget::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType && m_pSplitter)
+        ApplySkinColours();
+    CustomMainWindow::customEvent(event);
 }
 
 bool TestTemperatureWidget::InitLayout()
@@ -422,6 +443,7 @@ void TestTemperatureWidget::UpdateWidgetText()
     m_pCancelBtn->setText(tr("Cancel"));
     m_pRegionListLabel->setText(tr("Region List"));
     m_pShowAllBtn->setText(tr("Show All"));
+    m_pShowAllBtn->setFixedWidth(m_pShowAllBtn->sizeHint().width() + 16);
 
     bool rows = true;
     for (int row = 0; rows && row < m_pRegionList->count(); ++row) {
@@ -440,7 +462,9 @@ void TestTemperatureWidget::UpdateWidgetText()
         }
         m_pAlarmFeature->UpdateWidgetText();
         m_pDisplayFeature->UpdateWidgetText();
-        if (VeskFeatureTree* tree = VeskFeaturePageAccess::featureTree(long(m_lCameraID))) {
+        VeskFeatureTree* tree
+            = m_lCameraID >= 0 ? VeskFeaturePageAccess::featureTree(long(m_lCameraID)) : nullptr;
+        if (tree) {
             m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
             m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
             m_pTemperatureFeature->UpdateWidgetText();
@@ -450,7 +474,7 @@ void TestTemperatureWidget::UpdateWidgetText()
 
 void TestTemperatureWidget::onTabIndexChange(int index)
 {
-    if (index != 0 || !m_pTemperatureFeature)
+    if (index != 0 || !m_pTemperatureFeature || m_lCameraID < 0)
         return;
     if (VeskFeatureTree* tree = VeskFeaturePageAccess::featureTree(long(m_lCameraID))) {
         m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
@@ -549,7 +573,7 @@ bool TestTemperatureWidget::AskClose()
 void TestTemperatureWidget::closeEvent(QCloseEvent* event)
 {
     if (AskClose())
-        event->accept();
+        CustomMainWindow::closeEvent(event);
     else
         event->ignore();
 }

@@ -140,6 +140,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A new skin: the style sheets made of its colours are made again.
+    void customEvent(QEvent* event) override;
 
 private:
     // Life cycle and window.
@@ -149,6 +151,7 @@ private:
     bool InitLayout();
     bool InitSignals();
     void UpdateWidgetText();
+    void ApplySkinColours();
     void Release();
     void RenderThreadFunc();
     void StopImageJob();

@@ -812,8 +812,7 @@ def thermal_screening(x, w, h):
     x.boolean("ImageQualityControl", "NoiseReductionEnable", 1)
     x.floatv("TemperatureMeasurement", "AtmosphericTransmissivity", 0.95, 0.01, 1.0)
     x.enum("TemperatureMeasurement", "TempMeasurementRange",
-           [("Low", 0, "<DisplayName>-20 to 150 C</DisplayName>"),
-            ("High", 1, "<DisplayName>0 to 650 C</DisplayName>")])
+           [("Low", 0), ("High", 1)])
     x.floatv("TemperatureMeasurement", "TargetDistance", 2.0, 0.5, 100.0, unit="m")
     x.floatv("TemperatureMeasurement", "FullScreenEmissivity", 0.95, 0.01, 1.0)
     x.boolean("TemperatureMeasurement", "MtExpertMode")
