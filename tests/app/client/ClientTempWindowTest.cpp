@@ -112,8 +112,10 @@ void setAsTheToolSaves(QRenderWidget* view, float threshold)
 
 } // namespace
 
-// Until the screening tool is in the program, the view's records are set
-// as the tool leaves them when it saves; the rest is the user's walk.
+// The view's records set as the screening tool leaves them when it saves,
+// twice (a threshold above, then one below what the region reads), so that
+// the page is seen white and then red; the walk through the tool itself is
+// ClientTempWindowTool's.
 TEST(ClientTempWindow, PageShowsTheWindowsTheViewRecordsAsTheToolLeavesThem)
 {
     const QString celsius = QString(QChar(0x2103));
