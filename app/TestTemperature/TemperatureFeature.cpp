@@ -92,7 +92,22 @@ TemperatureFeature::TemperatureFeature(QWidget* parent)
             "QTreeView::branch:selected:hover { border-bottom:0px; background-color:#F2F3F5; }"));
 }
 
-TemperatureFeature::~TemperatureFeature() = default;
+TemperatureFeature::~TemperatureFeature()
+{
+    // The borrowed feature-tree items and the region selector outlive the
+    // page: they must not keep calling its view.
+    const QList<long> cameras = m_mapRootItems.keys();
+    for (long cameraId : cameras)
+        removeCameraID(cameraId);
+}
+
+void TemperatureFeature::removeCameraID(long cameraId)
+{
+    VeskFeatureTree* tree = VeskFeaturePageAccess::existingFeatureTree(cameraId);
+    if (VeskPropertyTreeItem* selector = tree ? tree->propertyItemByName(kRegionSelector) : nullptr)
+        selector->removeView(m_pTreeView);
+    IVeskFeatureWidget::removeCameraID(cameraId);
+}
 
 void TemperatureFeature::UpdateWidgetText()
 {

@@ -34,6 +34,8 @@ public:
     void updateValue() override;
     void createTransMap() override;
     VeskPropertyTreeItem* creatRootItem() override;
+    // Also stops following the camera's region selector.
+    void removeCameraID(long cameraId) override;
     // The region selector is followed without being shown.
     bool watchesItem(const VeskPropertyTreeItem* item) const override;
 };

@@ -98,7 +98,7 @@ QVBoxLayout* plainColumn()
 } // namespace
 
 QPointer<TestTemperatureWidget> TestTemperatureWidget::m_pInstance;
-TestTemperatureWidget::SaveFrameFn TestTemperatureWidget::s_saveFrame = &saveWithTask;
+std::atomic<TestTemperatureWidget::SaveFrameFn> TestTemperatureWidget::s_saveFrame { &saveWithTask };
 
 QString GetTabCutString(QString text)
 {
@@ -233,8 +233,6 @@ bool TestTemperatureWidget::InitCtrl()
     labelFont.setWeight(75);
     m_pRegionListLabel->setFont(labelFont);
     m_pRegionListLabel->setContentsMargins(8, 0, 0, 0);
-    m_pRegionListLabel->cSetFontColor(
-        QStringLiteral("DB_COLOR_TestTemperature_TestTemperatureWidget_ROILabel_Font"), Custom::Normal);
 
     m_pShowAllBtn = new (std::nothrow) CustomPushButton(this, CustomPushButton::GrayWhite);
     if (!m_pShowAllBtn)
@@ -351,6 +349,8 @@ void TestTemperatureWidget::ApplySkinColours()
         QStringLiteral("QSplitter::handle{background:%1;} QSplitter::handle:horizontal{width: 1px;} "
                        "QSplitter::handle:vertical{height: 1px;}")
             .arg(colourName("TestTemperature_TestTemperatureWidget_Splitter_Background")));
+    m_pRegionListLabel->cSetFontColor(
+        QStringLiteral("DB_COLOR_TestTemperature_TestTemperatureWidget_ROILabel_Font"), Custom::Normal);
     cTitleBar()->cSetFontColor(
         QStringLiteral("DB_COLOR_TestTemperature_TestTemperatureWidget_Title_Font"), Custom::Normal);
     // The bar passes the colour on to its caption when it lays itself out again.
@@ -359,9 +359,9 @@ void TestTemperatureWidget::ApplySkinColours()
 
 void TestTemperatureWidget::customEvent(QEvent* event)
 {
+    CustomMainWindow::customEvent(event);
     if (event && event->type() == ChangeSkinEvent::EventType && m_pSplitter)
         ApplySkinColours();
-    CustomMainWindow::customEvent(event);
 }
 
 bool TestTemperatureWidget::InitLayout()
@@ -532,7 +532,7 @@ void TestTemperatureWidget::RenderThreadFunc()
         _LUMO_FRAME_INFO_ info {};
         if (task->GetFrameInfo(info) && (!saved || info.nFrameNum != lastFrame)) {
             QString path = file;
-            if (s_saveFrame(task, path) == 0) {
+            if (s_saveFrame.load()(task, path) == 0) {
                 saved = true;
                 lastFrame = info.nFrameNum;
                 QImage image;

@@ -117,6 +117,10 @@ public:
     void cOnOKClicked() override;
     void cOnCancelCliked() override;
 
+    // Binds the tool to the camera and reads its settings into the list, the
+    // image view and the pages, as StartWindows does before the dialog runs.
+    void BeforeStartWindows(qint64 lCameraID);
+
 signals:
     // A new still image is in m_imgCurrent (emitted on the image job's thread).
     void SigUpdateImage();
@@ -165,7 +169,6 @@ private:
     void ShowRecordShape(const TempRegionRowParam* pParam, bool bUpdate);
 
     // Camera settings: loading, showing, collecting and writing.
-    void BeforeStartWindows(qint64 lCameraID);
     void GetROIAndSingleAlarmAndOSD();
     void GetMultiAlarmParamByCamera();
     void GetDisplayWindowParamByClient();
@@ -201,7 +204,8 @@ private:
     void NoteSaveFailure(const QString& feature, int status);
 
     static QPointer<TestTemperatureWidget> m_pInstance;
-    static SaveFrameFn s_saveFrame;
+    // Read by the image job on each pass; tests swap it while the job runs.
+    static std::atomic<SaveFrameFn> s_saveFrame;
 
     qint64 m_lCameraID = -1;
     QImage m_imgCurrent;

@@ -2776,6 +2776,100 @@ in use.</source>
     </message>
 </context>
 <context>
+    <name>TestTemperatureWidget</name>
+    <message>
+        <source>Updating Parameters...</source>
+        <translation>正在更新参数...</translation>
+    </message>
+    <message>
+        <source>Temperature Screening Region Settings</source>
+        <translation>测温区域设置</translation>
+    </message>
+    <message>
+        <source>Apply Param</source>
+        <translation>应用参数</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Region List</source>
+        <translation>区域列表</translation>
+    </message>
+    <message>
+        <source>Show All</source>
+        <translation>显示全部</translation>
+    </message>
+    <message>
+        <source>Screening</source>
+        <translation>测温</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Are you sure you have set the parameter?</source>
+        <translation>确定已设置好参数吗？</translation>
+    </message>
+    <message>
+        <source>The number of this type has reached the upper limit. Delete it first.</source>
+        <translation>该类型数量已达上限，请先删除。</translation>
+    </message>
+    <message>
+        <source>Operation Failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>确定删除？</translation>
+    </message>
+    <message>
+        <source>Waiting......</source>
+        <translation>请稍候......</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Failed to write %1.</source>
+        <translation>写入%1失败。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s screening settings have not been read, so nothing was written.</source>
+        <translation>尚未读取相机的筛查设置，未写入任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureFeature</name>
+    <message>
+        <source>Palette Mode</source>
+        <translation>伪彩模式</translation>
+    </message>
+    <message>
+        <source>Camera Parameter</source>
+        <translation>相机参数</translation>
+    </message>
+    <message>
+        <source>Global Screening</source>
+        <translation>全局测温</translation>
+    </message>
+    <message>
+        <source>Expert Mode -- %1</source>
+        <translation>专家模式 -- %1</translation>
+    </message>
+</context>
+<context>
     <name>AlarmFeature</name>
     <message>
         <source>Single Region Alarm</source>

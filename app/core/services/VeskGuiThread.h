@@ -1,5 +1,7 @@
 #pragma once
 
+#include <basekit/VeskRaceCheck.h>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -25,7 +27,10 @@ inline void run(std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    // Qt moves the functor into its call object under its own lock; the race
+    // checker hears of that hand-over through the wrapper.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), VeskRaceCheck::posted(std::move(fn)), Qt::QueuedConnection);
 }
 
 } // namespace VeskGuiThread

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -282,7 +283,8 @@ TEST_F(ScreeningTool, TheStillImageFollowsNewFramesAtMostAtTheCamerasRate)
     // 25 frames a second: about 50 files in two seconds, never 130 (one per pass).
     EXPECT_GE(saves, 25);
     EXPECT_LE(saves, 52);
-    EXPECT_EQ(images, saves);
+    // One save may be on its way to the GUI thread as the counts are read.
+    EXPECT_LE(std::abs(images - saves), 1);
     std::printf("still image: %d files written in 2 s at 25 frames/s\n", saves);
     EXPECT_EQ(whileStopped, 0);
     EXPECT_EQ(afterClose, 0);
@@ -336,6 +338,28 @@ TEST_F(ScreeningTool, AFailedOrForeignSaveKeepsTheLastImageAndTheFramesScale)
         EXPECT_EQ(scale, QSize(640, 512)) << c.name;
     }
     EXPECT_TRUE(QFileInfo::exists(stillFile()));
+}
+
+// The stop flag and the still image are shared with the job on the pool:
+// opened and closed again and again while frames come in, with the picture
+// read on the GUI thread meanwhile (run under ThreadSanitizer as well).
+TEST_F(ScreeningTool, StartingAndStoppingTheImageJobAgainAndAgainRacesNothing)
+{
+    ASSERT_TRUE(grabbingCamera(kThermal, "VKTH0005"));
+    int shown = 0;
+    int stopped = 0;
+    for (int run = 0; run < 8; ++run) {
+        ASSERT_TRUE(runTool(kThermal, [&](TestTemperatureWidget* tool) {
+            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            shown += tool->currentImage().isNull() ? 0 : 1;
+            // Closed at once on odd runs: the stop can come while a save runs.
+            if (run % 2 == 0)
+                QTest::qWait(40);
+        }));
+        stopped += TestTemperatureWidget::instance()->isImageJobRunning() ? 0 : 1;
+    }
+    EXPECT_EQ(shown, 8);
+    EXPECT_EQ(stopped, 8);
 }
 
 // ---- closing -------------------------------------------------------------------------------
@@ -459,6 +483,50 @@ TEST_F(ScreeningTool, ThePageShowsTheCategoriesAndFollowsTheSelectedRegion)
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(seen.value(i), QLatin1String(cases[i].caption));
     EXPECT_TRUE(unchangedByOthers);
+}
+
+TEST_F(ScreeningTool, ACameraWithoutThermalFeaturesGetsOnlyWhatItHas)
+{
+    // A plain camera: no palette, no regions, none of the expert features.
+    ASSERT_TRUE(grabbingCamera(kMono, "VKGM0001"));
+    bool palette = true;
+    bool expertShown = true;
+    bool brightness = false;
+    QString title;
+    ASSERT_TRUE(runTool(kMono, [&](TestTemperatureWidget* tool) {
+        TemperatureFeature* page = tool->temperatureFeature();
+        palette = pageItem(page, QStringLiteral("Custom_PseudoMode")) != nullptr;
+        VeskPropertyTreeItem* expert = pageItem(page, QStringLiteral("Custom_ExpertMode"));
+        expertShown = expert && expert->visible();
+        brightness = pageItem(page, QStringLiteral("Brightness")) != nullptr;
+        title = caption(page, QStringLiteral("Custom_ExpertMode"));
+    }));
+    EXPECT_FALSE(palette);
+    EXPECT_FALSE(expertShown);
+    EXPECT_TRUE(brightness);
+    // Without a region the caption is left unfilled.
+    EXPECT_EQ(title, QStringLiteral("Expert Mode -- %1"));
+}
+
+TEST_F(ScreeningTool, TheButtonsAndTabsFitTheirTexts)
+{
+    ASSERT_TRUE(grabbingCamera(kThermal, "VKTH0005"));
+    int applyWidth = 0, applyHint = 0;
+    QStringList tabs, tips;
+    QString elided;
+    ASSERT_TRUE(runTool(kThermal, [&](TestTemperatureWidget* tool) {
+        applyWidth = tool->applyButton()->width();
+        applyHint = tool->applyButton()->sizeHint().width();
+        for (int i = 0; i < tool->tabWidget()->count(); ++i) {
+            tabs << tool->tabWidget()->tabText(i);
+            tips << tool->tabWidget()->tabToolTip(i);
+        }
+    }));
+    elided = GetTabCutString(QStringLiteral("Screening settings of every region and window"));
+    EXPECT_EQ(applyWidth, applyHint + 16);
+    EXPECT_EQ(tabs, QStringList({ "Screening", "Alarm", "Display" }));
+    EXPECT_EQ(tips, QStringList({ "Screening", "Alarm", "Display" }));
+    EXPECT_TRUE(elided.endsWith(QChar(0x2026))) << elided.toStdString();
 }
 
 TEST_F(ScreeningTool, AnEditStaysWhenTheCameraTakesItAndRevertsWhenRefused)
