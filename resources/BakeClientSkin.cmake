@@ -30,6 +30,36 @@ configure_file("${SRC}/Vesk/NoCamera.svg.in" "${OUT}/svg/NoCamera.svg" @ONLY)
 file(MAKE_DIRECTORY "${client}/Temperature")
 configure_file("${SRC}/Vesk/TempWindowSetting.svg.in" "${OUT}/svg/TempWindowSetting.svg" @ONLY)
 configure_file("${SRC}/Vesk/TempWindowSettingLineCharts.svg.in" "${OUT}/svg/TempWindowSettingLineCharts.svg" @ONLY)
+# The rows of the feature panel's temperature window page, normal and
+# alarmed, plain and with the curve.
+foreach(state normal abnormal)
+  if(state STREQUAL "normal")
+    set(ROW_STATE "normal")
+    set(ROW_TOP "#33373d")
+    set(ROW_BOTTOM "#2a2d32")
+    set(ROW_EDGE "${SKIN_ACCENT}")
+  else()
+    set(ROW_STATE "alarmed")
+    set(ROW_TOP "#4a2c2f")
+    set(ROW_BOTTOM "#3a2427")
+    set(ROW_EDGE "#e04848")
+  endif()
+  foreach(kind plain linecharts)
+    if(kind STREQUAL "plain")
+      set(ROW_WIDTH 288)
+      set(ROW_HEIGHT 88)
+      set(name "bg_temperaturewindow_${state}")
+    else()
+      set(ROW_WIDTH 286)
+      set(ROW_HEIGHT 208)
+      set(name "bg_temperaturewindow_${state}_linecharts")
+    endif()
+    math(EXPR ROW_INNER_WIDTH "${ROW_WIDTH} - 1")
+    math(EXPR ROW_INNER_HEIGHT "${ROW_HEIGHT} - 1")
+    math(EXPR ROW_BAR_HEIGHT "${ROW_HEIGHT} - 16")
+    configure_file("${SRC}/Vesk/TempWindowDisplay.svg.in" "${OUT}/svg/${name}.svg" @ONLY)
+  endforeach()
+endforeach()
 # The windows' images, rendered into the client folder by the icon baker.
 configure_file("${SRC}/Vesk/ClientIcons.txt.in" "${client}/icons.txt" @ONLY)
 file(STRINGS "${client}/icons.txt" client_icon_lines REGEX "^[^#]")
@@ -76,6 +106,10 @@ file(WRITE "${client}/Client.qrc"
   "    <file>multi-frame/no-camera.png</file>\n"
   "    <file>Temperature/bg_temperaturewindow_setting.png</file>\n"
   "    <file>Temperature/bg_temperaturewindow_setting_linecharts.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_normal.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_abnormal.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_normal_linecharts.png</file>\n"
+  "    <file>Temperature/bg_temperaturewindow_abnormal_linecharts.png</file>\n"
   "${client_icon_files}"
   "${tree_files}"
   "${palette_files}"

@@ -5,6 +5,7 @@
 #include "QFunction.h"
 #include "QLocalRawCfg.h"
 #include "QTaskManager.h"
+#include "TempWindowDisplayWidget.h"
 #include "VeskAnalysisTools.h"
 #include "VeskCCMWidget.h"
 #include "VeskCameraViewRegistry.h"
@@ -20,7 +21,10 @@
 #include <scoutlist/VeskDeviceTree.h>
 
 #include <QStringList>
+#include <QWidget>
 #include <QtDebug>
+
+#include <new>
 
 namespace {
 
@@ -73,8 +77,6 @@ void VeskHookInstaller::Install()
     QStringList skipped;
     if (!local.rawVideoSize)
         skipped << QStringLiteral("frame size of local files for the preview");
-    if (!panel.makeTemperaturePage)
-        skipped << QStringLiteral("temperature window page of the feature panel");
     if (!skipped.isEmpty())
         qInfo().noquote()
             << QStringLiteral("Camera sessions run without: %1").arg(skipped.join(QStringLiteral(", ")));
@@ -153,10 +155,18 @@ VeskMainFeatureWidget::Hooks VeskHookInstaller::FeaturePanelHooks()
     VeskMainFeatureWidget::Hooks hooks;
 
     // Thermal screening: the "Temperature Window" page the panel shows for
-    // thermal cameras, and its relabelling per camera. Empty until that
-    // page is in the program: the panel's page is empty.
-    hooks.makeTemperaturePage = nullptr;
-    hooks.resetTemperaturePage = nullptr;
+    // thermal cameras, and its relabelling from a camera's view.
+    hooks.makeTemperaturePage = [](QWidget* parent) -> QWidget* {
+        try {
+            return new TempWindowDisplayWidget(parent);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    };
+    hooks.resetTemperaturePage = [](QWidget* page, long cameraId) {
+        if (auto* temperature = qobject_cast<TempWindowDisplayWidget*>(page))
+            temperature->ResetCamaraID(cameraId);
+    };
 
     // Feature panel's dialogs: device file access (command 93) and user
     // sets (command 94), run modally over the panel.

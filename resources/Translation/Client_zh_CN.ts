@@ -2938,4 +2938,23 @@ in use.</source>
         <translation>温差</translation>
     </message>
 </context>
+<context>
+    <name>WindowDisplayItemWidget</name>
+    <message>
+        <source>Maximum</source>
+        <translation>最高温</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>最低温</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>平均温</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>温差</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMap>
+
+struct DisplayWindowParam;
+struct TempRegionRowParam;
 class QLocalTask;
 class QObject;
 class QPaintDevice;
@@ -38,6 +42,11 @@ public:
     // The camera's image size changed where its on-screen display cannot
     // follow: the temperature display windows are switched off.
     virtual void ResetDisplayWindowParam() = 0;
+    // The view's five temperature display windows (window 0 to 4) and its
+    // thermal regions by region number, owned by the view; the thermal tool
+    // and the temperature-window page read and change them in place.
+    virtual DisplayWindowParam* GetDisplayWindowParam() = 0;
+    virtual QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() = 0;
     // Starts (true) or stops the statistics of the view's camera.
     virtual void StartOrStopCaptureInfo(bool on) = 0;
     // Starts, pauses or resumes the playback of a local raw file.

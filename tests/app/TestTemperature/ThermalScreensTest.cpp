@@ -9,6 +9,8 @@
 #include <AlarmFeature.h>
 #include <DisplayFeature.h>
 #include <ROIEditItemWidget.h>
+#include <TempWindowDisplayWidget.h>
+#include <WindowDisplayItemWidget.h>
 
 #include <skinkit/Custom.h>
 #include <skinkit/CustomListWidget.h>
@@ -21,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -64,6 +68,10 @@ TEST_P(ThermalScreens, PicturesTheyNameAreInTheSkinFiles)
         "icon_open",
         "bg_temperaturewindow_setting",
         "bg_temperaturewindow_setting_linecharts",
+        "bg_temperaturewindow_normal",
+        "bg_temperaturewindow_abnormal",
+        "bg_temperaturewindow_normal_linecharts",
+        "bg_temperaturewindow_abnormal_linecharts",
     };
     for (const char* name : pictures) {
         const QString path = QStringLiteral(":/Vesk/Temperature/%1.png").arg(QLatin1String(name));
@@ -171,6 +179,49 @@ TEST_P(ThermalScreens, RegionListRows)
     const QStringList cut = TextFit::overflows(&list);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     save(&list, QStringLiteral("ROIEditItemWidget_%1").arg(QLatin1String(GetParam())));
+}
+
+TEST_P(ThermalScreens, TemperatureWindowPageLive)
+{
+    // The feature panel's page, at the width of the dock's page column,
+    // with every window on, one alarmed and the curve drawn.
+    TempWindowDisplayWidget page;
+    DisplayWindowParam windows[TempWindowDisplayWidget::kWindows];
+    const int regions[] = { 3, 12, 20, 21, 15 };
+    for (int i = 0; i < TempWindowDisplayWidget::kWindows; ++i) {
+        windows[i].nWindowID = i;
+        windows[i].bEnable = true;
+        windows[i].nRegionID = regions[i];
+        windows[i].nValueType = i % 4;
+    }
+    TempRegionRowParam alarmed;
+    alarmed.bAlarm = true;
+    alarmed.nAlarmSource = 1;
+    alarmed.nAlarmCondition = 1;
+    alarmed.stAlarmReference.fCurValue = 30.5f;
+    TempRegionRowParam curve;
+    curve.bAlarm = true;
+    curve.nAlarmSource = 0;
+    curve.nAlarmCondition = 0;
+    curve.stAlarmReference.fCurValue = 37.5f;
+    QMap<int, TempRegionRowParam*> map { { 12, &alarmed }, { 15, &curve } };
+    page.updateLabelInfo(windows, map);
+    page.updateCurrentData(0, 365);
+    page.updateCurrentData(1, 287);
+    page.updateCurrentData(2, -125);
+    page.updateCurrentData(3, 1034);
+    QVector<float> samples;
+    for (int i = 0; i < 600; ++i)
+        samples.append(36.0f + 2.0f * float(std::sin(i / 40.0)));
+    page.updateCurveData(4, samples, true, QDateTime::currentDateTime().addSecs(-300));
+    page.resize(330, 760);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTest::qWait(50);
+    EXPECT_TRUE(page.Item(1)->IsAlarm());
+    const QStringList cut = TextFit::overflows(&page);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    save(&page, QStringLiteral("TempWindowDisplayWidget_%1").arg(QLatin1String(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ThermalScreens, ::testing::ValuesIn(SkinFiles::kSkins));

@@ -302,8 +302,8 @@ TEST(ClientCCM, SoftwareMatrixSwapsRedAndBlueOfTheConvertedFrames)
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
 
-    // Start-up's log still names the thermal page it runs without, no
-    // longer the matrix editor.
+    // Start-up's log names neither the matrix editor nor the thermal page
+    // among the steps it runs without: both are in the program.
     QStringList skipped;
     for (const QString& name :
         QDir(VeskInterface::userDataPath() + "/Log").entryList({ "*.log" }, QDir::Files)) {
@@ -311,9 +311,10 @@ TEST(ClientCCM, SoftwareMatrixSwapsRedAndBlueOfTheConvertedFrames)
         if (file.open(QIODevice::ReadOnly | QIODevice::Text))
             skipped += QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("run without"));
     }
-    ASSERT_FALSE(skipped.isEmpty());
-    for (const QString& line : skipped)
+    for (const QString& line : skipped) {
         EXPECT_FALSE(line.contains(QLatin1String("colour-correction"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("temperature window"))) << line.toStdString();
+    }
     EXPECT_TRUE(seen.formatGroup);
     ASSERT_TRUE(seen.listed);
     ASSERT_TRUE(seen.opened);

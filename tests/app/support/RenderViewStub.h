@@ -17,6 +17,8 @@ public:
     void OnStopGrabbing() override { }
     void OnStopRender() override { }
     void ResetDisplayWindowParam() override { }
+    DisplayWindowParam* GetDisplayWindowParam() override { return nullptr; }
+    QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() override { return nullptr; }
     void StartOrStopCaptureInfo(bool) override { }
     void OnActionLocalPlaying() override { }
     void OnDispalyRateChanged(int) override { }

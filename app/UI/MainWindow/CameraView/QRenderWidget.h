@@ -247,9 +247,9 @@ public:
     // ---- temperature windows and strip ----
     // The five windows, changed in place by the thermal tool and the
     // temperature-window page.
-    DisplayWindowParam* GetDisplayWindowParam() { return m_aDisplayWindowParam; }
+    DisplayWindowParam* GetDisplayWindowParam() override { return m_aDisplayWindowParam; }
     // The thermal tool's regions; the view deletes the records it is given.
-    QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() { return &m_mapTempRegionParam; }
+    QMap<int, TempRegionRowParam*>* GetTempRegionParamMap() override { return &m_mapTempRegionParam; }
     void ResetDisplayWindowParam() override;
     void ClearTempCurveData();
     // Takes the statistics of one measurement list (IFR_OUTCOME_LIST bytes);
