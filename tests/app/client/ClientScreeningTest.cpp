@@ -170,8 +170,10 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
         seen.closed = kept && !kept->isVisible();
         if (kept) {
             int images = 0;
-            QObject::connect(kept, &TestTemperatureWidget::SigUpdateImage, kept, [&] { ++images; });
+            const QMetaObject::Connection counting
+                = QObject::connect(kept, &TestTemperatureWidget::SigUpdateImage, kept, [&] { ++images; });
             QTest::qWait(500);
+            QObject::disconnect(counting);
             seen.imagesAfterClose = images;
             seen.shapesAfterClose = toolShapes(kept);
         }

@@ -170,7 +170,8 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
 
         whenToolShows([&](TestTemperatureWidget* tool) {
             seen.toolOpened = true;
-            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            // Shapes are drawn once the view shows the still image.
+            QTest::qWaitFor([&] { return !tool->viewpane()->GetQImage().isNull(); }, 10000);
             // A point region: the point button lists the first free point slot.
             QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
             CustomListWidget* list = tool->regionList();

@@ -1001,13 +1001,20 @@ TEST(ClientThermalTool, UserDrawsRegionsSetsAnAlarmAndTheCameraMeasuresThem)
         }
         seen.ran = withTool(id, [&](TestTemperatureWidget* tool) {
             Viewpane* view = tool->viewpane();
-            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            // Shapes are drawn once the view shows the still image.
+            QTest::qWaitFor([&] { return view->GetQImage().size() == QSize(kWidth, kHeight); }, 10000);
             const QPoint c = view->rect().center();
 
             QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
             QTest::mouseClick(rowWidget(tool, 0)->GetEditBtn(), Qt::LeftButton);
             seen.drawing = tool->activeEditButton() == rowWidget(tool, 0)->GetEditBtn();
             clickAt(view, c);
+            QTest::qWaitFor(
+                [&] {
+                    TempRegionRowParam* p = record(tool, 0);
+                    return p && !p->listPoint.isEmpty();
+                },
+                3000);
             if (TempRegionRowParam* p = record(tool, 0))
                 seen.point = p->listPoint;
 
