@@ -99,6 +99,7 @@ QVBoxLayout* plainColumn()
 
 QPointer<TestTemperatureWidget> TestTemperatureWidget::m_pInstance;
 std::atomic<TestTemperatureWidget::SaveFrameFn> TestTemperatureWidget::s_saveFrame { &saveWithTask };
+std::atomic<TestTemperatureWidget::SaveJobHookFn> TestTemperatureWidget::s_saveJobHook { nullptr };
 
 QString GetTabCutString(QString text)
 {
@@ -138,6 +139,11 @@ void TestTemperatureWidget::SetSaveFrameFunction(SaveFrameFn fn)
 TestTemperatureWidget::SaveFrameFn TestTemperatureWidget::saveFrameFunction()
 {
     return s_saveFrame;
+}
+
+void TestTemperatureWidget::SetSaveJobHook(SaveJobHookFn fn)
+{
+    s_saveJobHook = fn;
 }
 
 void TestTemperatureWidget::StartWindows(qint64 lCameraID)
@@ -515,6 +521,11 @@ void TestTemperatureWidget::StopImageJob()
     m_futureImage.waitForFinished();
 }
 
+void TestTemperatureWidget::WaitSaveJob()
+{
+    m_futureSave.waitForFinished();
+}
+
 void TestTemperatureWidget::RenderThreadFunc()
 {
     const QString root = VeskInterface::userDataPath();
@@ -587,6 +598,9 @@ void TestTemperatureWidget::cOnCancelCliked()
 void TestTemperatureWidget::hideEvent(QHideEvent* event)
 {
     StopImageJob();
+    // A save still writing when the dialog goes (rejected for a camera gone
+    // offline, say) ends first: what follows may delete the dialog.
+    WaitSaveJob();
     if (m_pTemperatureFeature)
         m_pTemperatureFeature->removeCameraID(long(m_lCameraID));
     OnDrawShapeDone(0, 0x1002);
@@ -596,6 +610,8 @@ void TestTemperatureWidget::hideEvent(QHideEvent* event)
 void TestTemperatureWidget::Release()
 {
     StopImageJob();
+    // The save job works on the records and the plan released here.
+    WaitSaveJob();
     qDeleteAll(m_mapMultiAlarm);
     m_mapMultiAlarm.clear();
 }

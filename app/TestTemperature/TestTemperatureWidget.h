@@ -48,12 +48,17 @@ QString GetTabCutString(QString text);
 // still-image job) and ExecSaveResultProc (the save), both on the global
 // thread pool. The image job shares m_imgCurrent, guarded by m_mutexImage,
 // and reads m_lCameraID and m_bStopImage; every path that stops it sets
-// m_bStopImage and then waits for m_futureImage.
+// m_bStopImage and then waits for m_futureImage. The save job works on
+// m_savePlan and emits into the dialog, so hiding and Release() also wait
+// for m_futureSave.
 class TestTemperatureWidget : public CustomMainWindow {
     Q_OBJECT
 public:
     // How the still-image job saves a frame; only tests replace it.
     using SaveFrameFn = int (*)(QCameraTask* task, QString& path);
+    // Run by the save job on its thread before it writes; only tests set it
+    // (to hold a save while the dialog goes). Null: nothing is run.
+    using SaveJobHookFn = void (*)();
 
     explicit TestTemperatureWidget(QWidget* parent = nullptr);
     ~TestTemperatureWidget() override;
@@ -68,6 +73,7 @@ public:
     static TestTemperatureWidget* instance();
     static void SetSaveFrameFunction(SaveFrameFn fn);
     static SaveFrameFn saveFrameFunction();
+    static void SetSaveJobHook(SaveJobHookFn fn);
 
     // For the page and the tests: what the dialog is bound to and shows.
     qint64 cameraID() const { return m_lCameraID; }
@@ -75,6 +81,7 @@ public:
     int imageWidth() const { return m_nImageWidth; }
     int imageHeight() const { return m_nImageHeight; }
     bool isImageJobRunning() const { return m_futureImage.isRunning(); }
+    bool isSaveJobRunning() const { return m_futureSave.isRunning(); }
     Viewpane* viewpane() const { return m_pViewpane; }
     QTabWidget* tabWidget() const { return m_pTabWidget; }
     TemperatureFeature* temperatureFeature() const { return m_pTemperatureFeature; }
@@ -159,6 +166,8 @@ private:
     void Release();
     void RenderThreadFunc();
     void StopImageJob();
+    // Waits for a running save; it cannot be stopped, only waited for.
+    void WaitSaveJob();
     void StartImageJob();
     // The question asked before the dialog closes without saving.
     bool AskClose();
@@ -206,6 +215,7 @@ private:
     static QPointer<TestTemperatureWidget> m_pInstance;
     // Read by the image job on each pass; tests swap it while the job runs.
     static std::atomic<SaveFrameFn> s_saveFrame;
+    static std::atomic<SaveJobHookFn> s_saveJobHook;
 
     qint64 m_lCameraID = -1;
     QImage m_imgCurrent;

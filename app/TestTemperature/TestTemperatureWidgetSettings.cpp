@@ -538,6 +538,8 @@ void TestTemperatureWidget::SetMultiAlarmParamToCamera()
 
 void TestTemperatureWidget::ExecSaveResultProc(bool bClose)
 {
+    if (SaveJobHookFn hook = s_saveJobHook.load())
+        hook();
     VeskRaceCheck::takeOver(&m_savePlan);
     SetROIAndSingleAlarmAndOSD();
     SetMultiAlarmParamToCamera();
