@@ -366,8 +366,12 @@ void TestTemperatureWidget::ApplySkinColours()
 void TestTemperatureWidget::customEvent(QEvent* event)
 {
     CustomMainWindow::customEvent(event);
+    // The region list sets the skin's own list sheet again on the same event,
+    // maybe after the dialog got it: the dialog's sheets follow once every
+    // widget has.
     if (event && event->type() == ChangeSkinEvent::EventType && m_pSplitter)
-        ApplySkinColours();
+        QMetaObject::invokeMethod(
+            this, [this] { ApplySkinColours(); }, Qt::QueuedConnection);
 }
 
 bool TestTemperatureWidget::InitLayout()
