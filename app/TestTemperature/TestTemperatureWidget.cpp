@@ -475,11 +475,30 @@ void TestTemperatureWidget::UpdateWidgetText()
         VeskFeatureTree* tree
             = m_lCameraID >= 0 ? VeskFeaturePageAccess::featureTree(long(m_lCameraID)) : nullptr;
         if (tree) {
-            m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
-            m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
+            BindTemperaturePage(tree);
             m_pTemperatureFeature->UpdateWidgetText();
         }
+        m_lTextsCameraID = tree ? m_lCameraID : -1;
     }
+}
+
+void TestTemperatureWidget::BindTemperaturePage(VeskFeatureTree* tree)
+{
+    m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
+    m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
+}
+
+void TestTemperatureWidget::RefreshTextsForLoad()
+{
+    // Loading the same camera again in the same language makes the same
+    // texts; the page's editable state may have changed since.
+    VeskFeatureTree* tree = m_pTemperatureFeature && m_lCameraID >= 0 && m_lTextsCameraID == m_lCameraID
+        ? VeskFeaturePageAccess::featureTree(long(m_lCameraID))
+        : nullptr;
+    if (tree)
+        BindTemperaturePage(tree);
+    else
+        UpdateWidgetText();
 }
 
 void TestTemperatureWidget::onTabIndexChange(int index)
@@ -494,8 +513,10 @@ void TestTemperatureWidget::onTabIndexChange(int index)
 
 void TestTemperatureWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        m_lTextsCameraID = -1;
         UpdateWidgetText();
+    }
     CustomMainWindow::changeEvent(event);
 }
 

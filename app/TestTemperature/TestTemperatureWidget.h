@@ -20,6 +20,7 @@
 class AlarmFeature;
 class CustomLabel;
 class CustomListWidget;
+class VeskFeatureTree;
 class CustomPushButton;
 class CustomToolBar;
 class DisplayFeature;
@@ -162,6 +163,11 @@ private:
     bool InitLayout();
     bool InitSignals();
     void UpdateWidgetText();
+    // What a load needs of UpdateWidgetText: the whole refresh when the texts
+    // were last made for another camera or language, else only the screening
+    // page bound to the camera with the tree's editable state.
+    void RefreshTextsForLoad();
+    void BindTemperaturePage(VeskFeatureTree* tree);
     void ApplySkinColours();
     void Release();
     void RenderThreadFunc();
@@ -259,6 +265,10 @@ private:
     // The camera whose region settings the last load read in full; saving
     // writes nothing into any other.
     qint64 m_lReadCameraID = -1;
+    // The camera the texts (and the screening page's captions) were last
+    // made for in full, -1 when a language change or a missing tree calls
+    // for a full refresh.
+    qint64 m_lTextsCameraID = -1;
     SavePlan m_savePlan; // GUI thread, except while the save job runs
     QFuture<void> m_futureSave;
 };

@@ -221,7 +221,7 @@ void TestTemperatureWidget::BeforeStartWindows(qint64 lCameraID)
     }
     // The dialog serves every camera: what it shows is always what was just
     // read, with or without a frame, never what the camera before left.
-    UpdateWidgetText();
+    RefreshTextsForLoad();
     RefreshParam();
     if (m_pRegionList)
         m_pRegionList->setCurrentRow(-1);
