@@ -1,5 +1,7 @@
 #include "AlarmFeature.h"
 
+#include <skinkit/ChangeSkinEvent.h>
+
 #include "MultiAlarmItemWidget.h"
 #include "SingleAlarmItemWidget.h"
 
@@ -106,6 +108,12 @@ bool AlarmFeature::InitCtrl()
     m_pListWidget = new (std::nothrow) CustomListWidget(this);
     if (!m_pListWidget)
         return false;
+    ApplySkinColours();
+    return InitAlarmListWidget();
+}
+
+void AlarmFeature::ApplySkinColours()
+{
     const QString background = colorName("TestTemperature_AlarmItemWidget_Background");
     m_pListWidget->setStyleSheet(
         QStringLiteral(".CustomListWidget{ background:%1; outline:0px; border:0px; }\t"
@@ -117,7 +125,16 @@ bool AlarmFeature::InitCtrl()
             "width:10px; min-height: 15px; } ")
               .arg(colorName("TestTemperature_TestTemperatureWidget_ScrollBar_Background"),
                   colorName("TestTemperature_TestTemperatureWidget_ScrollBar_Border")));
-    return InitAlarmListWidget();
+}
+
+void AlarmFeature::customEvent(QEvent* event)
+{
+    QWidget::customEvent(event);
+    // The list sets the skin's own list sheet again on the same event, maybe
+    // after this page got it: the page's sheet follows once every widget has.
+    if (event && event->type() == ChangeSkinEvent::EventType && m_pListWidget)
+        QMetaObject::invokeMethod(
+            this, [this] { ApplySkinColours(); }, Qt::QueuedConnection);
 }
 
 QWidget* AlarmFeature::sectionHeader(CustomLabel* title, CustomPushButton* button)

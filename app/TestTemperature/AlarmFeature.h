@@ -45,7 +45,12 @@ public slots:
     void OnSingleAlarmItemExpand(int nRow, bool bExpand);
     void OnMultiAlarmItemExpand(int nRow, bool bExpand);
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
+    // The list's colours of the current skin.
+    void ApplySkinColours();
     bool InitWidget();
     bool InitCtrl();
     bool InitSignals();

@@ -99,6 +99,7 @@ QVBoxLayout* plainColumn()
 
 QPointer<TestTemperatureWidget> TestTemperatureWidget::m_pInstance;
 std::atomic<TestTemperatureWidget::SaveFrameFn> TestTemperatureWidget::s_saveFrame { &saveWithTask };
+std::atomic<TestTemperatureWidget::SaveJobHookFn> TestTemperatureWidget::s_saveJobHook { nullptr };
 
 QString GetTabCutString(QString text)
 {
@@ -138,6 +139,11 @@ void TestTemperatureWidget::SetSaveFrameFunction(SaveFrameFn fn)
 TestTemperatureWidget::SaveFrameFn TestTemperatureWidget::saveFrameFunction()
 {
     return s_saveFrame;
+}
+
+void TestTemperatureWidget::SetSaveJobHook(SaveJobHookFn fn)
+{
+    s_saveJobHook = fn;
 }
 
 void TestTemperatureWidget::StartWindows(qint64 lCameraID)
@@ -360,8 +366,12 @@ void TestTemperatureWidget::ApplySkinColours()
 void TestTemperatureWidget::customEvent(QEvent* event)
 {
     CustomMainWindow::customEvent(event);
+    // The region list sets the skin's own list sheet again on the same event,
+    // maybe after the dialog got it: the dialog's sheets follow once every
+    // widget has.
     if (event && event->type() == ChangeSkinEvent::EventType && m_pSplitter)
-        ApplySkinColours();
+        QMetaObject::invokeMethod(
+            this, [this] { ApplySkinColours(); }, Qt::QueuedConnection);
 }
 
 bool TestTemperatureWidget::InitLayout()
@@ -465,11 +475,30 @@ void TestTemperatureWidget::UpdateWidgetText()
         VeskFeatureTree* tree
             = m_lCameraID >= 0 ? VeskFeaturePageAccess::featureTree(long(m_lCameraID)) : nullptr;
         if (tree) {
-            m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
-            m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
+            BindTemperaturePage(tree);
             m_pTemperatureFeature->UpdateWidgetText();
         }
+        m_lTextsCameraID = tree ? m_lCameraID : -1;
     }
+}
+
+void TestTemperatureWidget::BindTemperaturePage(VeskFeatureTree* tree)
+{
+    m_pTemperatureFeature->setIsCanEdit(tree->isCanEdit());
+    m_pTemperatureFeature->resetCamaraID(long(m_lCameraID));
+}
+
+void TestTemperatureWidget::RefreshTextsForLoad()
+{
+    // Loading the same camera again in the same language makes the same
+    // texts; the page's editable state may have changed since.
+    VeskFeatureTree* tree = m_pTemperatureFeature && m_lCameraID >= 0 && m_lTextsCameraID == m_lCameraID
+        ? VeskFeaturePageAccess::featureTree(long(m_lCameraID))
+        : nullptr;
+    if (tree)
+        BindTemperaturePage(tree);
+    else
+        UpdateWidgetText();
 }
 
 void TestTemperatureWidget::onTabIndexChange(int index)
@@ -484,8 +513,10 @@ void TestTemperatureWidget::onTabIndexChange(int index)
 
 void TestTemperatureWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        m_lTextsCameraID = -1;
         UpdateWidgetText();
+    }
     CustomMainWindow::changeEvent(event);
 }
 
@@ -513,6 +544,11 @@ void TestTemperatureWidget::StopImageJob()
 {
     m_bStopImage = true;
     m_futureImage.waitForFinished();
+}
+
+void TestTemperatureWidget::WaitSaveJob()
+{
+    m_futureSave.waitForFinished();
 }
 
 void TestTemperatureWidget::RenderThreadFunc()
@@ -587,6 +623,9 @@ void TestTemperatureWidget::cOnCancelCliked()
 void TestTemperatureWidget::hideEvent(QHideEvent* event)
 {
     StopImageJob();
+    // A save still writing when the dialog goes (rejected for a camera gone
+    // offline, say) ends first: what follows may delete the dialog.
+    WaitSaveJob();
     if (m_pTemperatureFeature)
         m_pTemperatureFeature->removeCameraID(long(m_lCameraID));
     OnDrawShapeDone(0, 0x1002);
@@ -596,6 +635,8 @@ void TestTemperatureWidget::hideEvent(QHideEvent* event)
 void TestTemperatureWidget::Release()
 {
     StopImageJob();
+    // The save job works on the records and the plan released here.
+    WaitSaveJob();
     qDeleteAll(m_mapMultiAlarm);
     m_mapMultiAlarm.clear();
 }

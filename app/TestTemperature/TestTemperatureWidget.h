@@ -20,6 +20,7 @@
 class AlarmFeature;
 class CustomLabel;
 class CustomListWidget;
+class VeskFeatureTree;
 class CustomPushButton;
 class CustomToolBar;
 class DisplayFeature;
@@ -48,12 +49,17 @@ QString GetTabCutString(QString text);
 // still-image job) and ExecSaveResultProc (the save), both on the global
 // thread pool. The image job shares m_imgCurrent, guarded by m_mutexImage,
 // and reads m_lCameraID and m_bStopImage; every path that stops it sets
-// m_bStopImage and then waits for m_futureImage.
+// m_bStopImage and then waits for m_futureImage. The save job works on
+// m_savePlan and emits into the dialog, so hiding and Release() also wait
+// for m_futureSave.
 class TestTemperatureWidget : public CustomMainWindow {
     Q_OBJECT
 public:
     // How the still-image job saves a frame; only tests replace it.
     using SaveFrameFn = int (*)(QCameraTask* task, QString& path);
+    // Run by the save job on its thread before it writes; only tests set it
+    // (to hold a save while the dialog goes). Null: nothing is run.
+    using SaveJobHookFn = void (*)();
 
     explicit TestTemperatureWidget(QWidget* parent = nullptr);
     ~TestTemperatureWidget() override;
@@ -68,6 +74,7 @@ public:
     static TestTemperatureWidget* instance();
     static void SetSaveFrameFunction(SaveFrameFn fn);
     static SaveFrameFn saveFrameFunction();
+    static void SetSaveJobHook(SaveJobHookFn fn);
 
     // For the page and the tests: what the dialog is bound to and shows.
     qint64 cameraID() const { return m_lCameraID; }
@@ -75,6 +82,7 @@ public:
     int imageWidth() const { return m_nImageWidth; }
     int imageHeight() const { return m_nImageHeight; }
     bool isImageJobRunning() const { return m_futureImage.isRunning(); }
+    bool isSaveJobRunning() const { return m_futureSave.isRunning(); }
     Viewpane* viewpane() const { return m_pViewpane; }
     QTabWidget* tabWidget() const { return m_pTabWidget; }
     TemperatureFeature* temperatureFeature() const { return m_pTemperatureFeature; }
@@ -155,10 +163,17 @@ private:
     bool InitLayout();
     bool InitSignals();
     void UpdateWidgetText();
+    // What a load needs of UpdateWidgetText: the whole refresh when the texts
+    // were last made for another camera or language, else only the screening
+    // page bound to the camera with the tree's editable state.
+    void RefreshTextsForLoad();
+    void BindTemperaturePage(VeskFeatureTree* tree);
     void ApplySkinColours();
     void Release();
     void RenderThreadFunc();
     void StopImageJob();
+    // Waits for a running save; it cannot be stopped, only waited for.
+    void WaitSaveJob();
     void StartImageJob();
     // The question asked before the dialog closes without saving.
     bool AskClose();
@@ -206,6 +221,7 @@ private:
     static QPointer<TestTemperatureWidget> m_pInstance;
     // Read by the image job on each pass; tests swap it while the job runs.
     static std::atomic<SaveFrameFn> s_saveFrame;
+    static std::atomic<SaveJobHookFn> s_saveJobHook;
 
     qint64 m_lCameraID = -1;
     QImage m_imgCurrent;
@@ -249,6 +265,10 @@ private:
     // The camera whose region settings the last load read in full; saving
     // writes nothing into any other.
     qint64 m_lReadCameraID = -1;
+    // The camera the texts (and the screening page's captions) were last
+    // made for in full, -1 when a language change or a missing tree calls
+    // for a full refresh.
+    qint64 m_lTextsCameraID = -1;
     SavePlan m_savePlan; // GUI thread, except while the save job runs
     QFuture<void> m_futureSave;
 };

@@ -221,7 +221,7 @@ void TestTemperatureWidget::BeforeStartWindows(qint64 lCameraID)
     }
     // The dialog serves every camera: what it shows is always what was just
     // read, with or without a frame, never what the camera before left.
-    UpdateWidgetText();
+    RefreshTextsForLoad();
     RefreshParam();
     if (m_pRegionList)
         m_pRegionList->setCurrentRow(-1);
@@ -538,6 +538,8 @@ void TestTemperatureWidget::SetMultiAlarmParamToCamera()
 
 void TestTemperatureWidget::ExecSaveResultProc(bool bClose)
 {
+    if (SaveJobHookFn hook = s_saveJobHook.load())
+        hook();
     VeskRaceCheck::takeOver(&m_savePlan);
     SetROIAndSingleAlarmAndOSD();
     SetMultiAlarmParamToCamera();

@@ -102,7 +102,14 @@ bool CustomLabel::event(QEvent* event)
     // show the application palette's text colour on the skin's background.
     if (event->type() == QEvent::Polish)
         setInfo(this, Custom::Normal);
-    return QLabel::event(event);
+    const bool handled = QLabel::event(event);
+    // A style sheet set again on an ancestor (as windows do on a skin change)
+    // repolishes the label, and the style sheet style puts back the palette
+    // it saw at the previous polish: the colours of the skin before, when
+    // the label had its skin event first. They are taken again afterwards.
+    if (event->type() == QEvent::StyleChange)
+        setInfo(this, underMouse() ? Custom::Hover : Custom::Normal);
+    return handled;
 }
 
 void CustomLabel::enterEvent(QEvent* event)

@@ -408,4 +408,19 @@ TEST_F(Controls, LabelTakesTheNormalLookWhenShown)
     label.ensurePolished();
     EXPECT_EQ(label.palette().color(label.foregroundRole()), QColor("#101010"));
 }
+
+// A window sets its style sheets again on a skin change, after or before its
+// labels took the new skin's colours: a label keeps the colour set last.
+TEST_F(Controls, ALabelKeepsItsColourWhenAnAncestorsStyleSheetIsSetAgain)
+{
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget{ background:#ffffff; }"));
+    auto* label = new CustomLabel(QStringLiteral("caption"), &window);
+    label->cSetFontColor(QStringLiteral("#202020"), Custom::Normal);
+    window.show();
+    label->ensurePolished();
+    label->cSetFontColor(QStringLiteral("#c0c0c0"), Custom::Normal);
+    window.setStyleSheet(QStringLiteral("QWidget{ background:#fefefe; }"));
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor("#c0c0c0"));
+}
 } // namespace

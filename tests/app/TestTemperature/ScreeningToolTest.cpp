@@ -11,6 +11,7 @@
 #include <COMMONINTERFACE.h>
 #include <CTreeItemValue.h>
 #include <QCameraTask.h>
+#include <QRenderWidget.h>
 #include <TemperatureFeature.h>
 #include <TestTemperatureWidget.h>
 #include <VeskFeatureTreeView.h>
@@ -33,8 +34,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -123,6 +126,7 @@ protected:
     void TearDown() override
     {
         TestTemperatureWidget::SetSaveFrameFunction(nullptr);
+        TestTemperatureWidget::SetSaveJobHook(nullptr);
         delete TestTemperatureWidget::instance();
         COMMONINTERFACE::setMainWindow(nullptr);
         PanelWiring::TearDown();
@@ -360,6 +364,71 @@ TEST_F(ScreeningTool, StartingAndStoppingTheImageJobAgainAndAgainRacesNothing)
     }
     EXPECT_EQ(shown, 8);
     EXPECT_EQ(stopped, 8);
+}
+
+// Holds the save job before it writes until the case lets it go.
+std::atomic<bool> g_saveHeld { false };
+std::atomic<bool> g_saveLetGo { false };
+void holdSave()
+{
+    g_saveHeld = true;
+    while (!g_saveLetGo)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(ScreeningTool, TheDialogGoingWhileASaveRunsWaitsForTheSave)
+{
+    ASSERT_TRUE(grabbingCamera(kThermal, "VKTH0005"));
+    // The region records live in the camera's view, which the program's
+    // view registry would make.
+    COMMONINTERFACE::setTaskProbe([](long id, int*) { return id == kThermal; });
+    COMMONINTERFACE::setRenderWidgetFactory([](long id) -> QWidget* { return new QRenderWidget(id); });
+    ASSERT_NE(COMMONINTERFACE::renderWidgetInstance(kThermal), nullptr);
+    TestTemperatureWidget::SetSaveJobHook(&holdSave);
+    const struct {
+        const char* how;
+        bool destroy;
+    } cases[] = { { "destroyed", true }, { "rejected", false } };
+    for (const auto& c : cases) {
+        g_saveHeld = false;
+        g_saveLetGo = false;
+        auto* tool = new TestTemperatureWidget(nullptr);
+        tool->BeforeStartWindows(kThermal);
+        tool->show();
+        QStringList boxes;
+        {
+            // Records any box that comes up: a refused save would wait in one.
+            ModalWatcher watcher(tool, QStringLiteral("OK"));
+            QTest::mouseClick(tool->applyButton(), Qt::LeftButton);
+            QTest::qWaitFor([] { return g_saveHeld.load(); }, 5000);
+            boxes = watcher.seen();
+        }
+        ASSERT_TRUE(g_saveHeld) << c.how << ": " << boxes.join(QLatin1Char('\n')).toStdString();
+        std::thread letGo([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            g_saveLetGo = true;
+        });
+        bool waited = false;
+        if (c.destroy) {
+            delete tool;
+            waited = g_saveLetGo;
+            tool = nullptr;
+        } else {
+            tool->reject();
+            waited = g_saveLetGo && !tool->isSaveJobRunning();
+        }
+        letGo.join();
+        EXPECT_TRUE(waited) << c.how;
+        if (tool) {
+            // The end of the save still reaches the hidden dialog.
+            QTest::qWait(100);
+            delete tool;
+        }
+    }
+    TestTemperatureWidget::SetSaveJobHook(nullptr);
+    COMMONINTERFACE::removeRenderWidget(kThermal);
+    COMMONINTERFACE::setRenderWidgetFactory({});
+    COMMONINTERFACE::setTaskProbe({});
 }
 
 // ---- closing -------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <TempRegionTitle.h>
 #include <TempWindowWidget.h>
 
+#include <skinkit/ChangeSkinEvent.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomComboBox.h>
 #include <skinkit/CustomLabel.h>
@@ -83,6 +85,23 @@ TEST(AlarmPage, ANewPageListsTheHeadersAndTheRulesOnly)
     for (int rule = 0; rule < 4; ++rule)
         ASSERT_NE(rowAt<MultiAlarmItemWidget>(page, rule + 24), nullptr) << rule;
     EXPECT_TRUE(page.regionsInUse().isEmpty());
+}
+
+// The list puts the skin's plain list sheet back on a skin change, in
+// whatever order the widgets get the event; the page's own sheet follows.
+TEST(AlarmPage, ASkinChangeLeavesTheListWithThePagesSheet)
+{
+    for (bool listFirst : { false, true }) {
+        AlarmFeature page;
+        CustomListWidget* list = page.listWidget();
+        const QString own = list->styleSheet();
+        ASSERT_NE(own, Custom::styleSheet(Custom::CustomListView));
+        ChangeSkinEvent change;
+        QCoreApplication::sendEvent(listFirst ? static_cast<QWidget*>(list) : &page, &change);
+        QCoreApplication::sendEvent(listFirst ? static_cast<QWidget*>(&page) : list, &change);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->styleSheet(), own) << (listFirst ? "list first" : "page first");
+    }
 }
 
 TEST(AlarmPage, RegionsComingIntoAndOutOfUseListTheirRowsOnce)

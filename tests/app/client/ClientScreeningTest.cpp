@@ -4,12 +4,14 @@
 // toolbar's "TemperatureSet" button. The tool shows the camera's still image
 // at the frame's size and the screening page's rows; "Cancel", its question
 // answered OK, closes it, and afterwards no still image arrives and the
-// image view holds none of the tool's shapes. Opened again, the camera
+// image view holds none of the tool's shapes, though a point region was
+// added and drawn on the image before. Opened again, the camera
 // unplugged closes it without a question. Pictures of the dialog on each tab
 // in each skin are written for looking at.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "QVeskMainWindow.h"
+#include "ROIEditItemWidget.h"
 #include "TemperatureFeature.h"
 #include "TestTemperatureWidget.h"
 #include "VeskStartup.h"
@@ -18,6 +20,7 @@
 #include "TextFit.h"
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
 #include <viewpane/Viewpane.h>
 
@@ -75,6 +78,25 @@ int toolShapes(TestTemperatureWidget* tool)
     return points.size() + lines.size() + polygons.size() + circles.size();
 }
 
+ROIEditItemWidget* rowWidget(TestTemperatureWidget* tool, int row)
+{
+    CustomListWidget* list = tool->regionList();
+    return qobject_cast<ROIEditItemWidget*>(list->itemWidget(list->item(row)));
+}
+
+// A click on the image view where the mouse reaches it.
+void clickAt(Viewpane* view, const QPoint& at)
+{
+    QWidget* target = view->childAt(at);
+    if (!target)
+        target = view;
+    const QPoint local = target->mapFrom(view, at);
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::qWait(30);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::qWait(60);
+}
+
 } // namespace
 
 TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
@@ -87,6 +109,8 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
         QStringList rows;
         QStringList pictures;
         QStringList cut;
+        bool drawn = false;
+        int shapesBeforeClose = -1;
         bool asked = false;
         bool closed = false;
         int imagesAfterClose = -1;
@@ -129,6 +153,14 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
                     seen.rows << QLatin1String(name);
             }
 
+            // A point region added and drawn on the image, as a user does.
+            QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
+            if (ROIEditItemWidget* row = rowWidget(tool, 0)) {
+                QTest::mouseClick(row->GetEditBtn(), Qt::LeftButton);
+                clickAt(tool->viewpane(), tool->viewpane()->rect().center());
+                seen.drawn = tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1;
+            }
+
             // The dialog on each tab, in each skin.
             const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
             QDir().mkpath(folder);
@@ -159,6 +191,7 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
                 }
             }
             tool->tabWidget()->setCurrentIndex(0);
+            seen.shapesBeforeClose = toolShapes(tool);
 
             {
                 ModalWatcher watcher(tool, QStringLiteral("OK"));
@@ -209,6 +242,8 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
             "TempRegionEmissivity" }));
     EXPECT_EQ(seen.pictures.size(), 9);
     EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
+    EXPECT_TRUE(seen.drawn);
+    EXPECT_EQ(seen.shapesBeforeClose, 1);
     EXPECT_TRUE(seen.asked);
     EXPECT_TRUE(seen.closed);
     EXPECT_EQ(seen.imagesAfterClose, 0);
