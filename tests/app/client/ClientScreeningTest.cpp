@@ -141,7 +141,9 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
         whenToolShows([&](TestTemperatureWidget* tool) {
             kept = tool;
             seen.opened = true;
-            QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
+            // The still image reaches the view before shapes can be drawn on it.
+            QTest::qWaitFor(
+                [&] { return !tool->currentImage().isNull() && !tool->viewpane()->GetQImage().isNull(); }, 10000);
             seen.image = tool->currentImage().size();
             seen.scale = QSize(tool->imageWidth(), tool->imageHeight());
             TemperatureFeature* page = tool->temperatureFeature();
@@ -158,7 +160,8 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
             if (ROIEditItemWidget* row = rowWidget(tool, 0)) {
                 QTest::mouseClick(row->GetEditBtn(), Qt::LeftButton);
                 clickAt(tool->viewpane(), tool->viewpane()->rect().center());
-                seen.drawn = tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1;
+                seen.drawn = QTest::qWaitFor(
+                    [&] { return tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1; }, 3000);
             }
 
             // The dialog on each tab, in each skin.
