@@ -1096,7 +1096,7 @@ std::vector<Entry> entries()
         xcb_keysym_t sym;
         int hundred; // 1: the rate becomes 100 %, 0: another one, -1: it changes
     } zoomKeys[] = { { "hot key Ctrl+1 (fit to window)", '1', 0 }, { "hot key Ctrl+2 (actual size)", '2', 1 },
-        { "hot key Ctrl+- (zoom out)", '-', -1 } };
+        { "hot key Ctrl+- (zoom out)", '-', -1 }, { "hot key Ctrl+keypad + (zoom in)", 0xffab, -1 } };
     for (const auto& k : zoomKeys) {
         add(k.keys, "one view over the grid", "the zoom rate as the key says", [k](Walk& walk) {
             const QString before = zoomRate(walk.colour);
@@ -1286,6 +1286,35 @@ std::vector<Entry> entries()
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
+    add("device list context menu: Save GenICam XML", "VKGC0002 grabbing",
+        "the camera's description written where the file dialog was answered", [](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            const QString target = walk.shots + QStringLiteral("/colour-description.xml");
+            QString proposed;
+            answerNextFileDialog(
+                walk.w, [&](const QString&) { return target; }, &proposed);
+            // The saved file's note, when it comes as a box, is answered.
+            ModalWatcher boxes(walk.w, QStringLiteral("OK"));
+            QStringList texts;
+            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QStringLiteral("Save GenICam XML"), &texts))
+                return QStringLiteral("no menu");
+            if (!QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 5000))
+                return QStringLiteral("no file written; proposed \"%1\"; boxes: %2")
+                    .arg(proposed, boxes.seen().join(QStringLiteral(" | ")));
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("the file does not open");
+            const QByteArray xml = file.readAll();
+            if (!xml.contains("RegisterDescription"))
+                return QStringLiteral("not a GenICam description: %1").arg(QString::fromUtf8(xml.left(80)));
+            // The proposal is the model's name in the save folder.
+            return proposed.endsWith(QStringLiteral(".xml"))
+                ? QString()
+                : QStringLiteral("proposed \"%1\"").arg(proposed);
+        });
     add("device list context menu: Multicast Settings", "VKGC0002 connected, stopped",
         "refused while grabbing; the multicast dialog once stopped", [](Walk& walk) {
             QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
