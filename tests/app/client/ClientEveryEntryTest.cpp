@@ -37,8 +37,10 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
@@ -1410,6 +1412,40 @@ std::vector<Entry> entries()
             if (!up)
                 return QStringLiteral("the dialog did not come up");
             return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
+        });
+    add("feature panel toolbar: user level", "VKGC0002 current",
+        "the other level chosen from the combo's list is stored, and back", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            QComboBox* combo = nullptr;
+            for (QWidget* bar : shownOf("VeskFeatureToolBar")) {
+                if (auto* c = bar->findChild<QComboBox*>(); c && c->isVisible())
+                    combo = c;
+            }
+            if (!cfg || !combo)
+                return QStringLiteral("no shown user-level combo");
+            const int before = cfg->GetUserLevel();
+            QStringList stored;
+            for (int pass = 0; pass < 2; ++pass) {
+                const int wanted = 1 - combo->currentIndex();
+                // As a user picks it: the list opened with a click, the
+                // other entry reached with the arrow keys and taken.
+                QTest::mouseClick(combo, Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return combo->view() && combo->view()->isVisible(); }, 3000))
+                    return QStringLiteral("the list did not open");
+                QTest::keyClick(combo->view(), wanted > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+                if (!QTest::qWaitFor([&] { return cfg->GetUserLevel() == wanted; }, 3000))
+                    return QStringLiteral("stored level %1, wanted %2 (%3)")
+                        .arg(cfg->GetUserLevel())
+                        .arg(wanted)
+                        .arg(combo->itemText(wanted));
+                stored << combo->currentText();
+            }
+            if (cfg->GetUserLevel() != before)
+                return QStringLiteral("not back: %1").arg(cfg->GetUserLevel());
+            return stored.size() == 2 && stored[0] != stored[1]
+                ? QString()
+                : QStringLiteral("levels shown: %1").arg(stored.join(QStringLiteral(", ")));
         });
     add("feature panel toolbar: Langue", "the feature names in English",
         "the feature-name language turns, and back", [](Walk& walk) {
