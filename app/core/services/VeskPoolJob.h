@@ -28,7 +28,7 @@
 // The job's state (running or not) is kept under a standard mutex and
 // condition variable rather than in a QFuture: Qt's future and pool order
 // the hand-over and the join with locks inside Qt, which the race checker
-// cannot see (Qt is not built for it), so every loop on the pool looked like
+// cannot see (Qt is not instrumented for it), so every loop on the pool looked like
 // a race with its starter. The one hand-over left inside Qt, the pool
 // queueing the job for its thread, is announced to the checker explicitly.
 template <typename Result> class VeskPoolJob {

@@ -9,12 +9,18 @@
 #include "COMMONINTERFACE.h"
 #include "ClientKeyboard.h"
 #include "ClientProgram.h"
+#include "QCameraBasicTask.h"
 #include "QCameraTask.h"
+#include "QDevListWidget.h"
+#include "QForceIPWidget.h"
 #include "QLocalCfg.h"
 #include "QOptionsWidget.h"
+#include "QPingThread.h"
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
+#include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskFirmwareUpdateWidget.h"
 #include "VeskMultiFrameSelectWidget.h"
 #include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
@@ -22,13 +28,21 @@
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
 
+#include <VeskCameraSim.h>
 #include <basekit/VeskFunction.h>
+#include <basekit/VeskStringUtil.h>
+#include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomLabel.h>
+#include <skinkit/CustomLineEdit.h>
 #include <skinkit/CustomPushButton.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,6 +74,7 @@ namespace {
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
 const QString kMono = QStringLiteral("VKGM0001");
+const QString kThermal = QStringLiteral("VKTH0005");
 
 // X key symbols of the default hot keys.
 constexpr xcb_keysym_t kF2 = 0xffbf;
@@ -73,6 +88,7 @@ struct Walk {
     Keyboard* keys = nullptr;
     long colour = -1;
     long mono = -1;
+    long thermal = -1;
     QTreeWidget* colourTree = nullptr;
     QString shots;
     QString picture;
@@ -1082,7 +1098,7 @@ std::vector<Entry> entries()
         xcb_keysym_t sym;
         int hundred; // 1: the rate becomes 100 %, 0: another one, -1: it changes
     } zoomKeys[] = { { "hot key Ctrl+1 (fit to window)", '1', 0 }, { "hot key Ctrl+2 (actual size)", '2', 1 },
-        { "hot key Ctrl+- (zoom out)", '-', -1 } };
+        { "hot key Ctrl+- (zoom out)", '-', -1 }, { "hot key Ctrl+keypad + (zoom in)", 0xffab, -1 } };
     for (const auto& k : zoomKeys) {
         add(k.keys, "one view over the grid", "the zoom rate as the key says", [k](Walk& walk) {
             const QString before = zoomRate(walk.colour);
@@ -1272,6 +1288,35 @@ std::vector<Entry> entries()
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
+    add("device list context menu: Save GenICam XML", "VKGC0002 grabbing",
+        "the camera's description written where the file dialog was answered", [](Walk& walk) {
+            QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+            if (!row)
+                return QStringLiteral("no row");
+            const QString target = walk.shots + QStringLiteral("/colour-description.xml");
+            QString proposed;
+            answerNextFileDialog(
+                walk.w, [&](const QString&) { return target; }, &proposed);
+            // The saved file's note, when it comes as a box, is answered.
+            ModalWatcher boxes(walk.w, QStringLiteral("OK"));
+            QStringList texts;
+            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                    QStringLiteral("Save GenICam XML"), &texts))
+                return QStringLiteral("no menu");
+            if (!QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 5000))
+                return QStringLiteral("no file written; proposed \"%1\"; boxes: %2")
+                    .arg(proposed, boxes.seen().join(QStringLiteral(" | ")));
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("the file does not open");
+            const QByteArray xml = file.readAll();
+            if (!xml.contains("RegisterDescription"))
+                return QStringLiteral("not a GenICam description: %1").arg(QString::fromUtf8(xml.left(80)));
+            // The proposal is the model's name in the save folder.
+            return proposed.endsWith(QStringLiteral(".xml"))
+                ? QString()
+                : QStringLiteral("proposed \"%1\"").arg(proposed);
+        });
     add("device list context menu: Multicast Settings", "VKGC0002 connected, stopped",
         "refused while grabbing; the multicast dialog once stopped", [](Walk& walk) {
             QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
@@ -1368,6 +1413,40 @@ std::vector<Entry> entries()
                 return QStringLiteral("the dialog did not come up");
             return grabbing(walk.colour) ? QString() : QStringLiteral("not grabbing again: ") + again;
         });
+    add("feature panel toolbar: user level", "VKGC0002 current",
+        "the other level chosen from the combo's list is stored, and back", [](Walk& walk) {
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            QComboBox* combo = nullptr;
+            for (QWidget* bar : shownOf("VeskFeatureToolBar")) {
+                if (auto* c = bar->findChild<QComboBox*>(); c && c->isVisible())
+                    combo = c;
+            }
+            if (!cfg || !combo)
+                return QStringLiteral("no shown user-level combo");
+            const int before = cfg->GetUserLevel();
+            QStringList stored;
+            for (int pass = 0; pass < 2; ++pass) {
+                const int wanted = 1 - combo->currentIndex();
+                // As a user picks it: the list opened with a click, the
+                // other entry reached with the arrow keys and taken.
+                QTest::mouseClick(combo, Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return combo->view() && combo->view()->isVisible(); }, 3000))
+                    return QStringLiteral("the list did not open");
+                QTest::keyClick(combo->view(), wanted > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+                if (!QTest::qWaitFor([&] { return cfg->GetUserLevel() == wanted; }, 3000))
+                    return QStringLiteral("stored level %1, wanted %2 (%3)")
+                        .arg(cfg->GetUserLevel())
+                        .arg(wanted)
+                        .arg(combo->itemText(wanted));
+                stored << combo->currentText();
+            }
+            if (cfg->GetUserLevel() != before)
+                return QStringLiteral("not back: %1").arg(cfg->GetUserLevel());
+            return stored.size() == 2 && stored[0] != stored[1]
+                ? QString()
+                : QStringLiteral("levels shown: %1").arg(stored.join(QStringLiteral(", ")));
+        });
     add("feature panel toolbar: Langue", "the feature names in English",
         "the feature-name language turns, and back", [](Walk& walk) {
             QLocalCfg* cfg = QLocalCfg::Instance();
@@ -1387,6 +1466,108 @@ std::vector<Entry> entries()
             return cfg->m_strFeatureLangue == before
                 ? QString()
                 : QStringLiteral("not back: %1").arg(cfg->m_strFeatureLangue);
+        });
+
+    // The thermal camera, opened from the device list into the empty cell,
+    // for its screening tool and the feature panel's temperature page.
+    add("device list: double-click on VKTH0005, drag onto a cell, its view's Start Acquisition",
+        "VKTH0005 closed", "the thermal camera open, dragged into the empty cell and grabbing",
+        [](Walk& walk) {
+            QTreeWidget* tree = listedCamera(walk.w, kThermal, &walk.thermal);
+            if (!tree || !doubleClickRow(tree, kThermal))
+                return QStringLiteral("no row");
+            if (!QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
+                || !QTest::qWaitFor([&] { return viewOf(walk.thermal) != nullptr; }, 5000))
+                return QStringLiteral("not connected");
+            // Dragged from its row onto the empty cell, which then shows it.
+            QTreeWidgetItem* row = rowOf(tree, kThermal);
+            if (!row)
+                return QStringLiteral("no row after the double-click");
+            dragTo(tree->viewport(), tree->visualItemRect(row).center(),
+                walk.grid->mapToGlobal(cellMiddle(walk.grid, 1, 1)));
+            walk.w->activateWindow();
+            QTest::qWaitForWindowActive(walk.w);
+            if (!QTest::qWaitFor([&] { return viewOf(walk.thermal)->isVisible(); }, 3000))
+                return QStringLiteral("its view not shown");
+            if (idInCell(walk.grid, 1, 1) != walk.thermal)
+                return QStringLiteral("cell (1, 1) holds %1").arg(idInCell(walk.grid, 1, 1));
+            const QString why = clickView(walk, walk.thermal, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return grabbing(walk.thermal) && framesOf(walk.thermal) > 5; }, 5000)
+                ? QString()
+                : QStringLiteral("not grabbing");
+        });
+    add("view toolbar: TemperatureSet, then its Cancel", "VKTH0005 grabbing",
+        "the screening tool; Cancel asks \"Are you sure you have set the parameter?\", OK closes it",
+        [](Walk& walk) {
+            if (walk.thermal < 0 || !grabbing(walk.thermal))
+                return QStringLiteral("the thermal camera is not grabbing");
+            // Inside the tool's own loop: its Cancel pressed once, the
+            // question it asks answered with OK.
+            bool toolSeen = false;
+            bool cancelled = false;
+            QStringList asked;
+            QElapsedTimer since;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                // The question is a window of its own over the tool.
+                if (cancelled) {
+                    for (QWidget* box : shownOf("CustomMessageBox")) {
+                        const QString texts = textsOf(box);
+                        if (texts.isEmpty())
+                            continue;
+                        asked << texts.simplified();
+                        clickBoxButton(box, QStringLiteral("OK"));
+                        return;
+                    }
+                }
+                const QList<QWidget*> tools = shownOf("TestTemperatureWidget");
+                if (QWidget* modal = tools.isEmpty() ? nullptr : tools.first()) {
+                    toolSeen = true;
+                    if (cancelled) {
+                        // A Cancel that neither asked nor closed fails the
+                        // row instead of holding the walk in the tool.
+                        if (since.elapsed() > 5000)
+                            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                                dialog->reject();
+                        return;
+                    }
+                    auto* cancel = modal->findChild<QAbstractButton*>(QStringLiteral("CancelButton"));
+                    if (cancel && cancel->isVisible()) {
+                        cancelled = true;
+                        since.start();
+                        // Out of this poll: the question's own loop runs
+                        // inside the click, and the poll answers it.
+                        QTimer::singleShot(
+                            0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+                    }
+                }
+            });
+            poll.start(50);
+            const QString why = clickView(walk, walk.thermal, "TemperatureSet");
+            const bool closed = QTest::qWaitFor(
+                [&] { return toolSeen && shownOf("TestTemperatureWidget").isEmpty(); }, 8000);
+            poll.stop();
+            if (!why.isEmpty())
+                return why;
+            if (!toolSeen)
+                return QStringLiteral("the screening tool did not come up");
+            if (!asked.join(QLatin1Char(' '))
+                     .contains(QStringLiteral("Are you sure you have set the parameter?")))
+                return QStringLiteral("no question on Cancel; seen: %1")
+                    .arg(asked.join(QStringLiteral(" | ")));
+            return closed ? QString() : QStringLiteral("the tool stayed after OK");
+        });
+    add("Features dock navigator: Temperature Window", "VKTH0005 current and grabbing",
+        "the temperature page shown in the dock", [](Walk& walk) {
+            if (!makeCurrent(walk.thermal))
+                return QStringLiteral("the thermal camera is not current");
+            if (!clickRow(walk.w, QStringLiteral("Temperature Window")))
+                return QStringLiteral("no navigator row \"Temperature Window\"");
+            return QTest::qWaitFor([] { return !shownOf("TempWindowDisplayWidget").isEmpty(); }, 3000)
+                ? QString()
+                : QStringLiteral("the page is not shown");
         });
 
     // The exit question refused: everything runs on.
@@ -1563,7 +1744,8 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
     QStringList missing;
     EXPECT_FALSE(LogKeeper::lines().isEmpty());
     for (const QString& line : LogKeeper::lines()) {
-        if (line.contains(QStringLiteral("not in the program yet")))
+        if (line.contains(QStringLiteral("not in the program yet"))
+            || line.contains(QStringLiteral("it was not installed")))
             missing << line;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
@@ -1753,6 +1935,235 @@ TEST(ClientEveryEntry, TheNextStartRestoresWhatTheQuitKept)
     EXPECT_FALSE(seen.thirty);
     ASSERT_TRUE(seen.listed);
     EXPECT_EQ(seen.topRow, 0);
+    EXPECT_TRUE(exitAsked);
+}
+
+namespace {
+
+// Right-clicks the row in the device list and chooses the entry, out of the
+// menu's poll so that the window the entry opens runs its own loop freely.
+// False when no menu came up or the entry was not there enabled; *offered
+// then says what it held.
+bool chooseForRow(QTreeWidget* tree, const QString& row, const QString& entry, QStringList* offered)
+{
+    QTreeWidgetItem* item = tree ? rowOf(tree, row) : nullptr;
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    tree->setCurrentItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    bool chosen = false;
+    QPointer<QTimer> poll = new QTimer(tree);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, tree, [=, &chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (clock->elapsed() > 5000)
+                poll->stop();
+            return;
+        }
+        poll->stop();
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible() || action->isSeparator())
+                continue;
+            *offered << action->text();
+            const QRect place = menu->actionGeometry(action);
+            if (action->text() != entry || !action->isEnabled() || place.isEmpty())
+                continue;
+            chosen = true;
+            QTimer::singleShot(0, menu, [menu, place] {
+                QTest::mouseMove(menu, place.center());
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+            });
+            return;
+        }
+        menu->hide();
+    });
+    poll->start(50);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &request);
+    (void)QTest::qWaitFor([&] { return !poll || !poll->isActive(); }, 6000);
+    delete poll.data();
+    return chosen;
+}
+
+bool anyPortOpen()
+{
+    QTaskManager* registry = QTaskManager::Instance();
+    for (int i = 0; registry && i < registry->GetTaskCount(true); ++i) {
+        QCameraBasicTask* task = registry->GetTaskByIndex(i, true);
+        if (task && task->_CameraTak() && task->_CameraTak()->IsConnect())
+            return true;
+    }
+    return false;
+}
+
+unsigned listedAddress(QDevListWidget* list, long id)
+{
+    _LUMO_STRUCT_DEVICE_INFO_ device {};
+    if (!list || !list->GetDeviceInfo(id, device))
+        return 0;
+    return device.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
+}
+
+} // namespace
+
+// The device tools as a user reaches them from the device list of a fresh
+// start, over the virtual cameras only: Modify IP on the closed colour
+// camera (the free-address test answered here, so that no ping leaves the
+// machine) and listed at the new address by the next enumeration, then the
+// firmware of the frame grabber's CoaXPress camera updated with its progress
+// shown. Multicast, GVCP, GVSP and the action command are the walk's rows;
+// Camera Link (baud rate) has no group in the device list.
+TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
+{
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString newAddress = QStringLiteral("192.168.10.77");
+    QStringList pinged;
+    QPingThread::setDefaultRunner([&](const QString&, const QStringList& arguments) {
+        pinged << arguments.value(0);
+        return QPingThread::Outcome { true, true, QStringLiteral("1 packets transmitted, 0 received") };
+    });
+    QByteArray image("VKFW:VK-CXP5120\n");
+    for (int i = 0; image.size() < 3000; ++i)
+        image.append(char((i * 37 + 11) & 0xFF));
+    const QString firmware = root.filePath(QStringLiteral("VK-CXP5120_V1.1.0.bin"));
+    {
+        QFile file(firmware);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(image), image.size());
+    }
+    const QString grabberRow = QStringLiteral("Grabber0 (VKG0001-P0)");
+    const QString cxp = QStringLiteral("VKCX0007");
+
+    struct {
+        QStringList offered;
+        bool ipChosen = false, ipDialog = false, ipClosed = false, relisted = false;
+        QString addressShown;
+        unsigned after = 0;
+        bool portOpen = false, cameraClosed = false, fwChosen = false, fwDialog = false;
+        QStringList boxes;
+        bool progress = false, fwGone = false;
+        VESKSIM_CXP_INFO cxpInfo {};
+    } seen;
+    bool exitAsked = false;
+    const int code = runProgram(
+        [&](QVeskMainWindow* w) {
+            QDevListWidget* list = deviceList(w);
+            long id = -1;
+            QTreeWidget* tree = listedCamera(w, kColour, &id);
+            if (!tree)
+                return;
+            // Modify IP: the dialog's address typed over and taken with OK.
+            QPointer<QWidget> ipDialog;
+            QTimer fill;
+            QObject::connect(&fill, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QForceIPWidget*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible() || ipDialog)
+                    return;
+                ipDialog = dialog;
+                seen.ipDialog = true;
+                seen.addressShown = dialog->addressEdit()->text();
+                QTimer::singleShot(0, dialog, [dialog, newAddress] {
+                    CustomLineEdit* edit = dialog->addressEdit();
+                    QTest::mouseClick(edit, Qt::LeftButton);
+                    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(edit, newAddress);
+                    if (CustomPushButton* ok = dialog->cButton(0))
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                });
+            });
+            fill.start(50);
+            seen.ipChosen = chooseForRow(tree, kColour, QStringLiteral("Modify IP"), &seen.offered);
+            seen.ipClosed = QTest::qWaitFor([&] { return seen.ipDialog && ipDialog.isNull(); }, 10000)
+                || (seen.ipDialog && !ipDialog->isVisible());
+            fill.stop();
+            seen.relisted = QTest::qWaitFor(
+                [&] {
+                    long now = -1;
+                    QTreeWidget* t = listedCamera(w, kColour, &now, 200);
+                    seen.after = t ? listedAddress(list, now) : 0;
+                    return seen.after == VeskInterface::strIP2IntIP(newAddress);
+                },
+                15000);
+
+            // Firmware: the grabber's port opened lists its camera, which
+            // is closed again before its update.
+            QTreeWidget* ports = nullptr;
+            if (!QTest::qWaitFor([&] { return (ports = deviceTree(list, grabberRow)) != nullptr; }, 10000))
+                return;
+            if (doubleClickRow(ports, grabberRow))
+                seen.portOpen = QTest::qWaitFor(anyPortOpen, 10000);
+            long camera = -1;
+            const bool listed = seen.portOpen
+                && QTest::qWaitFor(
+                    [&] {
+                        camera = list->findCamera(IVeskDevListWidget::FindBySerialNumber, cxp);
+                        return camera >= 0 && rowOf(ports, cxp) && connected(camera);
+                    },
+                    10000);
+            if (listed && clickRowButton(ports, cxp))
+                seen.cameraClosed = QTest::qWaitFor([&] { return !connected(camera); }, 10000);
+            if (!seen.cameraClosed)
+                return;
+            QTest::qWait(500);
+            QStringList offered;
+            seen.fwChosen = chooseForRow(ports, cxp, QStringLiteral("Upgrade Firmware"), &offered);
+            QPointer<VeskFirmwareUpdateWidget> dialog;
+            seen.fwDialog = seen.fwChosen
+                && QTest::qWaitFor(
+                    [&] {
+                        dialog = qobject_cast<VeskFirmwareUpdateWidget*>(list->firmwareDialog());
+                        return dialog && dialog->isVisible();
+                    },
+                    5000);
+            if (!seen.fwDialog)
+                return;
+            answerNextFileDialog(
+                dialog, [&](const QString&) { return firmware; }, nullptr);
+            QTest::mouseClick(dialog->fileEdit()->getSearchButton(), Qt::LeftButton);
+            {
+                ModalWatcher boxes(list, QStringLiteral("OK"));
+                QTest::mouseClick(dialog->updateButton(), Qt::LeftButton);
+                QTest::qWaitFor(
+                    [&] {
+                        return boxes.sawText(QStringLiteral("Update Completed.")) || boxes.seen().size() > 3;
+                    },
+                    30000);
+                for (const QString& texts : boxes.seen()) {
+                    if (texts.contains(QStringLiteral("During firmware update")))
+                        seen.progress = true;
+                    else
+                        seen.boxes << texts.simplified();
+                }
+            }
+            seen.fwGone = QTest::qWaitFor([&] { return dialog.isNull() && !list->firmwareDialog(); }, 5000);
+            VeskSim_GetCxpInfo(cxp.toLatin1().constData(), &seen.cxpInfo);
+        },
+        &exitAsked);
+    QPingThread::setDefaultRunner(nullptr);
+    EXPECT_EQ(code, 0);
+
+    const std::string offered = seen.offered.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(seen.ipChosen) << offered;
+    ASSERT_TRUE(seen.ipDialog);
+    EXPECT_EQ(seen.addressShown, QStringLiteral("192.168.10.12"));
+    EXPECT_TRUE(seen.ipClosed);
+    EXPECT_EQ(pinged, QStringList { newAddress });
+    EXPECT_TRUE(seen.relisted) << VeskInterface::numIP2StrIP(static_cast<int>(seen.after)).toStdString();
+    // No Camera Link group: the baud-rate entry is never offered for a
+    // GigE camera.
+    EXPECT_FALSE(seen.offered.contains(QStringLiteral("Baud Rate Settings"))) << offered;
+
+    ASSERT_TRUE(seen.portOpen);
+    ASSERT_TRUE(seen.cameraClosed);
+    ASSERT_TRUE(seen.fwDialog);
+    EXPECT_TRUE(seen.progress) << "the update's progress was not shown";
+    EXPECT_EQ(seen.boxes, QStringList { QStringLiteral("Update Completed.") });
+    EXPECT_TRUE(seen.fwGone);
+    EXPECT_EQ(seen.cxpInfo.nBytesReceived, unsigned(image.size()));
     EXPECT_TRUE(exitAsked);
 }
 

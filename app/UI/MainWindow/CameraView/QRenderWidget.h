@@ -48,7 +48,7 @@ struct _EMBEDDED_IMAGE_INFO_;
 class QSubPrevWidget;
 // Windows of the view that other parts of the program build: the overlays
 // over the image, the histogram tool and the temperature strip. A member
-// that is null (a part that could not be made, or is not built yet) makes
+// that is null (a part that could not be made, or was not installed) makes
 // every step that needs it do nothing.
 class VeskCrossHelperWidget;
 class VeskGridWidget;

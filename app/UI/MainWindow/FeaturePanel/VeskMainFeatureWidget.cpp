@@ -42,7 +42,7 @@ constexpr int kGroupStretch = 195;
 constexpr int kPageStretch = 321;
 constexpr int kListenerPriority = 1;
 
-// A step whose part the panel runs without (not installed, or not built),
+// A step whose part the panel runs without (not installed, or not made),
 // said once.
 void skipOnce(bool& logged, const char* what)
 {

@@ -41,7 +41,7 @@ public:
         // The feature written last, re-read through its invalidators when
         // the invalidator timer fires.
         virtual void writerSetChangedFeature(const QString& name) = 0;
-        // Started with 100 ms after every write; null when not built.
+        // Started with 100 ms after every write; null when never made.
         virtual QTimer* writerInvalidatorTimer() = 0;
         // Stops the invalidator, polling and refresh timers (device reset).
         virtual void writerStopTimers() = 0;

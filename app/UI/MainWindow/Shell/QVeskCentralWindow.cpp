@@ -51,14 +51,16 @@ QVeskCentralWindow::Makers& makerTable()
     return s_makers;
 }
 
-// One warning per missing part, not one per call.
+// The program's start-up installs every part; a window built without one
+// (a test that installs only what it looks at) says so once per part, not
+// once per call.
 void missingOnce(const char* what)
 {
     static QSet<QByteArray> s_logged;
     if (s_logged.contains(what))
         return;
     s_logged.insert(what);
-    qWarning("The central window runs without %s: it is not in the program yet", what);
+    qWarning("The central window runs without %s: it was not installed", what);
 }
 
 bool hasSignal(const QObject* object, const char* signature)

@@ -388,8 +388,8 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
     QCameraBasicTask* task = manager->GetTaskByID(id, isInterface, false);
     if (!task)
         return;
-    // A device list that is in the program but was not made ends the steps
-    // that need it; one that is not in the program yet is passed over.
+    // A device list that is installed but could not be made ends the steps
+    // that need it; one that was not installed is passed over.
     const bool listMissing = makers().devList && !m_pDevListWidget;
     IVeskDevListWidget* list = m_pDevListWidget ? devList() : nullptr;
     IVeskMultiView* multi = COMMONINTERFACE::multiView();

@@ -33,13 +33,15 @@ namespace {
 
 constexpr int kMaxPathBytes = 256;
 
+// As the central window's own: only a window built without the part (never
+// the program's, whose start-up installs them all) gets here.
 void missingOnce(const char* what)
 {
     static QSet<QByteArray> s_logged;
     if (s_logged.contains(what))
         return;
     s_logged.insert(what);
-    qWarning("The dispatcher skips %s: it is not in the program yet", what);
+    qWarning("The dispatcher skips %s: it was not installed", what);
 }
 
 void showPanel(QWidget* panel)
@@ -55,8 +57,8 @@ void showPanel(QWidget* panel)
 
 void QVeskCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
 {
-    // The guard: a command needs the camera's feature tree and view. While
-    // either part is not in the program the command still runs.
+    // The guard: a command needs the camera's feature tree and view. A
+    // window built without either part still runs the command.
     IVeskFeatureTree* tree = nullptr;
     if (IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel()) {
         tree = panel->featureTree(lCameraID, false);
@@ -219,8 +221,8 @@ void QVeskCentralWindow::OnActionBuildInControl()
 
 void QVeskCentralWindow::UpdateToolBarBtn(int, long lCameraID)
 {
-    // A part that is not in the program yet is passed over; one that is
-    // there but has nothing for the camera ends the refresh.
+    // A part that was not installed is passed over; one that is there but
+    // has nothing for the camera ends the refresh.
     if (IVeskDevListWidget* list = devList()) {
         if (lCameraID == m_lCurrentCameraID)
             list->UpdateToolBarBtn(int(lCameraID));
