@@ -204,7 +204,9 @@ TEST_F(GrabwireCxp, CameraErrorDuringTheUploadStopsTheWrites)
     const std::pair<const char*, unsigned> cases[] = {
         { "0x80010005", 0x90006503u }, { "0x80040005", 0x900065FFu }, // not a documented camera code
     };
-    constexpr int kPackets = 2000;
+    // At 1 ms a write the file takes at least 8 s, far longer than the
+    // progress task needs to see the error even on a loaded machine.
+    constexpr int kPackets = 8000;
     for (const auto& c : cases) {
         // Free running, and with a packet held between the upload task's
         // look at running and its write until the caller has seen the
@@ -241,7 +243,7 @@ TEST_F(GrabwireCxp, CameraErrorDuringTheUploadStopsTheWrites)
             ASSERT_EQ(camera.LocalUpgrade(path.c_str()), 0u);
             unsigned percent = 0;
             unsigned status = 0;
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while ((status = camera.GetUpgradeProgress(&percent)) == 0
                 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
