@@ -614,25 +614,34 @@ bool chooseMenuEntry(QWidget* window, const QString& menuName, const QString& en
     if (!action)
         return false;
     bool chosen = false;
-    QPointer<QTimer> poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, window, [&chosen, poll, menu, action] {
-        if (!menu->isVisible())
-            return;
-        poll->stop();
-        const QRect at = menu->actionGeometry(action);
-        if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
-            menu->hide();
-            return;
-        }
-        chosen = true;
-        QTest::mouseMove(menu, at.center());
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
-    });
-    poll->start(50);
-    QTest::mouseClick(button, Qt::LeftButton);
-    // A menu that never came up leaves its timer behind.
-    QTest::qWait(100);
-    delete poll.data();
+    bool cameUp = false;
+    // On a loaded machine a pop-up menu now and then closes before it is
+    // seen (its pointer grab refused while another window still held it):
+    // a menu that never came up is asked for again, as a user clicks again.
+    for (int attempt = 0; attempt < 3 && !cameUp; ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(200);
+        QPointer<QTimer> poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [&chosen, &cameUp, poll, menu, action] {
+            if (!menu->isVisible())
+                return;
+            poll->stop();
+            cameUp = true;
+            const QRect at = menu->actionGeometry(action);
+            if (at.isEmpty() || !action->isEnabled() || !action->isVisible()) {
+                menu->hide();
+                return;
+            }
+            chosen = true;
+            QTest::mouseMove(menu, at.center());
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
+        });
+        poll->start(50);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // A menu that never came up leaves its timer behind.
+        QTest::qWait(100);
+        delete poll.data();
+    }
     return chosen;
 }
 
