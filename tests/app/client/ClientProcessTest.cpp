@@ -631,6 +631,9 @@ TEST_F(ClientProcess, OpensTheHistogramAndTheSettingsThroughTheXServerAndClosesC
     const int closed = log.indexOf("DisConnectCamera succeed. [CameraID:" + m_id + "]");
     EXPECT_GT(closed, m_connected) << log.toStdString();
     EXPECT_LT(closed, log.indexOf("Camera tasks released"));
+    // Nothing on the way failed: no error was logged, the close of the
+    // grabbing camera included.
+    EXPECT_LT(log.indexOf("[ERROR]"), 0) << log.toStdString();
     QStringList written;
     QDirIterator it(
         m_root.path(), { QStringLiteral("LocalConfig.ini") }, QDir::Files, QDirIterator::Subdirectories);
