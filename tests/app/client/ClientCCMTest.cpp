@@ -47,25 +47,6 @@ char g_programName[] = "Tarvo";
 const QString kBayer = QStringLiteral("VKGJ0006");
 const QString kUsbColour = QStringLiteral("VKUC0003");
 
-// Clicks the row with that text in the Features dock's navigator.
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
 bool chooseEntry(QComboBox* combo, const QString& text)
 {
     const int wanted = combo->findText(text);

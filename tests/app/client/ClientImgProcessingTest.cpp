@@ -66,25 +66,6 @@ template <class Editor> Editor* shownEditor(QWidget* window, const QString& node
     return found;
 }
 
-// Clicks the row with that text in the Features dock's navigator.
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
 bool chooseEntry(QComboBox* combo, const QString& text)
 {
     const int wanted = combo->findText(text);
@@ -94,13 +75,6 @@ bool chooseEntry(QComboBox* combo, const QString& text)
     for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
         QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     return combo->currentIndex() == wanted;
-}
-
-qint64 integerOfCamera(long id, const char* node)
-{
-    QCameraTask* task = cameraTask(id);
-    _VESKCC_INTVALUE_EX_T v {};
-    return task && task->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
 }
 
 QVector<int> deviceTable(long id)

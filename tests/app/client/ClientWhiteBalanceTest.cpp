@@ -64,21 +64,6 @@ template <class T> T* shownChild(QWidget* window, const QString& name, int timeo
     return found;
 }
 
-std::array<qint64, 3> ratiosOf(QCameraTask* task)
-{
-    std::array<qint64, 3> out { -1, -1, -1 };
-    _VESKCC_ENUMVALUE_T kept {};
-    task->GetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), &kept);
-    for (unsigned entry = 0; entry < 3; ++entry) {
-        _VESKCC_INTVALUE_EX_T v {};
-        if (task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), entry)
-            && task->GetIntegerNodePropertyValue(QStringLiteral("BalanceRatio"), &v))
-            out[entry] = v.nCurValue;
-    }
-    task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), kept.nCurValue);
-    return out;
-}
-
 Matrix matrixOf(QCameraTask* task)
 {
     Matrix out {};
@@ -124,24 +109,10 @@ QPixmap pictureOf(VeskAWBWidget* w)
 }
 
 // Runs the script on the assistant once it is up. The command opens it
-// from a queued call, modally: a timer of the application polls for it, so
-// that the script runs inside the assistant's own event loop.
+// from a queued call, modally.
 void driveWhenShown(std::function<void(VeskAWBWidget*)> script)
 {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, script] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<VeskAWBWidget*>(top);
-            if (dialog && dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                script(dialog);
-                return;
-            }
-        }
-    });
-    poll->start();
+    whenWindowShown("VeskAWBWidget", [script](QWidget* w) { script(static_cast<VeskAWBWidget*>(w)); });
 }
 
 } // namespace
@@ -248,7 +219,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
         QTest::mouseClick(command, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen.firstAnswered; }, 40000));
         QTest::qWait(200);
-        seen.afterApply = ratiosOf(task);
+        seen.afterApply = balanceRatiosOf(task);
         seen.matrixAfterApply = matrixOf(task);
 
         // Second run: no notice now; the ratios changed, then cancelled.
@@ -268,7 +239,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
             EXPECT_TRUE(QTest::qWaitFor([&] { return seen.secondAnswered; }, 20000));
             QTest::qWait(200);
         }
-        seen.afterCancel = ratiosOf(task);
+        seen.afterCancel = balanceRatiosOf(task);
         seen.matrixAfterCancel = matrixOf(task);
         clickViewButton(id, "VeskGrabbing");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !grabbing(id); }, 5000));
