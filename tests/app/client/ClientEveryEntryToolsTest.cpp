@@ -20,6 +20,7 @@
 #include "QSubPrevWidget.h"
 #include "QVeskMainWindow.h"
 #include "VeskAWBWidget.h"
+#include "VeskCCMWidget.h"
 #include "VeskCrossHelperWidget.h"
 #include "VeskDpcTable.h"
 #include "VeskGridWidget.h"
@@ -31,7 +32,10 @@
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
 
+#include <QLUTDrawWidget.h>
+#include <QPropertyLineEdit.h>
 #include <basekit/VeskFunction.h>
+#include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
@@ -41,6 +45,7 @@
 #include <qwt_plot_curve.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -198,6 +203,26 @@ QByteArray deadPixelEntries(const QList<QPoint>& pixels)
 bool viewOverGrid()
 {
     return COMMONINTERFACE::renderFullScreenMode() == 3;
+}
+
+// The Advanced Features page with one of its groups alone, chosen in the
+// Features dock's navigator; null when it did not show.
+VeskImgProcessingFeature* advancedGroup(Live& live, const QString& group)
+{
+    IVeskFeaturePanel* service = COMMONINTERFACE::featurePanel();
+    QWidget* panel = service ? service->instance(nullptr) : nullptr;
+    auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
+    if (!page
+        || !QTest::qWaitFor(
+            [&] { return clickNavigatorRow(live.w, QStringLiteral("Advanced Features")); }, 5000)
+        || !QTest::qWaitFor([&] { return page->isVisible(); }, 3000))
+        return nullptr;
+    // Clear of a double-click on the navigator.
+    QTest::qWait(500);
+    if (!clickNavigatorRow(live.w, group))
+        return nullptr;
+    QTest::qWait(300);
+    return page;
 }
 
 std::vector<Tool> tools()
@@ -574,6 +599,106 @@ std::vector<Tool> tools()
             }
             return after != before ? QString() : QStringLiteral("the ratios stayed as they were");
         });
+
+    add("colour matrix", "Features dock: Advanced Features, CCM; switched on, a matrix typed into its cells",
+        "the camera holds the matrix typed, its own transformation switched off", [](Live& live) {
+            VeskImgProcessingFeature* page = advancedGroup(live, QStringLiteral("CCM"));
+            VeskCCMWidget* editor = page ? shownMatrixEditor(page) : nullptr;
+            if (!editor)
+                return QStringLiteral("no matrix editor");
+            if (!editor->cameraMode())
+                return QStringLiteral("the editor is not in camera mode for the colour camera");
+            QCameraTask* task = cameraTask(live.colour);
+            // Switched on as the camera's state shows it (its own colour
+            // transformation off), else switched on here.
+            const bool wasOn = editor->lineEdit(0)->isEnabled();
+            if (!wasOn
+                && (!clickMatrixEnable(page)
+                    || !QTest::qWaitFor([&] { return editor->lineEdit(0)->isEnabled(); }, 3000)))
+                return QStringLiteral("the switch did not free the cells");
+            // Red from blue, blue from red, and a weaker green.
+            const std::array<float, 9> typed { 0, 0, 1, 0, 0.5f, 0, 1, 0, 0 };
+            QString why;
+            for (int i = 0; i < 9 && why.isEmpty(); ++i) {
+                if (!typeIntoMatrixCell(editor, i, QString::number(double(typed[size_t(i)]))))
+                    why = QStringLiteral("cell %1 shows %2").arg(i).arg(editor->lineEdit(i)->text());
+            }
+            std::array<float, 9> held {};
+            if (why.isEmpty()
+                && !QTest::qWaitFor([&] { return (held = colourMatrixOf(task)) == typed; }, 5000)) {
+                QStringList values;
+                for (float v : held)
+                    values << QString::number(double(v));
+                why = QStringLiteral("the camera holds %1").arg(values.join(QLatin1Char(' ')));
+            }
+            // The camera's own transformation gives way to the matrix.
+            bool builtIn = true;
+            if (why.isEmpty()
+                && !(task->GetBooleanNodePropertyValue(QStringLiteral("ColorTransformationEnable"), &builtIn)
+                    && !builtIn))
+                why = QStringLiteral("the camera's own colour transformation is still on");
+            if (!wasOn) {
+                clickMatrixEnable(page);
+                QTest::qWaitFor([&] { return !editor->lineEdit(0)->isEnabled(); }, 3000);
+            }
+            return why;
+        });
+
+    add("LUT", "Features dock: Advanced Features, LUT; switched on, a free line drawn, Apply to Camera",
+        "the camera's table is the line drawn",
+        [](Live& live) {
+            VeskImgProcessingFeature* page = advancedGroup(live, QStringLiteral("LUT"));
+            QLUTDrawWidget* editor = page ? page->curveEditor() : nullptr;
+            if (!editor || !QTest::qWaitFor([&] { return editor->isVisible(); }, 3000))
+                return QStringLiteral("no curve editor");
+            QCameraTask* task = cameraTask(live.colour);
+            auto* enable = shownEditor<CustomCheckBox>(page, QStringLiteral("LUTEnable"));
+            if (!enable)
+                return QStringLiteral("no LUTEnable row");
+            bool on = false;
+            QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+            if (!QTest::qWaitFor(
+                    [&] { return task->GetBooleanNodePropertyValue(QStringLiteral("LUTEnable"), &on) && on; },
+                    3000))
+                return QStringLiteral("the camera's LUT is not switched on");
+            QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+            const QVector<int> before = lutTableOf(live.colour);
+            auto* lineType = shownEditor<QComboBox>(page, QStringLiteral("Custom_LUTLineType"));
+            if (!lineType || !chooseEntry(lineType, QStringLiteral("Free Line"))
+                || !QTest::qWaitFor(
+                    [&] { return editor->GetCurrentDrawLine() == QLUTDrawWidget::LINE_FREE; }, 3000))
+                return QStringLiteral("\"Free Line\" was not taken");
+            stroke(editor, QPoint(60, 240), QPoint(240, 60));
+            QVector<QPoint> drawn;
+            editor->GetSettinngPoints(drawn);
+            auto* apply = shownEditor<CustomPushButton>(page, QStringLiteral("Custom_LUTSetToCamera"));
+            if (!apply)
+                return QStringLiteral("no Apply to Camera");
+            QTest::mouseClick(apply, Qt::LeftButton);
+            const bool applied = QTest::qWaitFor([&] { return editor->isBusy(); }, 3000)
+                && QTest::qWaitFor([&] { return !editor->isBusy(); }, 60000);
+            const QVector<int> now = lutTableOf(live.colour);
+            int differing = 0;
+            for (const QPoint& p : drawn) {
+                if (p.x() < 0 || p.x() >= now.size() || now[p.x()] != p.y())
+                    ++differing;
+            }
+            QString why;
+            if (!applied)
+                why = QStringLiteral("the transfer did not run");
+            else if (drawn.isEmpty() || now == before)
+                why = QStringLiteral("the table did not change");
+            else if (differing > 0)
+                why = QStringLiteral("%1 of %2 entries differ from the line drawn")
+                          .arg(differing)
+                          .arg(drawn.size());
+            QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+            QTest::qWaitFor(
+                [&] { return task->GetBooleanNodePropertyValue(QStringLiteral("LUTEnable"), &on) && !on; },
+                3000);
+            return why;
+        },
+        { "Applied to camera successfully." });
 
     add(
         "dead pixels", "device list: the mono camera's context menu, Dead Pixel Correction, Import",

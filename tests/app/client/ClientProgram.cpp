@@ -12,9 +12,12 @@
 #include "QVeskMainWindow.h"
 
 #include "TempDataRoot.h"
+#include "VeskCCMWidget.h"
 #include "VeskRecordModeWidget.h"
 #include "VirtualProducer.h"
 
+#include <QPropertyLineEdit.h>
+#include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
@@ -25,6 +28,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
 #include <QDateTime>
@@ -37,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -1056,6 +1061,119 @@ std::array<qint64, 3> balanceRatiosOf(QCameraTask* task)
     }
     task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), kept.nCurValue);
     return out;
+}
+
+bool chooseEntry(QComboBox* combo, const QString& text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return false;
+    combo->setFocus();
+    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
+        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == wanted;
+}
+
+VeskCCMWidget* shownMatrixEditor(QWidget* page)
+{
+    VeskCCMWidget* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (VeskCCMWidget* e : page->findChildren<VeskCCMWidget*>()) {
+                if (e->isVisible() && e->lineEdit(8) && !e->lineEdit(8)->text().isEmpty())
+                    found = e;
+            }
+            return found != nullptr;
+        },
+        8000);
+    return found;
+}
+
+bool typeIntoMatrixCell(VeskCCMWidget* editor, int index, const QString& text)
+{
+    QPropertyLineEdit* edit = editor->lineEdit(index);
+    if (!edit || !edit->isEnabled())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return edit->text() == QString::number(text.toDouble(), 'f', 4);
+}
+
+bool clickMatrixEnable(QWidget* page)
+{
+    auto* enable = shownEditor<CustomCheckBox>(page, QStringLiteral("Custom_CCMEnable"));
+    if (!enable)
+        return false;
+    QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+    return true;
+}
+
+std::array<float, 9> colourMatrixOf(QCameraTask* task)
+{
+    std::array<float, 9> out {};
+    if (!task)
+        return out;
+    for (unsigned entry = 0; entry < 9; ++entry) {
+        _VESKCC_FLOATVALUE_T f {};
+        task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), entry);
+        task->GetFloatNodePropertyValue(QStringLiteral("ColorTransformationValue"), &f);
+        out[entry] = f.fCurValue;
+    }
+    task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), 0);
+    return out;
+}
+
+namespace {
+
+constexpr long long kLutBase = 0x8000;
+constexpr int kLutEntries = 4096;
+
+} // namespace
+
+QVector<int> lutTableOf(long id)
+{
+    QCameraTask* task = cameraTask(id);
+    QVector<int> values;
+    QByteArray bytes(kLutEntries * 4, '\0');
+    long long address = kLutBase;
+    if (!task || !task->GetValueFromReg(address, bytes.data(), bytes.size()))
+        return values;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (int i = 0; i < kLutEntries; ++i)
+        values.append(int((uint32_t(b[4 * i]) << 24) | (uint32_t(b[4 * i + 1]) << 16)
+            | (uint32_t(b[4 * i + 2]) << 8) | uint32_t(b[4 * i + 3])));
+    return values;
+}
+
+bool writeLutTable(long id, const QVector<int>& values)
+{
+    QCameraTask* task = cameraTask(id);
+    QByteArray bytes(values.size() * 4, '\0');
+    for (int i = 0; i < values.size(); ++i) {
+        const uint32_t v = uint32_t(values[i]);
+        bytes[4 * i] = char(v >> 24);
+        bytes[4 * i + 1] = char(v >> 16);
+        bytes[4 * i + 2] = char(v >> 8);
+        bytes[4 * i + 3] = char(v);
+    }
+    long long address = kLutBase;
+    return task && task->SetValueFromReg(address, bytes.data(), bytes.size());
+}
+
+void stroke(QWidget* editor, const QPoint& from, const QPoint& to)
+{
+    auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(editor, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const int steps = 12;
+    for (int k = 1; k <= steps; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / steps, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 } // namespace ClientProgram

@@ -9,12 +9,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class CustomPushButton;
+class QComboBox;
+class VeskCCMWidget;
 class QCameraTask;
 class QDevListWidget;
 class QRenderToolBar;
@@ -117,6 +120,30 @@ Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, in
     return ready ? edit : nullptr;
 }
 
+namespace ClientProgram {
+
+// A shown, enabled editor with that object name (a feature row's node) that
+// is on screen in the window, once there is one; null after the timeout.
+template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000);
+
+} // namespace ClientProgram
+
+template <class Editor>
+Editor* ClientProgram::shownEditor(QWidget* window, const QString& node, int timeoutMs)
+{
+    Editor* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (Editor* e : window->findChildren<Editor*>(node)) {
+                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
+                    found = e;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
 namespace ClientProgram {
 
 // The texts of a modal box (or any widget): its labels' texts as plain text,
@@ -267,5 +294,26 @@ void whenWindowShown(const char* className, std::function<void(QWidget*)> script
 // The camera's white-balance ratios, red, green and blue, read through its
 // selector (which is left as it was); -1 for one that cannot be read.
 std::array<qint64, 3> balanceRatiosOf(QCameraTask* task);
+
+// The editors of the Features dock's rows and pages.
+// Picks the combo box's entry with that text with the keys, as a user steps
+// through it; false when it has none.
+bool chooseEntry(QComboBox* combo, const QString& text);
+// The colour-matrix editor of the page's row, shown, once it shows a read.
+VeskCCMWidget* shownMatrixEditor(QWidget* page);
+// Types the value into the matrix cell (3 x row + column) and takes it with
+// Return; true when the cell then shows it.
+bool typeIntoMatrixCell(VeskCCMWidget* editor, int index, const QString& text);
+// Clicks the page's matrix switch ("Custom_CCMEnable").
+bool clickMatrixEnable(QWidget* page);
+// The camera's colour matrix, row by row, read through its selector.
+std::array<float, 9> colourMatrixOf(QCameraTask* task);
+// The camera's LUT as its memory holds it behind "LUTValue_Reg" (4096
+// entries of 32-bit big-endian values at 0x8000); empty when unreadable.
+QVector<int> lutTableOf(long id);
+bool writeLutTable(long id, const QVector<int>& values);
+// A press, a move with the button held and a release on the widget (a curve
+// editor's plot), at widget points.
+void stroke(QWidget* editor, const QPoint& from, const QPoint& to);
 
 } // namespace ClientProgram

@@ -64,19 +64,6 @@ template <class T> T* shownChild(QWidget* window, const QString& name, int timeo
     return found;
 }
 
-Matrix matrixOf(QCameraTask* task)
-{
-    Matrix out {};
-    for (unsigned entry = 0; entry < 9; ++entry) {
-        _VESKCC_FLOATVALUE_T f {};
-        task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), entry);
-        task->GetFloatNodePropertyValue(QStringLiteral("ColorTransformationValue"), &f);
-        out[entry] = f.fCurValue;
-    }
-    task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), 0);
-    return out;
-}
-
 bool setMatrix(QCameraTask* task, const Matrix& m)
 {
     for (unsigned entry = 0; entry < 9; ++entry) {
@@ -153,7 +140,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
         // One still picture in which red rises to the right and green down.
         task->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2);
         ASSERT_TRUE(setMatrix(task, kUserMatrix));
-        seen.matrixBefore = matrixOf(task);
+        seen.matrixBefore = colourMatrixOf(task);
         seen.started
             = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return grabbing(id); }, 10000);
         seen.commonChosen
@@ -220,7 +207,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen.firstAnswered; }, 40000));
         QTest::qWait(200);
         seen.afterApply = balanceRatiosOf(task);
-        seen.matrixAfterApply = matrixOf(task);
+        seen.matrixAfterApply = colourMatrixOf(task);
 
         // Second run: no notice now; the ratios changed, then cancelled.
         command = shownChild<CustomPushButton>(w, QStringLiteral("Custom_BalanceCommand"));
@@ -240,7 +227,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
             QTest::qWait(200);
         }
         seen.afterCancel = balanceRatiosOf(task);
-        seen.matrixAfterCancel = matrixOf(task);
+        seen.matrixAfterCancel = colourMatrixOf(task);
         clickViewButton(id, "VeskGrabbing");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !grabbing(id); }, 5000));
         quitFromTitleBar(w, &exitAsked);
