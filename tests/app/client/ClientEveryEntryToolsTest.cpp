@@ -77,6 +77,7 @@ namespace {
 char g_toolsProgramName[] = "Tarvo";
 const QString kToolsColour = QStringLiteral("VKGC0002");
 const QString kToolsMono = QStringLiteral("VKGM0001");
+const QString kToolsLineScan = QStringLiteral("VKGL0031");
 
 // What the rows share: the program's window, the two grabbing cameras and
 // the folders the run writes into.
@@ -223,6 +224,33 @@ VeskImgProcessingFeature* advancedGroup(Live& live, const QString& group)
         return nullptr;
     QTest::qWait(300);
     return page;
+}
+
+// The virtual cameras of the usual configuration and one GigE line-scan
+// camera with flat-field calibration, in a configuration file of the run's
+// own whose models are named absolutely.
+QString configWithLineScan(const QString& folder)
+{
+    const QString sim
+        = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim");
+    auto read = [&](const QString& name) {
+        QFile in(sim + QLatin1Char('/') + name);
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    };
+    const QString lineScan = read(QStringLiteral("flatfield.ini"));
+    const int from = lineScan.indexOf(QStringLiteral("[Device.%1]").arg(kToolsLineScan));
+    const int to = lineScan.indexOf(QStringLiteral("\n["), from + 1);
+    if (from < 0)
+        return QString();
+    QString text = read(QStringLiteral("default.ini")) + QLatin1Char('\n')
+        + lineScan.mid(from, to < 0 ? -1 : to - from + 1);
+    text.replace(QStringLiteral("=models/"), QStringLiteral("=%1/models/").arg(sim));
+    text.replace(QStringLiteral("=dictionaries/"), QStringLiteral("=%1/dictionaries/").arg(sim));
+    const QString path = folder + QStringLiteral("/cameras.ini");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
 }
 
 std::vector<Tool> tools()
@@ -835,6 +863,74 @@ std::vector<Tool> tools()
         },
         { "Imported." }, false);
 
+    add(
+        "flat-field correction",
+        "device list: the line-scan camera dragged into a cell and grabbing; its feature tree's Flat Field "
+        "Correction Tool; the tool's four steps",
+        "the step log shows both calibrations taken, each after its image",
+        [](Live& live) {
+            // Opened from its row into the free cell below, and grabbing
+            // from its view's toolbar.
+            long id = -1;
+            const QString opened = openIntoCell(live.w, kToolsLineScan, 1, 1, &id);
+            if (!opened.isEmpty())
+                return opened;
+            // The entry lies in the "Shading Correction" category, listed once
+            // the tree's first reading has ended.
+            CustomPushButton* entry = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    clickRow(live.w, QStringLiteral("Shading Correction"));
+                    clickRow(live.w, QStringLiteral("Flat Field Correction Tool"));
+                    for (auto* b : live.w->findChildren<CustomPushButton*>(
+                             QStringLiteral("Flat Field Correction Tool"))) {
+                        if (b->isVisible() && !b->visibleRegion().isEmpty())
+                            entry = b;
+                    }
+                    return entry != nullptr;
+                },
+                15000);
+            if (!entry)
+                return QStringLiteral("no Flat Field Correction Tool entry");
+            QTest::mouseClick(entry, Qt::LeftButton);
+            QWidget* tool = waitForShown("FlatFiledCorrectDlg");
+            if (!tool)
+                return QStringLiteral("the tool did not come up");
+            QString why;
+            const struct {
+                const char* button;
+                int rowsAfter;
+            } steps[] = {
+                { "FlatFiledCorrectDlg_AcquireDark", 1 },
+                { "FlatFiledCorrectDlg_FPNCorrect", 3 },
+                { "FlatFiledCorrectDlg_AcquireBright", 4 },
+                { "FlatFiledCorrectDlg_PRNUCorrect", 6 },
+            };
+            for (const auto& step : steps) {
+                if (!why.isEmpty())
+                    break;
+                auto* b = tool->findChild<CustomPushButton*>(QLatin1String(step.button));
+                if (!b || !QTest::qWaitFor([&] { return b->isEnabled(); }, 5000)) {
+                    why = QStringLiteral("%1 not offered").arg(QLatin1String(step.button));
+                    break;
+                }
+                QTest::mouseClick(b, Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return flatFieldSteps(tool).size() >= step.rowsAfter; }, 20000))
+                    why = QStringLiteral("after %1: %2")
+                              .arg(QLatin1String(step.button), flatFieldSteps(tool).join(QLatin1Char('|')));
+            }
+            const QStringList expected { QStringLiteral("PRNUC image acquired."),
+                QStringLiteral("PRNU calibration completed."), QStringLiteral("PRNUC image acquired."),
+                QStringLiteral("FPNC image acquired."), QStringLiteral("FPN calibration completed."),
+                QStringLiteral("FPNC image acquired.") };
+            if (why.isEmpty() && flatFieldSteps(tool) != expected)
+                why = QStringLiteral("the step log reads %1")
+                          .arg(flatFieldSteps(tool).join(QLatin1Char('|')));
+            tool->close();
+            return why;
+        },
+        {}, false);
+
     return rows;
 }
 
@@ -858,6 +954,10 @@ TEST(ClientEveryEntry, ToolsOnTheLiveCamerasDoWhatTheyShow)
         earlier.setValue(QStringLiteral("Recording/AutoSave"), true);
         earlier.setValue(QStringLiteral("Recording/OutputFolder"), shots);
     }
+    // A line-scan camera with flat-field calibration beside the usual ones.
+    const QString cameras = configWithLineScan(root.path());
+    ASSERT_FALSE(cameras.isEmpty());
+    qputenv("VESK_SIM_CONFIG", cameras.toUtf8());
     std::optional<LogKeeper> log;
     struct Result {
         QString row;
@@ -938,6 +1038,7 @@ TEST(ClientEveryEntry, ToolsOnTheLiveCamerasDoWhatTheyShow)
     log.reset();
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
+    qunsetenv("VESK_SIM_CONFIG");
     EXPECT_EQ(code, 0);
 
     ASSERT_TRUE(setup.isEmpty()) << setup.toStdString();

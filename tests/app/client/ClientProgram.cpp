@@ -22,6 +22,7 @@
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
 #include <skinkit/CustomSaveDoneHintDlg.h>
+#include <skinkit/CustomTableWidget.h>
 
 #include <Pixmill.h>
 
@@ -1174,6 +1175,16 @@ void stroke(QWidget* editor, const QPoint& from, const QPoint& to)
     for (int k = 1; k <= steps; ++k)
         send(QEvent::MouseMove, from + (to - from) * k / steps, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+QStringList flatFieldSteps(QWidget* tool)
+{
+    QStringList out;
+    auto* table
+        = tool ? tool->findChild<CustomTableWidget*>(QStringLiteral("FlatFiledCorrectDlg_StepLog")) : nullptr;
+    for (int row = 0; table && row < table->rowCount(); ++row)
+        out << (table->item(row, 1) ? table->item(row, 1)->text() : QString());
+    return out;
 }
 
 } // namespace ClientProgram

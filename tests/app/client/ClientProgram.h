@@ -316,4 +316,7 @@ bool writeLutTable(long id, const QVector<int>& values);
 // editor's plot), at widget points.
 void stroke(QWidget* editor, const QPoint& from, const QPoint& to);
 
+// The texts of the flat-field tool's step log, newest first.
+QStringList flatFieldSteps(QWidget* tool);
+
 } // namespace ClientProgram
