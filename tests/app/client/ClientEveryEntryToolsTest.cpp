@@ -4,7 +4,9 @@
 // over the whole grid with a double-click, and one table of tools, each
 // opened through the user's own path (the view's toolbar, the status bar,
 // the Features dock, the Settings menu, the device list's context menu) and
-// checked on the program's widgets, the camera or the files it writes.
+// checked on the program's widgets, the camera or the files it writes. A
+// line-scan camera with flat-field calibration, listed beside the two, is
+// dragged into a third cell for the flat-field tool.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "HistogramPlot.h"
