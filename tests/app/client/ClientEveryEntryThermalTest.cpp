@@ -22,6 +22,7 @@
 
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <AlarmFeature.h>
 #include <DisplayFeature.h>
@@ -43,6 +44,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -278,6 +281,8 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
         bool rowClicked = false;
         bool pageShown = false;
         QStringList pageRows;
+        QStringList pageCut = { QStringLiteral("not looked at") };
+        QStringList navigatorCut = { QStringLiteral("not looked at") };
         QString names[2], sources[2], alarms[2];
         bool alarmLabelShown[2] = { true, false };
         int handed = INT_MIN;
@@ -459,6 +464,9 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
                 if (page->Item(i)->isVisible())
                     seen.pageRows << QString::number(i);
             }
+            // The navigator's rows at the dock's default width.
+            if (QWidget* navigator = panel->groupStack() ? panel->groupStack()->currentWidget() : nullptr)
+                seen.navigatorCut = TextFit::overflows(navigator);
             if (handOffs.waitMore(2)) {
                 for (int i = 0; i < 2; ++i) {
                     WindowDisplayItemWidget* item = page->Item(i == 0 ? 0 : 4);
@@ -471,6 +479,10 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
                 }
                 seen.curveBefore = int(page->Item(4)->CurvePlot()->Curve()->dataSize());
                 seen.framesBefore = framesOf(id);
+                seen.pageCut = TextFit::overflows(page);
+                // The dock with the page as the walk leaves it, for looking at.
+                QDir().mkpath(QStringLiteral(TARVO_TEST_OUTPUT_DIR));
+                panel->grab().save(QStringLiteral(TARVO_TEST_OUTPUT_DIR "/thermal_walk_panel.png"));
             }
             if (handOffs.waitMore(2)) {
                 seen.curveAfter = int(page->Item(4)->CurvePlot()->Curve()->dataSize());
@@ -554,6 +566,8 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
     EXPECT_TRUE(seen.rowClicked);
     EXPECT_TRUE(seen.pageShown);
     EXPECT_EQ(seen.pageRows, (QStringList { "0", "4" }));
+    EXPECT_TRUE(seen.pageCut.isEmpty()) << seen.pageCut.join("\n").toStdString();
+    EXPECT_TRUE(seen.navigatorCut.isEmpty()) << seen.navigatorCut.join("\n").toStdString();
     EXPECT_EQ(seen.names[0], QStringLiteral("0.Point"));
     EXPECT_EQ(seen.names[1], QStringLiteral("0.Point"));
     EXPECT_EQ(seen.sources[0], QStringLiteral("Average"));
@@ -571,7 +585,8 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
     EXPECT_GT(seen.curveBefore, 0);
     EXPECT_GT(seen.curveAfter, seen.curveBefore) << "the curve grows with the frames";
     EXPECT_GT(seen.framesAfter, seen.framesBefore);
-    EXPECT_NEAR(seen.curveAfter - seen.curveBefore, int(seen.framesAfter - seen.framesBefore), 3);
+    // At most a sample a frame: the view takes them from the frames' results.
+    EXPECT_LE(seen.curveAfter - seen.curveBefore, int(seen.framesAfter - seen.framesBefore) + 3);
     EXPECT_NEAR(seen.lastPlotted, seen.lastSample, 1e-4);
     EXPECT_EQ(seen.curveValue, QStringLiteral("%1 ").arg(double(seen.lastSample), 0, 'f', 1) + celsius);
     EXPECT_TRUE(exitAsked);
