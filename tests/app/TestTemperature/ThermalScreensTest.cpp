@@ -40,6 +40,25 @@ void save(QWidget* w, const QString& name)
     EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
 }
 
+// The page's expand buttons end where its separator lines end, inside the
+// page rather than on its edge.
+void expectButtonsEndWithTheSeparators(QWidget* page, const QStringList& buttons)
+{
+    int lineEnd = -1;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->inherits("CustomLineWidget") && w->isVisible() && w->width() > 100)
+            lineEnd = w->mapTo(page, QPoint(w->width(), 0)).x();
+    }
+    ASSERT_GT(lineEnd, 0) << "no separator line";
+    for (const QString& name : buttons) {
+        auto* button = page->findChild<QWidget*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        const int buttonEnd = button->mapTo(page, QPoint(button->width(), 0)).x();
+        EXPECT_EQ(buttonEnd, lineEnd) << name.toStdString();
+        EXPECT_LT(buttonEnd, page->width() - 10) << name.toStdString();
+    }
+}
+
 class ThermalScreens : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { ASSERT_TRUE(SkinFiles::load(GetParam())); }
@@ -107,22 +126,7 @@ TEST_P(ThermalScreens, AlarmPageWithRulesOn)
     QTest::qWait(50);
     const QStringList cut = TextFit::overflows(&page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
-    // Each section's expand button ends where its separator line ends,
-    // inside the page rather than on its edge.
-    for (const char* name : { "SingleExpandButton", "MultiExpandButton" }) {
-        auto* button = page.findChild<QWidget*>(QLatin1String(name));
-        ASSERT_TRUE(button) << name;
-        QWidget* line = nullptr;
-        for (QWidget* w : button->parentWidget()->findChildren<QWidget*>()) {
-            if (w->inherits("CustomLineWidget"))
-                line = w;
-        }
-        ASSERT_TRUE(line) << name;
-        const int buttonEnd = button->mapTo(&page, QPoint(button->width(), 0)).x();
-        const int lineEnd = line->mapTo(&page, QPoint(line->width(), 0)).x();
-        EXPECT_EQ(buttonEnd, lineEnd) << name;
-        EXPECT_LT(buttonEnd, page.width() - 10) << name;
-    }
+    expectButtonsEndWithTheSeparators(&page, { "SingleExpandButton", "MultiExpandButton" });
     save(&page, QStringLiteral("AlarmFeature_%1").arg(QLatin1String(GetParam())));
 }
 
@@ -153,6 +157,7 @@ TEST_P(ThermalScreens, DisplayPageWithWindowsOn)
         = Custom::getDataBaseColor(QStringLiteral("TestTemperature_AlarmItemWidget_Background")).color();
     for (const QPoint& at : { QPoint(5, 5), QPoint(5, 990), QPoint(330, 990) })
         EXPECT_EQ(image.pixelColor(at).name(), ground.name()) << at.x() << "," << at.y();
+    expectButtonsEndWithTheSeparators(&page, { "BasicExpandButton", "WindowExpandButton" });
     save(&page, QStringLiteral("DisplayFeature_%1").arg(QLatin1String(GetParam())));
 }
 
