@@ -150,6 +150,7 @@ TEST(ClientEveryEntry, OptionsValueIsWhatTheProgramThenUses)
     int argc = 1;
     char* argv[] = { g_optionsProgramName, nullptr };
     EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    log.reset();
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
 
@@ -169,6 +170,15 @@ TEST(ClientEveryEntry, OptionsValueIsWhatTheProgramThenUses)
     EXPECT_TRUE(seen.reopenDone);
     EXPECT_EQ(seen.shownOnReopen, chosen);
     EXPECT_TRUE(exitAsked);
+    // Nothing on the way passed over a part of the program as missing.
+    QStringList missing;
+    EXPECT_FALSE(LogKeeper::lines().isEmpty());
+    for (const QString& line : LogKeeper::lines()) {
+        if (line.contains(QStringLiteral("not in the program yet"))
+            || line.contains(QStringLiteral("it was not installed")))
+            missing << line;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
     const QSettings file(QLocalCfg::iniFilePath(), QSettings::IniFormat);
     EXPECT_EQ(
         QDir::fromNativeSeparators(file.value(QStringLiteral("Recording/OutputFolder")).toString()), chosen);

@@ -494,6 +494,7 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
     int argc = 1;
     char* argv[] = { g_thermalProgramName, nullptr };
     EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    log.reset();
     VeskStartup::setStartedHook({});
     VeskInterface::setLanguage(QString());
 
@@ -590,4 +591,13 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
     EXPECT_NEAR(seen.lastPlotted, seen.lastSample, 1e-4);
     EXPECT_EQ(seen.curveValue, QStringLiteral("%1 ").arg(double(seen.lastSample), 0, 'f', 1) + celsius);
     EXPECT_TRUE(exitAsked);
+    // Nothing on the way passed over a part of the program as missing.
+    QStringList missing;
+    EXPECT_FALSE(LogKeeper::lines().isEmpty());
+    for (const QString& line : LogKeeper::lines()) {
+        if (line.contains(QStringLiteral("not in the program yet"))
+            || line.contains(QStringLiteral("it was not installed")))
+            missing << line;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
 }
