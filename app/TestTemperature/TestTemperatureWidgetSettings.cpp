@@ -481,10 +481,12 @@ void TestTemperatureWidget::SetROIAndSingleAlarmAndOSD()
                     if (!write.select(kPointSelector, i))
                         continue;
                     const QPoint pt = p.listPoint.at(i);
+                    // The plain form of the log call: no stream and no
+                    // pattern parse for each of these lines.
                     write.integer(QStringLiteral("TempRegionPointPositionX"), pt.x());
-                    qDebug().noquote() << QStringLiteral("RegionPointPositionX : %1").arg(pt.x());
+                    qDebug("RegionPointPositionX : %d", pt.x());
                     write.integer(QStringLiteral("TempRegionPointPositionY"), pt.y());
-                    qDebug().noquote() << QStringLiteral("RegionPointPositionY : %1").arg(pt.y());
+                    qDebug("RegionPointPositionY : %d", pt.y());
                 }
             }
         }
@@ -567,13 +569,23 @@ bool TestTemperatureWidget::StartSave(bool bClose)
             tr("The camera's screening settings have not been read, so nothing was written."));
         return false;
     }
-    CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
-    if (bClose)
+    if (bClose) {
+        // The still-image job may be saving a frame: the box is up while
+        // "OK" waits for it.
+        CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
         StopImageJob();
+    }
     SaveParam();
     BuildSavePlan();
     VeskRaceCheck::handOver(&m_savePlan);
     m_futureSave = QtConcurrent::run([this, bClose] { ExecSaveResultProc(bClose); });
+    // For "Apply Param" the box goes up while the job already writes, so that
+    // its showing does not hold back the first write. This thread does not
+    // return to its event loop in between: no input reaches the dialog
+    // before the box, and the end of the save, queued to this thread, comes
+    // after it.
+    if (!bClose)
+        CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
     return true;
 }
 
