@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 
@@ -30,6 +31,7 @@ class QHideEvent;
 class QResizeEvent;
 class QSplitter;
 class QTabWidget;
+class ROIEditItemWidget;
 class TemperatureFeature;
 class Viewpane;
 struct DisplayWindowParam;
@@ -180,6 +182,8 @@ private:
 
     // Region list and drawing.
     void ResetBtnState(CustomPushButton* pBtn);
+    // The row widget of a list row, null when the row has none.
+    ROIEditItemWidget* RowWidget(int nRow) const;
     void ClearToolShapes();
     void ShowRecordShape(const TempRegionRowParam* pParam, bool bUpdate);
 
@@ -241,6 +245,9 @@ private:
     CustomLabel* m_pRegionListLabel = nullptr;
     CustomPushButton* m_pShowAllBtn = nullptr;
     CustomListWidget* m_pRegionList = nullptr;
+    // The list's row widgets as made, by row: loading and saving visit every
+    // row, and a look-up through the list costs a persistent index each.
+    QVector<QPointer<ROIEditItemWidget>> m_vecRowWidgets;
     CustomPushButton* m_pActiveEditBtn = nullptr;
     TempRegionRowParam* m_pCurrentRegion = nullptr;
     _VESKCC_INTVALUE_EX_T m_stPointXRange {};

@@ -188,12 +188,6 @@ private:
     Note m_note;
 };
 
-ROIEditItemWidget* rowWidget(CustomListWidget* list, int row)
-{
-    QListWidgetItem* item = list ? list->item(row) : nullptr;
-    return item ? qobject_cast<ROIEditItemWidget*>(list->itemWidget(item)) : nullptr;
-}
-
 } // namespace
 
 void TestTemperatureWidget::BeforeStartWindows(qint64 lCameraID)
@@ -351,7 +345,7 @@ void TestTemperatureWidget::RefreshParam()
     TempRegionRowParam unused;
     TempRegionGeometry::Shapes shapes;
     for (int row = 0; row < TempRegionGeometry::kSlots; ++row) {
-        ROIEditItemWidget* widget = rowWidget(m_pRegionList, row);
+        ROIEditItemWidget* widget = RowWidget(row);
         if (!widget)
             return;
         TempRegionRowParam* p = regions.value(row, nullptr);
@@ -389,7 +383,7 @@ void TestTemperatureWidget::SaveParam()
         return;
     // Rows pair with records by key: row r is region r.
     for (int row = 0; row < TempRegionGeometry::kSlots; ++row) {
-        ROIEditItemWidget* widget = rowWidget(m_pRegionList, row);
+        ROIEditItemWidget* widget = RowWidget(row);
         TempRegionRowParam* p = GetRowTempParam(row);
         if (!widget || !p)
             return;
