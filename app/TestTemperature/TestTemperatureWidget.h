@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QPoint>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
 #include <QVector>
 
@@ -278,4 +279,7 @@ private:
     qint64 m_lTextsCameraID = -1;
     SavePlan m_savePlan; // GUI thread, except while the save job runs
     QFuture<void> m_futureSave;
+    // Given once per save when m_savePlan is made, taken by the save job
+    // before it starts on the plan.
+    QSemaphore m_savePlanReady;
 };

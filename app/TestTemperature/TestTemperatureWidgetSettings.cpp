@@ -569,10 +569,27 @@ bool TestTemperatureWidget::StartSave(bool bClose)
         CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
         StopImageJob();
     }
-    SaveParam();
-    BuildSavePlan();
-    VeskRaceCheck::handOver(&m_savePlan);
-    m_futureSave = QtConcurrent::run([this, bClose] { ExecSaveResultProc(bClose); });
+    // The job is started before the edits are collected, so that its thread
+    // is awake by the time they are; it waits for the plan, which is given
+    // once whole, or empty (nothing to write to) if making it failed.
+    m_savePlan = SavePlan();
+    m_futureSave = QtConcurrent::run([this, bClose] {
+        m_savePlanReady.acquire();
+        ExecSaveResultProc(bClose);
+    });
+    {
+        struct Give {
+            SavePlan& plan;
+            QSemaphore& ready;
+            ~Give()
+            {
+                VeskRaceCheck::handOver(&plan);
+                ready.release();
+            }
+        } give { m_savePlan, m_savePlanReady };
+        SaveParam();
+        BuildSavePlan();
+    }
     // For "Apply Param" the box goes up while the job already writes, so that
     // its showing does not hold back the first write. This thread does not
     // return to its event loop in between: no input reaches the dialog
