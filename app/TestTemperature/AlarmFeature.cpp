@@ -192,6 +192,7 @@ bool AlarmFeature::InitAlarmListWidget()
         m_pListWidget->addItem(item);
         item->setHidden(true);
         m_pListWidget->setItemWidget(item, row);
+        m_vecSingleRows.append(row);
     }
 
     auto* multiHeader = new QListWidgetItem;
@@ -212,6 +213,7 @@ bool AlarmFeature::InitAlarmListWidget()
             return false;
         m_pListWidget->addItem(item);
         m_pListWidget->setItemWidget(item, row);
+        m_vecRuleRows.append(row);
     }
     return true;
 }
@@ -262,10 +264,9 @@ void AlarmFeature::UpdateWidgetText()
 
 void AlarmFeature::SetSingleAlarmParam(int nRow, TempRegionRowParam* pParam)
 {
-    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= kSlots)
+    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= m_vecSingleRows.size())
         return;
-    QListWidgetItem* item = m_pListWidget->item(nRow + 1);
-    auto* row = item ? qobject_cast<SingleAlarmItemWidget*>(m_pListWidget->itemWidget(item)) : nullptr;
+    SingleAlarmItemWidget* row = m_vecSingleRows.at(nRow);
     if (!row)
         return;
     row->SetAlarmParam(pParam);
@@ -274,31 +275,25 @@ void AlarmFeature::SetSingleAlarmParam(int nRow, TempRegionRowParam* pParam)
 
 void AlarmFeature::GetSingleAlarmParam(int nRow, TempRegionRowParam* pParam)
 {
-    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= kSlots)
+    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= m_vecSingleRows.size())
         return;
-    QListWidgetItem* item = m_pListWidget->item(nRow + 1);
-    auto* row = item ? qobject_cast<SingleAlarmItemWidget*>(m_pListWidget->itemWidget(item)) : nullptr;
-    if (row)
+    if (SingleAlarmItemWidget* row = m_vecSingleRows.at(nRow))
         row->GetAlarmParam(pParam);
 }
 
 void AlarmFeature::SetMultiAlarmParam(int nRow, MultiAlarmRowParam* pParam)
 {
-    if (!m_pListWidget || nRow < 0 || nRow >= kRules)
+    if (!m_pListWidget || nRow < 0 || nRow >= m_vecRuleRows.size())
         return;
-    QListWidgetItem* item = m_pListWidget->item(nRow + kFirstRule);
-    auto* rule = item ? qobject_cast<MultiAlarmItemWidget*>(m_pListWidget->itemWidget(item)) : nullptr;
-    if (rule)
+    if (MultiAlarmItemWidget* rule = m_vecRuleRows.at(nRow))
         rule->SetAlarmParam(pParam);
 }
 
 void AlarmFeature::GetMultiAlarmParam(int nRow, MultiAlarmRowParam* pParam)
 {
-    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= kRules)
+    if (!m_pListWidget || !pParam || nRow < 0 || nRow >= m_vecRuleRows.size())
         return;
-    QListWidgetItem* item = m_pListWidget->item(nRow + kFirstRule);
-    auto* rule = item ? qobject_cast<MultiAlarmItemWidget*>(m_pListWidget->itemWidget(item)) : nullptr;
-    if (rule)
+    if (MultiAlarmItemWidget* rule = m_vecRuleRows.at(nRow))
         rule->GetAlarmParam(pParam);
 }
 

@@ -3,12 +3,15 @@
 #include <MultiAlarmRowParam.h>
 #include <TempRegionRowParam.h>
 
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 class CustomLabel;
 class CustomListWidget;
 class CustomPushButton;
+class MultiAlarmItemWidget;
+class SingleAlarmItemWidget;
 
 // The screening tool's alarm tab: one scrolling list with the collapsible
 // sections "Single Region Alarm" (a row per region slot, listed only while
@@ -65,4 +68,8 @@ private:
     CustomPushButton* m_pMultiExpandButton = nullptr;
     CustomListWidget* m_pListWidget = nullptr;
     QVector<int> m_vecROI;
+    // The rows as made, by slot and by rule: a save reads them all, and a
+    // look-up through the list per row costs a persistent index each.
+    QVector<QPointer<SingleAlarmItemWidget>> m_vecSingleRows;
+    QVector<QPointer<MultiAlarmItemWidget>> m_vecRuleRows;
 };

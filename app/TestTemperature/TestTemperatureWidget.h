@@ -13,7 +13,9 @@
 #include <QMutex>
 #include <QPoint>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 
@@ -30,6 +32,7 @@ class QHideEvent;
 class QResizeEvent;
 class QSplitter;
 class QTabWidget;
+class ROIEditItemWidget;
 class TemperatureFeature;
 class Viewpane;
 struct DisplayWindowParam;
@@ -180,6 +183,8 @@ private:
 
     // Region list and drawing.
     void ResetBtnState(CustomPushButton* pBtn);
+    // The row widget of a list row, null when the row has none.
+    ROIEditItemWidget* RowWidget(int nRow) const;
     void ClearToolShapes();
     void ShowRecordShape(const TempRegionRowParam* pParam, bool bUpdate);
 
@@ -241,6 +246,9 @@ private:
     CustomLabel* m_pRegionListLabel = nullptr;
     CustomPushButton* m_pShowAllBtn = nullptr;
     CustomListWidget* m_pRegionList = nullptr;
+    // The list's row widgets as made, by row: loading and saving visit every
+    // row, and a look-up through the list costs a persistent index each.
+    QVector<QPointer<ROIEditItemWidget>> m_vecRowWidgets;
     CustomPushButton* m_pActiveEditBtn = nullptr;
     TempRegionRowParam* m_pCurrentRegion = nullptr;
     _VESKCC_INTVALUE_EX_T m_stPointXRange {};
@@ -271,4 +279,7 @@ private:
     qint64 m_lTextsCameraID = -1;
     SavePlan m_savePlan; // GUI thread, except while the save job runs
     QFuture<void> m_futureSave;
+    // Given once per save when m_savePlan is made, taken by the save job
+    // before it starts on the plan.
+    QSemaphore m_savePlanReady;
 };

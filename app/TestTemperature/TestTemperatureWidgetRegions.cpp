@@ -74,8 +74,16 @@ bool TestTemperatureWidget::InitROIListWidget()
         m_pRegionList->addItem(item);
         m_pRegionList->setRowHidden(row, true);
         m_pRegionList->setItemWidget(item, widget);
+        m_vecRowWidgets.append(widget);
     }
     return true;
+}
+
+ROIEditItemWidget* TestTemperatureWidget::RowWidget(int nRow) const
+{
+    if (!m_pRegionList || nRow < 0 || nRow >= m_vecRowWidgets.size() || !m_pRegionList->item(nRow))
+        return nullptr;
+    return m_vecRowWidgets.at(nRow);
 }
 
 void TestTemperatureWidget::AddROIEditItem()

@@ -188,12 +188,6 @@ private:
     Note m_note;
 };
 
-ROIEditItemWidget* rowWidget(CustomListWidget* list, int row)
-{
-    QListWidgetItem* item = list ? list->item(row) : nullptr;
-    return item ? qobject_cast<ROIEditItemWidget*>(list->itemWidget(item)) : nullptr;
-}
-
 } // namespace
 
 void TestTemperatureWidget::BeforeStartWindows(qint64 lCameraID)
@@ -351,7 +345,7 @@ void TestTemperatureWidget::RefreshParam()
     TempRegionRowParam unused;
     TempRegionGeometry::Shapes shapes;
     for (int row = 0; row < TempRegionGeometry::kSlots; ++row) {
-        ROIEditItemWidget* widget = rowWidget(m_pRegionList, row);
+        ROIEditItemWidget* widget = RowWidget(row);
         if (!widget)
             return;
         TempRegionRowParam* p = regions.value(row, nullptr);
@@ -389,7 +383,7 @@ void TestTemperatureWidget::SaveParam()
         return;
     // Rows pair with records by key: row r is region r.
     for (int row = 0; row < TempRegionGeometry::kSlots; ++row) {
-        ROIEditItemWidget* widget = rowWidget(m_pRegionList, row);
+        ROIEditItemWidget* widget = RowWidget(row);
         TempRegionRowParam* p = GetRowTempParam(row);
         if (!widget || !p)
             return;
@@ -481,10 +475,12 @@ void TestTemperatureWidget::SetROIAndSingleAlarmAndOSD()
                     if (!write.select(kPointSelector, i))
                         continue;
                     const QPoint pt = p.listPoint.at(i);
+                    // The plain form of the log call: no stream and no
+                    // pattern parse for each of these lines.
                     write.integer(QStringLiteral("TempRegionPointPositionX"), pt.x());
-                    qDebug().noquote() << QStringLiteral("RegionPointPositionX : %1").arg(pt.x());
+                    qDebug("RegionPointPositionX : %d", pt.x());
                     write.integer(QStringLiteral("TempRegionPointPositionY"), pt.y());
-                    qDebug().noquote() << QStringLiteral("RegionPointPositionY : %1").arg(pt.y());
+                    qDebug("RegionPointPositionY : %d", pt.y());
                 }
             }
         }
@@ -567,13 +563,40 @@ bool TestTemperatureWidget::StartSave(bool bClose)
             tr("The camera's screening settings have not been read, so nothing was written."));
         return false;
     }
-    CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
-    if (bClose)
+    if (bClose) {
+        // The still-image job may be saving a frame: the box is up while
+        // "OK" waits for it.
+        CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
         StopImageJob();
-    SaveParam();
-    BuildSavePlan();
-    VeskRaceCheck::handOver(&m_savePlan);
-    m_futureSave = QtConcurrent::run([this, bClose] { ExecSaveResultProc(bClose); });
+    }
+    // The job is started before the edits are collected, so that its thread
+    // is awake by the time they are; it waits for the plan, which is given
+    // once whole, or empty (nothing to write to) if making it failed.
+    m_savePlan = SavePlan();
+    m_futureSave = QtConcurrent::run([this, bClose] {
+        m_savePlanReady.acquire();
+        ExecSaveResultProc(bClose);
+    });
+    {
+        struct Give {
+            SavePlan& plan;
+            QSemaphore& ready;
+            ~Give()
+            {
+                VeskRaceCheck::handOver(&plan);
+                ready.release();
+            }
+        } give { m_savePlan, m_savePlanReady };
+        SaveParam();
+        BuildSavePlan();
+    }
+    // For "Apply Param" the box goes up while the job already writes, so that
+    // its showing does not hold back the first write. This thread does not
+    // return to its event loop in between: no input reaches the dialog
+    // before the box, and the end of the save, queued to this thread, comes
+    // after it.
+    if (!bClose)
+        CustomLoadingDialog::showLoading(tr("Waiting......"), 0);
     return true;
 }
 

@@ -55,6 +55,10 @@ CustomLoadingDialog::CustomLoadingDialog(QWidget* parent)
     setWindowOpacity(0.8);
     resetBackground();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // A busy indicator going away never ends the program, even when it was
+    // the last window up; it also spares the scan of every top-level widget
+    // that closing a window without a visible parent makes for that.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_pIconLabel = new CustomLabel(this);
     m_pIconLabel->setFixedSize(31, 31);
@@ -75,6 +79,7 @@ CustomLoadingDialog::CustomLoadingDialog(QWidget* parent)
     m_pMovie->setSpeed(300);
     m_pIconLabel->setMovie(m_pMovie);
     m_pMovie->start();
+    m_pMovie->setPaused(true); // until the dialog is shown
 
     installEventFilter(this);
 }
@@ -100,7 +105,14 @@ void CustomLoadingDialog::SetLabelText(const QString& text)
 {
     if (!m_pTextLabel)
         return;
-    const QFontMetrics metrics(m_pTextLabel->cFont(Custom::Normal, QStringList()));
+    const QFont font = m_pTextLabel->cFont(Custom::Normal, QStringList());
+    // The same text in the same font is already measured and shown: busy
+    // operations show one text again and again.
+    if (text == m_strMeasuredText && font == m_measuredFont && m_pTextLabel->text() == text)
+        return;
+    m_strMeasuredText = text;
+    m_measuredFont = font;
+    const QFontMetrics metrics(font);
     const int w = metrics.boundingRect(text).width() - 1;
     m_pTextLabel->setText(text);
     setWindowTitle(text);
@@ -208,12 +220,17 @@ void CustomLoadingDialog::keyPressEvent(QKeyEvent* event)
 
 void CustomLoadingDialog::showEvent(QShowEvent* event)
 {
+    // The spinner turns only while it can be seen.
+    if (m_pMovie && m_pIconLabel && m_pIconLabel->movie() == m_pMovie)
+        m_pMovie->setPaused(false);
     CustomPrivate::addModalWidget(this);
     QDialog::showEvent(event);
 }
 
 void CustomLoadingDialog::hideEvent(QHideEvent* event)
 {
+    if (m_pMovie && m_pMovie->state() == QMovie::Running)
+        m_pMovie->setPaused(true);
     CustomPrivate::removeModalWidget(this);
     QDialog::hideEvent(event);
 }

@@ -113,6 +113,60 @@ TEST(LoadingDialog, SpinnerIsAnimatedAndSkinChangeRebuildsTheBackground)
     EXPECT_TRUE(dialog->styleSheet().startsWith("background-color: #")) << dialog->styleSheet().toStdString();
 }
 
+TEST(LoadingDialog, SpinnerTurnsOnlyWhileTheDialogIsUp)
+{
+    CustomLoadingDialog* dialog = CustomLoadingDialog::loadingDialog(10);
+    ASSERT_TRUE(dialog->cMovie());
+    const struct {
+        const char* step;
+        void (*act)();
+        QMovie::MovieState state;
+    } steps[] = {
+        { "made", [] {}, QMovie::Paused },
+        { "shown", [] { CustomLoadingDialog::showLoading("Saving", 10); }, QMovie::Running },
+        { "hidden", [] { CustomLoadingDialog::hideLoading(10); }, QMovie::Paused },
+        { "shown again", [] { CustomLoadingDialog::showLoading("Saving", 10); }, QMovie::Running },
+        { "hidden again", [] { CustomLoadingDialog::hideLoading(10); }, QMovie::Paused },
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(dialog->cMovie()->state(), step.state) << step.step;
+    }
+}
+
+TEST(LoadingDialog, ShowingTheSameTextAgainKeepsItsWidthAndANewTextIsMeasured)
+{
+    CustomLoadingDialog::showLoading("Waiting", 11);
+    CustomLoadingDialog* dialog = CustomLoadingDialog::loadingDialog(11);
+    const int width = dialog->width();
+    CustomLoadingDialog::hideLoading(11);
+    CustomLoadingDialog::showLoading("Waiting", 11);
+    EXPECT_EQ(dialog->width(), width);
+    EXPECT_EQ(dialog->cTextLabel()->text(), "Waiting");
+    // Text set on the label behind the dialog's back is shown right again.
+    dialog->cTextLabel()->setText("something else");
+    CustomLoadingDialog::showLoading("Waiting", 11);
+    EXPECT_EQ(dialog->cTextLabel()->text(), "Waiting");
+    CustomLoadingDialog::showLoading("Waiting for the camera to answer", 11);
+    EXPECT_GT(dialog->width(), width);
+    EXPECT_EQ(dialog->windowTitle(), "Waiting for the camera to answer");
+    CustomLoadingDialog::hideLoading(11);
+}
+
+TEST(LoadingDialog, ClosingTheOnlyWindowUpDoesNotEndTheProgram)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        ASSERT_FALSE(w->isVisible()) << w->metaObject()->className();
+    ASSERT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    CustomLoadingDialog::showLoading("Reading", 12);
+    ASSERT_TRUE(CustomLoadingDialog::isLoading(12));
+    CustomLoadingDialog::hideLoading(12);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(CustomLoadingDialog::isLoading(12));
+    EXPECT_EQ(lastClosed.count(), 0);
+}
+
 // ---- save-done hint -------------------------------------------------------
 
 class OpenedUrls : public QObject {

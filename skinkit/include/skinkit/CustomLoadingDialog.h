@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 
 #include "skinkit/SkinkitExport.h"
@@ -52,4 +53,7 @@ private:
     CustomLabel* m_pTextLabel = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     QMovie* m_pMovie = nullptr;
+    // What the width was last measured for.
+    QString m_strMeasuredText;
+    QFont m_measuredFont;
 };

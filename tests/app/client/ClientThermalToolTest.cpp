@@ -11,6 +11,7 @@
 #include "QVeskMainWindow.h"
 #include "VeskStartup.h"
 
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 #include "TextFit.h"
 
@@ -774,6 +775,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
         int windowRegion = -1;
         bool closedByOK = false;
         QStringList saveLog;
+        QStringList pointLines;
         QStringList reread;
         bool unreadRan = false, unreadBox = false, unreadOpen = false;
         int unreadRecords = -1;
@@ -834,9 +836,14 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 saved[3].recovery = 1.0f;
 
                 VeskSim_ClearNodeWrites(kThermal.toLatin1().constData());
+                LogKeeper log;
                 QTest::mouseClick(tool->okButton(), Qt::LeftButton);
                 seen.closedByOK = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
                 seen.saveLog = logLines(writesOf(kThermal));
+                for (const QString& line : LogKeeper::lines()) {
+                    if (line.startsWith(QLatin1String("RegionPointPosition")))
+                        seen.pointLines << line;
+                }
             });
             // A new load reads back what the dialog showed.
             withTool(id, [&](TestTemperatureWidget* tool) { seen.reread = readBack(tool); });
@@ -910,6 +917,18 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
     EXPECT_EQ(seen.windowRegion, 6);
     EXPECT_TRUE(seen.closedByOK);
     EXPECT_EQ(seen.saveLog, expectedSave(saved, true));
+    // Every point position written is logged after it, with the value sent.
+    QStringList pointLines;
+    for (const QString& write : expectedSave(saved, true)) {
+        for (const char* axis : { "X", "Y" }) {
+            const QString node = QStringLiteral("TempRegionPointPosition%1=").arg(QLatin1String(axis));
+            if (write.startsWith(node))
+                pointLines << QStringLiteral("RegionPointPosition%1 : %2")
+                                  .arg(QLatin1String(axis), write.mid(node.size()));
+        }
+    }
+    EXPECT_FALSE(pointLines.isEmpty());
+    EXPECT_EQ(seen.pointLines, pointLines);
     // Region 3 went out with its enable flag only: the camera keeps the rest.
     QVector<RegionSetting> camera = table;
     camera[4].avg = false;
