@@ -6,8 +6,7 @@
 // started from its view's toolbar, then VKGC0002 (1920 x 1200 BayerRG8,
 // 40 fps) opened and started the same way, taking the one cell of the
 // default layout while VKGM0001 grabs on behind it. Both cameras run at
-// their own configured rates. Then, for
-// CLIENT_BENCH_SECONDS (default 600):
+// their own configured rates. Then, for CLIENT_BENCH_SECONDS (default 600):
 //   displayed   the shown view's displayed rate, as its render manager
 //               measures it once a second (the figure the status bar shows,
 //               unrounded), against min(the camera's received rate, the
