@@ -727,7 +727,17 @@ void runInChild(benchmark::State& state, const char* name)
     for (std::string& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);
-    char* argv[] = { g_programName, nullptr };
+    // Started under its own file name, which names its process and threads
+    // (in top or perf) as this program.
+    char self[4096] = {};
+    const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0 || size_t(selfLength) >= sizeof self - 1) {
+        close(fds[0]);
+        close(fds[1]);
+        state.SkipWithError("this program's file not found");
+        return;
+    }
+    char* argv[] = { self, nullptr };
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
@@ -738,7 +748,7 @@ void runInChild(benchmark::State& state, const char* name)
     }
     if (child == 0) {
         close(fds[0]);
-        execve("/proc/self/exe", argv, envp.data());
+        execve(self, argv, envp.data());
         _exit(127);
     }
     close(fds[1]);
