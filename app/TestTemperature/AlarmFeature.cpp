@@ -24,6 +24,8 @@ namespace {
 constexpr int kSlots = 22;
 constexpr int kRules = 4;
 constexpr int kMultiHeader = kSlots + 1;
+// The room the rows leave at their right end, and the separator at both.
+constexpr int kRowRightInset = 25;
 constexpr int kFirstRule = kMultiHeader + 1;
 const QString kShow = QStringLiteral("show");
 const QString kHide = QStringLiteral("hide");
@@ -141,7 +143,9 @@ QWidget* AlarmFeature::sectionHeader(CustomLabel* title, CustomPushButton* butto
 {
     auto* header = new QWidget(this);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
+    // The list has no right margin: the expand button ends where the rows'
+    // fields and the separator line end, not at the page's edge.
+    titleRow->setContentsMargins(0, 0, kRowRightInset, 0);
     titleRow->setSpacing(0);
     titleRow->addWidget(title);
     titleRow->addStretch();
@@ -155,9 +159,9 @@ QWidget* AlarmFeature::sectionHeader(CustomLabel* title, CustomPushButton* butto
     auto* lineRow = new QHBoxLayout;
     lineRow->setContentsMargins(0, 0, 0, 0);
     lineRow->setSpacing(0);
-    lineRow->addSpacing(25);
+    lineRow->addSpacing(kRowRightInset);
     lineRow->addWidget(line, 132);
-    lineRow->addSpacing(25);
+    lineRow->addSpacing(kRowRightInset);
 
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);

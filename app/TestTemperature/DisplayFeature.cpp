@@ -23,6 +23,8 @@ const QString kShow = QStringLiteral("show");
 const QString kHide = QStringLiteral("hide");
 const QString kExpandImage = QStringLiteral(":/Vesk/Temperature/%1.png");
 const QString kLabelFont = QStringLiteral("DB_COLOR_TestTemperature_DisplayFeature_Label_Font");
+// The room the separator line leaves at both ends.
+constexpr int kSeparatorInset = 25;
 
 void styleTitle(CustomLabel* title)
 {
@@ -143,7 +145,10 @@ bool DisplayFeature::InitCtrl()
 
 bool DisplayFeature::InitLayout()
 {
+    // The content has no right margin: the expand buttons end where the
+    // separator line ends, not at the page's edge.
     QHBoxLayout* basicTitle = plainRow();
+    basicTitle->setContentsMargins(0, 0, kSeparatorInset, 0);
     basicTitle->addWidget(m_pBasicTitleLabel);
     basicTitle->addStretch();
     basicTitle->addWidget(m_pBasicExpandButton);
@@ -171,11 +176,12 @@ bool DisplayFeature::InitLayout()
     line->cSetBackgroundColor(
         QStringLiteral("DB_COLOR_TestTemperature_DisplayFeature_SeparatorLine"), Custom::Normal);
     QHBoxLayout* separator = plainRow();
-    separator->addSpacing(25);
+    separator->addSpacing(kSeparatorInset);
     separator->addWidget(line, 132);
-    separator->addSpacing(25);
+    separator->addSpacing(kSeparatorInset);
 
     QHBoxLayout* windowTitle = plainRow();
+    windowTitle->setContentsMargins(0, 0, kSeparatorInset, 0);
     windowTitle->addWidget(m_pWindowTitleLabel);
     windowTitle->addStretch();
     windowTitle->addWidget(m_pWindowExpandButton);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr int kCurveRow = 4;
+// The value's designed size, and the smallest it is drawn at when the
+// texts beside it leave too little of the row.
+constexpr int kValuePixels = 30;
+constexpr int kValueLeastPixels = 12;
 
 QString celsius()
 {
@@ -98,8 +103,13 @@ bool WindowDisplayItemWidget::InitCtrl()
     m_pAlarmLabel->cSetFontColor(QStringLiteral("#D9D9D9"), Custom::Normal);
     m_pAlarmLabel->hide();
 
-    m_pValueLabel->cSetFontSize(30, Custom::Normal);
+    m_pValueLabel->cSetFontSize(kValuePixels, Custom::Normal);
     m_pValueLabel->cSetFontColor(QStringLiteral("#FFFFFF"), Custom::Normal);
+    // The row is of fixed width: the region's title and the value kind
+    // with the alarm condition keep the room their texts need, and the
+    // value takes the rest (FitValue), so that a wide font or a long kind
+    // never pushes one over the other.
+    m_pValueLabel->setSizePolicy(QSizePolicy::Ignored, m_pValueLabel->sizePolicy().verticalPolicy());
     for (CustomLabel* label : { m_pNameLabel, m_pSourceLabel, m_pAlarmLabel, m_pValueLabel }) {
         FitLine(label);
         label->installEventFilter(this);
@@ -173,7 +183,28 @@ bool WindowDisplayItemWidget::eventFilter(QObject* watched, QEvent* event)
         if (auto* label = qobject_cast<QWidget*>(watched))
             FitLine(label);
     }
+    if (watched == m_pValueLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Polish))
+        FitValue();
     return CustomWidget::eventFilter(watched, event);
+}
+
+void WindowDisplayItemWidget::FitValue()
+{
+    if (!m_pValueLabel)
+        return;
+    const QString text = m_pValueLabel->text();
+    const int room = m_pValueLabel->contentsRect().width();
+    if (text.isEmpty() || room <= 0)
+        return;
+    QFont font = m_pValueLabel->font();
+    int pixels = kValuePixels;
+    font.setPixelSize(pixels);
+    while (pixels > kValueLeastPixels && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--pixels);
+    if (pixels != m_nValuePixels) {
+        m_nValuePixels = pixels;
+        m_pValueLabel->cSetFontSize(pixels, Custom::Normal);
+    }
 }
 
 QString WindowDisplayItemWidget::BackgroundImage(bool bAlarm) const
@@ -230,6 +261,7 @@ void WindowDisplayItemWidget::SetAlarmParam(int nCondition, float fThreshold)
 void WindowDisplayItemWidget::SetCurrentTemp(float fTemp)
 {
     m_pValueLabel->setText(QStringLiteral("%1 %2").arg(QString::number(fTemp, 'f', 1), celsius()));
+    FitValue();
     switch (m_nAlarmRule) {
     case 0:
         ChangeAlarmState(fTemp > m_fAlarmValue);

@@ -40,6 +40,9 @@ protected:
 
 private:
     void FitLine(QWidget* label);
+    // Draws the value at the designed size, or smaller where it would not
+    // fit the room the row leaves it.
+    void FitValue();
     bool InitWidget();
     bool InitCtrl();
     bool InitSignals();
@@ -51,6 +54,7 @@ private:
     int m_nIndex;
     int m_nAlarmRule = 2;
     float m_fAlarmValue = 0.0f;
+    int m_nValuePixels = 30;
     CustomLabel* m_pNameLabel = nullptr;
     CustomLabel* m_pSourceLabel = nullptr;
     CustomLabel* m_pAlarmLabel = nullptr;

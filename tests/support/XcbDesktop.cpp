@@ -149,10 +149,50 @@ bool XcbDesktop::isModal(xcb_window_t w) const
     return false;
 }
 
+QByteArray XcbDesktop::windowType(xcb_window_t w) const
+{
+    auto r = reply(xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 1), nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) < static_cast<int>(sizeof(xcb_atom_t)))
+        return QByteArray();
+    const xcb_atom_t type = *static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    auto name = reply(xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, type), nullptr));
+    if (!name)
+        return QByteArray();
+    return QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+}
+
 xcb_window_t XcbDesktop::inputFocus() const
 {
     auto focus = reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     return focus ? focus->focus : static_cast<xcb_window_t>(XCB_NONE);
+}
+
+void XcbDesktop::watchTopLevels()
+{
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+    sync();
+}
+
+std::vector<XcbDesktop::MapChange> XcbDesktop::takeTopLevelChanges()
+{
+    std::vector<MapChange> changes;
+    sync();
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY) {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (map->event == m_root)
+                changes.push_back({ map->window, true });
+        } else if (type == XCB_UNMAP_NOTIFY) {
+            const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (unmap->event == m_root)
+                changes.push_back({ unmap->window, false });
+        }
+        std::free(event);
+    }
+    return changes;
 }
 
 void XcbDesktop::askToClose(xcb_window_t w)

@@ -36,7 +36,21 @@ public:
     // The window's rectangle in root coordinates; empty when it is gone.
     QRect geometry(xcb_window_t w) const;
     bool isModal(xcb_window_t w) const;
+    // The name of the window's first _NET_WM_WINDOW_TYPE (such as
+    // "_NET_WM_WINDOW_TYPE_POPUP_MENU"); empty when it has none.
+    QByteArray windowType(xcb_window_t w) const;
     xcb_window_t inputFocus() const;
+
+    // From this call on, the server tells this connection of every
+    // top-level window mapped or unmapped, so that a window that comes and
+    // goes between two looks at the tree is still seen.
+    void watchTopLevels();
+    struct MapChange {
+        xcb_window_t window;
+        bool mapped;
+    };
+    // The changes told since the last call, in order.
+    std::vector<MapChange> takeTopLevelChanges();
 
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void askToClose(xcb_window_t w);

@@ -320,7 +320,12 @@ void QRenderManager::StopRender()
     StopRenderJob();
     m_bInitFailureReported = false;
     {
+        // A camera's close stops the rendering off the GUI thread, while
+        // the view may be giving its rectangle: from here on that
+        // rectangle is kept for the next start, as before the first one,
+        // instead of meeting a handle on its way out.
         std::lock_guard<std::mutex> lock(m_handleMutex);
+        m_bEngineReady = false;
         DestroyHandleLocked();
     }
     {
@@ -778,6 +783,9 @@ int QRenderManager::SetMainDisplayRect(tagZQRectF* src, tagZQRectF* dst)
     };
     clamp(clamped.fY1, clamped.fY2);
     clamp(clamped.fX1, clamped.fX2);
+    // The handle stays while it is used here (a stop destroys it under
+    // this lock).
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     if (!m_bEngineReady) {
         m_bDisplayRectSet = true;
         return 0;
@@ -801,6 +809,7 @@ int QRenderManager::SetSubDisplayRect(tagZQRectF* src, tagZQRectF* dst)
 {
     if (!src || !dst)
         return static_cast<int>(VESK_CLIENT_MISSING_OBJECT);
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     if (!m_bEngineReady)
         return 0;
     void* handle = m_hGlowmill.load();

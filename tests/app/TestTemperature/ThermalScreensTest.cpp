@@ -40,6 +40,25 @@ void save(QWidget* w, const QString& name)
     EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
 }
 
+// The page's expand buttons end where its separator lines end, inside the
+// page rather than on its edge.
+void expectButtonsEndWithTheSeparators(QWidget* page, const QStringList& buttons)
+{
+    int lineEnd = -1;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->inherits("CustomLineWidget") && w->isVisible() && w->width() > 100)
+            lineEnd = w->mapTo(page, QPoint(w->width(), 0)).x();
+    }
+    ASSERT_GT(lineEnd, 0) << "no separator line";
+    for (const QString& name : buttons) {
+        auto* button = page->findChild<QWidget*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        const int buttonEnd = button->mapTo(page, QPoint(button->width(), 0)).x();
+        EXPECT_EQ(buttonEnd, lineEnd) << name.toStdString();
+        EXPECT_LT(buttonEnd, page->width() - 10) << name.toStdString();
+    }
+}
+
 class ThermalScreens : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { ASSERT_TRUE(SkinFiles::load(GetParam())); }
@@ -107,6 +126,7 @@ TEST_P(ThermalScreens, AlarmPageWithRulesOn)
     QTest::qWait(50);
     const QStringList cut = TextFit::overflows(&page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    expectButtonsEndWithTheSeparators(&page, { "SingleExpandButton", "MultiExpandButton" });
     save(&page, QStringLiteral("AlarmFeature_%1").arg(QLatin1String(GetParam())));
 }
 
@@ -137,6 +157,7 @@ TEST_P(ThermalScreens, DisplayPageWithWindowsOn)
         = Custom::getDataBaseColor(QStringLiteral("TestTemperature_AlarmItemWidget_Background")).color();
     for (const QPoint& at : { QPoint(5, 5), QPoint(5, 990), QPoint(330, 990) })
         EXPECT_EQ(image.pixelColor(at).name(), ground.name()) << at.x() << "," << at.y();
+    expectButtonsEndWithTheSeparators(&page, { "BasicExpandButton", "WindowExpandButton" });
     save(&page, QStringLiteral("DisplayFeature_%1").arg(QLatin1String(GetParam())));
 }
 
@@ -222,6 +243,52 @@ TEST_P(ThermalScreens, TemperatureWindowPageLive)
     const QStringList cut = TextFit::overflows(&page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     save(&page, QStringLiteral("TempWindowDisplayWidget_%1").arg(QLatin1String(GetParam())));
+}
+
+// A row of the page is of fixed width: the longest value kinds, alarm
+// conditions and values still show whole, side by side, each row of the
+// table in both row kinds (a value row and the curve row).
+TEST_P(ThermalScreens, TemperatureWindowRowsHoldTheirLongestTexts)
+{
+    const struct {
+        int region, kind, condition;
+        float threshold, value;
+    } rows[] = {
+        { 0, 0, 0, 10.0f, 54.8f },
+        { 13, 3, 1, 100.5f, -125.3f },
+        { 9, 1, 0, 37.5f, 1034.6f },
+        { 21, 2, 2, 0.0f, 22.5f },
+    };
+    for (const auto& r : rows) {
+        for (int index : { 0, 4 }) {
+            WindowDisplayItemWidget row(index);
+            row.SetROIName(r.region);
+            row.SetSourceType(r.kind);
+            row.SetAlarmParam(r.condition, r.threshold);
+            row.SetCurrentTemp(r.value);
+            row.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+            QTest::qWait(20);
+            const std::string at = QStringLiteral("row %1, region %2, value %3")
+                                       .arg(index)
+                                       .arg(r.region)
+                                       .arg(double(r.value))
+                                       .toStdString();
+            const QStringList cut = TextFit::overflows(&row);
+            EXPECT_TRUE(cut.isEmpty()) << at << "\n" << cut.join("\n").toStdString();
+            auto* source = row.findChild<QWidget*>(QStringLiteral("SourceLabel"));
+            auto* alarm = row.findChild<QWidget*>(QStringLiteral("AlarmLabel"));
+            auto* value = row.findChild<QWidget*>(QStringLiteral("ValueLabel"));
+            ASSERT_TRUE(source && alarm && value);
+            const int textsEnd = alarm->isVisible() ? alarm->geometry().right() : source->geometry().right();
+            if (alarm->isVisible())
+                EXPECT_LE(source->geometry().right(), alarm->geometry().left()) << at;
+            EXPECT_LT(textsEnd, value->geometry().left()) << at;
+            EXPECT_LE(value->geometry().right(), row.width()) << at;
+            // Still a big figure beside the smaller texts.
+            EXPECT_GE(value->font().pixelSize(), 16) << at;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ThermalScreens, ::testing::ValuesIn(SkinFiles::kSkins));

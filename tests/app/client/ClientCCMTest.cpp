@@ -47,69 +47,6 @@ char g_programName[] = "Tarvo";
 const QString kBayer = QStringLiteral("VKGJ0006");
 const QString kUsbColour = QStringLiteral("VKUC0003");
 
-// Clicks the row with that text in the Features dock's navigator.
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
-bool chooseEntry(QComboBox* combo, const QString& text)
-{
-    const int wanted = combo->findText(text);
-    if (wanted < 0)
-        return false;
-    combo->setFocus();
-    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
-        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == wanted;
-}
-
-template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000)
-{
-    Editor* found = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            found = nullptr;
-            for (Editor* e : window->findChildren<Editor*>(node)) {
-                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
-                    found = e;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
-// The matrix editor of the page's row, shown, once it shows a read.
-VeskCCMWidget* shownMatrixEditor(QWidget* page)
-{
-    VeskCCMWidget* found = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            found = nullptr;
-            for (VeskCCMWidget* e : page->findChildren<VeskCCMWidget*>()) {
-                if (e->isVisible() && e->lineEdit(8) && !e->lineEdit(8)->text().isEmpty())
-                    found = e;
-            }
-            return found != nullptr;
-        },
-        8000);
-    return found;
-}
-
 QString pixelFormatOf(long id)
 {
     QCameraTask* task = cameraTask(id);
@@ -145,27 +82,6 @@ std::array<double, 3> frameMeans(long id, const QString& folder, int n)
     for (int c = 0; c < 3; ++c)
         means[c] = sum[c] / count;
     return means;
-}
-
-bool typeIntoCell(VeskCCMWidget* editor, int index, const QString& text)
-{
-    QPropertyLineEdit* edit = editor->lineEdit(index);
-    if (!edit || !edit->isEnabled())
-        return false;
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    return edit->text() == QString::number(text.toDouble(), 'f', 4);
-}
-
-bool clickEnable(QWidget* page)
-{
-    auto* enable = shownEditor<CustomCheckBox>(page, QStringLiteral("Custom_CCMEnable"));
-    if (!enable)
-        return false;
-    QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
-    return true;
 }
 
 } // namespace
@@ -232,13 +148,13 @@ TEST(ClientCCM, SoftwareMatrixSwapsRedAndBlueOfTheConvertedFrames)
             for (int i = 0; i < 9; ++i)
                 seen.firstTexts << editor->lineEdit(i)->text();
             seen.before = frameMeans(id, root.path(), 0);
-            seen.enabled = clickEnable(page)
+            seen.enabled = clickMatrixEnable(page)
                 && QTest::qWaitFor([&] { return editor->lineEdit(0)->isEnabled(); }, 3000);
             // Red from blue, blue from red.
             const char* swap[9] = { "0", "0", "1", "0", "1", "0", "1", "0", "0" };
             seen.typed = seen.enabled;
             for (int i = 0; seen.typed && i < 9; ++i)
-                seen.typed = typeIntoCell(editor, i, QLatin1String(swap[i]));
+                seen.typed = typeIntoMatrixCell(editor, i, QLatin1String(swap[i]));
             QTest::qWait(300);
             seen.swapped = frameMeans(id, root.path(), 1);
             // Pictures of the row in software mode, switched on.
@@ -254,7 +170,7 @@ TEST(ClientCCM, SoftwareMatrixSwapsRedAndBlueOfTheConvertedFrames)
                 for (const QString& o : TextFit::overflows(panel))
                     seen.overflows << QStringLiteral("software %1: %2").arg(QLatin1String(skin.name), o);
             }
-            clickEnable(page);
+            clickMatrixEnable(page);
             QTest::qWaitFor([&] { return !editor->lineEdit(0)->isEnabled(); }, 3000);
             QTest::qWait(300);
             seen.back = frameMeans(id, root.path(), 2);

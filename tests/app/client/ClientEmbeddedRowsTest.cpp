@@ -82,25 +82,6 @@ QString writeConfig(const TempDataRoot& root)
     return path;
 }
 
-// Clicks the row with that text in the Features dock's navigator.
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
 // The shown, usable box of a half of the page, found by the text it shows.
 CustomCheckBox* halfBox(QWidget* page, const QString& text, int timeoutMs = 5000)
 {

@@ -37,23 +37,6 @@ namespace {
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
 
-// The shown, enabled editor of a row (named after its node), once there.
-template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000)
-{
-    Editor* found = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            found = nullptr;
-            for (Editor* e : window->findChildren<Editor*>(node)) {
-                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
-                    found = e;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
 bool shown(QWidget* window, const QString& node)
 {
     for (QWidget* e : window->findChildren<QWidget*>(node)) {
@@ -61,19 +44,6 @@ bool shown(QWidget* window, const QString& node)
             return true;
     }
     return false;
-}
-
-// Picks the entry with that text with the keyboard, as a user does without
-// opening the list.
-bool chooseEntry(QComboBox* combo, const QString& text)
-{
-    const int wanted = combo->findText(text);
-    if (wanted < 0)
-        return false;
-    combo->setFocus();
-    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
-        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == wanted;
 }
 
 qint64 ratioOfCamera(long id)

@@ -40,15 +40,6 @@ namespace {
 char g_programName[] = "Tarvo";
 const QString kLineScan = QStringLiteral("VKGL0031");
 
-QStringList rows(FlatFiledCorrectDlg* dialog)
-{
-    QStringList out;
-    auto* table = dialog->findChild<CustomTableWidget*>(QStringLiteral("FlatFiledCorrectDlg_StepLog"));
-    for (int row = 0; table && row < table->rowCount(); ++row)
-        out << (table->item(row, 1) ? table->item(row, 1)->text() : QString());
-    return out;
-}
-
 FlatFiledCorrectDlg* shownTool()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -138,7 +129,7 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
         {
             ModalWatcher watcher(dialog, QStringLiteral("OK"));
             QTest::mouseClick(step("FlatFiledCorrectDlg_AcquireDark"), Qt::LeftButton);
-            QTest::qWaitFor([&] { return rows(dialog).size() == 1; }, 10000);
+            QTest::qWaitFor([&] { return flatFieldSteps(dialog).size() == 1; }, 10000);
             QTest::qWait(300);
             seen.boxTexts = watcher.seen();
         }
@@ -160,10 +151,11 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
             if (!b || !b->isEnabled())
                 break;
             QTest::mouseClick(b, Qt::LeftButton);
-            seen.clicked[i] = QTest::qWaitFor([&] { return rows(dialog).size() >= run[i].rowsAfter; }, 20000);
+            seen.clicked[i]
+                = QTest::qWaitFor([&] { return flatFieldSteps(dialog).size() >= run[i].rowsAfter; }, 20000);
         }
         QTest::qWait(300);
-        seen.rows = rows(dialog);
+        seen.rows = flatFieldSteps(dialog);
         QwtPlotCurve* grey = dialog->pixelPlot()->grayCurve();
         seen.profilePoints = grey->plot() ? int(grey->dataSize()) : 0;
         chooseMenuEntry(dialog, QStringLiteral("FlatFiledCorrectDlg_HelpMenu"),

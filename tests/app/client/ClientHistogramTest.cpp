@@ -93,25 +93,6 @@ std::vector<unsigned char> referenceRgb(QCameraTask* task, int& w, int& h)
     return out;
 }
 
-// A press on the preview, the pointer moved with the button held and a
-// release, as the region tool over the preview takes a drawing.
-void drag(QWidget* preview, const QPoint& from, const QPoint& to)
-{
-    QCursor::setPos(preview->mapToGlobal(from));
-    QTest::qWait(250);
-    QWidget* surface = QApplication::widgetAt(QCursor::pos());
-    if (!surface)
-        return;
-    QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
-    for (int k = 1; k <= 8; ++k) {
-        QCursor::setPos(preview->mapToGlobal(from + (to - from) * k / 8));
-        QTest::qWait(60);
-    }
-    QTest::qWait(250);
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
-    QTest::qWait(300);
-}
-
 double sumOf(const QwtPlotCurve* curve)
 {
     double s = 0;
@@ -319,7 +300,7 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
             },
             3000);
         const QSize s = preview->size();
-        drag(preview, QPoint(s.width() / 4, s.height() / 4), QPoint(s.width() / 2, s.height() / 2));
+        dragOnPreview(preview, QPoint(s.width() / 4, s.height() / 4), QPoint(s.width() / 2, s.height() / 2));
         seen.overlayFed = QTest::qWaitFor(
             [&] {
                 seen.regionCount = sumOf(overlay->plot()->GetPlotCurve(1));

@@ -47,106 +47,7 @@ char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
 // The camera's table: 4096 entries of 32-bit big-endian values behind
 // "LUTValue_Reg".
-constexpr long long kLutBase = 0x8000;
 constexpr int kLutEntries = 4096;
-
-template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000)
-{
-    Editor* found = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            found = nullptr;
-            for (Editor* e : window->findChildren<Editor*>(node)) {
-                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
-                    found = e;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
-// Clicks the row with that text in the Features dock's navigator.
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
-bool chooseEntry(QComboBox* combo, const QString& text)
-{
-    const int wanted = combo->findText(text);
-    if (wanted < 0)
-        return false;
-    combo->setFocus();
-    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
-        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == wanted;
-}
-
-qint64 integerOfCamera(long id, const char* node)
-{
-    QCameraTask* task = cameraTask(id);
-    _VESKCC_INTVALUE_EX_T v {};
-    return task && task->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
-}
-
-QVector<int> deviceTable(long id)
-{
-    QCameraTask* task = cameraTask(id);
-    QVector<int> values;
-    QByteArray bytes(kLutEntries * 4, '\0');
-    long long address = kLutBase;
-    if (!task || !task->GetValueFromReg(address, bytes.data(), bytes.size()))
-        return values;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (int i = 0; i < kLutEntries; ++i)
-        values.append(int((uint32_t(b[4 * i]) << 24) | (uint32_t(b[4 * i + 1]) << 16)
-            | (uint32_t(b[4 * i + 2]) << 8) | uint32_t(b[4 * i + 3])));
-    return values;
-}
-
-bool writeDeviceTable(long id, const QVector<int>& values)
-{
-    QCameraTask* task = cameraTask(id);
-    QByteArray bytes(values.size() * 4, '\0');
-    for (int i = 0; i < values.size(); ++i) {
-        const uint32_t v = uint32_t(values[i]);
-        bytes[4 * i] = char(v >> 24);
-        bytes[4 * i + 1] = char(v >> 16);
-        bytes[4 * i + 2] = char(v >> 8);
-        bytes[4 * i + 3] = char(v);
-    }
-    long long address = kLutBase;
-    return task && task->SetValueFromReg(address, bytes.data(), bytes.size());
-}
-
-// A press, a move with the button held and a release on the editor's plot,
-// at widget points.
-void stroke(QWidget* editor, const QPoint& from, const QPoint& to)
-{
-    auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(editor, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    const int steps = 12;
-    for (int k = 1; k <= steps; ++k)
-        send(QEvent::MouseMove, from + (to - from) * k / steps, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 } // namespace
 
@@ -234,7 +135,7 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
         QVector<int> ramp(kLutEntries);
         for (int i = 0; i < kLutEntries; ++i)
             ramp[i] = kLutEntries - 1 - i;
-        auto* load = seen.lutEnabled && writeDeviceTable(id, ramp)
+        auto* load = seen.lutEnabled && writeLutTable(id, ramp)
             ? shownEditor<CustomPushButton>(page, "Custom_LUTLoadFromCamera")
             : nullptr;
         if (load) {
@@ -261,7 +162,7 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
                 seen.applied = QTest::qWaitFor([&] { return editor->isBusy(); }, 3000)
                     && QTest::qWaitFor([&] { return !editor->isBusy(); }, 90000);
             }
-            const QVector<int> now = deviceTable(id);
+            const QVector<int> now = lutTableOf(id);
             seen.tableChanged = now.size() == kLutEntries && now != ramp;
             seen.mismatches = 0;
             for (const QPoint& p : drawn) {

@@ -12,19 +12,27 @@
 #include "QVeskMainWindow.h"
 
 #include "TempDataRoot.h"
+#include "VeskCCMWidget.h"
 #include "VeskRecordModeWidget.h"
 #include "VirtualProducer.h"
 
+#include <QPropertyLineEdit.h>
+#include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomLoadingDialog.h>
 #include <skinkit/CustomMessageBox.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSaveDoneHintDlg.h>
+#include <skinkit/CustomTableWidget.h>
 
 #include <Pixmill.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
+#include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -34,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,6 +51,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -730,6 +740,451 @@ bool switchRecordMode(QRenderToolBar* bar, QString* why)
         return false;
     }
     return true;
+}
+
+QPoint gridCellMiddle(QWidget* grid, int row, int column, int columns, int rows)
+{
+    return QPoint(
+        (2 * column + 1) * grid->width() / (2 * columns), (2 * row + 1) * grid->height() / (2 * rows));
+}
+
+long cameraInCell(int row, int column)
+{
+    auto* view = qobject_cast<QRenderWidget*>(cellView(row, column));
+    return view ? view->GetCameraID() : -1;
+}
+
+// The press and first move start the platform's drag loop, inside which the
+// pointer is warped to the target and released.
+void dragOnto(QWidget* source, const QPoint& from, const QPoint& to)
+{
+    QWidget* top = source->window();
+    QWindow* window = top->windowHandle();
+    const QPoint start = source->mapTo(top, from);
+    const QPoint end = top->mapFromGlobal(to);
+    const QPoint mid = (start + end) / 2;
+    QCursor::setPos(top->mapToGlobal(start));
+    QApplication::processEvents();
+    QTimer::singleShot(150, top, [=] {
+        QCursor::setPos(top->mapToGlobal(mid));
+        QTest::mouseMove(window, mid);
+    });
+    QTimer::singleShot(300, top, [=] {
+        QCursor::setPos(to);
+        QTest::mouseMove(window, end);
+    });
+    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
+    // A drag that never ends is cancelled, so that the test fails instead of
+    // hanging.
+    auto* guard = new QTimer(top);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
+    guard->start(8000);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(12, 0));
+    QTest::mouseMove(window, start + QPoint(24, 0));
+    QTest::qWait(700);
+    delete guard;
+}
+
+// The cell's frame holds the click back a moment to tell it from a
+// double-click.
+bool pickCamera(long id)
+{
+    if (COMMONINTERFACE::currentCameraID() == id)
+        return true;
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view)
+        return false;
+    // On the picture, clear of the frame's strip at the top, a press of
+    // which drags the cell.
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    QWidget* under = QApplication::widgetAt(at);
+    if (!under || !view->isAncestorOf(under))
+        under = view;
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
+}
+
+bool raiseViewToolBar(QWidget* window, long id)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view || !pickCamera(id))
+        return false;
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window);
+    }
+    auto up = [&] {
+        CustomPushButton* b = viewButton(id, "VeskSaveImg");
+        return b && b->isVisible();
+    };
+    if (up())
+        return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 4)));
+        QTest::qWait(100);
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
+        if (QTest::qWaitFor(up, 1500))
+            return true;
+    }
+    return false;
+}
+
+QString clickRaisedViewButton(QWidget* window, long id, const char* name)
+{
+    if (!raiseViewToolBar(window, id))
+        return QStringLiteral("the view's toolbar did not come up");
+    CustomPushButton* b = nullptr;
+    if (!QTest::qWaitFor([&] { return (b = viewButton(id, name)) && b->isEnabled(); }, 5000))
+        return QStringLiteral("no shown enabled %1").arg(QLatin1String(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QString();
+}
+
+void doubleClickPicture(long id)
+{
+    QWidget* view = COMMONINTERFACE::findRenderWidget(id);
+    if (!view)
+        return;
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    // The grid looks where the pointer is, as for a real double-click.
+    QCursor::setPos(at);
+    QWidget* under = QApplication::widgetAt(at);
+    if (!under || !view->isAncestorOf(under))
+        under = view;
+    QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+}
+
+QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int column, long* id)
+{
+    QWidget* grid = COMMONINTERFACE::multiRenderWidget();
+    QTreeWidget* tree = listedCamera(w, serial, id);
+    if (!grid || !tree)
+        return QStringLiteral("%1 not listed").arg(serial);
+    const long camera = *id;
+    if (!doubleClickRow(tree, serial) || !QTest::qWaitFor([&] { return connected(camera); }, 10000)
+        || !QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(camera) != nullptr; }, 5000))
+        return QStringLiteral("%1 not opened").arg(serial);
+    QTreeWidgetItem* item = rowOf(tree, serial);
+    dragOnto(tree->viewport(), tree->visualItemRect(item).center(),
+        grid->mapToGlobal(gridCellMiddle(grid, row, column)));
+    w->activateWindow();
+    QTest::qWaitForWindowActive(w);
+    if (!QTest::qWaitFor([&] { return cameraInCell(row, column) == camera; }, 3000))
+        return QStringLiteral("%1 not in cell %2, %3").arg(serial).arg(row).arg(column);
+    const QString why = clickRaisedViewButton(w, camera, "VeskGrabbing");
+    if (!why.isEmpty())
+        return why;
+    return QTest::qWaitFor([&] { return grabbing(camera) && framesOf(camera) > 5; }, 5000)
+        ? QString()
+        : QStringLiteral("%1 not grabbing").arg(serial);
+}
+
+QWidget* waitForShown(const char* className, int timeoutMs)
+{
+    QWidget* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible())
+                    continue;
+                if (top->inherits(className))
+                    found = top;
+                for (QWidget* child : top->findChildren<QWidget*>()) {
+                    if (!found && child->isVisible() && child->inherits(className))
+                        found = child;
+                }
+                if (found)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool clickNavigatorRow(QWidget* window, const QString& text)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
+            continue;
+        QAbstractItemModel* model = view->model();
+        const QModelIndexList found = model->match(
+            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty())
+            continue;
+        view->scrollTo(found.first());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
+        return true;
+    }
+    return false;
+}
+
+qint64 integerOfCamera(long id, const char* node)
+{
+    QCameraTask* task = cameraTask(id);
+    _VESKCC_INTVALUE_EX_T v {};
+    return task && task->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
+}
+
+CustomPushButton* shownButton(QWidget* in, const QString& textOrName, int timeoutMs)
+{
+    CustomPushButton* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (CustomPushButton* b : in->findChildren<CustomPushButton*>()) {
+                if (b->isVisible() && b->isEnabled()
+                    && (b->text() == textOrName || b->objectName() == textOrName))
+                    found = b;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// The region tool over the preview follows the pointer in its own steps.
+void dragOnPreview(QWidget* preview, const QPoint& from, const QPoint& to)
+{
+    QCursor::setPos(preview->mapToGlobal(from));
+    QTest::qWait(250);
+    QWidget* surface = QApplication::widgetAt(QCursor::pos());
+    if (!surface)
+        return;
+    QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
+    for (int k = 1; k <= 8; ++k) {
+        QCursor::setPos(preview->mapToGlobal(from + (to - from) * k / 8));
+        QTest::qWait(60);
+    }
+    QTest::qWait(250);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
+    QTest::qWait(300);
+}
+
+QWidget* drawDialogOf(QWidget* preview)
+{
+    for (QWidget* w : preview->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "CustomDrawRectDialog") == 0 && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+BoxKeeper::BoxKeeper()
+{
+    auto* timer = new QTimer(qApp);
+    m_timer = timer;
+    QObject::connect(timer, &QTimer::timeout, qApp, [this] { look(); });
+    timer->start(50);
+}
+
+BoxKeeper::~BoxKeeper()
+{
+    delete m_timer;
+}
+
+void BoxKeeper::look()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        auto* notice = qobject_cast<CustomSaveDoneHintDlg*>(top);
+        auto* box = qobject_cast<CustomMessageBox*>(top);
+        if (!notice && !box)
+            continue;
+        // A box still being built shows no texts yet.
+        const QString texts = textsOf(top).simplified();
+        if (texts.isEmpty())
+            continue;
+        if (!m_kept.contains(QPointer<QWidget>(top))) {
+            m_kept << QPointer<QWidget>(top);
+            m_seen << (notice ? texts + QLatin1Char(' ') + QDir::toNativeSeparators(notice->cFolderPath())
+                              : texts);
+        }
+        if (!box)
+            continue;
+        if (top != m_box) {
+            m_box = top;
+            m_since = QDateTime::currentMSecsSinceEpoch();
+            continue;
+        }
+        if (QDateTime::currentMSecsSinceEpoch() - m_since < 1500)
+            continue;
+        m_box = nullptr;
+        ++m_answered;
+        for (const char* answer : { "OK", "Cancel" }) {
+            if (clickBoxButton(top, QLatin1String(answer)))
+                return;
+        }
+        top->close();
+        return;
+    }
+}
+
+void whenWindowShown(const char* className, std::function<void(QWidget*)> script, int timeoutMs)
+{
+    auto* poll = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const QByteArray name(className);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, script, clock, name, timeoutMs] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits(name.constData())) {
+                poll->stop();
+                poll->deleteLater();
+                script(top);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(50);
+}
+
+std::array<qint64, 3> balanceRatiosOf(QCameraTask* task)
+{
+    std::array<qint64, 3> out { -1, -1, -1 };
+    if (!task)
+        return out;
+    _VESKCC_ENUMVALUE_T kept {};
+    task->GetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), &kept);
+    for (unsigned entry = 0; entry < 3; ++entry) {
+        _VESKCC_INTVALUE_EX_T v {};
+        if (task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), entry)
+            && task->GetIntegerNodePropertyValue(QStringLiteral("BalanceRatio"), &v))
+            out[entry] = v.nCurValue;
+    }
+    task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), kept.nCurValue);
+    return out;
+}
+
+bool chooseEntry(QComboBox* combo, const QString& text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return false;
+    combo->setFocus();
+    for (int guard = 0; combo->currentIndex() != wanted && guard < combo->count(); ++guard)
+        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == wanted;
+}
+
+VeskCCMWidget* shownMatrixEditor(QWidget* page)
+{
+    VeskCCMWidget* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (VeskCCMWidget* e : page->findChildren<VeskCCMWidget*>()) {
+                if (e->isVisible() && e->lineEdit(8) && !e->lineEdit(8)->text().isEmpty())
+                    found = e;
+            }
+            return found != nullptr;
+        },
+        8000);
+    return found;
+}
+
+bool typeIntoMatrixCell(VeskCCMWidget* editor, int index, const QString& text)
+{
+    QPropertyLineEdit* edit = editor->lineEdit(index);
+    if (!edit || !edit->isEnabled())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return edit->text() == QString::number(text.toDouble(), 'f', 4);
+}
+
+bool clickMatrixEnable(QWidget* page)
+{
+    auto* enable = shownEditor<CustomCheckBox>(page, QStringLiteral("Custom_CCMEnable"));
+    if (!enable)
+        return false;
+    QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+    return true;
+}
+
+std::array<float, 9> colourMatrixOf(QCameraTask* task)
+{
+    std::array<float, 9> out {};
+    if (!task)
+        return out;
+    for (unsigned entry = 0; entry < 9; ++entry) {
+        _VESKCC_FLOATVALUE_T f {};
+        task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), entry);
+        task->GetFloatNodePropertyValue(QStringLiteral("ColorTransformationValue"), &f);
+        out[entry] = f.fCurValue;
+    }
+    task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), 0);
+    return out;
+}
+
+namespace {
+
+constexpr long long kLutBase = 0x8000;
+constexpr int kLutEntries = 4096;
+
+} // namespace
+
+QVector<int> lutTableOf(long id)
+{
+    QCameraTask* task = cameraTask(id);
+    QVector<int> values;
+    QByteArray bytes(kLutEntries * 4, '\0');
+    long long address = kLutBase;
+    if (!task || !task->GetValueFromReg(address, bytes.data(), bytes.size()))
+        return values;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (int i = 0; i < kLutEntries; ++i)
+        values.append(int((uint32_t(b[4 * i]) << 24) | (uint32_t(b[4 * i + 1]) << 16)
+            | (uint32_t(b[4 * i + 2]) << 8) | uint32_t(b[4 * i + 3])));
+    return values;
+}
+
+bool writeLutTable(long id, const QVector<int>& values)
+{
+    QCameraTask* task = cameraTask(id);
+    QByteArray bytes(values.size() * 4, '\0');
+    for (int i = 0; i < values.size(); ++i) {
+        const uint32_t v = uint32_t(values[i]);
+        bytes[4 * i] = char(v >> 24);
+        bytes[4 * i + 1] = char(v >> 16);
+        bytes[4 * i + 2] = char(v >> 8);
+        bytes[4 * i + 3] = char(v);
+    }
+    long long address = kLutBase;
+    return task && task->SetValueFromReg(address, bytes.data(), bytes.size());
+}
+
+void stroke(QWidget* editor, const QPoint& from, const QPoint& to)
+{
+    auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(editor, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const int steps = 12;
+    for (int k = 1; k <= steps; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / steps, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+QStringList flatFieldSteps(QWidget* tool)
+{
+    QStringList out;
+    auto* table
+        = tool ? tool->findChild<CustomTableWidget*>(QStringLiteral("FlatFiledCorrectDlg_StepLog")) : nullptr;
+    for (int row = 0; table && row < table->rowCount(); ++row)
+        out << (table->item(row, 1) ? table->item(row, 1)->text() : QString());
+    return out;
 }
 
 } // namespace ClientProgram

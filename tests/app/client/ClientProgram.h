@@ -9,11 +9,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class CustomPushButton;
+class QComboBox;
+class VeskCCMWidget;
 class QCameraTask;
 class QDevListWidget;
 class QRenderToolBar;
@@ -118,6 +122,30 @@ Editor* ClientProgram::featureEditor(QWidget* window, const QString& feature, in
 
 namespace ClientProgram {
 
+// A shown, enabled editor with that object name (a feature row's node) that
+// is on screen in the window, once there is one; null after the timeout.
+template <class Editor> Editor* shownEditor(QWidget* window, const QString& node, int timeoutMs = 5000);
+
+} // namespace ClientProgram
+
+template <class Editor>
+Editor* ClientProgram::shownEditor(QWidget* window, const QString& node, int timeoutMs)
+{
+    Editor* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            found = nullptr;
+            for (Editor* e : window->findChildren<Editor*>(node)) {
+                if (e->isVisible() && e->isEnabled() && !e->visibleRegion().isEmpty())
+                    found = e;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+namespace ClientProgram {
+
 // The texts of a modal box (or any widget): its labels' texts as plain text,
 // joined by new lines.
 QString textsOf(QWidget* widget);
@@ -188,5 +216,107 @@ bool chooseMenuEntry(QWidget* window, const QString& menu, const QString& entry)
 // offers. False when the pop-up did not come up or did not close; why, when
 // given, then says which.
 bool switchRecordMode(QRenderToolBar* bar, QString* why = nullptr);
+
+// The multi-view's grid, its cells and the views in them.
+// The middle of the cell at (row, column) of an even grid of that many
+// columns and rows, in the grid's own coordinates.
+QPoint gridCellMiddle(QWidget* grid, int row, int column, int columns = 2, int rows = 2);
+// The camera whose view the cell shows (-1 for none, -2 and below for a
+// local file).
+long cameraInCell(int row, int column);
+// Drags from `from` (in `source`) to the screen position `to` through the X
+// server's drag and drop, as a camera's row is dragged onto a cell.
+void dragOnto(QWidget* source, const QPoint& from, const QPoint& to);
+// The camera becomes the current one with a click on its picture.
+bool pickCamera(long id);
+// In a multi-window division the view's toolbar floats and comes up when the
+// pointer enters its band, for the current camera while the program is
+// active; false when it did not come up.
+bool raiseViewToolBar(QWidget* window, long id);
+// The button of the camera's floating (or embedded) toolbar, clicked once
+// the toolbar is up; empty when it was, else why not.
+QString clickRaisedViewButton(QWidget* window, long id, const char* name);
+// A double-click on the camera's picture, which the cell's frame takes.
+void doubleClickPicture(long id);
+// The camera opened by a double-click on its row, dragged onto the grid's
+// cell and started from its view's toolbar, grabbing; empty when it is,
+// else why not.
+QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int column, long* id);
+
+// The shown window (or child) of that class once one is up, null when none
+// came up in time.
+QWidget* waitForShown(const char* className, int timeoutMs = 5000);
+
+// Clicks the row with that text in the Features dock's navigator.
+bool clickNavigatorRow(QWidget* window, const QString& text);
+// An integer feature as the camera holds it; -1 when it cannot be read.
+qint64 integerOfCamera(long id, const char* node);
+// A shown, enabled push button with that text or object name in the widget.
+CustomPushButton* shownButton(QWidget* in, const QString& textOrName, int timeoutMs = 5000);
+// A press on the preview, the pointer moved with the button held and a
+// release, as a rectangle is drawn over the picture.
+void dragOnPreview(QWidget* preview, const QPoint& from, const QPoint& to);
+// The region dialog over the preview while it shows, else null.
+QWidget* drawDialogOf(QWidget* preview);
+
+// Keeps the texts of every message box and save notice that comes up while
+// it lives (a notice with the folder it names), and answers a message box
+// that nobody else answered once it has been up for a while with its OK or
+// Cancel, so that a box a step did not expect fails that step instead of
+// holding the walk. Notices close themselves.
+class BoxKeeper {
+public:
+    BoxKeeper();
+    ~BoxKeeper();
+    BoxKeeper(const BoxKeeper&) = delete;
+    BoxKeeper& operator=(const BoxKeeper&) = delete;
+
+    // The texts seen so far, one entry a box, oldest first.
+    const QStringList& seen() const { return m_seen; }
+    // How many of them were message boxes answered here.
+    int answered() const { return m_answered; }
+
+private:
+    void look();
+    QObject* m_timer = nullptr;
+    QPointer<QWidget> m_box;
+    qint64 m_since = 0;
+    QList<QPointer<QWidget>> m_kept;
+    QStringList m_seen;
+    int m_answered = 0;
+};
+
+// Runs the script once on the first shown top-level window of that class.
+// A window opened from a queued call or inside a modal loop is reached so:
+// a timer of the application polls every 50 ms, and the script runs inside
+// the window's own event loop. The poll ends after timeoutMs.
+void whenWindowShown(const char* className, std::function<void(QWidget*)> script, int timeoutMs = 30000);
+// The camera's white-balance ratios, red, green and blue, read through its
+// selector (which is left as it was); -1 for one that cannot be read.
+std::array<qint64, 3> balanceRatiosOf(QCameraTask* task);
+
+// The editors of the Features dock's rows and pages.
+// Picks the combo box's entry with that text with the keys, as a user steps
+// through it; false when it has none.
+bool chooseEntry(QComboBox* combo, const QString& text);
+// The colour-matrix editor of the page's row, shown, once it shows a read.
+VeskCCMWidget* shownMatrixEditor(QWidget* page);
+// Types the value into the matrix cell (3 x row + column) and takes it with
+// Return; true when the cell then shows it.
+bool typeIntoMatrixCell(VeskCCMWidget* editor, int index, const QString& text);
+// Clicks the page's matrix switch ("Custom_CCMEnable").
+bool clickMatrixEnable(QWidget* page);
+// The camera's colour matrix, row by row, read through its selector.
+std::array<float, 9> colourMatrixOf(QCameraTask* task);
+// The camera's LUT as its memory holds it behind "LUTValue_Reg" (4096
+// entries of 32-bit big-endian values at 0x8000); empty when unreadable.
+QVector<int> lutTableOf(long id);
+bool writeLutTable(long id, const QVector<int>& values);
+// A press, a move with the button held and a release on the widget (a curve
+// editor's plot), at widget points.
+void stroke(QWidget* editor, const QPoint& from, const QPoint& to);
+
+// The texts of the flat-field tool's step log, newest first.
+QStringList flatFieldSteps(QWidget* tool);
 
 } // namespace ClientProgram

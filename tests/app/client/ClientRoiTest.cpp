@@ -43,49 +43,6 @@ namespace {
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
 
-bool clickNavigatorRow(QWidget* window, const QString& text)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || qstrcmp(view->metaObject()->className(), "CFeatureGroupTreeView") != 0)
-            continue;
-        QAbstractItemModel* model = view->model();
-        const QModelIndexList found = model->match(
-            model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty())
-            continue;
-        view->scrollTo(found.first());
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(found.first()).center());
-        return true;
-    }
-    return false;
-}
-
-qint64 integerOfCamera(long id, const char* node)
-{
-    QCameraTask* task = cameraTask(id);
-    _VESKCC_INTVALUE_EX_T v {};
-    return task && task->GetIntegerNodePropertyValue(QLatin1String(node), &v) ? v.nCurValue : -1;
-}
-
-// A shown push button with that text or object name in the widget.
-CustomPushButton* shownButton(QWidget* in, const QString& textOrName, int timeoutMs = 5000)
-{
-    CustomPushButton* found = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            found = nullptr;
-            for (CustomPushButton* b : in->findChildren<CustomPushButton*>()) {
-                if (b->isVisible() && b->isEnabled()
-                    && (b->text() == textOrName || b->objectName() == textOrName))
-                    found = b;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
 QWidget* previewOf(long id)
 {
     QWidget* view = COMMONINTERFACE::findRenderWidget(id);
@@ -96,35 +53,6 @@ QWidget* previewOf(long id)
             return w;
     }
     return nullptr;
-}
-
-// The region dialog over the preview while it shows.
-QWidget* drawDialogOf(QWidget* preview)
-{
-    for (QWidget* w : preview->findChildren<QWidget*>()) {
-        if (qstrcmp(w->metaObject()->className(), "CustomDrawRectDialog") == 0 && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-// A press at one point of the preview, the pointer moved with the button
-// held (the dialog follows the pointer in its own steps) and a release.
-void drag(QWidget* preview, const QPoint& from, const QPoint& to)
-{
-    QCursor::setPos(preview->mapToGlobal(from));
-    QTest::qWait(250);
-    QWidget* surface = QApplication::widgetAt(QCursor::pos());
-    if (!surface)
-        return;
-    QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
-    for (int k = 1; k <= 8; ++k) {
-        QCursor::setPos(preview->mapToGlobal(from + (to - from) * k / 8));
-        QTest::qWait(60);
-    }
-    QTest::qWait(250);
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFromGlobal(QCursor::pos()));
-    QTest::qWait(300);
 }
 
 // Whether the camera view shows the frame size as width * height.
@@ -324,7 +252,7 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
         }
         if (seen.dialogShown) {
             const QSize s = preview->size();
-            drag(preview, QPoint(s.width() / 4, s.height() / 4),
+            dragOnPreview(preview, QPoint(s.width() / 4, s.height() / 4),
                 QPoint(s.width() * 3 / 4, s.height() * 3 / 4));
             // The preview with the rectangle over it, as the screen shows it,
             // in each skin.

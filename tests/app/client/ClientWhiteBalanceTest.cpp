@@ -64,34 +64,6 @@ template <class T> T* shownChild(QWidget* window, const QString& name, int timeo
     return found;
 }
 
-std::array<qint64, 3> ratiosOf(QCameraTask* task)
-{
-    std::array<qint64, 3> out { -1, -1, -1 };
-    _VESKCC_ENUMVALUE_T kept {};
-    task->GetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), &kept);
-    for (unsigned entry = 0; entry < 3; ++entry) {
-        _VESKCC_INTVALUE_EX_T v {};
-        if (task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), entry)
-            && task->GetIntegerNodePropertyValue(QStringLiteral("BalanceRatio"), &v))
-            out[entry] = v.nCurValue;
-    }
-    task->SetEnumerationNodePropertyValue(QStringLiteral("BalanceRatioSelector"), kept.nCurValue);
-    return out;
-}
-
-Matrix matrixOf(QCameraTask* task)
-{
-    Matrix out {};
-    for (unsigned entry = 0; entry < 9; ++entry) {
-        _VESKCC_FLOATVALUE_T f {};
-        task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), entry);
-        task->GetFloatNodePropertyValue(QStringLiteral("ColorTransformationValue"), &f);
-        out[entry] = f.fCurValue;
-    }
-    task->SetEnumerationNodePropertyValue(QStringLiteral("ColorTransformationValueSelector"), 0);
-    return out;
-}
-
 bool setMatrix(QCameraTask* task, const Matrix& m)
 {
     for (unsigned entry = 0; entry < 9; ++entry) {
@@ -124,24 +96,10 @@ QPixmap pictureOf(VeskAWBWidget* w)
 }
 
 // Runs the script on the assistant once it is up. The command opens it
-// from a queued call, modally: a timer of the application polls for it, so
-// that the script runs inside the assistant's own event loop.
+// from a queued call, modally.
 void driveWhenShown(std::function<void(VeskAWBWidget*)> script)
 {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, script] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<VeskAWBWidget*>(top);
-            if (dialog && dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                script(dialog);
-                return;
-            }
-        }
-    });
-    poll->start();
+    whenWindowShown("VeskAWBWidget", [script](QWidget* w) { script(static_cast<VeskAWBWidget*>(w)); });
 }
 
 } // namespace
@@ -182,7 +140,7 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
         // One still picture in which red rises to the right and green down.
         task->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2);
         ASSERT_TRUE(setMatrix(task, kUserMatrix));
-        seen.matrixBefore = matrixOf(task);
+        seen.matrixBefore = colourMatrixOf(task);
         seen.started
             = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return grabbing(id); }, 10000);
         seen.commonChosen
@@ -248,8 +206,8 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
         QTest::mouseClick(command, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen.firstAnswered; }, 40000));
         QTest::qWait(200);
-        seen.afterApply = ratiosOf(task);
-        seen.matrixAfterApply = matrixOf(task);
+        seen.afterApply = balanceRatiosOf(task);
+        seen.matrixAfterApply = colourMatrixOf(task);
 
         // Second run: no notice now; the ratios changed, then cancelled.
         command = shownChild<CustomPushButton>(w, QStringLiteral("Custom_BalanceCommand"));
@@ -268,8 +226,8 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
             EXPECT_TRUE(QTest::qWaitFor([&] { return seen.secondAnswered; }, 20000));
             QTest::qWait(200);
         }
-        seen.afterCancel = ratiosOf(task);
-        seen.matrixAfterCancel = matrixOf(task);
+        seen.afterCancel = balanceRatiosOf(task);
+        seen.matrixAfterCancel = colourMatrixOf(task);
         clickViewButton(id, "VeskGrabbing");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !grabbing(id); }, 5000));
         quitFromTitleBar(w, &exitAsked);

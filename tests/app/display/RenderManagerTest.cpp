@@ -373,6 +373,42 @@ TEST_F(PushFixture, RectanglesTheEngineRefusesAreReportedAsFailures)
     ZQRecorder::instance().setDisplayRectResult = 1;
 }
 
+// A camera's close stops the rendering on the operations thread while the
+// view, on the GUI thread, may give its rectangle. A rectangle given while
+// the handle is being destroyed waits for the stop and is then kept as one
+// given before the first start: never drawn through the handle on its way
+// out, never answered as a missing engine (which the view reports as a
+// failure).
+TEST_F(PushFixture, ARectangleGivenWhileTheRenderingStopsIsKeptNotRefused)
+{
+    QRenderManager m(3);
+    std::vector<unsigned char> mono(16, 1);
+    Prepare(m, VeskPixel::Mono8, 4, 4, 16);
+    auto fi = Info(VeskPixel::Mono8, 4, 4, mono);
+    m.DisplayOneFrame(&fi, nullptr);
+    ASSERT_EQ(1, ZQRecorder::instance().Count("Display"));
+
+    tagZQRectF src { 0.25f, 0.75f, 0.25f, 0.75f };
+    tagZQRectF dst { 0.0f, 1.0f, 0.0f, 1.0f };
+    std::future<int> given;
+    int rectanglesBefore = -1;
+    ZQRecorder::instance().onDestroyHandle = [&](void*) {
+        rectanglesBefore = ZQRecorder::instance().Count("SetDisplayRect");
+        given = std::async(std::launch::async, [&] { return m.SetMainDisplayRect(&src, &dst); });
+        // Long enough for the call to end if nothing holds it back while
+        // the handle goes.
+        given.wait_for(std::chrono::milliseconds(200));
+    };
+    m.StopRender();
+    ZQRecorder::instance().onDestroyHandle = nullptr;
+    ASSERT_TRUE(given.valid());
+    EXPECT_EQ(0, given.get());
+    EXPECT_EQ(rectanglesBefore, ZQRecorder::instance().Count("SetDisplayRect"))
+        << "the rectangle reached the engine after its handle began to go";
+    EXPECT_EQ(src.fX1, m.MainSourceRect().fX1);
+    EXPECT_EQ(src.fY2, m.MainSourceRect().fY2);
+}
+
 TEST_F(PushFixture, NewFormatDropsTheHandleAndNeedsANewRectangle)
 {
     QRenderManager m(3);

@@ -76,6 +76,8 @@ int DelSubPort(void* h, unsigned sub)
 
 int DestroyHandle(void* h)
 {
+    if (R().onDestroyHandle)
+        R().onDestroyHandle(h);
     {
         std::lock_guard<std::mutex> lock(R().mutex);
         auto& ports = R().ports;
@@ -246,6 +248,7 @@ void ZQRecorder::Clear()
     displayResult = 1;
     setDisplayRectResult = 1;
     rotateResult = 1;
+    onDestroyHandle = nullptr;
 }
 
 std::vector<ZQCall> ZQRecorder::Calls(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include <ZQRenderApi.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     int setDisplayRectResult = 1;
     // Answer of Rotate on a live handle (the engine turns the picture).
     int rotateResult = 1;
+    // Runs inside DestroyHandle, before the handle is gone, so that a test
+    // can act while a handle is being destroyed; Clear drops it.
+    std::function<void(void* handle)> onDestroyHandle;
 
     std::mutex mutex;
     std::vector<ZQCall> calls;

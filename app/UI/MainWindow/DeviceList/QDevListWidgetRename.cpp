@@ -69,6 +69,6 @@ void QDevListWidget::OnRenameUserID()
     AutoEnumGigeU3V();
 #else
     static bool s_logged = false;
-    logSkippedStep(s_logged, "no user ID is renamed, the feature browser's line edit is not in the program");
+    logSkippedStep(s_logged, "no user ID is renamed, the device list was built without the feature editors");
 #endif
 }
