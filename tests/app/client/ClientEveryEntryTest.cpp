@@ -14,13 +14,17 @@
 #include "QDevListWidget.h"
 #include "QForceIPWidget.h"
 #include "QLocalCfg.h"
+#include "QMulitcastSettingDlg.h"
 #include "QOptionsWidget.h"
 #include "QPingThread.h"
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskActionCommandWidget.h"
 #include "VeskFirmwareUpdateWidget.h"
+#include "VeskGVCPSetDlg.h"
+#include "VeskGVSPSetDlg.h"
 #include "VeskMultiFrameSelectWidget.h"
 #include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
@@ -28,13 +32,17 @@
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
 
+#include <VeskCameraControl.h>
 #include <VeskCameraSim.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
+#include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLineEdit.h>
+#include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSpinBox.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -2007,6 +2015,167 @@ unsigned listedAddress(QDevListWidget* list, long id)
     return device.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 
+void typeInto(QWidget* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Chooses the entry of the row's context menu and, once the modal dialog of
+// that class is up, hands it to act, which closes it. False when the entry
+// was not offered enabled, the dialog never came up or did not go.
+template <class Dialog>
+bool inDialogFromRow(QTreeWidget* tree, const QString& row, const QString& entry,
+    const std::function<void(Dialog*)>& act, QStringList* offered)
+{
+    bool acted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (acted || !dialog || !dialog->isVisible())
+            return;
+        acted = true;
+        // Out of the poll: the dialog's own loop runs the clicks.
+        QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
+    });
+    poll.start(50);
+    if (!chooseForRow(tree, row, entry, offered))
+        return false;
+    return QTest::qWaitFor([&] { return acted && !QApplication::activeModalWidget(); }, 8000);
+}
+
+// What the transport dialogs and the multicast dialog showed and what the
+// SDK then held for the mono camera's connection.
+struct Transport {
+    bool opened = false;
+    QStringList offered;
+    bool gvcpDone = false, gvcpAgain = false;
+    int retriesShown = -1, timeoutShown = -1, retriesAgain = -1, timeoutAgain = -1;
+    bool gvspDone = false, gvspAgain = false;
+    int streamShown = -1, streamAgain = -1;
+    bool multicastDone = false, multicastAgain = false;
+    bool switchWasOff = false, switchAgain = false;
+    QString addressAgain, portAgain;
+    _STRUCT_MULTICAST_ stored;
+    VESKSIM_TRANSPORT_SETTINGS sdk {};
+    int sdkStatus = -1;
+};
+
+// Opens the mono camera from its row (not grabbing) and changes, each in
+// its dialog from the row's context menu, the GVCP resend count and
+// time-out, the GVSP time-out and its multicast group; every dialog is then
+// opened again to see what it reads back.
+void changeTransportValues(QVeskMainWindow* w, Transport* t)
+{
+    long mono = -1;
+    QTreeWidget* tree = listedCamera(w, kMono, &mono);
+    if (!tree || !doubleClickRow(tree, kMono))
+        return;
+    t->opened = QTest::qWaitFor(
+        [&] { return connected(mono) && rowShowsOpen(tree, kMono) && !QApplication::activeModalWidget(); },
+        15000);
+    if (!t->opened)
+        return;
+    QTest::qWait(300);
+    t->gvcpDone = inDialogFromRow<VeskGVCPSetDlg>(
+        tree, kMono, QStringLiteral("GVCP Settings"),
+        [t](VeskGVCPSetDlg* d) {
+            t->retriesShown = d->spinBox(0)->value();
+            t->timeoutShown = d->spinBox(1)->value();
+            typeInto(d->spinBox(0), QStringLiteral("7"));
+            typeInto(d->spinBox(1), QStringLiteral("1200"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvcpAgain = inDialogFromRow<VeskGVCPSetDlg>(
+        tree, kMono, QStringLiteral("GVCP Settings"),
+        [t](VeskGVCPSetDlg* d) {
+            t->retriesAgain = d->spinBox(0)->value();
+            t->timeoutAgain = d->spinBox(1)->value();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvspDone = inDialogFromRow<VeskGVSPSetDlg>(
+        tree, kMono, QStringLiteral("GVSP Settings"),
+        [t](VeskGVSPSetDlg* d) {
+            t->streamShown = d->spinBox(0)->value();
+            typeInto(d->spinBox(0), QStringLiteral("2500"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvspAgain = inDialogFromRow<VeskGVSPSetDlg>(
+        tree, kMono, QStringLiteral("GVSP Settings"),
+        [t](VeskGVSPSetDlg* d) {
+            t->streamAgain = d->spinBox(0)->value();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    // An open camera keeps its role: only the switch, the group and the
+    // port are the user's.
+    t->multicastDone = inDialogFromRow<QMulitcastSettingDlg>(
+        tree, kMono, QStringLiteral("Multicast Settings"),
+        [t](QMulitcastSettingDlg* d) {
+            t->switchWasOff = d->enableSwitch()->isVisible() && !d->enableSwitch()->isChecked();
+            d->enableSwitch()->click();
+            typeInto(d->addressEdit(), QStringLiteral("239.192.7.9"));
+            typeInto(d->portEdit(), QStringLiteral("6000"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->multicastAgain = inDialogFromRow<QMulitcastSettingDlg>(
+        tree, kMono, QStringLiteral("Multicast Settings"),
+        [t](QMulitcastSettingDlg* d) {
+            t->switchAgain = d->enableSwitch()->isChecked();
+            t->addressAgain = d->addressEdit()->text();
+            t->portAgain = d->portEdit()->text();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    t->stored = deviceList(w)->GetMulticastInfo(mono);
+    t->sdkStatus = VeskSim_GetTransportSettings(kMono.toLatin1().constData(), &t->sdk);
+}
+
+// The action-command tool from the Tool menu with its keys typed and a
+// group mask that only the colour camera's group matches: the send reaches
+// the stand-in's cameras alone, and only the colour camera answers.
+struct ActionSend {
+    bool shown = false, sent = false;
+    QString maskShown;
+    VESKSIM_ACTION_RECORD last {};
+    QStringList acks;
+};
+
+void sendActionCommand(QVeskMainWindow* w, ActionSend* a)
+{
+    if (!chooseMenuEntry(w, QStringLiteral("ToolsMenu"), QStringLiteral("ToolActionCommandAction")))
+        return;
+    VeskActionCommandWidget* tool = nullptr;
+    a->shown = QTest::qWaitFor(
+        [&] {
+            tool = w->findChild<VeskActionCommandWidget*>();
+            return tool && tool->isVisible();
+        },
+        5000);
+    if (!a->shown)
+        return;
+    typeInto(tool->keyEdit(VeskActionCommandWidget::DeviceKey), QStringLiteral("0x12345678"));
+    typeInto(tool->keyEdit(VeskActionCommandWidget::GroupKey), QStringLiteral("1"));
+    // Decimal, turned into hexadecimal when the entry is finished.
+    typeInto(tool->keyEdit(VeskActionCommandWidget::GroupMask), QStringLiteral("2"));
+    QTest::keyClick(tool->keyEdit(VeskActionCommandWidget::GroupMask), Qt::Key_Return);
+    a->maskShown = tool->keyEdit(VeskActionCommandWidget::GroupMask)->text();
+    VeskSim_ClearActionLog();
+    QTest::mouseClick(tool->cButton(0), Qt::LeftButton);
+    a->sent = QTest::qWaitFor([] { return VeskSim_ActionLogCount() >= 1; }, 3000);
+    if (a->sent)
+        VeskSim_ActionLogEntry(VeskSim_ActionLogCount() - 1, &a->last);
+    QTest::qWaitFor([&] { return tool->acknowledgementList()->count() > 0; }, 2000);
+    for (int i = 0; i < tool->acknowledgementList()->count(); ++i)
+        a->acks << tool->acknowledgementList()->item(i)->text();
+    QTest::mouseClick(tool->cButton(1), Qt::LeftButton);
+}
+
 } // namespace
 
 // The device tools as a user reaches them from the device list of a fresh
@@ -2014,7 +2183,10 @@ unsigned listedAddress(QDevListWidget* list, long id)
 // camera (the free-address test answered here, so that no ping leaves the
 // machine) and listed at the new address by the next enumeration, then the
 // firmware of the frame grabber's CoaXPress camera updated with its progress
-// shown. Multicast, GVCP, GVSP and the action command are the walk's rows;
+// shown. Between the two, the open mono camera's GVCP and GVSP settings and
+// multicast group changed in their dialogs (held by the SDK, read back when
+// the dialogs open again), and an action command typed and sent from the
+// Tool menu to the stand-in's cameras, which put nothing on any network.
 // Camera Link (baud rate) has no group in the device list.
 TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
 {
@@ -2048,6 +2220,8 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
         bool progress = false, fwGone = false;
         VESKSIM_CXP_INFO cxpInfo {};
     } seen;
+    Transport transport;
+    ActionSend action;
     bool exitAsked = false;
     const int code = runProgram(
         [&](QVeskMainWindow* w) {
@@ -2088,6 +2262,9 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
                     return seen.after == VeskInterface::strIP2IntIP(newAddress);
                 },
                 15000);
+
+            changeTransportValues(w, &transport);
+            sendActionCommand(w, &action);
 
             // Firmware: the grabber's port opened lists its camera, which
             // is closed again before its update.
@@ -2156,6 +2333,49 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
     // No Camera Link group: the baud-rate entry is never offered for a
     // GigE camera.
     EXPECT_FALSE(seen.offered.contains(QStringLiteral("Baud Rate Settings"))) << offered;
+
+    // The SDK-held settings of the open mono camera: what each dialog took
+    // is what the SDK holds and what the dialog reads when opened again.
+    const std::string transportOffered = transport.offered.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(transport.opened);
+    EXPECT_TRUE(transport.gvcpDone) << transportOffered;
+    EXPECT_EQ(transport.retriesShown, 3);
+    EXPECT_EQ(transport.timeoutShown, 500);
+    EXPECT_TRUE(transport.gvcpAgain);
+    EXPECT_EQ(transport.retriesAgain, 7);
+    EXPECT_EQ(transport.timeoutAgain, 1200);
+    EXPECT_TRUE(transport.gvspDone) << transportOffered;
+    EXPECT_EQ(transport.streamShown, 300);
+    EXPECT_TRUE(transport.gvspAgain);
+    EXPECT_EQ(transport.streamAgain, 2500);
+    EXPECT_TRUE(transport.multicastDone) << transportOffered;
+    EXPECT_TRUE(transport.switchWasOff);
+    EXPECT_TRUE(transport.multicastAgain);
+    EXPECT_TRUE(transport.switchAgain);
+    EXPECT_EQ(transport.addressAgain, QStringLiteral("239.192.7.9"));
+    EXPECT_EQ(transport.portAgain, QStringLiteral("6000"));
+    EXPECT_EQ(transport.stored.nRole, 0);
+    EXPECT_TRUE(transport.stored.bEnable);
+    EXPECT_EQ(transport.stored.nGroupAddress, 0xEFC00709u);
+    EXPECT_EQ(transport.stored.nPort, 6000u);
+    ASSERT_EQ(transport.sdkStatus, 0);
+    EXPECT_EQ(transport.sdk.nGvcpRetries, 7u);
+    EXPECT_EQ(transport.sdk.nGvcpTimeout, 1200u);
+    EXPECT_EQ(transport.sdk.nGvspTimeout, 2500u);
+    EXPECT_EQ(transport.sdk.nTransmissionType, unsigned(VESK_TRANSTYPE_MULTICAST));
+    EXPECT_EQ(transport.sdk.nDestIp, 0xEFC00709u);
+    EXPECT_EQ(transport.sdk.nDestPort, 6000u);
+
+    // The action command as typed; only the colour camera's group matches
+    // the mask, and it answers from the address it was given above.
+    ASSERT_TRUE(action.shown);
+    EXPECT_EQ(action.maskShown, QStringLiteral("0x2"));
+    ASSERT_TRUE(action.sent);
+    EXPECT_EQ(action.last.nDeviceKey, 0x12345678u);
+    EXPECT_EQ(action.last.nGroupKey, 1u);
+    EXPECT_EQ(action.last.nGroupMask, 2u);
+    EXPECT_EQ(action.last.nStatus, 0);
+    EXPECT_EQ(action.acks, QStringList { QStringLiteral("[192.168.10.77] Status:OK") });
 
     ASSERT_TRUE(seen.portOpen);
     ASSERT_TRUE(seen.cameraClosed);
