@@ -22,9 +22,11 @@
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
 #include "VeskActionCommandWidget.h"
+#include "VeskFeatureTree.h"
 #include "VeskFirmwareUpdateWidget.h"
 #include "VeskGVCPSetDlg.h"
 #include "VeskGVSPSetDlg.h"
+#include "VeskMainFeatureWidget.h"
 #include "VeskMultiFrameSelectWidget.h"
 #include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
@@ -32,8 +34,10 @@
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
 
+#include <CTreeFloatItemValue.h>
 #include <VeskCameraControl.h>
 #include <VeskCameraSim.h>
+#include <VeskPropertyTreeItem.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
 #include <skinkit/CustomCheckBox.h>
@@ -85,6 +89,7 @@ const QString kMono = QStringLiteral("VKGM0001");
 const QString kThermal = QStringLiteral("VKTH0005");
 
 // X key symbols of the default hot keys.
+constexpr xcb_keysym_t kF1 = 0xffbe;
 constexpr xcb_keysym_t kF2 = 0xffbf;
 constexpr xcb_keysym_t kF3 = 0xffc0;
 constexpr xcb_keysym_t kF4 = 0xffc1;
@@ -100,6 +105,10 @@ struct Walk {
     QTreeWidget* colourTree = nullptr;
     QString shots;
     QString picture;
+    // The project files the File rows save, and the mono camera's exposure
+    // when the first was saved.
+    QString project, projectCopy;
+    float savedExposure = -1.0f;
 };
 
 // A row of the table: where the entry is reached, the state it needs, what
@@ -212,7 +221,10 @@ bool chooseNestedOnce(QWidget* window, const QString& menuName, const QStringLis
             return;
         QAction* action = nullptr;
         for (QAction* a : menu->actions()) {
-            if (a->objectName() == path.at(*step) || (a->menu() && a->menu()->objectName() == path.at(*step)))
+            // An entry is named by its object name, its submenu's, or its
+            // text (the recent files have only their paths).
+            if (a->objectName() == path.at(*step) || a->text() == path.at(*step)
+                || (a->menu() && a->menu()->objectName() == path.at(*step)))
                 action = a;
         }
         if (!action)
@@ -598,6 +610,68 @@ private:
     QStringList m_seen;
 };
 
+// A button of the device list's own toolbar.
+CustomPushButton* listButton(Walk& walk, const char* name)
+{
+    QWidget* bar = walk.w->findChild<QWidget*>(QStringLiteral("DevList Toolbar"));
+    return bar ? bar->findChild<CustomPushButton*>(QLatin1String(name)) : nullptr;
+}
+
+QString clickListButton(Walk& walk, const char* name)
+{
+    CustomPushButton* b = listButton(walk, name);
+    if (!b || !b->isVisible())
+        return QStringLiteral("no shown %1").arg(QLatin1String(name));
+    if (!QTest::qWaitFor([&] { return b->isEnabled(); }, 3000))
+        return QStringLiteral("%1 disabled").arg(QLatin1String(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QString();
+}
+
+// The camera's row clicked in the device list, which makes it the current
+// camera; false when it did not become so.
+bool selectRow(Walk& walk, const QString& serial, long id)
+{
+    long listed = -1;
+    QTreeWidget* tree = listedCamera(walk.w, serial, &listed, 2000);
+    QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;
+    if (!row)
+        return false;
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
+}
+
+float exposureOf(long id)
+{
+    _VESKCC_FLOATVALUE_T v {};
+    QCameraTask* camera = cameraTask(id);
+    return camera && camera->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &v) ? v.fCurValue
+                                                                                           : -1.0f;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString projectNow()
+{
+    return COMMONINTERFACE::projectFile();
+}
+
+// The Open Recent entries, most recent first, a checked one marked "* ".
+QStringList recentEntries(Walk& walk)
+{
+    QStringList out;
+    if (auto* recent = walk.w->findChild<QMenu*>(QStringLiteral("FileRecentMenu"))) {
+        for (QAction* entry : recent->actions())
+            out << (entry->isChecked() ? QStringLiteral("* ") : QString()) + entry->text();
+    }
+    return out;
+}
+
 // The rows, in the order of the walk: each leaves the program as the next
 // one expects it.
 std::vector<Entry> entries()
@@ -627,6 +701,12 @@ std::vector<Entry> entries()
             return b->isEnabled() ? QStringLiteral("enabled while grabbing") : QString();
         });
     }
+    add("File > Open Recent", "a camera grabbing", "the submenu disabled", [](Walk& walk) {
+        auto* recent = walk.w->findChild<QMenu*>(QStringLiteral("FileRecentMenu"));
+        if (!recent)
+            return QStringLiteral("no Open Recent submenu");
+        return recent->menuAction()->isEnabled() ? QStringLiteral("enabled while grabbing") : QString();
+    });
     add("File > Open Image", "the selected cell shows a camera", "the entry disabled", [](Walk& walk) {
         // A press on the camera's cell selects it.
         const QPoint at = cellMiddle(walk.grid, 0, 0);
@@ -824,6 +904,41 @@ std::vector<Entry> entries()
             ? QString()
             : QStringLiteral("no local view in the cell");
     });
+    add("view toolbar (embedded) of a picture file: RGB Export", "the picture shown over the grid",
+        "its pixels written as text where the file dialog was answered", [](Walk& walk) {
+            const long id = idInCell(walk.grid, 1, 0);
+            if (id > -2)
+                return QStringLiteral("no picture in the cell");
+            if (!makeCurrent(id))
+                return QStringLiteral("the picture's view is not current");
+            doubleClickView(id);
+            if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
+                return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
+            // A folder the file dialog can show: it exists.
+            QDir().mkpath(walk.shots);
+            const QString target = walk.shots + QStringLiteral("/picture-rgb.csv");
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            const QString why = clickView(walk, id, "VeskRGBExport");
+            const bool written = why.isEmpty()
+                && QTest::qWaitFor(
+                    [&] { return QFileInfo(target).size() > 0 && !QApplication::activeModalWidget(); }, 8000);
+            // All cells again for the rows after.
+            doubleClickView(id);
+            QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
+            if (!why.isEmpty())
+                return why;
+            if (!written)
+                return QStringLiteral("no file written");
+            // A header line, then one line per row of the 320 x 240 picture,
+            // every pixel its colour.
+            const QList<QByteArray> lines = bytesOf(target).trimmed().split('\n');
+            if (lines.size() != 241)
+                return QStringLiteral("%1 lines").arg(lines.size());
+            if (lines.at(1).count("40-120-200") != 320 || lines.at(240).count("40-120-200") != 320)
+                return QStringLiteral("row: %1").arg(QString::fromLatin1(lines.at(1).left(60)));
+            return fullScreenMode() == 2 ? QString() : QStringLiteral("not back to all cells");
+        });
     add("grid context menu: Full Screen", "an empty cell",
         "Open Image enabled, no Clear Image; full screen entered", [](Walk& walk) {
             QStringList texts, enabled;
@@ -1084,6 +1199,29 @@ std::vector<Entry> entries()
                 return texts.isEmpty() ? QStringLiteral("empty menu") : QString();
             });
         });
+    }
+    const struct {
+        const char* entry;
+        bool hundred;
+    } fits[] = { { "Actual Size", true }, { "Fit to Window", false } };
+    for (const auto& f : fits) {
+        add("view context menu: Actual Size, Fit to Window", "one view over the grid",
+            "100 % after Actual Size, another rate after Fit to Window; no rotation or drawing entries",
+            [f](Walk& walk) {
+                QRenderWidget* view = viewOf(walk.colour);
+                QStringList texts;
+                if (!contextMenuAt(view, view->rect().center(), QLatin1String(f.entry), &texts))
+                    return QStringLiteral("no menu");
+                for (const char* hidden : { "Rotate Left", "Rotate Right", "Finish", "Cancel" }) {
+                    if (texts.contains(QLatin1String(hidden)))
+                        return QStringLiteral("offers %1").arg(QLatin1String(hidden));
+                }
+                const bool done = QTest::qWaitFor(
+                    [&] { return (zoomRate(walk.colour) == QLatin1String("-100.0%-")) == f.hundred; }, 3000);
+                return done ? QString()
+                            : QStringLiteral("rate %1 in %2")
+                                  .arg(zoomRate(walk.colour), texts.join(QStringLiteral(", ")));
+            });
     }
     add("view context menu: Full Screen", "one view over the grid",
         "full screen entered and left from the menu", [](Walk& walk) {
@@ -1476,6 +1614,35 @@ std::vector<Entry> entries()
                 : QStringLiteral("not back: %1").arg(cfg->m_strFeatureLangue);
         });
 
+    add("feature panel toolbar: Refresh", "VKGC0002 current; its exposure changed on the camera alone",
+        "the tree reads the camera again and shows the new exposure", [](Walk& walk) {
+            if (!makeCurrent(walk.colour))
+                return QStringLiteral("not current");
+            VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
+            VeskFeatureTree* tree = panel && panel->isFeatureTreeExist(walk.colour)
+                ? panel->featureTree(walk.colour, false)
+                : nullptr;
+            auto treeExposure = [&] {
+                VeskPropertyTreeItem* item
+                    = tree ? tree->propertyItemByName(QStringLiteral("ExposureTime")) : nullptr;
+                auto* value = item ? dynamic_cast<CTreeFloatItemValue*>(item->value()) : nullptr;
+                return value ? value->m_fValue : -1.0f;
+            };
+            const float before = treeExposure();
+            if (before < 0)
+                return QStringLiteral("no exposure row in the tree");
+            const float changed = before > 2000.0f ? before - 1000.0f : before + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.colour);
+            if (!camera || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the camera took no new exposure");
+            const QString why = clickMain(walk.w, "VeskFeatureRefresh");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return qAbs(treeExposure() - changed) < 0.5f; }, 5000)
+                ? QString()
+                : QStringLiteral("the tree shows %1, the camera %2").arg(treeExposure()).arg(changed);
+        });
+
     // The thermal camera, opened from the device list into the empty cell,
     // for its screening tool and the feature panel's temperature page.
     add("device list: double-click on VKTH0005, drag onto a cell, its view's Start Acquisition",
@@ -1576,6 +1743,207 @@ std::vector<Entry> entries()
             return QTest::qWaitFor([] { return !shownOf("TempWindowDisplayWidget").isEmpty(); }, 3000)
                 ? QString()
                 : QStringLiteral("the page is not shown");
+        });
+
+    // The device list's own toolbar, for the camera selected in the list.
+    add("device list toolbar: Stop Acquisition, then Start Acquisition", "VKGC0002 selected, grabbing",
+        "the looks and tool tips follow the camera; it stops and grabs again", [](Walk& walk) {
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("the row did not become current");
+            CustomPushButton* connect = listButton(walk, "VeskConnect");
+            CustomPushButton* acquire = listButton(walk, "VeskGrabbing");
+            if (!connect || !acquire)
+                return QStringLiteral("no connect or acquisition button");
+            QStringList wrong;
+            if (!connect->isEnabled() || connect->toolTip() != QStringLiteral("Disconnect Camera  F1"))
+                wrong << QStringLiteral("connect \"%1\"").arg(connect->toolTip());
+            if (acquire->toolTip() != QStringLiteral("Stop Acquisition  F2"))
+                wrong << QStringLiteral("acquisition \"%1\"").arg(acquire->toolTip());
+            for (const char* batch : { "VeskBatchStartGrabbing", "VeskBatchStopGrabbing" }) {
+                CustomPushButton* b = listButton(walk, batch);
+                if (!b || !b->isEnabled())
+                    wrong << QStringLiteral("%1 disabled").arg(QLatin1String(batch));
+            }
+            if (!wrong.isEmpty())
+                return wrong.join(QStringLiteral("; "));
+            QString why = clickListButton(walk, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            if (!QTest::qWaitFor(
+                    [&] { return acquire->toolTip() == QStringLiteral("Start Acquisition  F2"); }, 3000))
+                return QStringLiteral("stopped, acquisition \"%1\"").arg(acquire->toolTip());
+            QTest::qWait(150);
+            why = clickListButton(walk, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return grabbing(walk.colour); }, 5000)
+                ? QString()
+                : QStringLiteral("not grabbing");
+        });
+    add("device list toolbar: Stop Batch Acquisition", "three cameras grabbing", "every camera stops",
+        [](Walk& walk) {
+            const QString why = clickListButton(walk, "VeskBatchStopGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor(
+                       [&] {
+                           return !grabbing(walk.colour) && !grabbing(walk.mono) && !grabbing(walk.thermal);
+                       },
+                       8000)
+                ? QString()
+                : QStringLiteral("grabbing: colour %1, mono %2, thermal %3")
+                      .arg(grabbing(walk.colour))
+                      .arg(grabbing(walk.mono))
+                      .arg(grabbing(walk.thermal));
+        });
+
+    // Project files, with every camera stopped.
+    add("File > Save", "the cameras stopped, no project file",
+        "Save enabled, Save As not; the file holds every open camera and becomes the project",
+        [](Walk& walk) {
+            QAction* save = menuAction(walk.w, "FileSaveAction");
+            QAction* saveAs = menuAction(walk.w, "FileSaveAsAction");
+            QAction* open = menuAction(walk.w, "FileOpenAction");
+            if (!save || !saveAs || !open)
+                return QStringLiteral("no file entries");
+            if (!QTest::qWaitFor([&] { return save->isEnabled(); }, 3000) || saveAs->isEnabled()
+                || !open->isEnabled())
+                return QStringLiteral("Open %1, Save %2, Save As %3")
+                    .arg(open->isEnabled())
+                    .arg(save->isEnabled())
+                    .arg(saveAs->isEnabled());
+            walk.project = QDir::toNativeSeparators(walk.shots + QStringLiteral("/walk.mcfg"));
+            walk.savedExposure = exposureOf(walk.mono);
+            const QString target = walk.project;
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileSaveAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == target; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            // The saved hint closes by itself.
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QByteArray bytes = bytesOf(target);
+            for (const QString& serial : { kColour, kMono, kThermal }) {
+                if (!bytes.contains(serial.toLatin1()))
+                    return QStringLiteral("%1 not in the file").arg(serial);
+            }
+            return saveAs->isEnabled() ? QString() : QStringLiteral("Save As still disabled");
+        });
+    add("File > Save As", "a project file open", "the same cameras into the new file, now the project",
+        [](Walk& walk) {
+            walk.projectCopy = QDir::toNativeSeparators(walk.shots + QStringLiteral("/walk-copy.mcfg"));
+            const QString target = walk.projectCopy;
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileSaveAsAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == target; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QByteArray bytes = bytesOf(target);
+            for (const QString& serial : { kColour, kMono, kThermal }) {
+                if (!bytes.contains(serial.toLatin1()))
+                    return QStringLiteral("%1 not in the copy").arg(serial);
+            }
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + walk.projectCopy, walk.project }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("File > Open Recent: the first project", "the copy open; the mono camera's exposure changed since",
+        "asks whether to save the open project; the first one read back into the cameras and checked",
+        [](Walk& walk) {
+            const float changed
+                = walk.savedExposure > 2000.0f ? walk.savedExposure - 1000.0f : walk.savedExposure + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.mono);
+            if (walk.savedExposure < 0 || !camera
+                || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the mono camera's exposure not changed");
+            ModalWatcher boxes(walk.w, QStringLiteral("Cancel"));
+            if (!chooseNested(walk.w, QStringLiteral("VeskFileMenu"),
+                    { QStringLiteral("FileRecentMenu"), walk.project }))
+                return QStringLiteral("entry not chosen: %1")
+                    .arg(recentEntries(walk).join(QStringLiteral(" | ")));
+            if (!QTest::qWaitFor([&] { return projectNow() == walk.project; }, 15000))
+                return QStringLiteral("project \"%1\"; boxes: %2")
+                    .arg(projectNow(), boxes.seen().join(QStringLiteral(" | ")));
+            if (!boxes.sawText(QStringLiteral("Save the project file?")))
+                return QStringLiteral("no question; boxes: %1").arg(boxes.seen().join(QStringLiteral(" | ")));
+            if (!QTest::qWaitFor(
+                    [&] { return qAbs(exposureOf(walk.mono) - walk.savedExposure) < 0.5f; }, 10000))
+                return QStringLiteral("exposure %1, saved %2")
+                    .arg(exposureOf(walk.mono))
+                    .arg(walk.savedExposure);
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + walk.project, walk.projectCopy }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("device list toolbar: Start Batch Acquisition", "three cameras open, stopped", "every camera grabs",
+        [](Walk& walk) {
+            const QString why = clickListButton(walk, "VeskBatchStartGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor(
+                       [&] { return grabbing(walk.colour) && grabbing(walk.mono) && grabbing(walk.thermal); },
+                       8000)
+                ? QString()
+                : QStringLiteral("grabbing: colour %1, mono %2, thermal %3")
+                      .arg(grabbing(walk.colour))
+                      .arg(grabbing(walk.mono))
+                      .arg(grabbing(walk.thermal));
+        });
+    add("device list toolbar: Disconnect Camera, then Connect Camera", "VKTH0005 selected, grabbing",
+        "closed with the connect look and acquisition disabled, then open again", [](Walk& walk) {
+            if (!selectRow(walk, kThermal, walk.thermal))
+                return QStringLiteral("the row did not become current");
+            QString why = clickListButton(walk, "VeskConnect");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !connected(walk.thermal); }, 8000))
+                return QStringLiteral("still connected");
+            CustomPushButton* connect = listButton(walk, "VeskConnect");
+            CustomPushButton* acquire = listButton(walk, "VeskGrabbing");
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return connect->toolTip() == QStringLiteral("Connect Camera  F1")
+                            && !acquire->isEnabled();
+                    },
+                    3000))
+                return QStringLiteral("closed: connect \"%1\", acquisition enabled %2")
+                    .arg(connect->toolTip())
+                    .arg(acquire->isEnabled());
+            QTest::qWait(150);
+            why = clickListButton(walk, "VeskConnect");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
+                ? QString()
+                : QStringLiteral("not open again");
+        });
+    add("hot key F1 (Connect)", "VKTH0005 current and open", "the camera closes, and opens again",
+        [](Walk& walk) {
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            if (COMMONINTERFACE::currentCameraID() != walk.thermal
+                && !selectRow(walk, kThermal, walk.thermal))
+                return QStringLiteral("current camera %1").arg(COMMONINTERFACE::currentCameraID());
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus");
+            hotKey(walk, kF1, 0);
+            if (!QTest::qWaitFor([&] { return !connected(walk.thermal); }, 8000))
+                return QStringLiteral("still connected");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            QTest::qWait(300);
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus after the close");
+            hotKey(walk, kF1, 0);
+            return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
+                ? QString()
+                : QStringLiteral("not open again");
         });
 
     // The exit question refused: everything runs on.
