@@ -1883,6 +1883,66 @@ std::vector<Entry> entries()
                 ? QString()
                 : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
         });
+    add("main toolbar: Open", "the first project open",
+        "asks whether to save the open project; the copy chosen in the file dialog opened and checked",
+        [](Walk& walk) {
+            // The question after the file dialog is answered Cancel; the
+            // file dialog is left to its own answer.
+            bool asked = false;
+            QTimer question;
+            QObject::connect(&question, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    if (textsOf(box).contains(QStringLiteral("Save the project file?"))
+                        && clickBoxButton(box, QStringLiteral("Cancel")))
+                        asked = true;
+                }
+            });
+            question.start(50);
+            const QString copy = walk.projectCopy;
+            answerNextFileDialog(
+                walk.w, [copy](const QString&) { return copy; }, nullptr);
+            const QString why = clickMain(walk.w, "FileOpenBtn");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return projectNow() == copy; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            if (!asked)
+                return QStringLiteral("no question whether to save the open project");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + copy, walk.project }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("main toolbar: Save", "the copy open, its file gone",
+        "written again at the open project, no name asked", [](Walk& walk) {
+            const QString copy = walk.projectCopy;
+            if (!QFile::remove(copy))
+                return QStringLiteral("the copy was not there");
+            // A file dialog here fails the row instead of holding the walk.
+            bool asked = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    dialog && dialog->inherits("QFileDialog")) {
+                    asked = true;
+                    dialog->reject();
+                }
+            });
+            watch.start(50);
+            const QString why = clickMain(walk.w, "FileSaveBtn");
+            if (!why.isEmpty())
+                return why;
+            const bool written = QTest::qWaitFor([&] { return QFileInfo(copy).size() > 0; }, 15000);
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            if (asked)
+                return QStringLiteral("a file name was asked");
+            if (!written)
+                return QStringLiteral("nothing written");
+            return bytesOf(copy).contains(kMono.toLatin1()) && projectNow() == copy
+                ? QString()
+                : QStringLiteral("project \"%1\"").arg(projectNow());
+        });
     add("device list toolbar: Start Batch Acquisition", "three cameras open, stopped", "every camera grabs",
         [](Walk& walk) {
             const QString why = clickListButton(walk, "VeskBatchStartGrabbing");
