@@ -168,6 +168,21 @@ VESKSIM_API int VeskSim_SetUpgradeScript(const char* serial, const char* script)
 /* The SDK handles of the device that are made and not yet destroyed (an
  * opened GenTL interface: until it is closed). */
 VESKSIM_API unsigned int VeskSim_HandleCount(const char* serial);
+/* The transport settings the SDK holds for the device's opened handle (the
+ * connection a program made with VESK_CC_OpenDevice), as its setters left
+ * them: GVCP time-out and resend count, GVSP time-out and the transmission
+ * type (kind, multicast group, port). VESK_ST_BAD_PARAMETER for an unknown
+ * device, VESK_ST_NO_DATA while no handle of it is opened. */
+typedef struct _VESKSIM_TRANSPORT_SETTINGS_ {
+    uint32_t nGvcpTimeout;
+    uint32_t nGvcpRetries;
+    uint32_t nGvspTimeout;
+    uint32_t nTransmissionType;
+    uint32_t nDestIp;
+    uint32_t nDestPort;
+    uint32_t nReserved[6];
+} VESKSIM_TRANSPORT_SETTINGS;
+VESKSIM_API int VeskSim_GetTransportSettings(const char* serial, VESKSIM_TRANSPORT_SETTINGS* out);
 /* Bytes per step and pause per step of a device file transfer
  * (defaults 64 KiB, 0 ms), so that progress can be watched. */
 VESKSIM_API void VeskSim_SetFileAccessPace(unsigned int bytesPerStep, unsigned int millisecondsPerStep);

@@ -222,6 +222,27 @@ VESKSIM_API unsigned int VeskSim_HandleCount(const char* serial)
     return d ? unsigned(rt().handlesOf(d.get()).size()) : 0u;
 }
 
+VESKSIM_API int VeskSim_GetTransportSettings(const char* serial, VESKSIM_TRANSPORT_SETTINGS* out)
+{
+    auto d = device(serial);
+    if (!d || !out)
+        return VESK_ST_BAD_PARAMETER;
+    for (auto& h : rt().handlesOf(d.get())) {
+        std::lock_guard<std::mutex> lock(h->mutex());
+        if (!h->opened || h->isInterface())
+            continue;
+        std::memset(out, 0, sizeof *out);
+        out->nGvcpTimeout = h->gvcpTimeout;
+        out->nGvcpRetries = h->gvcpRetries;
+        out->nGvspTimeout = h->gvspTimeout;
+        out->nTransmissionType = h->transmission.enTransmissionType;
+        out->nDestIp = h->transmission.nDestIp;
+        out->nDestPort = h->transmission.nDestPort;
+        return VESK_OK;
+    }
+    return VESK_ST_NO_DATA;
+}
+
 VESKSIM_API int VeskSim_GetCxpInfo(const char* serial, VESKSIM_CXP_INFO* info)
 {
     auto d = device(serial);

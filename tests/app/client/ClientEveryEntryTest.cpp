@@ -14,13 +14,19 @@
 #include "QDevListWidget.h"
 #include "QForceIPWidget.h"
 #include "QLocalCfg.h"
+#include "QMulitcastSettingDlg.h"
 #include "QOptionsWidget.h"
 #include "QPingThread.h"
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskActionCommandWidget.h"
+#include "VeskFeatureTree.h"
 #include "VeskFirmwareUpdateWidget.h"
+#include "VeskGVCPSetDlg.h"
+#include "VeskGVSPSetDlg.h"
+#include "VeskMainFeatureWidget.h"
 #include "VeskMultiFrameSelectWidget.h"
 #include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
@@ -28,13 +34,19 @@
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
 
+#include <CTreeFloatItemValue.h>
+#include <VeskCameraControl.h>
 #include <VeskCameraSim.h>
+#include <VeskPropertyTreeItem.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
+#include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomLineEdit.h>
+#include <skinkit/CustomListWidget.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSpinBox.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -77,6 +89,7 @@ const QString kMono = QStringLiteral("VKGM0001");
 const QString kThermal = QStringLiteral("VKTH0005");
 
 // X key symbols of the default hot keys.
+constexpr xcb_keysym_t kF1 = 0xffbe;
 constexpr xcb_keysym_t kF2 = 0xffbf;
 constexpr xcb_keysym_t kF3 = 0xffc0;
 constexpr xcb_keysym_t kF4 = 0xffc1;
@@ -92,6 +105,10 @@ struct Walk {
     QTreeWidget* colourTree = nullptr;
     QString shots;
     QString picture;
+    // The project files the File rows save, and the mono camera's exposure
+    // when the first was saved.
+    QString project, projectCopy;
+    float savedExposure = -1.0f;
 };
 
 // A row of the table: where the entry is reached, the state it needs, what
@@ -204,7 +221,10 @@ bool chooseNestedOnce(QWidget* window, const QString& menuName, const QStringLis
             return;
         QAction* action = nullptr;
         for (QAction* a : menu->actions()) {
-            if (a->objectName() == path.at(*step) || (a->menu() && a->menu()->objectName() == path.at(*step)))
+            // An entry is named by its object name, its submenu's, or its
+            // text (the recent files have only their paths).
+            if (a->objectName() == path.at(*step) || a->text() == path.at(*step)
+                || (a->menu() && a->menu()->objectName() == path.at(*step)))
                 action = a;
         }
         if (!action)
@@ -590,6 +610,68 @@ private:
     QStringList m_seen;
 };
 
+// A button of the device list's own toolbar.
+CustomPushButton* listButton(Walk& walk, const char* name)
+{
+    QWidget* bar = walk.w->findChild<QWidget*>(QStringLiteral("DevList Toolbar"));
+    return bar ? bar->findChild<CustomPushButton*>(QLatin1String(name)) : nullptr;
+}
+
+QString clickListButton(Walk& walk, const char* name)
+{
+    CustomPushButton* b = listButton(walk, name);
+    if (!b || !b->isVisible())
+        return QStringLiteral("no shown %1").arg(QLatin1String(name));
+    if (!QTest::qWaitFor([&] { return b->isEnabled(); }, 3000))
+        return QStringLiteral("%1 disabled").arg(QLatin1String(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QString();
+}
+
+// The camera's row clicked in the device list, which makes it the current
+// camera; false when it did not become so.
+bool selectRow(Walk& walk, const QString& serial, long id)
+{
+    long listed = -1;
+    QTreeWidget* tree = listedCamera(walk.w, serial, &listed, 2000);
+    QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;
+    if (!row)
+        return false;
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
+}
+
+float exposureOf(long id)
+{
+    _VESKCC_FLOATVALUE_T v {};
+    QCameraTask* camera = cameraTask(id);
+    return camera && camera->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &v) ? v.fCurValue
+                                                                                           : -1.0f;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString projectNow()
+{
+    return COMMONINTERFACE::projectFile();
+}
+
+// The Open Recent entries, most recent first, a checked one marked "* ".
+QStringList recentEntries(Walk& walk)
+{
+    QStringList out;
+    if (auto* recent = walk.w->findChild<QMenu*>(QStringLiteral("FileRecentMenu"))) {
+        for (QAction* entry : recent->actions())
+            out << (entry->isChecked() ? QStringLiteral("* ") : QString()) + entry->text();
+    }
+    return out;
+}
+
 // The rows, in the order of the walk: each leaves the program as the next
 // one expects it.
 std::vector<Entry> entries()
@@ -619,6 +701,12 @@ std::vector<Entry> entries()
             return b->isEnabled() ? QStringLiteral("enabled while grabbing") : QString();
         });
     }
+    add("File > Open Recent", "a camera grabbing", "the submenu disabled", [](Walk& walk) {
+        auto* recent = walk.w->findChild<QMenu*>(QStringLiteral("FileRecentMenu"));
+        if (!recent)
+            return QStringLiteral("no Open Recent submenu");
+        return recent->menuAction()->isEnabled() ? QStringLiteral("enabled while grabbing") : QString();
+    });
     add("File > Open Image", "the selected cell shows a camera", "the entry disabled", [](Walk& walk) {
         // A press on the camera's cell selects it.
         const QPoint at = cellMiddle(walk.grid, 0, 0);
@@ -816,6 +904,41 @@ std::vector<Entry> entries()
             ? QString()
             : QStringLiteral("no local view in the cell");
     });
+    add("view toolbar (embedded) of a picture file: RGB Export", "the picture shown over the grid",
+        "its pixels written as text where the file dialog was answered", [](Walk& walk) {
+            const long id = idInCell(walk.grid, 1, 0);
+            if (id > -2)
+                return QStringLiteral("no picture in the cell");
+            if (!makeCurrent(id))
+                return QStringLiteral("the picture's view is not current");
+            doubleClickView(id);
+            if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
+                return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
+            // A folder the file dialog can show: it exists.
+            QDir().mkpath(walk.shots);
+            const QString target = walk.shots + QStringLiteral("/picture-rgb.csv");
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            const QString why = clickView(walk, id, "VeskRGBExport");
+            const bool written = why.isEmpty()
+                && QTest::qWaitFor(
+                    [&] { return QFileInfo(target).size() > 0 && !QApplication::activeModalWidget(); }, 8000);
+            // All cells again for the rows after.
+            doubleClickView(id);
+            QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
+            if (!why.isEmpty())
+                return why;
+            if (!written)
+                return QStringLiteral("no file written");
+            // A header line, then one line per row of the 320 x 240 picture,
+            // every pixel its colour.
+            const QList<QByteArray> lines = bytesOf(target).trimmed().split('\n');
+            if (lines.size() != 241)
+                return QStringLiteral("%1 lines").arg(lines.size());
+            if (lines.at(1).count("40-120-200") != 320 || lines.at(240).count("40-120-200") != 320)
+                return QStringLiteral("row: %1").arg(QString::fromLatin1(lines.at(1).left(60)));
+            return fullScreenMode() == 2 ? QString() : QStringLiteral("not back to all cells");
+        });
     add("grid context menu: Full Screen", "an empty cell",
         "Open Image enabled, no Clear Image; full screen entered", [](Walk& walk) {
             QStringList texts, enabled;
@@ -1076,6 +1199,29 @@ std::vector<Entry> entries()
                 return texts.isEmpty() ? QStringLiteral("empty menu") : QString();
             });
         });
+    }
+    const struct {
+        const char* entry;
+        bool hundred;
+    } fits[] = { { "Actual Size", true }, { "Fit to Window", false } };
+    for (const auto& f : fits) {
+        add("view context menu: Actual Size, Fit to Window", "one view over the grid",
+            "100 % after Actual Size, another rate after Fit to Window; no rotation or drawing entries",
+            [f](Walk& walk) {
+                QRenderWidget* view = viewOf(walk.colour);
+                QStringList texts;
+                if (!contextMenuAt(view, view->rect().center(), QLatin1String(f.entry), &texts))
+                    return QStringLiteral("no menu");
+                for (const char* hidden : { "Rotate Left", "Rotate Right", "Finish", "Cancel" }) {
+                    if (texts.contains(QLatin1String(hidden)))
+                        return QStringLiteral("offers %1").arg(QLatin1String(hidden));
+                }
+                const bool done = QTest::qWaitFor(
+                    [&] { return (zoomRate(walk.colour) == QLatin1String("-100.0%-")) == f.hundred; }, 3000);
+                return done ? QString()
+                            : QStringLiteral("rate %1 in %2")
+                                  .arg(zoomRate(walk.colour), texts.join(QStringLiteral(", ")));
+            });
     }
     add("view context menu: Full Screen", "one view over the grid",
         "full screen entered and left from the menu", [](Walk& walk) {
@@ -1468,6 +1614,35 @@ std::vector<Entry> entries()
                 : QStringLiteral("not back: %1").arg(cfg->m_strFeatureLangue);
         });
 
+    add("feature panel toolbar: Refresh", "VKGC0002 current; its exposure changed on the camera alone",
+        "the tree reads the camera again and shows the new exposure", [](Walk& walk) {
+            if (!makeCurrent(walk.colour))
+                return QStringLiteral("not current");
+            VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
+            VeskFeatureTree* tree = panel && panel->isFeatureTreeExist(walk.colour)
+                ? panel->featureTree(walk.colour, false)
+                : nullptr;
+            auto treeExposure = [&] {
+                VeskPropertyTreeItem* item
+                    = tree ? tree->propertyItemByName(QStringLiteral("ExposureTime")) : nullptr;
+                auto* value = item ? dynamic_cast<CTreeFloatItemValue*>(item->value()) : nullptr;
+                return value ? value->m_fValue : -1.0f;
+            };
+            const float before = treeExposure();
+            if (before < 0)
+                return QStringLiteral("no exposure row in the tree");
+            const float changed = before > 2000.0f ? before - 1000.0f : before + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.colour);
+            if (!camera || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the camera took no new exposure");
+            const QString why = clickMain(walk.w, "VeskFeatureRefresh");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return qAbs(treeExposure() - changed) < 0.5f; }, 5000)
+                ? QString()
+                : QStringLiteral("the tree shows %1, the camera %2").arg(treeExposure()).arg(changed);
+        });
+
     // The thermal camera, opened from the device list into the empty cell,
     // for its screening tool and the feature panel's temperature page.
     add("device list: double-click on VKTH0005, drag onto a cell, its view's Start Acquisition",
@@ -1568,6 +1743,267 @@ std::vector<Entry> entries()
             return QTest::qWaitFor([] { return !shownOf("TempWindowDisplayWidget").isEmpty(); }, 3000)
                 ? QString()
                 : QStringLiteral("the page is not shown");
+        });
+
+    // The device list's own toolbar, for the camera selected in the list.
+    add("device list toolbar: Stop Acquisition, then Start Acquisition", "VKGC0002 selected, grabbing",
+        "the looks and tool tips follow the camera; it stops and grabs again", [](Walk& walk) {
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("the row did not become current");
+            CustomPushButton* connect = listButton(walk, "VeskConnect");
+            CustomPushButton* acquire = listButton(walk, "VeskGrabbing");
+            if (!connect || !acquire)
+                return QStringLiteral("no connect or acquisition button");
+            QStringList wrong;
+            if (!connect->isEnabled() || connect->toolTip() != QStringLiteral("Disconnect Camera  F1"))
+                wrong << QStringLiteral("connect \"%1\"").arg(connect->toolTip());
+            if (acquire->toolTip() != QStringLiteral("Stop Acquisition  F2"))
+                wrong << QStringLiteral("acquisition \"%1\"").arg(acquire->toolTip());
+            for (const char* batch : { "VeskBatchStartGrabbing", "VeskBatchStopGrabbing" }) {
+                CustomPushButton* b = listButton(walk, batch);
+                if (!b || !b->isEnabled())
+                    wrong << QStringLiteral("%1 disabled").arg(QLatin1String(batch));
+            }
+            if (!wrong.isEmpty())
+                return wrong.join(QStringLiteral("; "));
+            QString why = clickListButton(walk, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
+                return QStringLiteral("still grabbing");
+            if (!QTest::qWaitFor(
+                    [&] { return acquire->toolTip() == QStringLiteral("Start Acquisition  F2"); }, 3000))
+                return QStringLiteral("stopped, acquisition \"%1\"").arg(acquire->toolTip());
+            QTest::qWait(150);
+            why = clickListButton(walk, "VeskGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return grabbing(walk.colour); }, 5000)
+                ? QString()
+                : QStringLiteral("not grabbing");
+        });
+    add("device list toolbar: Stop Batch Acquisition", "three cameras grabbing", "every camera stops",
+        [](Walk& walk) {
+            const QString why = clickListButton(walk, "VeskBatchStopGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor(
+                       [&] {
+                           return !grabbing(walk.colour) && !grabbing(walk.mono) && !grabbing(walk.thermal);
+                       },
+                       8000)
+                ? QString()
+                : QStringLiteral("grabbing: colour %1, mono %2, thermal %3")
+                      .arg(grabbing(walk.colour))
+                      .arg(grabbing(walk.mono))
+                      .arg(grabbing(walk.thermal));
+        });
+
+    // Project files, with every camera stopped.
+    add("File > Save", "the cameras stopped, no project file",
+        "Save enabled, Save As not; the file holds every open camera and becomes the project",
+        [](Walk& walk) {
+            QAction* save = menuAction(walk.w, "FileSaveAction");
+            QAction* saveAs = menuAction(walk.w, "FileSaveAsAction");
+            QAction* open = menuAction(walk.w, "FileOpenAction");
+            if (!save || !saveAs || !open)
+                return QStringLiteral("no file entries");
+            if (!QTest::qWaitFor([&] { return save->isEnabled(); }, 3000) || saveAs->isEnabled()
+                || !open->isEnabled())
+                return QStringLiteral("Open %1, Save %2, Save As %3")
+                    .arg(open->isEnabled())
+                    .arg(save->isEnabled())
+                    .arg(saveAs->isEnabled());
+            walk.project = QDir::toNativeSeparators(walk.shots + QStringLiteral("/walk.mcfg"));
+            walk.savedExposure = exposureOf(walk.mono);
+            const QString target = walk.project;
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileSaveAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == target; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            // The saved hint closes by itself.
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QByteArray bytes = bytesOf(target);
+            for (const QString& serial : { kColour, kMono, kThermal }) {
+                if (!bytes.contains(serial.toLatin1()))
+                    return QStringLiteral("%1 not in the file").arg(serial);
+            }
+            return saveAs->isEnabled() ? QString() : QStringLiteral("Save As still disabled");
+        });
+    add("File > Save As", "a project file open", "the same cameras into the new file, now the project",
+        [](Walk& walk) {
+            walk.projectCopy = QDir::toNativeSeparators(walk.shots + QStringLiteral("/walk-copy.mcfg"));
+            const QString target = walk.projectCopy;
+            answerNextFileDialog(
+                walk.w, [target](const QString&) { return target; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileSaveAsAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == target; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QByteArray bytes = bytesOf(target);
+            for (const QString& serial : { kColour, kMono, kThermal }) {
+                if (!bytes.contains(serial.toLatin1()))
+                    return QStringLiteral("%1 not in the copy").arg(serial);
+            }
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + walk.projectCopy, walk.project }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("File > Open Recent: the first project", "the copy open; the mono camera's exposure changed since",
+        "asks whether to save the open project; the first one read back into the cameras and checked",
+        [](Walk& walk) {
+            const float changed
+                = walk.savedExposure > 2000.0f ? walk.savedExposure - 1000.0f : walk.savedExposure + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.mono);
+            if (walk.savedExposure < 0 || !camera
+                || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the mono camera's exposure not changed");
+            ModalWatcher boxes(walk.w, QStringLiteral("Cancel"));
+            if (!chooseNested(walk.w, QStringLiteral("VeskFileMenu"),
+                    { QStringLiteral("FileRecentMenu"), walk.project }))
+                return QStringLiteral("entry not chosen: %1")
+                    .arg(recentEntries(walk).join(QStringLiteral(" | ")));
+            if (!QTest::qWaitFor([&] { return projectNow() == walk.project; }, 15000))
+                return QStringLiteral("project \"%1\"; boxes: %2")
+                    .arg(projectNow(), boxes.seen().join(QStringLiteral(" | ")));
+            if (!boxes.sawText(QStringLiteral("Save the project file?")))
+                return QStringLiteral("no question; boxes: %1").arg(boxes.seen().join(QStringLiteral(" | ")));
+            if (!QTest::qWaitFor(
+                    [&] { return qAbs(exposureOf(walk.mono) - walk.savedExposure) < 0.5f; }, 10000))
+                return QStringLiteral("exposure %1, saved %2")
+                    .arg(exposureOf(walk.mono))
+                    .arg(walk.savedExposure);
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + walk.project, walk.projectCopy }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("main toolbar: Open", "the first project open",
+        "asks whether to save the open project; the copy chosen in the file dialog opened and checked",
+        [](Walk& walk) {
+            // The question after the file dialog is answered Cancel; the
+            // file dialog is left to its own answer.
+            bool asked = false;
+            QTimer question;
+            QObject::connect(&question, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    if (textsOf(box).contains(QStringLiteral("Save the project file?"))
+                        && clickBoxButton(box, QStringLiteral("Cancel")))
+                        asked = true;
+                }
+            });
+            question.start(50);
+            const QString copy = walk.projectCopy;
+            answerNextFileDialog(
+                walk.w, [copy](const QString&) { return copy; }, nullptr);
+            const QString why = clickMain(walk.w, "FileOpenBtn");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return projectNow() == copy; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            if (!asked)
+                return QStringLiteral("no question whether to save the open project");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + copy, walk.project }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("main toolbar: Save", "the copy open, its file gone",
+        "written again at the open project, no name asked", [](Walk& walk) {
+            const QString copy = walk.projectCopy;
+            if (!QFile::remove(copy))
+                return QStringLiteral("the copy was not there");
+            // A file dialog here fails the row instead of holding the walk.
+            bool asked = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    dialog && dialog->inherits("QFileDialog")) {
+                    asked = true;
+                    dialog->reject();
+                }
+            });
+            watch.start(50);
+            const QString why = clickMain(walk.w, "FileSaveBtn");
+            if (!why.isEmpty())
+                return why;
+            const bool written = QTest::qWaitFor([&] { return QFileInfo(copy).size() > 0; }, 15000);
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            if (asked)
+                return QStringLiteral("a file name was asked");
+            if (!written)
+                return QStringLiteral("nothing written");
+            return bytesOf(copy).contains(kMono.toLatin1()) && projectNow() == copy
+                ? QString()
+                : QStringLiteral("project \"%1\"").arg(projectNow());
+        });
+    add("device list toolbar: Start Batch Acquisition", "three cameras open, stopped", "every camera grabs",
+        [](Walk& walk) {
+            const QString why = clickListButton(walk, "VeskBatchStartGrabbing");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor(
+                       [&] { return grabbing(walk.colour) && grabbing(walk.mono) && grabbing(walk.thermal); },
+                       8000)
+                ? QString()
+                : QStringLiteral("grabbing: colour %1, mono %2, thermal %3")
+                      .arg(grabbing(walk.colour))
+                      .arg(grabbing(walk.mono))
+                      .arg(grabbing(walk.thermal));
+        });
+    add("device list toolbar: Disconnect Camera, then Connect Camera", "VKTH0005 selected, grabbing",
+        "closed with the connect look and acquisition disabled, then open again", [](Walk& walk) {
+            if (!selectRow(walk, kThermal, walk.thermal))
+                return QStringLiteral("the row did not become current");
+            QString why = clickListButton(walk, "VeskConnect");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !connected(walk.thermal); }, 8000))
+                return QStringLiteral("still connected");
+            CustomPushButton* connect = listButton(walk, "VeskConnect");
+            CustomPushButton* acquire = listButton(walk, "VeskGrabbing");
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return connect->toolTip() == QStringLiteral("Connect Camera  F1")
+                            && !acquire->isEnabled();
+                    },
+                    3000))
+                return QStringLiteral("closed: connect \"%1\", acquisition enabled %2")
+                    .arg(connect->toolTip())
+                    .arg(acquire->isEnabled());
+            QTest::qWait(150);
+            why = clickListButton(walk, "VeskConnect");
+            if (!why.isEmpty())
+                return why;
+            return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
+                ? QString()
+                : QStringLiteral("not open again");
+        });
+    add("hot key F1 (Connect)", "VKTH0005 current and open", "the camera closes, and opens again",
+        [](Walk& walk) {
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            if (COMMONINTERFACE::currentCameraID() != walk.thermal
+                && !selectRow(walk, kThermal, walk.thermal))
+                return QStringLiteral("current camera %1").arg(COMMONINTERFACE::currentCameraID());
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus");
+            hotKey(walk, kF1, 0);
+            if (!QTest::qWaitFor([&] { return !connected(walk.thermal); }, 8000))
+                return QStringLiteral("still connected");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            QTest::qWait(300);
+            if (!walk.keys->focus(walk.w))
+                return QStringLiteral("no focus after the close");
+            hotKey(walk, kF1, 0);
+            return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
+                ? QString()
+                : QStringLiteral("not open again");
         });
 
     // The exit question refused: everything runs on.
@@ -2007,6 +2443,167 @@ unsigned listedAddress(QDevListWidget* list, long id)
     return device.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 
+void typeInto(QWidget* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Chooses the entry of the row's context menu and, once the modal dialog of
+// that class is up, hands it to act, which closes it. False when the entry
+// was not offered enabled, the dialog never came up or did not go.
+template <class Dialog>
+bool inDialogFromRow(QTreeWidget* tree, const QString& row, const QString& entry,
+    const std::function<void(Dialog*)>& act, QStringList* offered)
+{
+    bool acted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (acted || !dialog || !dialog->isVisible())
+            return;
+        acted = true;
+        // Out of the poll: the dialog's own loop runs the clicks.
+        QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
+    });
+    poll.start(50);
+    if (!chooseForRow(tree, row, entry, offered))
+        return false;
+    return QTest::qWaitFor([&] { return acted && !QApplication::activeModalWidget(); }, 8000);
+}
+
+// What the transport dialogs and the multicast dialog showed and what the
+// SDK then held for the mono camera's connection.
+struct Transport {
+    bool opened = false;
+    QStringList offered;
+    bool gvcpDone = false, gvcpAgain = false;
+    int retriesShown = -1, timeoutShown = -1, retriesAgain = -1, timeoutAgain = -1;
+    bool gvspDone = false, gvspAgain = false;
+    int streamShown = -1, streamAgain = -1;
+    bool multicastDone = false, multicastAgain = false;
+    bool switchWasOff = false, switchAgain = false;
+    QString addressAgain, portAgain;
+    _STRUCT_MULTICAST_ stored;
+    VESKSIM_TRANSPORT_SETTINGS sdk {};
+    int sdkStatus = -1;
+};
+
+// Opens the mono camera from its row (not grabbing) and changes, each in
+// its dialog from the row's context menu, the GVCP resend count and
+// time-out, the GVSP time-out and its multicast group; every dialog is then
+// opened again to see what it reads back.
+void changeTransportValues(QVeskMainWindow* w, Transport* t)
+{
+    long mono = -1;
+    QTreeWidget* tree = listedCamera(w, kMono, &mono);
+    if (!tree || !doubleClickRow(tree, kMono))
+        return;
+    t->opened = QTest::qWaitFor(
+        [&] { return connected(mono) && rowShowsOpen(tree, kMono) && !QApplication::activeModalWidget(); },
+        15000);
+    if (!t->opened)
+        return;
+    QTest::qWait(300);
+    t->gvcpDone = inDialogFromRow<VeskGVCPSetDlg>(
+        tree, kMono, QStringLiteral("GVCP Settings"),
+        [t](VeskGVCPSetDlg* d) {
+            t->retriesShown = d->spinBox(0)->value();
+            t->timeoutShown = d->spinBox(1)->value();
+            typeInto(d->spinBox(0), QStringLiteral("7"));
+            typeInto(d->spinBox(1), QStringLiteral("1200"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvcpAgain = inDialogFromRow<VeskGVCPSetDlg>(
+        tree, kMono, QStringLiteral("GVCP Settings"),
+        [t](VeskGVCPSetDlg* d) {
+            t->retriesAgain = d->spinBox(0)->value();
+            t->timeoutAgain = d->spinBox(1)->value();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvspDone = inDialogFromRow<VeskGVSPSetDlg>(
+        tree, kMono, QStringLiteral("GVSP Settings"),
+        [t](VeskGVSPSetDlg* d) {
+            t->streamShown = d->spinBox(0)->value();
+            typeInto(d->spinBox(0), QStringLiteral("2500"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->gvspAgain = inDialogFromRow<VeskGVSPSetDlg>(
+        tree, kMono, QStringLiteral("GVSP Settings"),
+        [t](VeskGVSPSetDlg* d) {
+            t->streamAgain = d->spinBox(0)->value();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    // An open camera keeps its role: only the switch, the group and the
+    // port are the user's.
+    t->multicastDone = inDialogFromRow<QMulitcastSettingDlg>(
+        tree, kMono, QStringLiteral("Multicast Settings"),
+        [t](QMulitcastSettingDlg* d) {
+            t->switchWasOff = d->enableSwitch()->isVisible() && !d->enableSwitch()->isChecked();
+            d->enableSwitch()->click();
+            typeInto(d->addressEdit(), QStringLiteral("239.192.7.9"));
+            typeInto(d->portEdit(), QStringLiteral("6000"));
+            QTest::mouseClick(d->cButton(0), Qt::LeftButton);
+        },
+        &t->offered);
+    t->multicastAgain = inDialogFromRow<QMulitcastSettingDlg>(
+        tree, kMono, QStringLiteral("Multicast Settings"),
+        [t](QMulitcastSettingDlg* d) {
+            t->switchAgain = d->enableSwitch()->isChecked();
+            t->addressAgain = d->addressEdit()->text();
+            t->portAgain = d->portEdit()->text();
+            QTest::mouseClick(d->cButton(1), Qt::LeftButton);
+        },
+        &t->offered);
+    t->stored = deviceList(w)->GetMulticastInfo(mono);
+    t->sdkStatus = VeskSim_GetTransportSettings(kMono.toLatin1().constData(), &t->sdk);
+}
+
+// The action-command tool from the Tool menu with its keys typed and a
+// group mask that only the colour camera's group matches: the send reaches
+// the stand-in's cameras alone, and only the colour camera answers.
+struct ActionSend {
+    bool shown = false, sent = false;
+    QString maskShown;
+    VESKSIM_ACTION_RECORD last {};
+    QStringList acks;
+};
+
+void sendActionCommand(QVeskMainWindow* w, ActionSend* a)
+{
+    if (!chooseMenuEntry(w, QStringLiteral("ToolsMenu"), QStringLiteral("ToolActionCommandAction")))
+        return;
+    VeskActionCommandWidget* tool = nullptr;
+    a->shown = QTest::qWaitFor(
+        [&] {
+            tool = w->findChild<VeskActionCommandWidget*>();
+            return tool && tool->isVisible();
+        },
+        5000);
+    if (!a->shown)
+        return;
+    typeInto(tool->keyEdit(VeskActionCommandWidget::DeviceKey), QStringLiteral("0x12345678"));
+    typeInto(tool->keyEdit(VeskActionCommandWidget::GroupKey), QStringLiteral("1"));
+    // Decimal, turned into hexadecimal when the entry is finished.
+    typeInto(tool->keyEdit(VeskActionCommandWidget::GroupMask), QStringLiteral("2"));
+    QTest::keyClick(tool->keyEdit(VeskActionCommandWidget::GroupMask), Qt::Key_Return);
+    a->maskShown = tool->keyEdit(VeskActionCommandWidget::GroupMask)->text();
+    VeskSim_ClearActionLog();
+    QTest::mouseClick(tool->cButton(0), Qt::LeftButton);
+    a->sent = QTest::qWaitFor([] { return VeskSim_ActionLogCount() >= 1; }, 3000);
+    if (a->sent)
+        VeskSim_ActionLogEntry(VeskSim_ActionLogCount() - 1, &a->last);
+    QTest::qWaitFor([&] { return tool->acknowledgementList()->count() > 0; }, 2000);
+    for (int i = 0; i < tool->acknowledgementList()->count(); ++i)
+        a->acks << tool->acknowledgementList()->item(i)->text();
+    QTest::mouseClick(tool->cButton(1), Qt::LeftButton);
+}
+
 } // namespace
 
 // The device tools as a user reaches them from the device list of a fresh
@@ -2014,7 +2611,10 @@ unsigned listedAddress(QDevListWidget* list, long id)
 // camera (the free-address test answered here, so that no ping leaves the
 // machine) and listed at the new address by the next enumeration, then the
 // firmware of the frame grabber's CoaXPress camera updated with its progress
-// shown. Multicast, GVCP, GVSP and the action command are the walk's rows;
+// shown. Between the two, the open mono camera's GVCP and GVSP settings and
+// multicast group changed in their dialogs (held by the SDK, read back when
+// the dialogs open again), and an action command typed and sent from the
+// Tool menu to the stand-in's cameras, which put nothing on any network.
 // Camera Link (baud rate) has no group in the device list.
 TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
 {
@@ -2048,6 +2648,8 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
         bool progress = false, fwGone = false;
         VESKSIM_CXP_INFO cxpInfo {};
     } seen;
+    Transport transport;
+    ActionSend action;
     bool exitAsked = false;
     const int code = runProgram(
         [&](QVeskMainWindow* w) {
@@ -2088,6 +2690,9 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
                     return seen.after == VeskInterface::strIP2IntIP(newAddress);
                 },
                 15000);
+
+            changeTransportValues(w, &transport);
+            sendActionCommand(w, &action);
 
             // Firmware: the grabber's port opened lists its camera, which
             // is closed again before its update.
@@ -2156,6 +2761,49 @@ TEST(ClientEveryEntry, DeviceToolsFromTheDeviceList)
     // No Camera Link group: the baud-rate entry is never offered for a
     // GigE camera.
     EXPECT_FALSE(seen.offered.contains(QStringLiteral("Baud Rate Settings"))) << offered;
+
+    // The SDK-held settings of the open mono camera: what each dialog took
+    // is what the SDK holds and what the dialog reads when opened again.
+    const std::string transportOffered = transport.offered.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(transport.opened);
+    EXPECT_TRUE(transport.gvcpDone) << transportOffered;
+    EXPECT_EQ(transport.retriesShown, 3);
+    EXPECT_EQ(transport.timeoutShown, 500);
+    EXPECT_TRUE(transport.gvcpAgain);
+    EXPECT_EQ(transport.retriesAgain, 7);
+    EXPECT_EQ(transport.timeoutAgain, 1200);
+    EXPECT_TRUE(transport.gvspDone) << transportOffered;
+    EXPECT_EQ(transport.streamShown, 300);
+    EXPECT_TRUE(transport.gvspAgain);
+    EXPECT_EQ(transport.streamAgain, 2500);
+    EXPECT_TRUE(transport.multicastDone) << transportOffered;
+    EXPECT_TRUE(transport.switchWasOff);
+    EXPECT_TRUE(transport.multicastAgain);
+    EXPECT_TRUE(transport.switchAgain);
+    EXPECT_EQ(transport.addressAgain, QStringLiteral("239.192.7.9"));
+    EXPECT_EQ(transport.portAgain, QStringLiteral("6000"));
+    EXPECT_EQ(transport.stored.nRole, 0);
+    EXPECT_TRUE(transport.stored.bEnable);
+    EXPECT_EQ(transport.stored.nGroupAddress, 0xEFC00709u);
+    EXPECT_EQ(transport.stored.nPort, 6000u);
+    ASSERT_EQ(transport.sdkStatus, 0);
+    EXPECT_EQ(transport.sdk.nGvcpRetries, 7u);
+    EXPECT_EQ(transport.sdk.nGvcpTimeout, 1200u);
+    EXPECT_EQ(transport.sdk.nGvspTimeout, 2500u);
+    EXPECT_EQ(transport.sdk.nTransmissionType, unsigned(VESK_TRANSTYPE_MULTICAST));
+    EXPECT_EQ(transport.sdk.nDestIp, 0xEFC00709u);
+    EXPECT_EQ(transport.sdk.nDestPort, 6000u);
+
+    // The action command as typed; only the colour camera's group matches
+    // the mask, and it answers from the address it was given above.
+    ASSERT_TRUE(action.shown);
+    EXPECT_EQ(action.maskShown, QStringLiteral("0x2"));
+    ASSERT_TRUE(action.sent);
+    EXPECT_EQ(action.last.nDeviceKey, 0x12345678u);
+    EXPECT_EQ(action.last.nGroupKey, 1u);
+    EXPECT_EQ(action.last.nGroupMask, 2u);
+    EXPECT_EQ(action.last.nStatus, 0);
+    EXPECT_EQ(action.acks, QStringList { QStringLiteral("[192.168.10.77] Status:OK") });
 
     ASSERT_TRUE(seen.portOpen);
     ASSERT_TRUE(seen.cameraClosed);
