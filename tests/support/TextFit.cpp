@@ -330,8 +330,12 @@ private:
         opt.currentIcon = combo->itemIcon(combo->currentIndex());
         opt.iconSize = combo->iconSize();
         opt.subControls = QStyle::SC_All;
-        const QRect room
+        QRect room
             = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        // The skin's own combo box draws its text itself, from 8 pixels in to
+        // 2 pixels short of the edit field's width, clipped there.
+        if (combo->inherits("CustomComboBox") && combo->styleSheet().isEmpty())
+            room = QRect(QPoint(8, room.top()), QPoint(room.width() - 2, room.bottom()));
         QSize need = textSize(QFontMetrics(combo->font()), text);
         if (!opt.currentIcon.isNull())
             need.rwidth() += opt.iconSize.width() + 4;
