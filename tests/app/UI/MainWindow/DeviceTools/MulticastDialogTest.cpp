@@ -320,6 +320,9 @@ TEST_F(Multicast, WidthsFollowTheLanguage)
         EXPECT_EQ(dialog.height(), 257);
         EXPECT_GE(dialog.width(), 390);
     }
+    // The suite holds the skin already: a second hold left in place would
+    // stand over every skin the later tests of this program load.
+    SkinFiles::unload("Default");
 }
 
 // A build that fails at any step leaves the window to Release, which
