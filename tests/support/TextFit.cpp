@@ -678,6 +678,11 @@ QStringList lowContrast(QWidget* root, double minimum)
         if (room.isEmpty())
             continue;
         room.translate(button->mapTo(root, QPoint(0, 0)));
+        // Outside the picture the button is not drawn: a page taller than
+        // its window lays buttons out past the window's edge.
+        room &= picture.rect();
+        if (room.isEmpty())
+            continue;
         const double contrast = textContrast(picture, room);
         if (contrast < minimum)
             found << QStringLiteral("%1 %2 '%3' contrast %4 below %5")

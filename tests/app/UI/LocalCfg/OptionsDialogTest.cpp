@@ -397,6 +397,7 @@ TEST_P(OptionsScreens, TheDialogOnEachPage)
             QCoreApplication::processEvents();
             EXPECT_EQ(TextFit::overflows(dialog.stack()->currentWidget()), QStringList())
                 << page << " " << skin;
+            EXPECT_EQ(TextFit::lowContrast(&dialog), QStringList()) << page << " " << skin;
             // The page list too, with the page's entry drawn as chosen.
             EXPECT_EQ(TextFit::overflows(dialog.pageList()), QStringList()) << page << " " << skin;
             EXPECT_TRUE(dialog.grab().save(

@@ -445,6 +445,7 @@ TEST_P(MulticastPictures, TheDialogFits)
             EXPECT_TRUE(dialog.portHint()->isVisible());
         }
         TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::lowContrast(&dialog).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
             << s.name << " " << skin << " " << language;
         // The rows shown have room of their own, inside the window's content
