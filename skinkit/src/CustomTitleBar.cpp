@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "skinkit/ChangeSkinEvent.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomLabel.h"
 #include "skinkit/CustomLineWidget.h"
@@ -575,7 +576,17 @@ void CustomTitleBar::paintEvent(QPaintEvent* event)
 
 void CustomTitleBar::customEvent(QEvent* event)
 {
+    const bool newSkin = event && event->type() == ChangeSkinEvent::EventType;
     cCustomEvent(event);
+    // The caption holds the bar's colour and font as plain values from the
+    // last lay-out: without a new one it keeps the old skin's colour, which
+    // may not read on the new skin's bar.
+    if (newSkin && d) {
+        d->m_bLayoutDirty = !isVisible();
+        if (!d->m_bLayoutDirty)
+            buildLayout();
+        updateGeometry();
+    }
 }
 
 void CustomTitleBar::mousePressEvent(QMouseEvent* event)

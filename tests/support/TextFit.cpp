@@ -5,7 +5,9 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -72,9 +74,15 @@ QString plainOf(const QString& text)
     return text;
 }
 
+// Whether tooltips excuse cut texts in the check under way; the check runs
+// on the GUI thread, one at a time.
+bool g_tipsExcuse = true;
+
 // A text cut on purpose is fine when its tooltip gives the whole of it.
 bool tipHoldsWhole(const QString& tip, const QString& text)
 {
+    if (!g_tipsExcuse)
+        return false;
     const QString whole = plainOf(text).simplified();
     return !whole.isEmpty() && plainOf(tip).simplified().contains(whole);
 }
@@ -322,8 +330,12 @@ private:
         opt.currentIcon = combo->itemIcon(combo->currentIndex());
         opt.iconSize = combo->iconSize();
         opt.subControls = QStyle::SC_All;
-        const QRect room
+        QRect room
             = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        // The skin's own combo box draws its text itself, from 8 pixels in to
+        // 2 pixels short of the edit field's width, clipped there.
+        if (combo->inherits("CustomComboBox") && combo->styleSheet().isEmpty())
+            room = QRect(QPoint(8, room.top()), QPoint(room.width() - 2, room.bottom()));
         QSize need = textSize(QFontMetrics(combo->font()), text);
         if (!opt.currentIcon.isNull())
             need.rwidth() += opt.iconSize.width() + 4;
@@ -587,13 +599,108 @@ private:
     QStringList m_found;
 };
 
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrastOf(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text drawn in `room` of `picture` against the face
+// around it; 0 when nothing is drawn there.
+double textContrast(const QImage& picture, const QRect& room)
+{
+    const QRect r = room & picture.rect();
+    if (r.isEmpty())
+        return 0;
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        best = std::max(best, contrastOf(face, it.key()));
+    return best;
+}
+
 } // namespace
 
-QStringList overflows(QWidget* root)
+QStringList lowContrast(QWidget* root, double minimum)
+{
+    QStringList found;
+    if (!root)
+        return found;
+    // The window as it is drawn: a button's face may be its parent's.
+    const QImage picture = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QAbstractButton*> buttons = root->findChildren<QAbstractButton*>();
+    if (auto* self = qobject_cast<QAbstractButton*>(root))
+        buttons.prepend(self);
+    for (QAbstractButton* button : qAsConst(buttons)) {
+        const QString text = withoutMnemonics(button->text());
+        if (text.trimmed().isEmpty() || (button != root && !button->isVisibleTo(root)))
+            continue;
+        bool ownWindow = false;
+        for (const QWidget* p = button; p && p != root; p = p->parentWidget())
+            ownWindow = ownWindow || p->isWindow();
+        if (ownWindow)
+            continue;
+        if (auto* tool = qobject_cast<QToolButton*>(button))
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
+        // A check box's text stands beside its box; a button's anywhere on
+        // its face, within the frame.
+        QRect room = button->rect().adjusted(3, 3, -3, -3);
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            room = button->style()->subElementRect(qobject_cast<QCheckBox*>(button)
+                    ? QStyle::SE_CheckBoxContents
+                    : QStyle::SE_RadioButtonContents,
+                &opt, button);
+        }
+        room &= visibleRect(button);
+        if (room.isEmpty())
+            continue;
+        room.translate(button->mapTo(root, QPoint(0, 0)));
+        // Outside the picture the button is not drawn: a page taller than
+        // its window lays buttons out past the window's edge.
+        room &= picture.rect();
+        if (room.isEmpty())
+            continue;
+        const double contrast = textContrast(picture, room);
+        if (contrast < minimum)
+            found << QStringLiteral("%1 %2 '%3' contrast %4 below %5")
+                         .arg(QLatin1String(button->metaObject()->className()), button->objectName(), text)
+                         .arg(contrast, 0, 'f', 2)
+                         .arg(minimum, 0, 'f', 2);
+    }
+    return found;
+}
+
+QStringList overflows(QWidget* root, Tips tips)
 {
     if (!root)
         return {};
-    return Finder(root).run();
+    g_tipsExcuse = tips == Tips::Excuse;
+    const QStringList found = Finder(root).run();
+    g_tipsExcuse = true;
+    return found;
 }
 
 } // namespace TextFit

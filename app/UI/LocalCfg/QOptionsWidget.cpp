@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -74,9 +75,9 @@ QOptionsWidget::QOptionsWidget(enumOptionStackTab tab, QWidget* parent)
     }
     InitWidget(tab);
     if (VeskCfgPageLook::englishLayout())
-        setFixedSize(790, 500);
+        setFixedSize(790 + m_nListExtra, 500);
     else
-        setFixedSize(640, 470);
+        setFixedSize(640 + m_nListExtra, 470);
 }
 
 QOptionsWidget::~QOptionsWidget()
@@ -118,7 +119,19 @@ bool QOptionsWidget::InitCtrl()
     if (!InitOptionsList())
         return false;
     const bool english = VeskCfgPageLook::englishLayout();
-    m_pList->setFixedWidth(english ? 180 : 160);
+    // The list and the dialog grow by what the widest entry needs beyond the
+    // list's width where the skin's font is wider than the one the widths
+    // were made for; the pages keep their room.
+    const int listWidth = english ? 180 : 160;
+    m_pList->ensurePolished();
+    const QFontMetrics metrics(m_pList->font());
+    int widest = 0;
+    for (QListWidgetItem* item : m_pItems)
+        widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    m_nListExtra = std::max(0, widest + kEntryChrome - listWidth);
+    for (QListWidgetItem* item : m_pItems)
+        item->setData(Qt::SizeHintRole, QSize(156 + m_nListExtra, 40));
+    m_pList->setFixedWidth(listWidth + m_nListExtra);
     m_pList->setContentsMargins(23, 10, 0, 0);
     cSetEnableButtonBar(true);
     return true;

@@ -65,6 +65,11 @@ private:
 
     CustomListWidget* m_pList = nullptr;
     QListWidgetItem* m_pItems[6] = {};
+    // Width the page list has grown by for its widest entry.
+    int m_nListExtra = 0;
+    // Room in the list beside an entry's text: the frame, the entries'
+    // padding, the view's focus margins and the chosen entry's own indent.
+    static constexpr int kEntryChrome = 26;
     QGeneralCfgWidget* m_pGeneral = nullptr;
     QRecordingCfg* m_pRecording = nullptr;
     QNetworkCfg* m_pNetwork = nullptr;

@@ -336,6 +336,20 @@ bool QRecordingCfg::layOut(bool en)
         };
         const int name = w(138, 130);
         const int box = w(260, 200);
+        // An index box takes the width its longest entry needs where the
+        // skin's font is wider than the one the widths were made for, and
+        // the prefix edit beside it gives that room up, so that the row
+        // keeps its length.
+        const auto indexWidth = [&](CustomComboBox* index) {
+            index->ensurePolished();
+            return std::max(w(120, 80), index->sizeHint().width());
+        };
+        const auto prefixWidth = [&](int index) {
+            const int base = w(260, 110);
+            return std::max(base / 2, base - (index - w(120, 80)));
+        };
+        const int videoIndex = indexWidth(m_pVideoIndex);
+        const int imageIndex = indexWidth(m_pImageIndex);
         m_pLayout->addWidget(m_pDirectoryTitle);
         m_pLayout->addSpacing(4);
         row({ { m_pSavingPathName, name }, { m_pFolder, w(393, 200) } });
@@ -350,8 +364,8 @@ bool QRecordingCfg::layOut(bool en)
         row({ { nullptr, name }, { m_pVideoQuality, box } });
         row({ { m_pPlaybackName, name }, { m_pOriginalRate, w(168, 130) }, { m_pCustomRate, 0 } });
         row({ { nullptr, name }, { m_pCustomSpeed, 0 }, { m_pFpsName, 0 } });
-        row({ { m_pVideoNamingName, name }, { m_pVideoPrefix, w(260, 110) }, { m_pVideoPlus, 10 },
-            { m_pVideoIndex, w(120, 80) } });
+        row({ { m_pVideoNamingName, name }, { m_pVideoPrefix, prefixWidth(videoIndex) }, { m_pVideoPlus, 10 },
+            { m_pVideoIndex, videoIndex } });
         m_pLayout->addSpacing(6);
         row({ { nullptr, name }, { m_pVideoExample, 0 } });
         m_pLayout->addSpacing(14);
@@ -360,8 +374,8 @@ bool QRecordingCfg::layOut(bool en)
         row({ { m_pImageFormatName, name }, { m_pImageFormat, box } });
         row({ { m_pImageQualityName, name }, { m_pImageQualityType, box } });
         row({ { nullptr, name }, { m_pImageQuality, box } });
-        row({ { m_pFileNamingName, name }, { m_pImagePrefix, w(260, 110) }, { m_pImagePlus, 10 },
-            { m_pImageIndex, w(120, 80) } });
+        row({ { m_pFileNamingName, name }, { m_pImagePrefix, prefixWidth(imageIndex) }, { m_pImagePlus, 10 },
+            { m_pImageIndex, imageIndex } });
         m_pLayout->addSpacing(6);
         row({ { nullptr, name }, { m_pImageExample, 0 } });
         m_pLayout->addSpacing(14);

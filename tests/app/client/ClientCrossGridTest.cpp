@@ -150,7 +150,7 @@ TEST(ClientCrossGrid, CrossLineAndGridAsAUserMeetsThem)
             seen.pictures << name;
     };
     const auto fit = [&](QWidget* widget, const QString& what, const char* skin) {
-        for (const QString& c : TextFit::overflows(widget))
+        for (const QString& c : TextFit::overflows(widget) + TextFit::lowContrast(widget))
             seen.cut << QStringLiteral("%1, %2: %3").arg(what, QLatin1String(skin), c);
     };
     // The view as drawn with its still frame, the overlay's own picture laid

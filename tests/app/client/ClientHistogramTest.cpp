@@ -141,6 +141,7 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
         QStringList pictures;
         QStringList blankPictures;
         QStringList cut;
+        QStringList unreadable;
     } seen;
     bool exitAsked = false;
 
@@ -162,6 +163,8 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
             seen.blankPictures << name;
         for (const QString& c : TextFit::overflows(widget))
             seen.cut << QStringLiteral("%1, %2: %3").arg(what, QLatin1String(skin), c);
+        for (const QString& c : TextFit::lowContrast(widget))
+            seen.unreadable << QStringLiteral("%1, %2: %3").arg(what, QLatin1String(skin), c);
     };
     const auto inEachSkin = [&](QVeskMainWindow* w, QWidget* widget, const QString& what) {
         for (const auto& skin : kSkins) {
@@ -381,6 +384,7 @@ TEST(ClientHistogram, TheHistogramToolAsAUserMeetsIt)
     EXPECT_EQ(seen.pictures.size(), 9);
     EXPECT_TRUE(seen.blankPictures.isEmpty()) << seen.blankPictures.join("\n").toStdString();
     EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
+    EXPECT_TRUE(seen.unreadable.isEmpty()) << seen.unreadable.join("\n").toStdString();
     EXPECT_TRUE(exitAsked);
 }
 

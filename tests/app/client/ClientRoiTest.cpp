@@ -177,7 +177,7 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
                 QTest::qWait(400);
                 seen.pictures += panel->grab().save(
                     folder + QStringLiteral("/roi_rows_%1.png").arg(QLatin1String(skin.name)));
-                for (const QString& o : TextFit::overflows(panel))
+                for (const QString& o : TextFit::overflows(panel) + TextFit::lowContrast(panel))
                     seen.overflows << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), o);
             }
         }

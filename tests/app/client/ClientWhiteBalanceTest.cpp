@@ -20,6 +20,7 @@
 #include "VeskStartup.h"
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomPushButton.h>
 #include <skinkit/CustomSpinBox.h>
@@ -169,6 +170,19 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
                         continue;
                     for (const QString& o : TextFit::overflows(checked))
                         seen.overflows << QStringLiteral("%1 %2: %3").arg(QLatin1String(state), skin.name, o);
+                    for (const QString& o : TextFit::lowContrast(checked))
+                        seen.overflows << QStringLiteral("%1 %2: %3").arg(QLatin1String(state), skin.name, o);
+                }
+                // The bottom bar takes the skin shown, not the one the
+                // dialog opened in.
+                if (auto* bar = dialog->findChild<QWidget*>(QStringLiteral("VeskAWBWidget_Bottom"))) {
+                    const QColor want = Custom::getDataBaseColor(
+                        QStringLiteral("DB_COLOR_CommonColor_Widget_Bottom_Background"))
+                                            .color();
+                    const QColor got = bar->grab().toImage().pixelColor(bar->width() / 4, bar->height() / 2);
+                    if (got.rgb() != want.rgb())
+                        seen.overflows << QStringLiteral("%1 %2: bottom bar %3, the skin's is %4")
+                                              .arg(QLatin1String(state), skin.name, got.name(), want.name());
                 }
             }
         };

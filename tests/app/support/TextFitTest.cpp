@@ -3,6 +3,7 @@
 
 #include "TextFit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -251,5 +252,79 @@ TEST(TextFit, ReportGivesNeedAndRoom)
             .arg(need)
             .arg(QFontMetrics(label->font()).height()));
 }
+
+} // namespace
+
+namespace {
+
+// A read-only field that shows the start of its text and the whole in its
+// tooltip: a cut the default check lets pass, the strict one does not.
+TEST(TextFit, AStrictCheckDoesNotTakeATooltipForTheWholeText)
+{
+    QWidget host;
+    host.resize(300, 100);
+    auto* field = new QLineEdit(QStringLiteral("LineA-Top (VKGM0001)"), &host);
+    field->setReadOnly(true);
+    field->setToolTip(field->text());
+    field->setGeometry(0, 0, advance(*field, field->text()) / 2, 30);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    // Focused, the field scrolls its text with the cursor; only its resting
+    // state has to show it.
+    field->clearFocus();
+    EXPECT_TRUE(TextFit::overflows(&host).isEmpty());
+    const QStringList strict = TextFit::overflows(&host, TextFit::Tips::Ignore);
+    ASSERT_EQ(strict.size(), 1) << strict.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(strict.first().startsWith(QLatin1String("QLineEdit  'LineA-Top (VKGM0001)' needs")));
+    // The default check is back to excusing it afterwards.
+    EXPECT_TRUE(TextFit::overflows(&host).isEmpty());
+}
+
+struct ContrastCase {
+    const char* name;
+    const char* sheet;
+    bool checkBox;
+    bool reported;
+};
+
+const ContrastCase kContrastCases[] = {
+    { "WhiteOnBlue", "background:#1f5fbf;color:#ffffff;border:none", false, false },
+    { "DarkOnBlue", "background:#1f5fbf;color:#1f2328;border:none", false, true },
+    { "DarkOnWhite", "background:#ffffff;color:#1f2328;border:none", false, false },
+    { "GreyOnGrey", "background:#e8ebef;color:#c9ced4;border:none", false, true },
+    { "CheckBoxDarkOnLight", "background:#f6f7f9;color:#1f2328", true, false },
+    { "CheckBoxDarkOnDark", "background:#15171a;color:#23272d", true, true },
+};
+
+class TextContrastCases : public ::testing::TestWithParam<ContrastCase> { };
+
+TEST_P(TextContrastCases, ReportsTheButtonsWhoseTextDoesNotStandOut)
+{
+    const ContrastCase& c = GetParam();
+    QWidget host;
+    host.resize(300, 100);
+    QAbstractButton* button = nullptr;
+    if (c.checkBox)
+        button = new QCheckBox(QStringLiteral("Logarithmic Scale"), &host);
+    else
+        button = new QPushButton(QStringLiteral("Restore X"), &host);
+    button->setStyleSheet(QLatin1String(c.sheet));
+    button->setGeometry(10, 10, 200, 32);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QStringList found = TextFit::lowContrast(&host);
+    if (!c.reported) {
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found.first().contains(QLatin1String("contrast"))) << found.first().toStdString();
+    // A button that is not shown is not looked at.
+    button->hide();
+    EXPECT_TRUE(TextFit::lowContrast(&host).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TextContrastCases, ::testing::ValuesIn(kContrastCases),
+    [](const ::testing::TestParamInfo<ContrastCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -30,6 +30,8 @@
 #include <QListWidgetItem>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -182,7 +184,7 @@ bool VeskActionCommandWidget::CreatCtrls()
         m_pScheduled = new CustomCheckBox(m_pCentral, CustomCheckBox::GraySwitch);
         m_pBenchmark = new CustomSelectWidget(m_pCentral);
         m_pBenchmark->setReadOnly(true);
-        m_pBenchmark->setFixedSize(180, 32);
+        m_pBenchmark->setFixedSize(kControlWidth, 32);
         m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/Vesk/btn/link_normal.png"), Custom::Normal);
         m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/Vesk/btn/link_hover.png"), Custom::Hover);
         m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/Vesk/btn/link_click.png"), Custom::Pressed);
@@ -326,8 +328,29 @@ int VeskActionCommandWidget::contentWidth() const
         label->ensurePolished();
         labels = std::max(labels, label->sizeHint().width());
     }
+    const int controls = std::max(kControlWidth, m_pBenchmark ? m_pBenchmark->width() : 0);
     const int base = Custom::language() == Custom::En_us ? 420 : 370;
-    return std::max(base, 20 + 8 + labels + 22 + 180 + 20);
+    return std::max(base, 20 + 8 + labels + 22 + controls + 20);
+}
+
+int VeskActionCommandWidget::benchmarkWidthFor(const QString& text) const
+{
+    if (!m_pBenchmark)
+        return kControlWidth;
+    // The field's frame, its padding and the select button take the same
+    // room whatever its width; the text gets the rest.
+    m_pBenchmark->ensurePolished();
+    QStyleOptionFrame opt;
+    opt.initFrom(m_pBenchmark);
+    opt.lineWidth = m_pBenchmark->hasFrame()
+        ? m_pBenchmark->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, m_pBenchmark)
+        : 0;
+    const QRect room = m_pBenchmark->style()->subElementRect(QStyle::SE_LineEditContents, &opt, m_pBenchmark);
+    const QMargins margins = m_pBenchmark->textMargins();
+    // A line edit keeps two pixels clear on each side of its text.
+    const int chrome = m_pBenchmark->width() - room.width() + margins.left() + margins.right() + 4;
+    const int need = QFontMetrics(m_pBenchmark->font()).horizontalAdvance(text) + chrome + 1;
+    return std::clamp(need, kControlWidth, kBenchmarkMaxWidth);
 }
 
 void VeskActionCommandWidget::updateWidth()
@@ -495,10 +518,14 @@ void VeskActionCommandWidget::bindBenchmarkCamera(const _LUMO_STRUCT_DEVICE_INFO
     m_bBenchmarkBound = true;
     const QString text = cameraText(device);
     if (m_pBenchmark) {
+        // Wide enough for a usual name and serial; a longer one shows its
+        // start, with the whole in the tooltip.
+        m_pBenchmark->setFixedWidth(benchmarkWidthFor(text));
         m_pBenchmark->setText(text);
         // The start of the name shows, not its end.
         m_pBenchmark->setCursorPosition(0);
         m_pBenchmark->setToolTip(text);
+        updateWidth();
     }
 }
 

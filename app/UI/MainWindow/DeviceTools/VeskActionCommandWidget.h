@@ -112,6 +112,12 @@ private:
     void RefreshWidgetInfo();
     void updateWidth();
     int contentWidth() const;
+    // Width of the benchmark field that shows `text` whole, between the
+    // controls' width and the widest the window grows for it.
+    int benchmarkWidthFor(const QString& text) const;
+
+    static constexpr int kControlWidth = 180;
+    static constexpr int kBenchmarkMaxWidth = 320;
     // One issue with its message or acknowledgement lines.
     void issue(_VESK_ACTION_CMD_INFO_T& command);
     // A failure message, with the send timer held while it is open.

@@ -325,6 +325,7 @@ TEST_P(PageScreens, TheFourPages)
             page->resize(size.width(), std::max(size.height(), page->sizeHint().height()));
             page->show();
             QCoreApplication::processEvents();
+            EXPECT_EQ(TextFit::lowContrast(page.get()).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_EQ(TextFit::overflows(page.get()), QStringList()) << p.name << " " << skin;
             EXPECT_TRUE(page->grab().save(dir
                 + QStringLiteral("/%1_%2_%3.png").arg(QLatin1String(p.name), QLatin1String(skin), language)));

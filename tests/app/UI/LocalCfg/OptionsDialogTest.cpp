@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 void PrintTo(const QString& text, std::ostream* os)
@@ -136,8 +138,16 @@ TEST_F(Options, OpensOnThePageAskedForAndSizesByLanguage)
              Size { "eng", { 640, 470 }, 160 } }) {
         VeskInterface::setLanguage(QString::fromLatin1(s.language));
         QOptionsWidget dialog(OptionTab_General, nullptr);
-        EXPECT_EQ(dialog.size(), s.dialog) << s.language;
-        EXPECT_EQ(dialog.pageList()->width(), s.list) << s.language;
+        // The language's sizes, the list and the dialog wider by as much as
+        // the widest entry needs in this font; the pages keep their width.
+        const QFontMetrics metrics(dialog.pageList()->font());
+        int widest = 0;
+        for (int row = 0; row < dialog.pageList()->count(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(dialog.pageList()->item(row)->text()));
+        const int extra = std::max(0, widest + 26 - s.list);
+        EXPECT_EQ(dialog.size(), s.dialog + QSize(extra, 0)) << s.language;
+        EXPECT_EQ(dialog.pageList()->width(), s.list + extra) << s.language;
+        EXPECT_EQ(dialog.width() - dialog.pageList()->width(), s.dialog.width() - s.list) << s.language;
     }
 }
 
@@ -387,6 +397,9 @@ TEST_P(OptionsScreens, TheDialogOnEachPage)
             QCoreApplication::processEvents();
             EXPECT_EQ(TextFit::overflows(dialog.stack()->currentWidget()), QStringList())
                 << page << " " << skin;
+            EXPECT_EQ(TextFit::lowContrast(&dialog), QStringList()) << page << " " << skin;
+            // The page list too, with the page's entry drawn as chosen.
+            EXPECT_EQ(TextFit::overflows(dialog.pageList()), QStringList()) << page << " " << skin;
             EXPECT_TRUE(dialog.grab().save(
                 dir + QStringLiteral("/options_%1_%2_%3.png").arg(page).arg(QLatin1String(skin), language)));
         }

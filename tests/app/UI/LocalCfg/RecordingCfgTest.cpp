@@ -500,6 +500,7 @@ TEST_P(RecordingScreens, ThePageInEachCaptureModeAndWithRaw)
             page.resize(width, page.sizeHint().height());
             page.show();
             QCoreApplication::processEvents();
+            EXPECT_EQ(TextFit::lowContrast(&page).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_EQ(TextFit::overflows(&page), QStringList()) << state << " " << skin;
             EXPECT_TRUE(page.grab().save(dir
                 + QStringLiteral("/recording_%1_%2_%3.png")

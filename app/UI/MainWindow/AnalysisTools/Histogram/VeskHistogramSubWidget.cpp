@@ -8,6 +8,8 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
 #include <QApplication>
@@ -141,7 +143,29 @@ void VeskHistogramSubWidget::onPlotDataIn(QVector<double> const& vecX, QVector<d
     }
     m_pPlot->setAxisAutoScale(QwtPlot::xBottom, true);
     m_pPlot->setAxisAutoScale(QwtPlot::yLeft, true);
+    fitXLabels();
     m_pPlot->replot();
+}
+
+// The plot is small: at the full plot's count of steps the X labels run into
+// each other, and the wider the numbers of a range, the fewer fit.
+void VeskHistogramSubWidget::fitXLabels()
+{
+    const QwtScaleDraw* draw = m_pPlot->axisScaleDraw(QwtPlot::xBottom);
+    const QFont font = m_pPlot->axisWidget(QwtPlot::xBottom)->font();
+    for (int steps = kMaxXSteps; steps > 1; --steps) {
+        m_pPlot->setAxisMaxMajor(QwtPlot::xBottom, steps);
+        m_pPlot->updateAxes();
+        const QList<double> ticks = m_pPlot->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+        bool apart = true;
+        for (int i = 1; i < ticks.size() && apart; ++i)
+            apart = draw->boundingLabelRect(font, ticks.at(i - 1)).right() + kLabelGap
+                < draw->boundingLabelRect(font, ticks.at(i)).left();
+        if (apart)
+            return;
+    }
+    m_pPlot->setAxisMaxMajor(QwtPlot::xBottom, 1);
+    m_pPlot->updateAxes();
 }
 
 void VeskHistogramSubWidget::onMousePressEvent(QMouseEvent* event)

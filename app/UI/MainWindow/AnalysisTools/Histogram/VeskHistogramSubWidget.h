@@ -26,6 +26,9 @@ public:
 
     static constexpr int kWidth = 215;
     static constexpr int kHeight = 136;
+    // Most steps on the X axis, and the least room between two of its labels.
+    static constexpr int kMaxXSteps = 5;
+    static constexpr int kLabelGap = 6;
 
 signals:
     void sigShow(bool const& bShow);
@@ -47,6 +50,7 @@ private:
     // The view's origin in global coordinates and the preview's inclusive
     // edges within the view; false without a preview.
     bool previewEdges(QPoint& origin, QRect& preview) const;
+    void fitXLabels();
 
     QRenderWidget* const m_pView;
     SubHistogramPlot* m_pPlot = nullptr;

@@ -273,10 +273,12 @@ bool VeskHistogramWidget::InitUI()
     m_pExportBtn->setObjectName(QStringLiteral("VeskHistogramWidget_Export"));
     m_pRestoreBtn->cSetUserData(QStringLiteral("3"));
     m_pExportBtn->cSetUserData(QStringLiteral("2"));
+    // Both sit on the skin's button colour; the labels' text colour would not
+    // read on it in the light skin.
     for (CustomPushButton* button : { m_pRestoreBtn, m_pExportBtn }) {
         button->setFixedSize(90, 32);
         button->cSetFontSize(14);
-        button->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Font_Little_Black"));
+        button->cSetFontColor(QStringLiteral("DB_COLOR_Custom_Button_Font"));
     }
     m_pExportBtn->cSetBackgroundColor(
         QStringLiteral("DB_COLOR_CommonColor_PushButton_Background_Default"), Custom::Normal);

@@ -12,6 +12,7 @@
 #include <QTaskManager.h>
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomLabel.h>
 #include <skinkit/CustomPushButton.h>
@@ -106,11 +107,13 @@ bool VeskAWBWidget::initUI()
     for (QPreviewWidget* preview : { m_pBeforePreview, m_pAfterPreview })
         preview->setFixedSize(486, 380);
 
-    // The tool row's push buttons share the skin's button colours.
+    // The tool row's push buttons share the skin's button colours, their
+    // text too: the window's text colour does not read on the light skin's
+    // blue buttons.
     auto styleToolButton = [](CustomPushButton* button) {
         button->setFixedSize(84, 26);
         button->cSetFontSize(13);
-        button->cSetFontColor(QStringLiteral("DB_COLOR_CommonColor_Font_Little_Black"));
+        button->cSetFontColor(QStringLiteral("DB_COLOR_Custom_Button_Font"));
         button->cSetBackgroundColor(
             QStringLiteral("DB_COLOR_CommonColor_PushButton_Background_Default"), Custom::Normal);
         button->cSetBackgroundColor(
@@ -178,13 +181,8 @@ bool VeskAWBWidget::initUI()
     bottom->setObjectName(QStringLiteral("VeskAWBWidget_Bottom"));
     bottom->setFixedHeight(34);
     bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(
-        QStringLiteral("#VeskAWBWidget_Bottom{background-color:%1;border-top:1px solid %2}")
-            .arg(Custom::color2String(
-                     Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_Widget_Bottom_Background"))
-                         .color()),
-                Custom::color2String(
-                    Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_Widget_Border")).color())));
+    m_pBottomBar = bottom;
+    applySkin();
     for (ButtonId id : { ApplyBtn, CancelBtn }) {
         CustomPushButton* button = makeButton(id, bottom);
         button->setMinimumSize(74, 24);
@@ -751,6 +749,27 @@ void VeskAWBWidget::showEvent(QShowEvent* event)
         m_pNotice->raise();
     if (m_nWaitCount > 0 && m_pTimer)
         m_pTimer->start(kTickMs);
+}
+
+// The bar's style sheet holds plain colours: a new skin needs a new one.
+void VeskAWBWidget::applySkin()
+{
+    if (!m_pBottomBar)
+        return;
+    m_pBottomBar->setStyleSheet(
+        QStringLiteral("#VeskAWBWidget_Bottom{background-color:%1;border-top:1px solid %2}")
+            .arg(Custom::color2String(
+                     Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_Widget_Bottom_Background"))
+                         .color()),
+                Custom::color2String(
+                    Custom::getDataBaseColor(QStringLiteral("DB_COLOR_CommonColor_Widget_Border")).color())));
+}
+
+void VeskAWBWidget::customEvent(QEvent* event)
+{
+    if (event && event->type() == ChangeSkinEvent::EventType)
+        applySkin();
+    CustomMainWindow::customEvent(event);
 }
 
 void VeskAWBWidget::changeEvent(QEvent* event)

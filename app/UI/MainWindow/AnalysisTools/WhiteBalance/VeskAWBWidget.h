@@ -72,6 +72,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     friend struct VeskAWBWidgetTestHook;
@@ -82,6 +83,7 @@ private:
     bool initNotice();
     bool initCovers();
     void updateText();
+    void applySkin();
     void updateBtnEnabled(const bool& enabled);
     int capture();
     // The "Before" or "After" manager, made on first use for the frame in
@@ -115,6 +117,7 @@ private:
     CustomLabel* m_pRecommendLabel = nullptr;
     CustomLabel* m_pChannelLabels[3] = {};
     CustomLabel* m_pHintLabel = nullptr;
+    QWidget* m_pBottomBar = nullptr;
     CustomLabel* m_pBadges[2] = {};
     CustomLabel* m_pValueLabels[2] = {};
     CustomMainWindow* m_pNotice = nullptr;

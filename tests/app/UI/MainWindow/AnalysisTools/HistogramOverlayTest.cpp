@@ -20,6 +20,8 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
 #include <QApplication>
@@ -272,6 +274,58 @@ void report(QWidget* w, const QString& name)
 }
 
 } // namespace
+
+// The labels of each axis drawn where the plot puts them, in the plot's
+// coordinates.
+QVector<QRect> axisLabels(QwtPlot* plot, int axis)
+{
+    QVector<QRect> rects;
+    const QwtScaleDraw* draw = plot->axisScaleDraw(axis);
+    const QFont font = plot->axisWidget(axis)->font();
+    const QPoint offset = plot->axisWidget(axis)->mapTo(plot, QPoint(0, 0));
+    for (double value : plot->axisScaleDiv(axis).ticks(QwtScaleDiv::MajorTick))
+        rects << draw->boundingLabelRect(font, value).translated(offset);
+    return rects;
+}
+
+// The overlay's labels stand apart and inside the small plot for the ranges
+// a camera gives: 8-bit, 12- and 16-bit histograms and a part of a range
+// after a zoom.
+TEST_F(Overlay, AxisLabelsStandApart)
+{
+    m_overlay->onHistogramShow(false);
+    SubHistogramPlot* plot = m_overlay->plot();
+    const struct {
+        const char* name;
+        int lower, upper;
+        double peak;
+    } cases[] = {
+        { "8-bit", 0, 255, 3500 },
+        { "a zoomed part", 40, 200, 3500 },
+        { "12-bit", 0, 4095, 120000 },
+        { "16-bit", 0, 65535, 2500000 },
+    };
+    for (const auto& c : cases) {
+        QVector<double> x, y;
+        for (int i = c.lower; i <= c.upper; i += std::max(1, (c.upper - c.lower) / 256)) {
+            x.append(i);
+            y.append(c.peak
+                * std::exp(-std::pow((i - (c.lower + c.upper) / 2.0) / (c.upper - c.lower + 1) * 4, 2)));
+        }
+        m_overlay->onPlotDataIn(x, y, { c.lower, c.upper }, 1, true, true);
+        QApplication::processEvents();
+        for (int axis : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
+            const QVector<QRect> labels = axisLabels(plot, axis);
+            EXPECT_GE(labels.size(), 2) << c.name << " axis " << axis;
+            for (const QRect& label : labels)
+                EXPECT_TRUE(plot->rect().contains(label))
+                    << c.name << " axis " << axis << ": a label stands out of the plot";
+            for (int i = 1; i < labels.size(); ++i)
+                EXPECT_FALSE(labels[i - 1].intersects(labels[i]))
+                    << c.name << " axis " << axis << ": labels " << i - 1 << " and " << i << " meet";
+        }
+    }
+}
 
 TEST_F(Overlay, Pictures)
 {

@@ -476,7 +476,8 @@ TEST_F(ActionCommandWindow, TheListKeepsTheLast50Lines)
         window.InsertAcknowListItems(lines);
         ASSERT_EQ(window.acknowledgementList()->count(), 50) << burst.second;
         for (int row = 0; row < 50; ++row)
-            EXPECT_EQ(window.acknowledgementList()->item(row)->text(), QStringLiteral("line %1").arg(n - 49 + row))
+            EXPECT_EQ(
+                window.acknowledgementList()->item(row)->text(), QStringLiteral("line %1").arg(n - 49 + row))
                 << burst.second << " row " << row;
     }
 }
@@ -631,9 +632,13 @@ TEST_P(ActionCommandPictures, TheWindowAndTheChooserFit)
     CameraTaskFixture::resetSdk();
     const QString dir = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
+    // The window has the room to show its short entries whole: a tooltip
+    // does not excuse a cut one there.
     const auto save = [&](QWidget* w, const char* name) {
         TestWait::pumpFor(30);
-        EXPECT_EQ(TextFit::overflows(w).join(QLatin1Char('\n')).toStdString(), "") << name << " " << skin;
+        EXPECT_EQ(TextFit::overflows(w, TextFit::Tips::Ignore).join(QLatin1Char('\n')).toStdString(), "")
+            << name << " " << skin;
+        EXPECT_EQ(TextFit::lowContrast(w).join(QLatin1Char('\n')).toStdString(), "") << name << " " << skin;
         EXPECT_TRUE(
             w->grab().save(dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(name), QLatin1String(skin))));
     };

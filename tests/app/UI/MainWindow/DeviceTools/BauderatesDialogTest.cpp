@@ -294,6 +294,7 @@ TEST_P(BaudPictures, TheDialogFits)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.rateBox()->count(), 5);
     TestWait::pumpFor(30);
+    EXPECT_EQ(TextFit::lowContrast(&dialog).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
         << skin << " " << language;
     EXPECT_TRUE(dialog.grab().save(

@@ -426,6 +426,7 @@ TEST_P(FirmwareDialogPictures, BothDialogsInBothModesFit)
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::lowContrast(&dialog).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
             << mode << " " << skin;
         EXPECT_TRUE(dialog.grab().save(
@@ -439,6 +440,7 @@ TEST_P(FirmwareDialogPictures, BothDialogsInBothModesFit)
         TestWait::pumpFor(30);
         EXPECT_EQ(progress.height(), 120);
         EXPECT_EQ(progress.cTitleBar()->cTitleControls(), CustomTitleBar::TitleControls());
+        EXPECT_EQ(TextFit::lowContrast(&progress).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(&progress).join(QLatin1Char('\n')).toStdString(), "")
             << mode << " " << skin;
         EXPECT_TRUE(progress.grab().save(dir

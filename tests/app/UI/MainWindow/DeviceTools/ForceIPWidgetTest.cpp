@@ -567,6 +567,7 @@ TEST_P(ForceIPWidgetPictures, EachIndicatorStateFits)
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(stateOf(dialog.indicator(row)), st.states[row]) << st.name << " row " << row;
         TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::lowContrast(&dialog).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
             << st.name << " " << skin;
         EXPECT_TRUE(dialog.grab().save(

@@ -320,6 +320,9 @@ TEST_F(Multicast, WidthsFollowTheLanguage)
         EXPECT_EQ(dialog.height(), 257);
         EXPECT_GE(dialog.width(), 390);
     }
+    // The suite holds the skin already: a second hold left in place would
+    // stand over every skin the later tests of this program load.
+    SkinFiles::unload("Default");
 }
 
 // A build that fails at any step leaves the window to Release, which
@@ -442,6 +445,7 @@ TEST_P(MulticastPictures, TheDialogFits)
             EXPECT_TRUE(dialog.portHint()->isVisible());
         }
         TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::lowContrast(&dialog).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(&dialog).join(QLatin1Char('\n')).toStdString(), "")
             << s.name << " " << skin << " " << language;
         // The rows shown have room of their own, inside the window's content

@@ -438,6 +438,7 @@ TEST_P(TransportPictures, TheDialogsFit)
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         TestWait::pumpFor(30);
+        EXPECT_EQ(TextFit::lowContrast(dialog.get()).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(TextFit::overflows(dialog.get()).join(QLatin1Char('\n')).toStdString(), "")
             << names[which] << " " << skin << " " << language;
         // Each row keeps its height, the rows apart and above the OK button.

@@ -138,7 +138,7 @@ TEST(CentralScreens, TheWindowWithOneGrabbingCameraInEachSkin)
                     ->grabWindow(0, 0, 0, 1366, 768)
                     .save(folder + QStringLiteral("/central_about_%1.png").arg(QLatin1String(skin.name)));
                 if (QWidget* box = QApplication::activeModalWidget()) {
-                    const QStringList cut = TextFit::overflows(box);
+                    const QStringList cut = TextFit::overflows(box) + TextFit::lowContrast(box);
                     EXPECT_TRUE(cut.isEmpty()) << "About:\n" << qPrintable(cut.join(QLatin1Char('\n')));
                     box->close();
                 }
