@@ -314,7 +314,12 @@ TEST_F(ScreeningTool, AFailedOrForeignSaveKeepsTheLastImageAndTheFramesScale)
         int saves = 0;
         ASSERT_TRUE(runTool(kThermal, [&](TestTemperatureWidget* tool) {
             QTest::qWaitFor([&] { return tool->currentImage().size() == QSize(640, 512); }, 5000);
+            g_saves = 0;
             TestTemperatureWidget::SetSaveFrameFunction(c.save);
+            // A pass may have taken the old save just before the switch; the
+            // second call is a pass that started after it, so whatever the
+            // first one showed is on screen by then.
+            QTest::qWaitFor([&] { return g_saves >= 2; }, 3000);
             QTest::qWait(100);
             before = tool->currentImage();
             g_saves = 0;
