@@ -142,7 +142,13 @@ bool QRenderWidget::InitCtrl()
     if (m_pRecordingTip) {
         // The engine draws the image into a window of its own: the overlay
         // needs one too to lie above it, without making the preview and the
-        // views around it native.
+        // views around it native. That window cannot be translucent: X gives
+        // a translucent child a deeper visual than the main window's, into
+        // which the main window's backing store cannot be put, so the
+        // overlay would never be drawn and show stale pixels instead. Nothing
+        // could be blended through it anyway, the engine's drawing being a
+        // window of its own.
+        m_pRecordingTip->setAttribute(Qt::WA_TranslucentBackground, false);
         m_pRecordingTip->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
         m_pRecordingTip->setAttribute(Qt::WA_NativeWindow, true);
         m_pRecordingTip->hide();
