@@ -1,6 +1,7 @@
 #include "VeskCrossHelperWidget.h"
 
 #include "CrossHelperConfig.h"
+#include "OverlayShape.h"
 #include "VeskCrossHelperWidgetEditor.h"
 
 #include <COMMONINTERFACE.h>
@@ -19,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +194,7 @@ void VeskCrossHelperWidget::updateCrossHelper()
             : QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1));
         m_pEditor->updateData(bounds);
     }
+    updateShape();
     update();
 }
 
@@ -269,6 +273,7 @@ void VeskCrossHelperWidget::setCursorPosition(const QPoint& globalPos)
         if (m_nHover != HoverNone) {
             m_nHover = HoverNone;
             setCursors(Qt::ArrowCursor);
+            updateShape();
             update();
         }
         return;
@@ -279,6 +284,7 @@ void VeskCrossHelperWidget::setCursorPosition(const QPoint& globalPos)
         return;
     }
     m_nHover = hover;
+    updateShape();
     if (!m_pConfig->GetCrossIsLocked()) {
         update();
         if (hover == HoverHorizontal) {
@@ -362,6 +368,7 @@ void VeskCrossHelperWidget::onContextActionClicked(QAction* action)
     case ActLock:
         m_pConfig->SetCrossLocked(!m_pConfig->GetCrossIsLocked());
         m_nHover = HoverNone;
+        updateShape();
         update();
         break;
     case ActCentre:
@@ -486,6 +493,49 @@ QRect VeskCrossHelperWidget::tipRect(const QPoint& cross, int w, int h)
     if (top < y)
         top = std::max(std::max(y - 28, 0) - kTipHeight, 0);
     return QRect(left, top, kTipWidth, kTipHeight);
+}
+
+QRegion VeskCrossHelperWidget::drawnRegion() const
+{
+    if (!m_pConfig || m_ptCross.x() < 0 || m_ptCross.y() < 0)
+        return QRegion();
+    const int x = m_ptCross.x();
+    const int y = m_ptCross.y();
+    const int t = m_nThickness;
+    const int W = width();
+    const int H = height();
+    // The thin lines: the pixels either side of the antialiased pen, which
+    // is also where the pointer takes them.
+    QRegion region(QRect(0, y - 1, W, 3));
+    region += QRect(x - 1, 0, 3, H);
+    // The centre: the circle with its pen, and the bands in which the
+    // pointer takes the centre (these hold the thick line ends).
+    const int r = 6 + t / 2 + 1;
+    region += QRect(x - r, y - r, 2 * r + 1, 2 * r + 1);
+    region += QRect(std::max(x - t / 2 - 28, 0), y - t / 2 - 5, t + 56, t + 10);
+    region += QRect(x - t / 2 - 5, std::max(y - t / 2 - 28, 0), t + 10, t + 56);
+    if (!m_pConfig->GetCrossIsLocked() && m_nHover == HoverCentre)
+        region += tipRect(m_ptCross, W, H);
+    return region & rect();
+}
+
+void VeskCrossHelperWidget::updateShape()
+{
+    if (isHidden())
+        return;
+    OverlayShape::apply(this, drawnRegion());
+}
+
+void VeskCrossHelperWidget::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    updateShape();
+}
+
+void VeskCrossHelperWidget::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    updateShape();
 }
 
 void VeskCrossHelperWidget::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 class CrossHelperConfig;
 class CustomMenu;
@@ -80,6 +81,10 @@ public:
     int thickness() const { return m_nThickness; }
     // The tip box for a cross point in an overlay of w x h.
     static QRect tipRect(const QPoint& cross, int w, int h);
+    // What the overlay draws, with the margins where the pointer takes the
+    // lines and the centre: the region its window is cut to where no
+    // compositor blends it.
+    QRegion drawnRegion() const;
 
 signals:
     void SigHideCross();
@@ -98,8 +103,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void updateShape();
     void adjustCoor();
     int hoverAt(const QPoint& local) const;
     void setCursors(Qt::CursorShape shape);

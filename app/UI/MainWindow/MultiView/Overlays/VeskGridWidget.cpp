@@ -1,5 +1,6 @@
 #include "VeskGridWidget.h"
 
+#include "OverlayShape.h"
 #include "VeskGridWidgetEditor.h"
 
 #include <COMMONINTERFACE.h>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -47,6 +49,7 @@ void VeskGridWidget::updateGrid()
             ? stored
             : Custom::getDataBaseColor(QStringLiteral("CommonColor_RenderGrid")).color();
     }
+    updateShape();
     update();
 }
 
@@ -59,6 +62,30 @@ void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, con
         painter.drawLine(QPoint(x, 0), QPoint(x, h - 1));
     for (int y = g; y <= h - 1; y += g)
         painter.drawLine(QPoint(0, y), QPoint(w - 1, y));
+}
+
+QRegion VeskGridWidget::gridRegion(int w, int h, int spacing)
+{
+    const int g = std::max(1, spacing);
+    QRegion region;
+    for (int x = g; x <= w - 1; x += g)
+        region += QRect(x - 1, 0, 3, h);
+    for (int y = g; y <= h - 1; y += g)
+        region += QRect(0, y - 1, w, 3);
+    return region & QRect(0, 0, w, h);
+}
+
+void VeskGridWidget::updateShape()
+{
+    if (isHidden())
+        return;
+    OverlayShape::apply(this, gridRegion(width(), height(), m_nSpacing));
+}
+
+void VeskGridWidget::resizeEvent(QResizeEvent* event)
+{
+    CustomMainWindow::resizeEvent(event);
+    updateShape();
 }
 
 void VeskGridWidget::paintEvent(QPaintEvent*)

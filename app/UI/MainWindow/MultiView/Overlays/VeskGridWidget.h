@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRegion>
 
 class VeskGridWidgetEditor;
 
@@ -28,6 +29,9 @@ public:
     // Draws the lines of an overlay of w x h: x = g, 2g, ... up to w - 1 and
     // y = g, 2g, ... up to h - 1, none at 0.
     static void paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color);
+    // The pixels those lines cover (either side of the antialiased pen): the
+    // region the overlay's window is cut to where no compositor blends it.
+    static QRegion gridRegion(int w, int h, int spacing);
 
 public slots:
     void updateGrid();
@@ -36,8 +40,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateShape();
+
     int m_nSpacing = 30;
     QColor m_color { Qt::red };
     QPointer<VeskGridWidgetEditor> m_pEditor;

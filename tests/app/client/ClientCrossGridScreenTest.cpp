@@ -1,0 +1,230 @@
+// The cross line and the grid as the X server shows them over the live image
+// when no compositing manager runs (this test's own server runs none): in this
+// process, the program's own start-up, VKGC0002 opened from the device list
+// and started from its view's toolbar, the cross line and then the grid
+// switched on from the toolbar. Read back from the screen, the view must
+// still show the camera's image away from the lines, and the lines' own
+// colours on them. A picture of the screen with both on is written for
+// looking at.
+#include "COMMONINTERFACE.h"
+#include "ClientProgram.h"
+#include "QPreviewWidget.h"
+#include "QRenderWidget.h"
+#include "QVeskMainWindow.h"
+#include "VeskCrossHelperWidget.h"
+#include "VeskGridWidget.h"
+#include "VeskStartup.h"
+
+#include "TempDataRoot.h"
+
+#include <basekit/VeskFunction.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace ClientProgram;
+
+namespace {
+
+char g_programName[] = "Tarvo";
+const QString kColour = QStringLiteral("VKGC0002");
+
+QImage screenAt(const QRect& globalRect)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, globalRect.x(), globalRect.y(), globalRect.width(), globalRect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The overlay's colour bits as a server without compositor shows them: its
+// own picture laid over black.
+QImage colourBits(QWidget* overlay)
+{
+    QImage image(overlay->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, overlay->grab().toImage());
+    return image;
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+bool dark(QRgb c)
+{
+    return qRed(c) + qGreen(c) + qBlue(c) < 24;
+}
+
+// What one reading of an overlay on the screen found: the share of the
+// points away from the lines that are not black (against the same share
+// before the overlay came up), and the share of the points on the lines that
+// show the overlay's colour bits.
+struct Reading {
+    QString what;
+    bool shown = false;
+    int awayPoints = 0;
+    double imageBefore = 0;
+    double imageAfter = 0;
+    int linePoints = 0;
+    double onLines = 0;
+};
+
+Reading readOverlay(const QString& what, QWidget* overlay, const QImage& before,
+    const std::function<bool(const QPoint&)>& away, const QList<QPoint>& onLines)
+{
+    Reading r;
+    r.what = what;
+    r.shown = overlay->isVisible();
+    if (!r.shown)
+        return r;
+    // The screen catches up with the overlay's paints and the engine's
+    // frames; the reading is taken once it holds, or at the end of the wait.
+    (void)QTest::qWaitFor(
+        [&] {
+            const QImage shown = screenAt(overlay->geometry());
+            const QImage bits = colourBits(overlay);
+            int awayCount = 0, litBefore = 0, litAfter = 0;
+            for (int y = 4; y < overlay->height() - 4; y += 7)
+                for (int x = 4; x < overlay->width() - 4; x += 7) {
+                    if (!away(QPoint(x, y)))
+                        continue;
+                    ++awayCount;
+                    litBefore += dark(before.pixel(x, y)) ? 0 : 1;
+                    litAfter += dark(shown.pixel(x, y)) ? 0 : 1;
+                }
+            int same = 0;
+            for (const QPoint& p : onLines)
+                same += near(shown.pixel(p), bits.pixel(p), 24) ? 1 : 0;
+            r.awayPoints = awayCount;
+            r.imageBefore = awayCount ? double(litBefore) / awayCount : 0;
+            r.imageAfter = awayCount ? double(litAfter) / awayCount : 0;
+            r.linePoints = int(onLines.size());
+            r.onLines = onLines.isEmpty() ? 0 : double(same) / double(onLines.size());
+            return r.imageAfter >= 0.9 * r.imageBefore && r.onLines >= 0.9;
+        },
+        5000);
+    return r;
+}
+
+} // namespace
+
+TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
+{
+    bool opened = false, exitAsked = false;
+    QList<Reading> readings;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        opened = tree && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id); }, 10000)
+            && QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(id) != nullptr; }, 5000)
+            && clickViewButton(id, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        auto* view = qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+        VeskCrossHelperWidget* cross = view ? view->crossHelperWidget() : nullptr;
+        VeskGridWidget* grid = view ? view->gridWidget() : nullptr;
+        if (!opened || !cross || !grid) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        QPreviewWidget* preview = view->previewWidget();
+        QTest::qWait(300);
+
+        // ---- the cross line ----
+        const QRect previewArea(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+        QImage before = screenAt(previewArea);
+        if (clickViewButton(id, "VeskCrossHelper")
+            && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000)) {
+            // The cross lies over the preview in window coordinates.
+            before = before.copy(QRect(cross->geometry().topLeft() - previewArea.topLeft(), cross->size()));
+            const QPoint c = cross->crossPoint();
+            const QRect tip = VeskCrossHelperWidget::tipRect(c, cross->width(), cross->height());
+            const auto away = [&](const QPoint& p) {
+                return std::abs(p.x() - c.x()) > 40 && std::abs(p.y() - c.y()) > 40 && !tip.contains(p);
+            };
+            QList<QPoint> onLines;
+            for (int d : { 12, 20, 60, 120 }) {
+                for (const QPoint& p : { QPoint(c.x(), c.y() + d), QPoint(c.x(), c.y() - d),
+                         QPoint(c.x() + d, c.y()), QPoint(c.x() - d, c.y()) })
+                    if (cross->rect().contains(p))
+                        onLines << p;
+            }
+            readings << readOverlay(QStringLiteral("cross line"), cross, before, away, onLines);
+        } else {
+            readings << Reading { QStringLiteral("cross line") };
+        }
+
+        // ---- the grid, with the cross line still on ----
+        before = screenAt(previewArea);
+        if (clickViewButton(id, "VeskGrid") && QTest::qWaitFor([&] { return grid->isVisible(); }, 3000)) {
+            const int g = grid->spacing();
+            const QPoint crossAt
+                = cross->geometry().topLeft() - grid->geometry().topLeft() + cross->crossPoint();
+            const auto offCross = [&](const QPoint& p) {
+                return std::abs(p.x() - crossAt.x()) > 40 && std::abs(p.y() - crossAt.y()) > 40;
+            };
+            const auto away = [&](const QPoint& p) {
+                const int dx = p.x() % g, dy = p.y() % g;
+                return dx > 3 && dx < g - 3 && dy > 3 && dy < g - 3 && offCross(p);
+            };
+            QList<QPoint> onLines;
+            for (int k = 1; k * g < grid->width() - 1 && k * g < grid->height() - 1; ++k)
+                for (const QPoint& p : { QPoint(k * g, k * g + g / 2), QPoint(k * g + g / 2, k * g) })
+                    if (offCross(p) && grid->rect().contains(p))
+                        onLines << p;
+            readings << readOverlay(QStringLiteral("grid"), grid, before, away, onLines);
+            screenAt(QGuiApplication::primaryScreen()->geometry())
+                .save(folder + QStringLiteral("/cross_and_grid_on_screen.png"));
+        } else {
+            readings << Reading { QStringLiteral("grid") };
+        }
+        clickViewButton(id, "VeskGrid");
+        clickViewButton(id, "VeskCrossHelper");
+        QTest::qWait(200);
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(opened) << "VKGC0002 opened and grabbing";
+    ASSERT_EQ(readings.size(), 2);
+    for (const Reading& r : readings) {
+        SCOPED_TRACE(r.what.toStdString());
+        ASSERT_TRUE(r.shown) << "its toolbar button shows the overlay";
+        EXPECT_GT(r.awayPoints, 100);
+        EXPECT_GE(r.imageBefore, 0.5) << "the camera's image fills the view before";
+        EXPECT_GE(r.imageAfter, 0.9 * r.imageBefore) << "the image still shows away from the lines";
+        EXPECT_GT(r.linePoints, 4);
+        EXPECT_GE(r.onLines, 0.9) << "the lines show in their own colours";
+    }
+    EXPECT_TRUE(exitAsked);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
