@@ -59,6 +59,10 @@ public:
     // The pointer moved to at, then the left button pressed and released.
     void click(const QPoint& at);
     void doubleClick(const QPoint& at);
+    // The left button pressed where the pointer stands, and released: a
+    // drag is a press, pointer moves and a release.
+    void pressLeft() { button(true); }
+    void releaseLeft() { button(false); }
     // A key pressed and released; false when no key code gives that symbol.
     bool pressKey(xcb_keysym_t sym);
     // The key code of the connection's keyboard that gives the symbol, 0

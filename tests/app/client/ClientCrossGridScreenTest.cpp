@@ -5,9 +5,13 @@
 // switched on from the toolbar. Read back from the screen, the view must
 // still show the camera's image away from the lines, and the lines' own
 // colours on them. A picture of the screen with both on is written for
-// looking at.
+// looking at. The cross is then dragged by its centre with the server's own
+// pointer, in window and in image coordinates: the window's cut keeps the
+// centre taking the pointer.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "CrossHelperConfig.h"
+#include "OverlayShape.h"
 #include "QPreviewWidget.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
@@ -16,6 +20,7 @@
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
+#include "XcbDesktop.h"
 
 #include <basekit/VeskFunction.h>
 
@@ -76,6 +81,7 @@ bool dark(QRgb c)
 struct Reading {
     QString what;
     bool shown = false;
+    bool cut = false;
     int awayPoints = 0;
     double imageBefore = 0;
     double imageAfter = 0;
@@ -83,12 +89,13 @@ struct Reading {
     double onLines = 0;
 };
 
-Reading readOverlay(const QString& what, QWidget* overlay, const QImage& before,
+Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, const QImage& before,
     const std::function<bool(const QPoint&)>& away, const QList<QPoint>& onLines)
 {
     Reading r;
     r.what = what;
     r.shown = overlay->isVisible();
+    r.cut = !overlay->mask().isEmpty();
     if (!r.shown)
         return r;
     // The screen catches up with the overlay's paints and the engine's
@@ -114,18 +121,50 @@ Reading readOverlay(const QString& what, QWidget* overlay, const QImage& before,
             r.imageAfter = awayCount ? double(litAfter) / awayCount : 0;
             r.linePoints = int(onLines.size());
             r.onLines = onLines.isEmpty() ? 0 : double(same) / double(onLines.size());
-            return r.imageAfter >= 0.9 * r.imageBefore && r.onLines >= 0.9;
+            return r.imageAfter >= 0.9 * r.imageBefore && (compositor || r.onLines >= 0.9);
         },
         5000);
     return r;
+}
+
+struct Drag {
+    QString what;
+    bool started = false;
+    QPoint moved { 0, 0 };
+    bool released = false;
+};
+
+// Drags the cross by its centre with the X server's pointer and button, in
+// steps, and tells how far the cross point went in overlay pixels.
+Drag dragCentre(XcbDesktop& x, VeskCrossHelperWidget* cross, const QString& what, const QPoint& by)
+{
+    Drag d;
+    d.what = what;
+    const QPoint start = cross->crossPoint();
+    const QPoint from = cross->mapToGlobal(start);
+    x.movePointer(from);
+    x.pressLeft();
+    d.started = QTest::qWaitFor([&] { return cross->isDragging(); }, 3000);
+    for (int step = 1; step <= 4 && d.started; ++step) {
+        const QPoint to = by * step / 4;
+        x.movePointer(from + to);
+        (void)QTest::qWaitFor(
+            [&] { return (cross->crossPoint() - start - to).manhattanLength() <= 4; }, 2000);
+    }
+    x.releaseLeft();
+    d.released = QTest::qWaitFor([&] { return !cross->isDragging(); }, 3000);
+    d.moved = cross->crossPoint() - start;
+    return d;
 }
 
 } // namespace
 
 TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
 {
-    bool opened = false, exitAsked = false;
+    bool opened = false, exitAsked = false, compositor = true;
     QList<Reading> readings;
+    QList<Drag> drags;
+    const QPoint by(40, 24);
     const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);
 
@@ -148,6 +187,7 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
             return;
         }
         QPreviewWidget* preview = view->previewWidget();
+        compositor = OverlayShape::compositorRunning();
         QTest::qWait(300);
 
         // ---- the cross line ----
@@ -169,7 +209,7 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
                     if (cross->rect().contains(p))
                         onLines << p;
             }
-            readings << readOverlay(QStringLiteral("cross line"), cross, before, away, onLines);
+            readings << readOverlay(QStringLiteral("cross line"), cross, compositor, before, away, onLines);
         } else {
             readings << Reading { QStringLiteral("cross line") };
         }
@@ -192,13 +232,26 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
                 for (const QPoint& p : { QPoint(k * g, k * g + g / 2), QPoint(k * g + g / 2, k * g) })
                     if (offCross(p) && grid->rect().contains(p))
                         onLines << p;
-            readings << readOverlay(QStringLiteral("grid"), grid, before, away, onLines);
+            readings << readOverlay(QStringLiteral("grid"), grid, compositor, before, away, onLines);
             screenAt(QGuiApplication::primaryScreen()->geometry())
                 .save(folder + QStringLiteral("/cross_and_grid_on_screen.png"));
         } else {
             readings << Reading { QStringLiteral("grid") };
         }
         clickViewButton(id, "VeskGrid");
+        (void)QTest::qWaitFor([&] { return !grid->isVisible(); }, 3000);
+
+        // ---- the cross dragged by its centre ----
+        XcbDesktop x;
+        if (cross->isVisible() && x.isConnected() && x.hasXTest()) {
+            drags << dragCentre(x, cross, QStringLiteral("window coordinates"), by);
+            clickViewButton(id, "VeskCrossHelper");
+            (void)QTest::qWaitFor([&] { return !cross->isVisible(); }, 3000);
+            cross->config()->SetCrossIsImageCoor(true);
+            if (clickViewButton(id, "VeskCrossHelper")
+                && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000) && cross->GetCrossIsImageCoor())
+                drags << dragCentre(x, cross, QStringLiteral("image coordinates"), by);
+        }
         clickViewButton(id, "VeskCrossHelper");
         QTest::qWait(200);
         quitFromTitleBar(w, &exitAsked);
@@ -214,11 +267,22 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
     for (const Reading& r : readings) {
         SCOPED_TRACE(r.what.toStdString());
         ASSERT_TRUE(r.shown) << "its toolbar button shows the overlay";
+        EXPECT_EQ(r.cut, !compositor) << "cut to its lines only where no compositor blends it";
         EXPECT_GT(r.awayPoints, 100);
         EXPECT_GE(r.imageBefore, 0.5) << "the camera's image fills the view before";
         EXPECT_GE(r.imageAfter, 0.9 * r.imageBefore) << "the image still shows away from the lines";
         EXPECT_GT(r.linePoints, 4);
-        EXPECT_GE(r.onLines, 0.9) << "the lines show in their own colours";
+        // A compositor blends the lines' translucent edges over the image;
+        // without one the screen shows their colour bits as painted.
+        if (!compositor)
+            EXPECT_GE(r.onLines, 0.9) << "the lines show in their own colours";
+    }
+    ASSERT_EQ(drags.size(), 2) << "the server's pointer reached both crosses";
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.what.toStdString());
+        EXPECT_TRUE(d.started) << "a press on the centre takes the cross";
+        EXPECT_TRUE(d.released);
+        EXPECT_LE((d.moved - by).manhattanLength(), 4) << d.moved.x() << "," << d.moved.y();
     }
     EXPECT_TRUE(exitAsked);
 }
