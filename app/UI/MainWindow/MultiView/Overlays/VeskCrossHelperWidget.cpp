@@ -508,10 +508,13 @@ QRegion VeskCrossHelperWidget::drawnRegion() const
     // is also where the pointer takes them.
     QRegion region(QRect(0, y - 1, W, 3));
     region += QRect(x - 1, 0, 3, H);
-    // The centre: the circle with its pen, and the bands in which the
-    // pointer takes the centre (these hold the thick line ends).
-    const int r = 6 + t / 2 + 1;
+    // The centre: the circle and the thick line ends with their pen's
+    // square caps, and the bands in which the pointer takes the centre.
+    const int pen = (t + 1) / 2 + 1;
+    const int r = 6 + pen;
     region += QRect(x - r, y - r, 2 * r + 1, 2 * r + 1);
+    region += QRect(x - 28 - pen, y - pen, 56 + 2 * pen + 1, 2 * pen + 1);
+    region += QRect(x - pen, y - 28 - pen, 2 * pen + 1, 56 + 2 * pen + 1);
     region += QRect(std::max(x - t / 2 - 28, 0), y - t / 2 - 5, t + 56, t + 10);
     region += QRect(x - t / 2 - 5, std::max(y - t / 2 - 28, 0), t + 10, t + 56);
     if (!m_pConfig->GetCrossIsLocked() && m_nHover == HoverCentre)

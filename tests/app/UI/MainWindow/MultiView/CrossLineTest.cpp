@@ -268,6 +268,74 @@ TEST_F(CrossLine, HoverBands)
     }
 }
 
+// Where no compositor blends the overlay its window is cut to its drawn
+// region: every pixel it paints, and every point where the pointer takes a
+// line or the centre, must lie in it; the image away from the lines must
+// not. The tip box belongs to it only while it shows.
+TEST_F(CrossLine, CutHoldsWhatItDrawsAndWhereItIsTaken)
+{
+    struct Case {
+        const char* what;
+        QPoint cross;
+        int thickness;
+        bool locked;
+        bool hoverCentre;
+    };
+    const Case cases[] = {
+        { "centre, thin", { 320, 240 }, 2, false, false },
+        { "centre hovered, with its tip", { 320, 240 }, 2, false, true },
+        { "hovered but locked, no tip", { 320, 240 }, 2, true, true },
+        { "thick", { 200, 300 }, 9, false, false },
+        { "in the corner, hovered", { 3, 2 }, 2, false, true },
+        { "at the far corner, hovered", { 639, 479 }, 4, false, true },
+    };
+    auto cross = overlay(640, 480);
+    cross->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cross->config()->SetCrossCentral(false);
+        cross->config()->SetCrossX(c.cross.x());
+        cross->config()->SetCrossY(c.cross.y());
+        cross->config()->SetCrossThickness(c.thickness);
+        cross->config()->SetCrossLocked(c.locked);
+        cross->updateCrossHelper();
+        ASSERT_EQ(cross->crossPoint(), c.cross);
+        cross->setCursorPosition(QPoint(600, 20));
+        if (c.hoverCentre)
+            cross->setCursorPosition(c.cross);
+        ASSERT_EQ(cross->hoverState() == VeskCrossHelperWidget::HoverCentre, c.hoverCentre);
+        const QRegion cut = cross->drawnRegion();
+        const QImage image = cross->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    ASSERT_TRUE(cut.contains(QPoint(x, y))) << "painted " << x << "," << y;
+        const QRect tip = VeskCrossHelperWidget::tipRect(c.cross, 640, 480);
+        const bool tipShown = c.hoverCentre && !c.locked;
+        // Where the pointer takes the cross, probed about the centre and
+        // along the lines; the probes leave the hover where it was.
+        for (int dy = -40; dy <= 40; dy += 1)
+            for (int dx = -40; dx <= 40; dx += 1) {
+                const QPoint p = c.cross + QPoint(dx, dy);
+                if (!cross->rect().contains(p) || tip.contains(p))
+                    continue;
+                cross->setCursorPosition(p);
+                if (cross->hoverState() != VeskCrossHelperWidget::HoverNone)
+                    ASSERT_TRUE(cut.contains(p)) << "taken at " << p.x() << "," << p.y();
+            }
+        cross->setCursorPosition(QPoint(600, 20));
+        if (c.hoverCentre)
+            cross->setCursorPosition(c.cross);
+        for (const QPoint& p : { tip.topLeft(), tip.center(), tip.bottomRight() })
+            EXPECT_EQ(cut.contains(p), tipShown) << "tip " << p.x() << "," << p.y();
+        for (const QPoint& off : { QPoint(60, 60), QPoint(-60, 60), QPoint(60, -60), QPoint(-60, -60) }) {
+            const QPoint p = c.cross + off;
+            if (cross->rect().contains(p) && !tip.contains(p))
+                EXPECT_FALSE(cut.contains(p)) << "away " << p.x() << "," << p.y();
+        }
+    }
+}
+
 TEST_F(CrossLine, DragMovesTheGrabbedLine)
 {
     struct Case {
