@@ -109,6 +109,10 @@ struct Walk {
     // when the first was saved.
     QString project, projectCopy;
     float savedExposure = -1.0f;
+    // The colour camera's features exported by the feature panel, and its
+    // exposure then.
+    QString features;
+    float exportedExposure = -1.0f;
 };
 
 // A row of the table: where the entry is reached, the state it needs, what
@@ -534,6 +538,46 @@ void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
     QTest::mouseMove(window, start + QPoint(24, 0));
     QTest::qWait(700);
     delete guard;
+}
+
+// The context menu of the camera's row in the device list, as contextMenuAt
+// gives it; false when the camera is not listed or no menu came up.
+bool rowMenu(Walk& walk, const QString& serial, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
+{
+    long listed = -1;
+    QTreeWidget* tree = listedCamera(walk.w, serial, &listed, 2000);
+    QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;
+    if (!row)
+        return false;
+    tree->scrollToItem(row);
+    return contextMenuAt(tree->viewport(), tree->visualItemRect(row).center(), entry, entries, enabled);
+}
+
+// The user ID the camera itself holds; empty when it cannot be read.
+QString userIdOfCamera(long id)
+{
+    QString value;
+    QCameraTask* task = cameraTask(id);
+    return task && task->GetStringRegNodePropertyValue(QStringLiteral("DeviceUserID"), value) ? value
+                                                                                              : QString();
+}
+
+// The expand button of the Device dock's title bar, by the tooltip it shows
+// ("Collapse" while the list is expanded).
+CustomPushButton* deviceDockButton(Walk& walk, const QString& toolTip)
+{
+    QWidget* list = deviceList(walk.w);
+    QWidget* dock = list ? list->parentWidget() : nullptr;
+    while (dock && !dock->inherits("QDockWidget"))
+        dock = dock->parentWidget();
+    if (!dock)
+        return nullptr;
+    for (CustomPushButton* b : dock->findChildren<CustomPushButton*>()) {
+        if (b->isVisible() && b->toolTip() == toolTip && !list->isAncestorOf(b))
+            return b;
+    }
+    return nullptr;
 }
 
 // The modal error box with that text came up and was answered with OK.
@@ -1434,6 +1478,64 @@ std::vector<Entry> entries()
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
+    add("device list context menu: Rename User ID, a new name typed", "VKGC0002 grabbing",
+        "the camera and its row carry the new name; renamed back the same way", [](Walk& walk) {
+            const QString before = userIdOfCamera(walk.colour);
+            if (before.isEmpty())
+                return QStringLiteral("no user ID read from the camera");
+            for (const QString& name : { QStringLiteral("Walked"), before }) {
+                QString shown;
+                QStringList texts;
+                const bool up = opens(
+                    "VeskRenameUserId",
+                    [&] { rowMenu(walk, kColour, QStringLiteral("Rename User ID"), &texts); },
+                    [&](QWidget* dialog) {
+                        auto* edit = dialog->findChild<QLineEdit*>();
+                        CustomPushButton* ok = shownButton(dialog, QStringLiteral("OK"), 2000);
+                        if (!edit || !ok)
+                            return;
+                        shown = edit->text();
+                        edit->setFocus();
+                        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(edit, name);
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    });
+                if (!up)
+                    return QStringLiteral("the dialog did not come up: %1")
+                        .arg(texts.join(QStringLiteral(", ")));
+                const QString wanted = name + QStringLiteral(" (") + kColour + QLatin1Char(')');
+                QTreeWidgetItem* row = nullptr;
+                const bool renamed = QTest::qWaitFor(
+                    [&] {
+                        row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+                        return userIdOfCamera(walk.colour) == name && row && row->text(0) == wanted;
+                    },
+                    5000);
+                if (!renamed)
+                    return QStringLiteral("dialog showed \"%1\"; camera \"%2\", row \"%3\", wanted \"%4\"")
+                        .arg(shown, userIdOfCamera(walk.colour), row ? row->text(0) : QString(), name);
+            }
+            return QString();
+        });
+    add("device list context menu: Stop Acquisition, then Start Acquisition", "VKGC0002 grabbing",
+        "the camera stops, then grabs again", [](Walk& walk) {
+            for (const bool wanted : { false, true }) {
+                QStringList texts;
+                const QString entry
+                    = wanted ? QStringLiteral("Start Acquisition") : QStringLiteral("Stop Acquisition");
+                if (!rowMenu(walk, kColour, entry, &texts))
+                    return QStringLiteral("no menu");
+                if (!QTest::qWaitFor([&] { return grabbing(walk.colour) == wanted; }, 5000))
+                    return QStringLiteral("%1 left grabbing %2; offered: %3")
+                        .arg(entry)
+                        .arg(grabbing(walk.colour))
+                        .arg(texts.join(QStringLiteral(", ")));
+            }
+            const unsigned frames = framesOf(walk.colour);
+            return QTest::qWaitFor([&] { return framesOf(walk.colour) > frames + 3; }, 3000)
+                ? QString()
+                : QStringLiteral("no new frames");
+        });
     add("device list context menu: Save GenICam XML", "VKGC0002 grabbing",
         "the camera's description written where the file dialog was answered", [](Walk& walk) {
             QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
@@ -1943,6 +2045,114 @@ std::vector<Entry> entries()
                 ? QString()
                 : QStringLiteral("project \"%1\"").arg(projectNow());
         });
+    add("File > Open", "the copy open",
+        "asks whether to save the open project; the first project chosen in the file dialog opened",
+        [](Walk& walk) {
+            bool asked = false;
+            QTimer question;
+            QObject::connect(&question, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    if (textsOf(box).contains(QStringLiteral("Save the project file?"))
+                        && clickBoxButton(box, QStringLiteral("Cancel")))
+                        asked = true;
+                }
+            });
+            question.start(50);
+            const QString first = walk.project;
+            answerNextFileDialog(
+                walk.w, [first](const QString&) { return first; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileOpenAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == first; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            if (!asked)
+                return QStringLiteral("no question whether to save the open project");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + first, walk.projectCopy }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("feature panel toolbar: Export", "VKGC0002 current and stopped",
+        "the features written where the file dialog was answered, the saved notice naming its folder",
+        [](Walk& walk) {
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("not current");
+            CustomPushButton* b = mainButton(walk.w, "VeskFeatureExport");
+            if (!b || !QTest::qWaitFor([&] { return b->isEnabled(); }, 3000))
+                return QStringLiteral("Export not enabled while stopped");
+            BoxKeeper notices;
+            QString proposed;
+            QString target;
+            const QString folder = walk.shots;
+            answerNextFileDialog(
+                walk.w,
+                [&](const QString& offered) {
+                    target = folder + QLatin1Char('/') + QFileInfo(offered).fileName();
+                    return target;
+                },
+                &proposed);
+            walk.exportedExposure = exposureOf(walk.colour);
+            const QString why = clickMain(walk.w, "VeskFeatureExport");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !target.isEmpty() && QFileInfo(target).size() > 0; }, 10000))
+                return QStringLiteral("nothing written; proposed \"%1\"").arg(proposed);
+            if (!QFileInfo(proposed).fileName().contains(kColour))
+                return QStringLiteral("proposed \"%1\"").arg(proposed);
+            walk.features = target;
+            const QString named = QDir::toNativeSeparators(folder);
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return std::any_of(
+                            notices.seen().begin(), notices.seen().end(), [&](const QString& t) {
+                                return t.contains(QStringLiteral("Save features succeed."))
+                                    && t.contains(named);
+                            });
+                    },
+                    5000))
+                return QStringLiteral("notices: %1").arg(notices.seen().join(QStringLiteral(" | ")));
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 8000);
+            return QString();
+        });
+    add("feature panel toolbar: Import",
+        "VKGC0002 current and stopped; its exposure changed since the export",
+        "the exported file read back into the camera, reported completed", [](Walk& walk) {
+            if (walk.features.isEmpty() || walk.exportedExposure < 0)
+                return QStringLiteral("nothing exported");
+            const float changed = walk.exportedExposure > 2000.0f ? walk.exportedExposure - 1000.0f
+                                                                  : walk.exportedExposure + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.colour);
+            if (!camera || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the exposure not changed");
+            ModalWatcher boxes(walk.w, QStringLiteral("OK"));
+            const QString file = walk.features;
+            answerNextFileDialog(
+                walk.w, [file](const QString&) { return file; }, nullptr);
+            const QString why = clickMain(walk.w, "VeskFeatureImport");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor(
+                    [&] { return boxes.sawText(QStringLiteral("Loading features completed.")); }, 15000))
+                return QStringLiteral("boxes: %1").arg(boxes.seen().join(QStringLiteral(" | ")));
+            return QTest::qWaitFor(
+                       [&] { return qAbs(exposureOf(walk.colour) - walk.exportedExposure) < 0.5f; }, 5000)
+                ? QString()
+                : QStringLiteral("exposure %1, exported %2")
+                      .arg(exposureOf(walk.colour))
+                      .arg(walk.exportedExposure);
+        });
+    add("device list context menu: Dead Pixel Correction", "VKGM0001 connected, stopped",
+        "offered and enabled; the dead-pixel dialog", [](Walk& walk) {
+            QStringList texts, enabled;
+            if (!rowMenu(walk, kMono, QString(), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (!enabled.contains(QStringLiteral("Dead Pixel Correction")))
+                return QStringLiteral("not offered while stopped: %1").arg(texts.join(QStringLiteral(", ")));
+            const bool up = opens("VeskDeadPixelDialog",
+                [&] { rowMenu(walk, kMono, QStringLiteral("Dead Pixel Correction"), &texts); });
+            return up ? QString() : QStringLiteral("the dialog did not come up");
+        });
     add("device list toolbar: Start Batch Acquisition", "three cameras open, stopped", "every camera grabs",
         [](Walk& walk) {
             const QString why = clickListButton(walk, "VeskBatchStartGrabbing");
@@ -2004,6 +2214,70 @@ std::vector<Entry> entries()
             return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
                 ? QString()
                 : QStringLiteral("not open again");
+        });
+
+    add("device list context menu: Disconnect Camera, then Connect Camera",
+        "the list collapsed, VKTH0005 open",
+        "offered only while collapsed; the camera closes, then opens again", [](Walk& walk) {
+            QStringList texts;
+            if (!rowMenu(walk, kThermal, QString(), &texts))
+                return QStringLiteral("no menu");
+            if (texts.contains(QStringLiteral("Disconnect Camera")))
+                return QStringLiteral("offered while expanded");
+            CustomPushButton* collapse = deviceDockButton(walk, QStringLiteral("Collapse"));
+            if (!collapse)
+                return QStringLiteral("no Collapse button on the Device dock");
+            QTest::mouseClick(collapse, Qt::LeftButton);
+            QString why;
+            for (const bool wanted : { false, true }) {
+                texts.clear();
+                const QString entry
+                    = wanted ? QStringLiteral("Connect Camera") : QStringLiteral("Disconnect Camera");
+                QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+                if (!rowMenu(walk, kThermal, entry, &texts)) {
+                    why = QStringLiteral("no menu for %1").arg(entry);
+                    break;
+                }
+                if (!QTest::qWaitFor([&] { return connected(walk.thermal) == wanted; }, 10000)) {
+                    why = QStringLiteral("%1 left connected %2; offered: %3")
+                              .arg(entry)
+                              .arg(connected(walk.thermal))
+                              .arg(texts.join(QStringLiteral(", ")));
+                    break;
+                }
+            }
+            // Expanded again for the rows after.
+            if (CustomPushButton* expand = deviceDockButton(walk, QStringLiteral("Expand")))
+                QTest::mouseClick(expand, Qt::LeftButton);
+            else if (why.isEmpty())
+                why = QStringLiteral("no Expand button after the collapse");
+            return why;
+        });
+    add("device list context menu: U3V Transfer Setting", "VKUC0003 opened from its row",
+        "the USB transfer dialog; the camera closed again from its row", [](Walk& walk) {
+            const QString usb = QStringLiteral("VKUC0003");
+            long id = -1;
+            QTreeWidget* tree = listedCamera(walk.w, usb, &id, 5000);
+            if (!tree)
+                return QStringLiteral("not listed");
+            // Opened once the list shows it so and the busy indicator is
+            // gone: a right click under the indicator opens no menu.
+            if (!doubleClickRow(tree, usb)
+                || !QTest::qWaitFor(
+                    [&] {
+                        return connected(id) && rowShowsOpen(tree, usb) && !QApplication::activeModalWidget();
+                    },
+                    15000))
+                return QStringLiteral("not opened");
+            QStringList texts;
+            const bool up = opens("VeskUSBTransferSetDlg",
+                [&] { rowMenu(walk, usb, QStringLiteral("U3V Transfer Setting"), &texts); });
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const bool closed
+                = clickRowButton(tree, usb) && QTest::qWaitFor([&] { return !connected(id); }, 10000);
+            if (!up)
+                return QStringLiteral("the dialog did not come up: %1").arg(texts.join(QStringLiteral(", ")));
+            return closed ? QString() : QStringLiteral("not closed again");
         });
 
     // The exit question refused: everything runs on.
