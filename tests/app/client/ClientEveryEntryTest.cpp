@@ -40,6 +40,7 @@
 #include <VeskPropertyTreeItem.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
+#include <scoutlist/VeskDeviceTree.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomLabel.h>
@@ -68,6 +69,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -1535,6 +1537,78 @@ std::vector<Entry> entries()
             return QTest::qWaitFor([&] { return framesOf(walk.colour) > frames + 3; }, 3000)
                 ? QString()
                 : QStringLiteral("no new frames");
+        });
+    add("device list context menu: Add Remote Camera", "the network card's row",
+        "only that entry; its dialog refuses a loopback address with its message and closes on Cancel",
+        [](Walk& walk) {
+            QTreeWidget* tree = walk.colourTree;
+            if (!tree)
+                return QStringLiteral("no device list");
+            QTreeWidgetItem* card = nullptr;
+            QStringList rows;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const int type = (*it)->data(0, VeskDeviceTree::ItemTypeRole).toInt();
+                rows << QStringLiteral("%1 (%2%3)")
+                            .arg((*it)->text(0))
+                            .arg(type)
+                            .arg((*it)->isHidden() ? ", hidden" : "");
+                if (!card && type == VeskDeviceTree::ItemNetWork)
+                    card = *it;
+            }
+            if (!card)
+                return QStringLiteral("no network card listed: %1").arg(rows.join(QStringLiteral(", ")));
+            tree->scrollToItem(card);
+            const QPoint at = tree->visualItemRect(card).center();
+            QStringList texts;
+            if (!contextMenuAt(tree->viewport(), at, QString(), &texts))
+                return QStringLiteral("no menu on the card's row \"%1\"").arg(card->text(0));
+            if (texts != QStringList { QStringLiteral("Add Remote Camera") })
+                return QStringLiteral("offered: %1").arg(texts.join(QStringLiteral(", ")));
+            // The refusal is a box of its own over the dialog, answered here
+            // as it comes.
+            QStringList boxes;
+            bool refusedBox = false;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    const QString texts = textsOf(box).simplified();
+                    if (texts.isEmpty())
+                        continue;
+                    boxes << texts;
+                    refusedBox = refusedBox
+                        || texts.contains(QStringLiteral("Check the validity of the IP address."));
+                    clickBoxButton(box, QStringLiteral("OK"));
+                }
+            });
+            answer.start(50);
+            QString typed;
+            bool refused = false;
+            const bool up = opens(
+                "QAddCameraWidget",
+                [&] { contextMenuAt(tree->viewport(), at, QStringLiteral("Add Remote Camera"), &texts); },
+                [&](QWidget* dialog) {
+                    auto* edit = dialog->findChild<QLineEdit*>();
+                    CustomPushButton* ok = shownButton(dialog, QStringLiteral("OK"), 2000);
+                    if (!edit || !ok)
+                        return;
+                    edit->setFocus();
+                    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(edit, QStringLiteral("127.0.0.7"));
+                    typed = edit->text();
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    refused = QTest::qWaitFor([&] { return refusedBox; }, 3000) && dialog->isVisible();
+                });
+            answer.stop();
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            if (!refused)
+                return QStringLiteral("\"%1\" not refused; boxes: %2")
+                    .arg(typed, boxes.join(QStringLiteral(" | ")));
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            return cfg && cfg->GetRemoteCamIP() == QStringLiteral("127.0.0.7")
+                ? QString()
+                : QStringLiteral("remembered \"%1\"").arg(cfg ? cfg->GetRemoteCamIP() : QString());
         });
     add("device list context menu: Save GenICam XML", "VKGC0002 grabbing",
         "the camera's description written where the file dialog was answered", [](Walk& walk) {
