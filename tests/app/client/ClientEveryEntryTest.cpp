@@ -312,65 +312,6 @@ QRenderWidget* viewOf(long id)
     return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
 }
 
-// The camera becomes the current one with a click on its cell's frame, as a
-// user picks a cell (the frame holds the click back a moment to tell it from
-// a double-click).
-bool makeCurrent(long id)
-{
-    if (COMMONINTERFACE::currentCameraID() == id)
-        return true;
-    QRenderWidget* view = viewOf(id);
-    if (!view)
-        return false;
-    // On the picture, clear of the frame's strip at the top, a press of
-    // which drags the cell.
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    QWidget* under = QApplication::widgetAt(at);
-    if (!under || !view->isAncestorOf(under))
-        under = view;
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
-    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
-}
-
-// In a multi-window division the view's toolbar floats and comes up when the
-// pointer enters its band, for the current camera while the program is
-// active.
-bool bringToolBar(Walk& walk, long id)
-{
-    QRenderWidget* view = viewOf(id);
-    if (!view || !makeCurrent(id))
-        return false;
-    if (!QApplication::activeWindow() || QApplication::activeWindow() != walk.w) {
-        walk.w->activateWindow();
-        QTest::qWaitForWindowActive(walk.w);
-    }
-    auto up = [&] {
-        CustomPushButton* b = viewButton(id, "VeskSaveImg");
-        return b && b->isVisible();
-    };
-    if (up())
-        return true;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 4)));
-        QTest::qWait(100);
-        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
-        if (QTest::qWaitFor(up, 1500))
-            return true;
-    }
-    return false;
-}
-
-QString clickView(Walk& walk, long id, const char* name)
-{
-    if (!bringToolBar(walk, id))
-        return QStringLiteral("the view's toolbar did not come up");
-    CustomPushButton* b = nullptr;
-    if (!QTest::qWaitFor([&] { return (b = viewButton(id, name)) && b->isEnabled(); }, 5000))
-        return QStringLiteral("no shown enabled %1").arg(QLatin1String(name));
-    QTest::mouseClick(b, Qt::LeftButton);
-    return QString();
-}
-
 // The zoom-rate text of the view's shown toolbar; empty when none shows it.
 QString zoomRate(long id)
 {
@@ -379,21 +320,6 @@ QString zoomRate(long id)
     if (!bar || !bar->isVisible() || !bar->zoomRateLabel() || !bar->zoomRateLabel()->isVisible())
         return QString();
     return bar->zoomRateLabel()->text();
-}
-
-// A double-click on the camera's picture, which the cell's frame takes.
-void doubleClickView(long id)
-{
-    QRenderWidget* view = viewOf(id);
-    if (!view)
-        return;
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    // The grid looks where the pointer is, as for a real double-click.
-    QCursor::setPos(at);
-    QWidget* under = QApplication::widgetAt(at);
-    if (!under || !view->isAncestorOf(under))
-        under = view;
-    QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
 }
 
 // A hot key as the keyboard sends it, once the program is active and its
@@ -497,51 +423,6 @@ bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStr
     return false;
 }
 
-QPoint cellMiddle(VeskMultiRenderWidget* grid, int row, int column)
-{
-    return QPoint((2 * column + 1) * grid->width() / 4, (2 * row + 1) * grid->height() / 4);
-}
-
-long idInCell(VeskMultiRenderWidget* grid, int row, int column)
-{
-    auto* v = qobject_cast<QRenderWidget*>(grid->renderWidget(row, column));
-    return v ? v->GetCameraID() : -1;
-}
-
-// Drags from `from` (in `source`) to the screen position `to` through the X
-// server's drag and drop: the press and first move start the platform's drag
-// loop, inside which the pointer is warped to the target and released.
-void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
-{
-    QWidget* top = source->window();
-    QWindow* window = top->windowHandle();
-    const QPoint start = source->mapTo(top, from);
-    const QPoint end = top->mapFromGlobal(to);
-    const QPoint mid = (start + end) / 2;
-    QCursor::setPos(top->mapToGlobal(start));
-    QApplication::processEvents();
-    QTimer::singleShot(150, top, [=] {
-        QCursor::setPos(top->mapToGlobal(mid));
-        QTest::mouseMove(window, mid);
-    });
-    QTimer::singleShot(300, top, [=] {
-        QCursor::setPos(to);
-        QTest::mouseMove(window, end);
-    });
-    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
-    // A drag that never ends is cancelled, so that the test fails instead of
-    // hanging.
-    auto* guard = new QTimer(top);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
-    guard->start(8000);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + QPoint(12, 0));
-    QTest::mouseMove(window, start + QPoint(24, 0));
-    QTest::qWait(700);
-    delete guard;
-}
-
 // The context menu of the camera's row in the device list, as contextMenuAt
 // gives it; false when the camera is not listed or no menu came up.
 bool rowMenu(Walk& walk, const QString& serial, const QString& entry, QStringList* entries,
@@ -608,7 +489,10 @@ bool inFullScreen()
 // Answers a message box that no row waits for, once it has been up for a
 // while (a row's own watcher answers sooner): its texts are kept and its OK
 // or Cancel pressed, so that a box a row did not expect fails that row
-// instead of stopping the walk.
+// instead of stopping the walk. Unlike the shared BoxKeeper it keeps only
+// the boxes it answered itself, and hands them over row by row, so that a
+// row is blamed for its own stray box and not for a box its own watcher
+// answered.
 class StrayBoxes {
 public:
     StrayBoxes()
@@ -755,7 +639,7 @@ std::vector<Entry> entries()
     });
     add("File > Open Image", "the selected cell shows a camera", "the entry disabled", [](Walk& walk) {
         // A press on the camera's cell selects it.
-        const QPoint at = cellMiddle(walk.grid, 0, 0);
+        const QPoint at = gridCellMiddle(walk.grid, 0, 0);
         QTest::mouseClick(walk.grid, Qt::LeftButton, {}, at);
         QAction* a = menuAction(walk.w, "FileOpenLocalAction");
         if (!a)
@@ -912,7 +796,7 @@ std::vector<Entry> entries()
     add("grid context menu", "a cell whose camera has frames", "no grid menu; the view's own menu",
         [](Walk& walk) {
             QStringList texts;
-            contextMenuAt(walk.grid, cellMiddle(walk.grid, 0, 0), QString(), &texts);
+            contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 0, 0), QString(), &texts);
             if (texts.contains(QStringLiteral("Open Image")))
                 return QStringLiteral("grid menu shown: %1").arg(texts.join(QStringLiteral(", ")));
             return QString();
@@ -920,24 +804,22 @@ std::vector<Entry> entries()
     add("grid context menu: Clear Image", "a cell holding a picture file",
         "offers Clear and Open; clears the cell", [](Walk& walk) {
             QStringList texts, enabled;
-            if (idInCell(walk.grid, 1, 0) > -2)
+            if (cameraInCell(1, 0) > -2)
                 return QStringLiteral("no picture in the cell");
-            if (!contextMenuAt(
-                    walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Clear Image"), &texts, &enabled))
+            if (!contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 1, 0), QStringLiteral("Clear Image"),
+                    &texts, &enabled))
                 return QStringLiteral("no menu");
             if (!enabled.contains(QStringLiteral("Clear Image"))
                 || !enabled.contains(QStringLiteral("Open Image")))
                 return QStringLiteral("entries: %1").arg(enabled.join(QStringLiteral(", ")));
             return QTest::qWaitFor(
-                       [&] {
-                           return walk.grid->renderWidget(1, 0) == nullptr || idInCell(walk.grid, 1, 0) == -1;
-                       },
+                       [&] { return walk.grid->renderWidget(1, 0) == nullptr || cameraInCell(1, 0) == -1; },
                        3000)
                 ? QString()
                 : QStringLiteral("the picture stayed");
         });
     add("File > Open Image", "an empty cell selected", "the picture opened into it", [](Walk& walk) {
-        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, cellMiddle(walk.grid, 1, 0));
+        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, gridCellMiddle(walk.grid, 1, 0));
         QAction* a = menuAction(walk.w, "FileOpenLocalAction");
         if (!a || !a->isEnabled())
             return QStringLiteral("the entry is disabled over an empty cell");
@@ -946,18 +828,18 @@ std::vector<Entry> entries()
             walk.w, [picture](const QString&) { return picture; }, nullptr);
         if (!chooseAgain(walk.w, "VeskFileMenu", "FileOpenLocalAction"))
             return QStringLiteral("entry not chosen");
-        return QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000)
+        return QTest::qWaitFor([&] { return cameraInCell(1, 0) <= -2; }, 5000)
             ? QString()
             : QStringLiteral("no local view in the cell");
     });
     add("view toolbar (embedded) of a picture file: RGB Export", "the picture shown over the grid",
         "its pixels written as text where the file dialog was answered", [](Walk& walk) {
-            const long id = idInCell(walk.grid, 1, 0);
+            const long id = cameraInCell(1, 0);
             if (id > -2)
                 return QStringLiteral("no picture in the cell");
-            if (!makeCurrent(id))
+            if (!pickCamera(id))
                 return QStringLiteral("the picture's view is not current");
-            doubleClickView(id);
+            doubleClickPicture(id);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
                 return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
             // A folder the file dialog can show: it exists.
@@ -965,12 +847,12 @@ std::vector<Entry> entries()
             const QString target = walk.shots + QStringLiteral("/picture-rgb.csv");
             answerNextFileDialog(
                 walk.w, [target](const QString&) { return target; }, nullptr);
-            const QString why = clickView(walk, id, "VeskRGBExport");
+            const QString why = clickRaisedViewButton(walk.w, id, "VeskRGBExport");
             const bool written = why.isEmpty()
                 && QTest::qWaitFor(
                     [&] { return QFileInfo(target).size() > 0 && !QApplication::activeModalWidget(); }, 8000);
             // All cells again for the rows after.
-            doubleClickView(id);
+            doubleClickPicture(id);
             QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
             if (!why.isEmpty())
                 return why;
@@ -988,8 +870,8 @@ std::vector<Entry> entries()
     add("grid context menu: Full Screen", "an empty cell",
         "Open Image enabled, no Clear Image; full screen entered", [](Walk& walk) {
             QStringList texts, enabled;
-            if (!contextMenuAt(
-                    walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Full Screen"), &texts, &enabled))
+            if (!contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 1, 1), QStringLiteral("Full Screen"),
+                    &texts, &enabled))
                 return QStringLiteral("no menu");
             if (texts.contains(QStringLiteral("Clear Image"))
                 || !enabled.contains(QStringLiteral("Open Image")))
@@ -997,7 +879,8 @@ std::vector<Entry> entries()
             if (!QTest::qWaitFor(inFullScreen, 3000))
                 return QStringLiteral("not full screen");
             texts.clear();
-            contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Exit Full Screen"), &texts);
+            contextMenuAt(
+                walk.grid, gridCellMiddle(walk.grid, 1, 1), QStringLiteral("Exit Full Screen"), &texts);
             if (!QTest::qWaitFor([] { return !inFullScreen(); }, 3000))
                 return QStringLiteral("full screen not left from the menu: %1")
                     .arg(texts.join(QStringLiteral(", ")));
@@ -1006,7 +889,7 @@ std::vector<Entry> entries()
 
     // The floating toolbar of the colour camera's view.
     add("view toolbar: Stop Acquisition", "grabbing", "the camera stops", [](Walk& walk) {
-        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
         if (!why.isEmpty())
             return why;
         return QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000)
@@ -1015,7 +898,7 @@ std::vector<Entry> entries()
     });
     add("view toolbar: Run Once", "connected, stopped", "one more frame", [](Walk& walk) {
         const unsigned before = framesOf(walk.colour);
-        const QString why = clickView(walk, walk.colour, "VeskRunOnce");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskRunOnce");
         if (!why.isEmpty())
             return why;
         // The count starts again with each acquisition.
@@ -1029,7 +912,7 @@ std::vector<Entry> entries()
             : QStringLiteral("frames %1 after %2").arg(framesOf(walk.colour)).arg(before);
     });
     add("view toolbar: Start Acquisition", "connected, stopped", "the camera grabs", [](Walk& walk) {
-        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
         if (!why.isEmpty())
             return why;
         const unsigned before = framesOf(walk.colour);
@@ -1040,7 +923,7 @@ std::vector<Entry> entries()
     });
     add("view toolbar: Live View off and on", "grabbing", "the display stops and starts again",
         [](Walk& walk) {
-            QString why = clickView(walk, walk.colour, "VeskDisplay");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskDisplay");
             if (!why.isEmpty())
                 return why;
             QCameraTask* task = cameraTask(walk.colour);
@@ -1048,7 +931,7 @@ std::vector<Entry> entries()
                 return QStringLiteral("still displaying");
             const QString off = toolTipOf(walk.colour, "VeskDisplay");
             QTest::qWait(150);
-            why = clickView(walk, walk.colour, "VeskDisplay");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskDisplay");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return task->IsDisplay(); }, 3000))
@@ -1059,7 +942,7 @@ std::vector<Entry> entries()
         });
     add("view toolbar: Capture and Save", "grabbing", "a picture in the save folder", [](Walk& walk) {
         const int before = picturesIn(walk.shots);
-        const QString why = clickView(walk, walk.colour, "VeskSaveImg");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskSaveImg");
         if (!why.isEmpty())
             return why;
         return QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000)
@@ -1069,14 +952,14 @@ std::vector<Entry> entries()
     add("view toolbar: Start and Stop Recording", "grabbing", "a video file in the save folder",
         [](Walk& walk) {
             const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
-            QString why = clickView(walk, walk.colour, "VeskRecord");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskRecord");
             if (!why.isEmpty())
                 return why;
             QCameraTask* task = cameraTask(walk.colour);
             if (!task || !QTest::qWaitFor([&] { return task->IsRecording(); }, 5000))
                 return QStringLiteral("not recording");
             QTest::qWait(800);
-            why = clickView(walk, walk.colour, "VeskRecord");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskRecord");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !task->IsRecording(); }, 5000))
@@ -1087,7 +970,7 @@ std::vector<Entry> entries()
                 : QStringLiteral("no video file");
         });
     add("view toolbar: record mode", "grabbing, not recording", "the record-mode pop-up", [](Walk& walk) {
-        if (!bringToolBar(walk, walk.colour))
+        if (!raiseViewToolBar(walk.w, walk.colour))
             return QStringLiteral("no toolbar");
         QRenderWidget* view = viewOf(walk.colour);
         QRenderToolBar* bar = view ? view->floatToolBar() : nullptr;
@@ -1095,7 +978,7 @@ std::vector<Entry> entries()
         if (!bar || !switchRecordMode(bar, &why))
             return why.isEmpty() ? QStringLiteral("no pop-up") : why;
         // Back to video recording.
-        bringToolBar(walk, walk.colour);
+        raiseViewToolBar(walk.w, walk.colour);
         return switchRecordMode(bar, &why) ? QString() : why;
     });
     const struct {
@@ -1113,13 +996,13 @@ std::vector<Entry> entries()
                     }
                     return false;
                 };
-                QString why = clickView(walk, walk.colour, o.button);
+                QString why = clickRaisedViewButton(walk.w, walk.colour, o.button);
                 if (!why.isEmpty())
                     return why;
                 if (!QTest::qWaitFor(overlayShown, 3000))
                     return QStringLiteral("%1 not shown").arg(QLatin1String(o.overlay));
                 QTest::qWait(150);
-                why = clickView(walk, walk.colour, o.button);
+                why = clickRaisedViewButton(walk.w, walk.colour, o.button);
                 if (!why.isEmpty())
                     return why;
                 return QTest::qWaitFor([&] { return !overlayShown(); }, 3000) ? QString()
@@ -1133,7 +1016,8 @@ std::vector<Entry> entries()
     for (const auto& e : editors) {
         add("view toolbar: configurator", "grabbing", "its editor", [e](Walk& walk) {
             QString why;
-            const bool up = opens(e.editor, [&] { why = clickView(walk, walk.colour, e.button); });
+            const bool up
+                = opens(e.editor, [&] { why = clickRaisedViewButton(walk.w, walk.colour, e.button); });
             if (!why.isEmpty())
                 return why;
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(e.editor));
@@ -1141,15 +1025,15 @@ std::vector<Entry> entries()
     }
     add("view toolbar: Histogram", "grabbing", "the histogram window", [](Walk& walk) {
         QString why;
-        const bool up
-            = opens("VeskHistogramWidget", [&] { why = clickView(walk, walk.colour, "VeskHistogram"); });
+        const bool up = opens("VeskHistogramWidget",
+            [&] { why = clickRaisedViewButton(walk.w, walk.colour, "VeskHistogram"); });
         if (!why.isEmpty())
             return why;
         return up ? QString() : QStringLiteral("the histogram did not come up");
     });
     add("view toolbar: zoom buttons", "four-window division", "hidden on the floating toolbar",
         [](Walk& walk) {
-            if (!bringToolBar(walk, walk.colour))
+            if (!raiseViewToolBar(walk.w, walk.colour))
                 return QStringLiteral("no toolbar");
             for (const char* name : { "VeskZoomIn", "VeskZoomOut", "VeskFitToWindowActialSize" }) {
                 if (viewButton(walk.colour, name))
@@ -1162,7 +1046,7 @@ std::vector<Entry> entries()
     // grid buttons, and its own context menu.
     add("grid: double-click on a camera's picture", "four-window division", "the view over the whole grid",
         [](Walk& walk) {
-            doubleClickView(walk.colour);
+            doubleClickPicture(walk.colour);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
                 return QStringLiteral("mode %1").arg(fullScreenMode());
             QRenderWidget* view = viewOf(walk.colour);
@@ -1176,7 +1060,8 @@ std::vector<Entry> entries()
     for (const char* button : { "VeskZoomIn", "VeskZoomOut" }) {
         add("view toolbar (embedded): zoom", "one view over the grid", "the zoom rate changes",
             [button](Walk& walk) {
-                return zoomChangedBy(walk.colour, [&] { return clickView(walk, walk.colour, button); });
+                return zoomChangedBy(
+                    walk.colour, [&] { return clickRaisedViewButton(walk.w, walk.colour, button); });
             });
     }
     for (int i = 0; i < 2; ++i) {
@@ -1187,12 +1072,12 @@ std::vector<Entry> entries()
                 if (!actual && !offer.startsWith(QStringLiteral("Fit To Window")))
                     return QStringLiteral("offer \"%1\"").arg(offer);
                 // Zoomed in first, so that either offer changes the rate.
-                QString why = clickView(walk, walk.colour, "VeskZoomIn");
+                QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskZoomIn");
                 if (!why.isEmpty())
                     return why;
                 QTest::qWait(300);
                 const QString zoomed = zoomRate(walk.colour);
-                why = clickView(walk, walk.colour, "VeskFitToWindowActialSize");
+                why = clickRaisedViewButton(walk.w, walk.colour, "VeskFitToWindowActialSize");
                 if (!why.isEmpty())
                     return why;
                 const bool rate = QTest::qWaitFor(
@@ -1214,13 +1099,13 @@ std::vector<Entry> entries()
     add("view toolbar (embedded): grid shown and hidden", "one view over the grid",
         "the grid over the view, then gone", [](Walk& walk) {
             auto shown = [] { return !shownOf("VeskGridWidget").isEmpty(); };
-            QString why = clickView(walk, walk.colour, "VeskGrid");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrid");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor(shown, 3000))
                 return QStringLiteral("no grid");
             QTest::qWait(150);
-            why = clickView(walk, walk.colour, "VeskGrid");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrid");
             if (!why.isEmpty())
                 return why;
             return QTest::qWaitFor([&] { return !shown(); }, 3000) ? QString()
@@ -1229,8 +1114,8 @@ std::vector<Entry> entries()
     add("view toolbar (embedded): Grid Configurator", "one view over the grid", "the grid editor",
         [](Walk& walk) {
             QString why;
-            const bool up = opens(
-                "VeskGridWidgetEditor", [&] { why = clickView(walk, walk.colour, "VeskGridEditor"); });
+            const bool up = opens("VeskGridWidgetEditor",
+                [&] { why = clickRaisedViewButton(walk.w, walk.colour, "VeskGridEditor"); });
             if (!why.isEmpty())
                 return why;
             return up ? QString() : QStringLiteral("the editor did not come up");
@@ -1307,7 +1192,7 @@ std::vector<Entry> entries()
         });
     }
     add("grid: double-click again", "one view over the grid", "all cells again", [](Walk& walk) {
-        doubleClickView(walk.colour);
+        doubleClickPicture(walk.colour);
         return QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000)
             ? QString()
             : QStringLiteral("mode %1").arg(fullScreenMode());
@@ -1316,7 +1201,7 @@ std::vector<Entry> entries()
     // Hot keys through the X server, for the current camera.
     add("hot key F2 (Grabbing)", "the colour camera current and grabbing", "it stops, and starts again",
         [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("current camera %1").arg(COMMONINTERFACE::currentCameraID());
             if (!walk.keys->focus(walk.w))
                 return QStringLiteral("no focus");
@@ -1374,7 +1259,7 @@ std::vector<Entry> entries()
     add("hot key Ctrl+R (record), twice", "grabbing, not recording",
         "recording starts and stops; a video file", [](Walk& walk) {
             QCameraTask* task = cameraTask(walk.colour);
-            if (!task || !makeCurrent(walk.colour))
+            if (!task || !pickCamera(walk.colour))
                 return QStringLiteral("no task or not current");
             const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
             hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
@@ -1397,10 +1282,10 @@ std::vector<Entry> entries()
                 return QStringLiteral("not full screen");
             // The four cells full screen; a double-click gives the one view
             // the whole screen, with the large toolbar.
-            doubleClickView(walk.colour);
+            doubleClickPicture(walk.colour);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 5; }, 3000))
                 return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
-            if (!bringToolBar(walk, walk.colour))
+            if (!raiseViewToolBar(walk.w, walk.colour))
                 return QStringLiteral("no toolbar in full screen");
             CustomPushButton* save = viewButton(walk.colour, "VeskSaveImg");
             if (!save || save->size() != QSize(50, 50))
@@ -1411,13 +1296,13 @@ std::vector<Entry> entries()
             QTest::mouseClick(save, Qt::LeftButton);
             if (!QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000))
                 return QStringLiteral("no picture");
-            bringToolBar(walk, walk.colour);
+            raiseViewToolBar(walk.w, walk.colour);
             QWidget* bar = save->window();
             QTest::keyClick(bar, Qt::Key_Escape);
             const bool left = QTest::qWaitFor([] { return !inFullScreen(); }, 3000);
             // Back to the four cells for the rows after.
             if (fullScreenMode() == 3)
-                doubleClickView(walk.colour);
+                doubleClickPicture(walk.colour);
             QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
             return left ? QString() : QStringLiteral("Escape on the toolbar did not leave full screen");
         });
@@ -1649,7 +1534,7 @@ std::vector<Entry> entries()
             contextMenuAt(walk.colourTree->viewport(), at, QString(), &texts, &enabled);
             if (enabled.contains(QStringLiteral("Multicast Settings")))
                 return QStringLiteral("enabled while grabbing");
-            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
@@ -1660,7 +1545,7 @@ std::vector<Entry> entries()
             QString again;
             for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
                 QTest::qWait(300);
-                again = clickView(walk, walk.colour, "VeskGrabbing");
+                again = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
                 QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
             }
             if (!up)
@@ -1690,7 +1575,7 @@ std::vector<Entry> entries()
     // The feature panel's toolbar for the current camera.
     add("feature panel toolbar: Import, Export, FileAccess", "VKGC0002 current and grabbing", "disabled",
         [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("not current");
             for (const char* name : { "VeskFeatureImport", "VeskFeatureExport", "VeskFeatureFileAccess" }) {
                 CustomPushButton* b = mainButton(walk.w, name);
@@ -1712,7 +1597,7 @@ std::vector<Entry> entries()
         });
     add("feature panel toolbar: FileAccess", "VKGC0002 current and stopped", "the file access dialog",
         [](Walk& walk) {
-            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
@@ -1726,7 +1611,7 @@ std::vector<Entry> entries()
             QString again;
             for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
                 QTest::qWait(300);
-                again = clickView(walk, walk.colour, "VeskGrabbing");
+                again = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
                 QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
             }
             if (!why.isEmpty())
@@ -1792,7 +1677,7 @@ std::vector<Entry> entries()
 
     add("feature panel toolbar: Refresh", "VKGC0002 current; its exposure changed on the camera alone",
         "the tree reads the camera again and shows the new exposure", [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("not current");
             VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
             VeskFeatureTree* tree = panel && panel->isFeatureTreeExist(walk.colour)
@@ -1823,32 +1708,7 @@ std::vector<Entry> entries()
     // for its screening tool and the feature panel's temperature page.
     add("device list: double-click on VKTH0005, drag onto a cell, its view's Start Acquisition",
         "VKTH0005 closed", "the thermal camera open, dragged into the empty cell and grabbing",
-        [](Walk& walk) {
-            QTreeWidget* tree = listedCamera(walk.w, kThermal, &walk.thermal);
-            if (!tree || !doubleClickRow(tree, kThermal))
-                return QStringLiteral("no row");
-            if (!QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
-                || !QTest::qWaitFor([&] { return viewOf(walk.thermal) != nullptr; }, 5000))
-                return QStringLiteral("not connected");
-            // Dragged from its row onto the empty cell, which then shows it.
-            QTreeWidgetItem* row = rowOf(tree, kThermal);
-            if (!row)
-                return QStringLiteral("no row after the double-click");
-            dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                walk.grid->mapToGlobal(cellMiddle(walk.grid, 1, 1)));
-            walk.w->activateWindow();
-            QTest::qWaitForWindowActive(walk.w);
-            if (!QTest::qWaitFor([&] { return viewOf(walk.thermal)->isVisible(); }, 3000))
-                return QStringLiteral("its view not shown");
-            if (idInCell(walk.grid, 1, 1) != walk.thermal)
-                return QStringLiteral("cell (1, 1) holds %1").arg(idInCell(walk.grid, 1, 1));
-            const QString why = clickView(walk, walk.thermal, "VeskGrabbing");
-            if (!why.isEmpty())
-                return why;
-            return QTest::qWaitFor([&] { return grabbing(walk.thermal) && framesOf(walk.thermal) > 5; }, 5000)
-                ? QString()
-                : QStringLiteral("not grabbing");
-        });
+        [](Walk& walk) { return openIntoCell(walk.w, kThermal, 1, 1, &walk.thermal); });
     add("view toolbar: TemperatureSet, then its Cancel", "VKTH0005 grabbing",
         "the screening tool; Cancel asks \"Are you sure you have set the parameter?\", OK closes it",
         [](Walk& walk) {
@@ -1896,7 +1756,7 @@ std::vector<Entry> entries()
                 }
             });
             poll.start(50);
-            const QString why = clickView(walk, walk.thermal, "TemperatureSet");
+            const QString why = clickRaisedViewButton(walk.w, walk.thermal, "TemperatureSet");
             const bool closed = QTest::qWaitFor(
                 [&] { return toolSeen && shownOf("TestTemperatureWidget").isEmpty(); }, 8000);
             poll.stop();
@@ -1912,7 +1772,7 @@ std::vector<Entry> entries()
         });
     add("Features dock navigator: Temperature Window", "VKTH0005 current and grabbing",
         "the temperature page shown in the dock", [](Walk& walk) {
-            if (!makeCurrent(walk.thermal))
+            if (!pickCamera(walk.thermal))
                 return QStringLiteral("the thermal camera is not current");
             if (!clickRow(walk.w, QStringLiteral("Temperature Window")))
                 return QStringLiteral("no navigator row \"Temperature Window\"");
@@ -2432,8 +2292,8 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
             quitFromTitleBar(w, &exitAsked);
             return;
         }
-        // Both cameras opened by a double-click on their rows and started
-        // from their views' toolbars.
+        // Both cameras opened by a double-click on their rows, dragged onto
+        // their cells and started from their views' toolbars.
         const struct {
             const QString serial;
             long* id;
@@ -2441,36 +2301,21 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
         } cameras[] = { { kColour, &walk.colour, 0 }, { kMono, &walk.mono, 1 } };
         setup.opened = true;
         for (const auto& c : cameras) {
-            QTreeWidget* tree = listedCamera(w, c.serial, c.id);
+            const QString why = openIntoCell(w, c.serial, 0, c.column, c.id);
             if (c.serial == kColour)
-                walk.colourTree = tree;
-            const long id = *c.id;
-            bool open = tree && doubleClickRow(tree, c.serial)
-                && QTest::qWaitFor([&] { return connected(id); }, 10000)
-                && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000);
-            // Dragged from its row onto its cell, which then shows it.
-            if (open) {
-                QTreeWidgetItem* row = rowOf(tree, c.serial);
-                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, c.column)));
-                w->activateWindow();
-                QTest::qWaitForWindowActive(w);
-                open = QTest::qWaitFor([&] { return viewOf(id)->isVisible(); }, 3000);
-            }
-            const bool started = open && clickView(walk, id, "VeskGrabbing").isEmpty()
-                && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 5; }, 5000);
-            if (!started) {
+                walk.colourTree = listedCamera(w, c.serial, c.id, 2000);
+            if (!why.isEmpty()) {
                 setup.opened = false;
-                setup.why += QStringLiteral("%1 not open and grabbing; ").arg(c.serial);
+                setup.why += QStringLiteral("%1 not open and grabbing: %2; ").arg(c.serial, why);
             }
         }
-        setup.placed = idInCell(walk.grid, 0, 0) == walk.colour && idInCell(walk.grid, 0, 1) == walk.mono;
+        setup.placed = cameraInCell(0, 0) == walk.colour && cameraInCell(0, 1) == walk.mono;
         if (!setup.placed)
             setup.why += QStringLiteral("cells: %1 %2 %3 %4; ")
-                             .arg(idInCell(walk.grid, 0, 0))
-                             .arg(idInCell(walk.grid, 0, 1))
-                             .arg(idInCell(walk.grid, 1, 0))
-                             .arg(idInCell(walk.grid, 1, 1));
+                             .arg(cameraInCell(0, 0))
+                             .arg(cameraInCell(0, 1))
+                             .arg(cameraInCell(1, 0))
+                             .arg(cameraInCell(1, 1));
         // The picture into the cell below, from the grid's menu.
         if (setup.opened) {
             answerNextFileDialog(
@@ -2479,9 +2324,10 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
             for (int attempt = 0; attempt < 3 && texts.isEmpty(); ++attempt) {
                 w->activateWindow();
                 QTest::qWaitForWindowActive(w);
-                contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Open Image"), &texts);
+                contextMenuAt(
+                    walk.grid, gridCellMiddle(walk.grid, 1, 0), QStringLiteral("Open Image"), &texts);
             }
-            setup.pictureOpened = QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000);
+            setup.pictureOpened = QTest::qWaitFor([&] { return cameraInCell(1, 0) <= -2; }, 5000);
             if (!setup.pictureOpened)
                 setup.why += QStringLiteral("grid menu: %1; ").arg(texts.join(QStringLiteral(", ")));
         }
@@ -2606,19 +2452,19 @@ TEST(ClientEveryEntry, QuitWithTheToolsOpenKeepsWhatTheyStored)
                 && QTest::qWaitFor([&] { return connected(walk.colour) && viewOf(walk.colour); }, 10000);
             if (open) {
                 QTreeWidgetItem* row = rowOf(tree, kColour);
-                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, 0)));
+                dragOnto(tree->viewport(), tree->visualItemRect(row).center(),
+                    walk.grid->mapToGlobal(gridCellMiddle(walk.grid, 0, 0)));
                 w->activateWindow();
                 QTest::qWaitForWindowActive(w);
                 open = QTest::qWaitFor([&] { return viewOf(walk.colour)->isVisible(); }, 3000);
             }
-            seen.grabbing = open && clickView(walk, walk.colour, "VeskGrabbing").isEmpty()
+            seen.grabbing = open && clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing").isEmpty()
                 && QTest::qWaitFor([&] { return grabbing(walk.colour) && framesOf(walk.colour) > 5; }, 5000);
             if (!seen.grabbing)
                 return;
             // The tools, left open.
-            clickView(walk, walk.colour, "VeskHistogram");
-            clickView(walk, walk.colour, "VeskCrossHelper");
+            clickRaisedViewButton(walk.w, walk.colour, "VeskHistogram");
+            clickRaisedViewButton(walk.w, walk.colour, "VeskCrossHelper");
             clickMain(w, "StatusWidgetBtn");
             clickMain(w, "LogsWidgetBtn");
             chooseAgain(w, "ToolsMenu", "ToolActionCommandAction");
