@@ -32,6 +32,7 @@
 #include "VeskStartup.h"
 
 #include "LogKeeper.h"
+#include "SimCamera.h"
 #include "TempDataRoot.h"
 
 #include <CTreeFloatItemValue.h>
@@ -423,6 +424,17 @@ bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStr
     return false;
 }
 
+// The context menu of a device list's row: the right press makes the row the
+// list's current one, as the window system's press does before it asks for
+// the menu, and the entry chosen acts on it.
+bool rowMenuAt(QTreeWidget* tree, QTreeWidgetItem* row, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
+{
+    const QPoint at = tree->visualItemRect(row).center();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    return contextMenuAt(tree->viewport(), at, entry, entries, enabled);
+}
+
 // The context menu of the camera's row in the device list, as contextMenuAt
 // gives it; false when the camera is not listed or no menu came up.
 bool rowMenu(Walk& walk, const QString& serial, const QString& entry, QStringList* entries,
@@ -434,7 +446,7 @@ bool rowMenu(Walk& walk, const QString& serial, const QString& entry, QStringLis
     if (!row)
         return false;
     tree->scrollToItem(row);
-    return contextMenuAt(tree->viewport(), tree->visualItemRect(row).center(), entry, entries, enabled);
+    return rowMenuAt(tree, row, entry, entries, enabled);
 }
 
 // The user ID the camera itself holds; empty when it cannot be read.
@@ -1321,8 +1333,7 @@ std::vector<Entry> entries()
         if (!row)
             return QStringLiteral("no row");
         QStringList texts, enabled;
-        if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                QString(), &texts, &enabled))
+        if (!rowMenuAt(walk.colourTree, row, QString(), &texts, &enabled))
             return QStringLiteral("no menu");
         QStringList wrong;
         const bool stop = std::any_of(enabled.begin(), enabled.end(),
@@ -1352,16 +1363,13 @@ std::vector<Entry> entries()
             if (!row)
                 return QStringLiteral("no row");
             QStringList texts, enabled;
-            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QString(), &texts, &enabled))
+            if (!rowMenuAt(walk.colourTree, row, QString(), &texts, &enabled))
                 return QStringLiteral("no menu");
             if (!texts.contains(QLatin1String(d.entry)))
                 return QStringLiteral("not offered for this camera: %1")
                     .arg(texts.join(QStringLiteral(", ")));
-            const bool up = opens(d.window, [&] {
-                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QLatin1String(d.entry), &texts);
-            });
+            const bool up
+                = opens(d.window, [&] { rowMenuAt(walk.colourTree, row, QLatin1String(d.entry), &texts); });
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
@@ -1443,9 +1451,8 @@ std::vector<Entry> entries()
             if (!card)
                 return QStringLiteral("no network card listed: %1").arg(rows.join(QStringLiteral(", ")));
             tree->scrollToItem(card);
-            const QPoint at = tree->visualItemRect(card).center();
             QStringList texts;
-            if (!contextMenuAt(tree->viewport(), at, QString(), &texts))
+            if (!rowMenuAt(tree, card, QString(), &texts))
                 return QStringLiteral("no menu on the card's row \"%1\"").arg(card->text(0));
             if (texts != QStringList { QStringLiteral("Add Remote Camera") })
                 return QStringLiteral("offered: %1").arg(texts.join(QStringLiteral(", ")));
@@ -1470,7 +1477,7 @@ std::vector<Entry> entries()
             bool refused = false;
             const bool up = opens(
                 "QAddCameraWidget",
-                [&] { contextMenuAt(tree->viewport(), at, QStringLiteral("Add Remote Camera"), &texts); },
+                [&] { rowMenuAt(tree, card, QStringLiteral("Add Remote Camera"), &texts); },
                 [&](QWidget* dialog) {
                     auto* edit = dialog->findChild<QLineEdit*>();
                     CustomPushButton* ok = shownButton(dialog, QStringLiteral("OK"), 2000);
@@ -1490,6 +1497,9 @@ std::vector<Entry> entries()
                 return QStringLiteral("\"%1\" not refused; boxes: %2")
                     .arg(typed, boxes.join(QStringLiteral(" | ")));
             QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            // The colour camera current again for the rows after.
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("the colour camera not current again");
             QLocalCfg* cfg = QLocalCfg::Instance();
             return cfg && cfg->GetRemoteCamIP() == QStringLiteral("127.0.0.7")
                 ? QString()
@@ -1507,8 +1517,7 @@ std::vector<Entry> entries()
             // The saved file's note, when it comes as a box, is answered.
             ModalWatcher boxes(walk.w, QStringLiteral("OK"));
             QStringList texts;
-            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QStringLiteral("Save GenICam XML"), &texts))
+            if (!rowMenuAt(walk.colourTree, row, QStringLiteral("Save GenICam XML"), &texts))
                 return QStringLiteral("no menu");
             if (!QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 5000))
                 return QStringLiteral("no file written; proposed \"%1\"; boxes: %2")
@@ -1561,7 +1570,7 @@ std::vector<Entry> entries()
                 if (!row)
                     return QStringLiteral("no row");
                 QStringList texts;
-                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                rowMenuAt(walk.colourTree, row,
                     wanted ? QStringLiteral("Stick to Top") : QStringLiteral("Cancel Sticking to Top"),
                     &texts);
                 if (!QTest::qWaitFor([&] { return onTop() == wanted; }, 3000))
@@ -2212,6 +2221,103 @@ std::vector<Entry> entries()
             if (!up)
                 return QStringLiteral("the dialog did not come up: %1").arg(texts.join(QStringLiteral(", ")));
             return closed ? QString() : QStringLiteral("not closed again");
+        });
+
+    add("device list context menu: Delete cti. File", "a producer file imported from the GenTL row's menu",
+        "offered on its interfaces alone; they leave the list", [](Walk& walk) {
+            QTreeWidget* tree = walk.colourTree;
+            if (!tree)
+                return QStringLiteral("no device list");
+            const auto rowsOf = [tree](int type) {
+                QList<QTreeWidgetItem*> out;
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    if ((*it)->data(0, VeskDeviceTree::ItemTypeRole).toInt() == type)
+                        out << *it;
+                }
+                return out;
+            };
+            const QList<QTreeWidgetItem*> groups = rowsOf(VeskDeviceTree::ItemGenTLRoot);
+            if (groups.isEmpty())
+                return QStringLiteral("no GenTL row");
+            const int before = rowsOf(VeskDeviceTree::ItemGenTLInterface).size();
+            const std::string file = SimCamera::installProducer(
+                (walk.shots + QStringLiteral("/producer")).toStdString(), "imported.cti");
+            if (file.empty())
+                return QStringLiteral("no producer file to import");
+            // The GenTL row's producer button comes up under the pointer.
+            QTreeWidgetItem* group = groups.first();
+            tree->scrollToItem(group);
+            const QPoint at = tree->visualItemRect(group).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QPushButton* producers = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    QTest::mouseMove(tree->viewport(), at);
+                    for (QPushButton* b : tree->findChildren<QPushButton*>()) {
+                        if (b->isVisible() && b->menu() && b->menu()->inherits("VeskGenTLMenu"))
+                            producers = b;
+                    }
+                    return producers != nullptr;
+                },
+                3000);
+            if (!producers)
+                return QStringLiteral("no producer button on the GenTL row");
+            answerNextFileDialog(
+                walk.w, [file](const QString&) { return QString::fromStdString(file); }, nullptr);
+            bool imported = false;
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu || !menu->inherits("VeskGenTLMenu"))
+                    return;
+                for (QAction* a : menu->actions()) {
+                    if (a->text() == QLatin1String("Import Cti File") && a->isEnabled()) {
+                        pick.stop();
+                        imported = true;
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                        return;
+                    }
+                }
+            });
+            pick.start(50);
+            QTest::mouseClick(producers, Qt::LeftButton);
+            QTest::qWaitFor([&] { return imported; }, 3000);
+            pick.stop();
+            if (!imported)
+                return QStringLiteral("no Import Cti File entry");
+            if (!QTest::qWaitFor(
+                    [&] { return rowsOf(VeskDeviceTree::ItemGenTLInterface).size() > before; }, 15000))
+                return QStringLiteral("no interface of the imported producer listed");
+            // Offered on the imported producer's interface only.
+            QTreeWidgetItem* imports = nullptr;
+            QStringList offeredOn;
+            for (QTreeWidgetItem* row : rowsOf(VeskDeviceTree::ItemGenTLInterface)) {
+                QStringList texts;
+                tree->scrollToItem(row);
+                rowMenuAt(tree, row, QString(), &texts);
+                if (texts.contains(QStringLiteral("Delete cti. File"))) {
+                    offeredOn << row->text(0);
+                    imports = row;
+                }
+            }
+            // Each interface the import brought offers it, the built-in
+            // producer's none.
+            const int listed = rowsOf(VeskDeviceTree::ItemGenTLInterface).size();
+            if (offeredOn.size() != listed - before)
+                return QStringLiteral("%1 interfaces before the import, %2 after; offered on: %3")
+                    .arg(before)
+                    .arg(listed)
+                    .arg(offeredOn.join(QStringLiteral(", ")));
+            QStringList texts;
+            tree->scrollToItem(imports);
+            rowMenuAt(tree, imports, QStringLiteral("Delete cti. File"), &texts);
+            // Its interfaces go with it.
+            return QTest::qWaitFor(
+                       [&] { return rowsOf(VeskDeviceTree::ItemGenTLInterface).size() == before; }, 15000)
+                ? QString()
+                : QStringLiteral("%1 interfaces still listed, %2 before the import")
+                      .arg(rowsOf(VeskDeviceTree::ItemGenTLInterface).size())
+                      .arg(before);
         });
 
     // The exit question refused: everything runs on.
