@@ -32,6 +32,7 @@
 #include "VeskStartup.h"
 
 #include "LogKeeper.h"
+#include "SimCamera.h"
 #include "TempDataRoot.h"
 
 #include <CTreeFloatItemValue.h>
@@ -40,6 +41,7 @@
 #include <VeskPropertyTreeItem.h>
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
+#include <scoutlist/VeskDeviceTree.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomFolderSelectWidget.h>
 #include <skinkit/CustomLabel.h>
@@ -68,6 +70,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,10 @@ struct Walk {
     // when the first was saved.
     QString project, projectCopy;
     float savedExposure = -1.0f;
+    // The colour camera's features exported by the feature panel, and its
+    // exposure then.
+    QString features;
+    float exportedExposure = -1.0f;
 };
 
 // A row of the table: where the entry is reached, the state it needs, what
@@ -306,65 +313,6 @@ QRenderWidget* viewOf(long id)
     return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
 }
 
-// The camera becomes the current one with a click on its cell's frame, as a
-// user picks a cell (the frame holds the click back a moment to tell it from
-// a double-click).
-bool makeCurrent(long id)
-{
-    if (COMMONINTERFACE::currentCameraID() == id)
-        return true;
-    QRenderWidget* view = viewOf(id);
-    if (!view)
-        return false;
-    // On the picture, clear of the frame's strip at the top, a press of
-    // which drags the cell.
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    QWidget* under = QApplication::widgetAt(at);
-    if (!under || !view->isAncestorOf(under))
-        under = view;
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
-    return QTest::qWaitFor([&] { return COMMONINTERFACE::currentCameraID() == id; }, 3000);
-}
-
-// In a multi-window division the view's toolbar floats and comes up when the
-// pointer enters its band, for the current camera while the program is
-// active.
-bool bringToolBar(Walk& walk, long id)
-{
-    QRenderWidget* view = viewOf(id);
-    if (!view || !makeCurrent(id))
-        return false;
-    if (!QApplication::activeWindow() || QApplication::activeWindow() != walk.w) {
-        walk.w->activateWindow();
-        QTest::qWaitForWindowActive(walk.w);
-    }
-    auto up = [&] {
-        CustomPushButton* b = viewButton(id, "VeskSaveImg");
-        return b && b->isVisible();
-    };
-    if (up())
-        return true;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 4)));
-        QTest::qWait(100);
-        QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, 2 * view->height() / 3 + 20)));
-        if (QTest::qWaitFor(up, 1500))
-            return true;
-    }
-    return false;
-}
-
-QString clickView(Walk& walk, long id, const char* name)
-{
-    if (!bringToolBar(walk, id))
-        return QStringLiteral("the view's toolbar did not come up");
-    CustomPushButton* b = nullptr;
-    if (!QTest::qWaitFor([&] { return (b = viewButton(id, name)) && b->isEnabled(); }, 5000))
-        return QStringLiteral("no shown enabled %1").arg(QLatin1String(name));
-    QTest::mouseClick(b, Qt::LeftButton);
-    return QString();
-}
-
 // The zoom-rate text of the view's shown toolbar; empty when none shows it.
 QString zoomRate(long id)
 {
@@ -373,21 +321,6 @@ QString zoomRate(long id)
     if (!bar || !bar->isVisible() || !bar->zoomRateLabel() || !bar->zoomRateLabel()->isVisible())
         return QString();
     return bar->zoomRateLabel()->text();
-}
-
-// A double-click on the camera's picture, which the cell's frame takes.
-void doubleClickView(long id)
-{
-    QRenderWidget* view = viewOf(id);
-    if (!view)
-        return;
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    // The grid looks where the pointer is, as for a real double-click.
-    QCursor::setPos(at);
-    QWidget* under = QApplication::widgetAt(at);
-    if (!under || !view->isAncestorOf(under))
-        under = view;
-    QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
 }
 
 // A hot key as the keyboard sends it, once the program is active and its
@@ -491,49 +424,55 @@ bool contextMenuAt(QWidget* target, const QPoint& at, const QString& entry, QStr
     return false;
 }
 
-QPoint cellMiddle(VeskMultiRenderWidget* grid, int row, int column)
+// The context menu of a device list's row: the right press makes the row the
+// list's current one, as the window system's press does before it asks for
+// the menu, and the entry chosen acts on it.
+bool rowMenuAt(QTreeWidget* tree, QTreeWidgetItem* row, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
 {
-    return QPoint((2 * column + 1) * grid->width() / 4, (2 * row + 1) * grid->height() / 4);
+    const QPoint at = tree->visualItemRect(row).center();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    return contextMenuAt(tree->viewport(), at, entry, entries, enabled);
 }
 
-long idInCell(VeskMultiRenderWidget* grid, int row, int column)
+// The context menu of the camera's row in the device list, as contextMenuAt
+// gives it; false when the camera is not listed or no menu came up.
+bool rowMenu(Walk& walk, const QString& serial, const QString& entry, QStringList* entries,
+    QStringList* enabled = nullptr)
 {
-    auto* v = qobject_cast<QRenderWidget*>(grid->renderWidget(row, column));
-    return v ? v->GetCameraID() : -1;
+    long listed = -1;
+    QTreeWidget* tree = listedCamera(walk.w, serial, &listed, 2000);
+    QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;
+    if (!row)
+        return false;
+    tree->scrollToItem(row);
+    return rowMenuAt(tree, row, entry, entries, enabled);
 }
 
-// Drags from `from` (in `source`) to the screen position `to` through the X
-// server's drag and drop: the press and first move start the platform's drag
-// loop, inside which the pointer is warped to the target and released.
-void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
+// The user ID the camera itself holds; empty when it cannot be read.
+QString userIdOfCamera(long id)
 {
-    QWidget* top = source->window();
-    QWindow* window = top->windowHandle();
-    const QPoint start = source->mapTo(top, from);
-    const QPoint end = top->mapFromGlobal(to);
-    const QPoint mid = (start + end) / 2;
-    QCursor::setPos(top->mapToGlobal(start));
-    QApplication::processEvents();
-    QTimer::singleShot(150, top, [=] {
-        QCursor::setPos(top->mapToGlobal(mid));
-        QTest::mouseMove(window, mid);
-    });
-    QTimer::singleShot(300, top, [=] {
-        QCursor::setPos(to);
-        QTest::mouseMove(window, end);
-    });
-    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
-    // A drag that never ends is cancelled, so that the test fails instead of
-    // hanging.
-    auto* guard = new QTimer(top);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
-    guard->start(8000);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + QPoint(12, 0));
-    QTest::mouseMove(window, start + QPoint(24, 0));
-    QTest::qWait(700);
-    delete guard;
+    QString value;
+    QCameraTask* task = cameraTask(id);
+    return task && task->GetStringRegNodePropertyValue(QStringLiteral("DeviceUserID"), value) ? value
+                                                                                              : QString();
+}
+
+// The expand button of the Device dock's title bar, by the tooltip it shows
+// ("Collapse" while the list is expanded).
+CustomPushButton* deviceDockButton(Walk& walk, const QString& toolTip)
+{
+    QWidget* list = deviceList(walk.w);
+    QWidget* dock = list ? list->parentWidget() : nullptr;
+    while (dock && !dock->inherits("QDockWidget"))
+        dock = dock->parentWidget();
+    if (!dock)
+        return nullptr;
+    for (CustomPushButton* b : dock->findChildren<CustomPushButton*>()) {
+        if (b->isVisible() && b->toolTip() == toolTip && !list->isAncestorOf(b))
+            return b;
+    }
+    return nullptr;
 }
 
 // The modal error box with that text came up and was answered with OK.
@@ -562,7 +501,10 @@ bool inFullScreen()
 // Answers a message box that no row waits for, once it has been up for a
 // while (a row's own watcher answers sooner): its texts are kept and its OK
 // or Cancel pressed, so that a box a row did not expect fails that row
-// instead of stopping the walk.
+// instead of stopping the walk. Unlike the shared BoxKeeper it keeps only
+// the boxes it answered itself, and hands them over row by row, so that a
+// row is blamed for its own stray box and not for a box its own watcher
+// answered.
 class StrayBoxes {
 public:
     StrayBoxes()
@@ -709,7 +651,7 @@ std::vector<Entry> entries()
     });
     add("File > Open Image", "the selected cell shows a camera", "the entry disabled", [](Walk& walk) {
         // A press on the camera's cell selects it.
-        const QPoint at = cellMiddle(walk.grid, 0, 0);
+        const QPoint at = gridCellMiddle(walk.grid, 0, 0);
         QTest::mouseClick(walk.grid, Qt::LeftButton, {}, at);
         QAction* a = menuAction(walk.w, "FileOpenLocalAction");
         if (!a)
@@ -866,7 +808,7 @@ std::vector<Entry> entries()
     add("grid context menu", "a cell whose camera has frames", "no grid menu; the view's own menu",
         [](Walk& walk) {
             QStringList texts;
-            contextMenuAt(walk.grid, cellMiddle(walk.grid, 0, 0), QString(), &texts);
+            contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 0, 0), QString(), &texts);
             if (texts.contains(QStringLiteral("Open Image")))
                 return QStringLiteral("grid menu shown: %1").arg(texts.join(QStringLiteral(", ")));
             return QString();
@@ -874,24 +816,22 @@ std::vector<Entry> entries()
     add("grid context menu: Clear Image", "a cell holding a picture file",
         "offers Clear and Open; clears the cell", [](Walk& walk) {
             QStringList texts, enabled;
-            if (idInCell(walk.grid, 1, 0) > -2)
+            if (cameraInCell(1, 0) > -2)
                 return QStringLiteral("no picture in the cell");
-            if (!contextMenuAt(
-                    walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Clear Image"), &texts, &enabled))
+            if (!contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 1, 0), QStringLiteral("Clear Image"),
+                    &texts, &enabled))
                 return QStringLiteral("no menu");
             if (!enabled.contains(QStringLiteral("Clear Image"))
                 || !enabled.contains(QStringLiteral("Open Image")))
                 return QStringLiteral("entries: %1").arg(enabled.join(QStringLiteral(", ")));
             return QTest::qWaitFor(
-                       [&] {
-                           return walk.grid->renderWidget(1, 0) == nullptr || idInCell(walk.grid, 1, 0) == -1;
-                       },
+                       [&] { return walk.grid->renderWidget(1, 0) == nullptr || cameraInCell(1, 0) == -1; },
                        3000)
                 ? QString()
                 : QStringLiteral("the picture stayed");
         });
     add("File > Open Image", "an empty cell selected", "the picture opened into it", [](Walk& walk) {
-        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, cellMiddle(walk.grid, 1, 0));
+        QTest::mouseClick(walk.grid, Qt::LeftButton, {}, gridCellMiddle(walk.grid, 1, 0));
         QAction* a = menuAction(walk.w, "FileOpenLocalAction");
         if (!a || !a->isEnabled())
             return QStringLiteral("the entry is disabled over an empty cell");
@@ -900,18 +840,18 @@ std::vector<Entry> entries()
             walk.w, [picture](const QString&) { return picture; }, nullptr);
         if (!chooseAgain(walk.w, "VeskFileMenu", "FileOpenLocalAction"))
             return QStringLiteral("entry not chosen");
-        return QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000)
+        return QTest::qWaitFor([&] { return cameraInCell(1, 0) <= -2; }, 5000)
             ? QString()
             : QStringLiteral("no local view in the cell");
     });
     add("view toolbar (embedded) of a picture file: RGB Export", "the picture shown over the grid",
         "its pixels written as text where the file dialog was answered", [](Walk& walk) {
-            const long id = idInCell(walk.grid, 1, 0);
+            const long id = cameraInCell(1, 0);
             if (id > -2)
                 return QStringLiteral("no picture in the cell");
-            if (!makeCurrent(id))
+            if (!pickCamera(id))
                 return QStringLiteral("the picture's view is not current");
-            doubleClickView(id);
+            doubleClickPicture(id);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
                 return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
             // A folder the file dialog can show: it exists.
@@ -919,12 +859,12 @@ std::vector<Entry> entries()
             const QString target = walk.shots + QStringLiteral("/picture-rgb.csv");
             answerNextFileDialog(
                 walk.w, [target](const QString&) { return target; }, nullptr);
-            const QString why = clickView(walk, id, "VeskRGBExport");
+            const QString why = clickRaisedViewButton(walk.w, id, "VeskRGBExport");
             const bool written = why.isEmpty()
                 && QTest::qWaitFor(
                     [&] { return QFileInfo(target).size() > 0 && !QApplication::activeModalWidget(); }, 8000);
             // All cells again for the rows after.
-            doubleClickView(id);
+            doubleClickPicture(id);
             QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
             if (!why.isEmpty())
                 return why;
@@ -942,8 +882,8 @@ std::vector<Entry> entries()
     add("grid context menu: Full Screen", "an empty cell",
         "Open Image enabled, no Clear Image; full screen entered", [](Walk& walk) {
             QStringList texts, enabled;
-            if (!contextMenuAt(
-                    walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Full Screen"), &texts, &enabled))
+            if (!contextMenuAt(walk.grid, gridCellMiddle(walk.grid, 1, 1), QStringLiteral("Full Screen"),
+                    &texts, &enabled))
                 return QStringLiteral("no menu");
             if (texts.contains(QStringLiteral("Clear Image"))
                 || !enabled.contains(QStringLiteral("Open Image")))
@@ -951,7 +891,8 @@ std::vector<Entry> entries()
             if (!QTest::qWaitFor(inFullScreen, 3000))
                 return QStringLiteral("not full screen");
             texts.clear();
-            contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 1), QStringLiteral("Exit Full Screen"), &texts);
+            contextMenuAt(
+                walk.grid, gridCellMiddle(walk.grid, 1, 1), QStringLiteral("Exit Full Screen"), &texts);
             if (!QTest::qWaitFor([] { return !inFullScreen(); }, 3000))
                 return QStringLiteral("full screen not left from the menu: %1")
                     .arg(texts.join(QStringLiteral(", ")));
@@ -960,7 +901,7 @@ std::vector<Entry> entries()
 
     // The floating toolbar of the colour camera's view.
     add("view toolbar: Stop Acquisition", "grabbing", "the camera stops", [](Walk& walk) {
-        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
         if (!why.isEmpty())
             return why;
         return QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000)
@@ -969,7 +910,7 @@ std::vector<Entry> entries()
     });
     add("view toolbar: Run Once", "connected, stopped", "one more frame", [](Walk& walk) {
         const unsigned before = framesOf(walk.colour);
-        const QString why = clickView(walk, walk.colour, "VeskRunOnce");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskRunOnce");
         if (!why.isEmpty())
             return why;
         // The count starts again with each acquisition.
@@ -983,7 +924,7 @@ std::vector<Entry> entries()
             : QStringLiteral("frames %1 after %2").arg(framesOf(walk.colour)).arg(before);
     });
     add("view toolbar: Start Acquisition", "connected, stopped", "the camera grabs", [](Walk& walk) {
-        const QString why = clickView(walk, walk.colour, "VeskGrabbing");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
         if (!why.isEmpty())
             return why;
         const unsigned before = framesOf(walk.colour);
@@ -994,7 +935,7 @@ std::vector<Entry> entries()
     });
     add("view toolbar: Live View off and on", "grabbing", "the display stops and starts again",
         [](Walk& walk) {
-            QString why = clickView(walk, walk.colour, "VeskDisplay");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskDisplay");
             if (!why.isEmpty())
                 return why;
             QCameraTask* task = cameraTask(walk.colour);
@@ -1002,7 +943,7 @@ std::vector<Entry> entries()
                 return QStringLiteral("still displaying");
             const QString off = toolTipOf(walk.colour, "VeskDisplay");
             QTest::qWait(150);
-            why = clickView(walk, walk.colour, "VeskDisplay");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskDisplay");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return task->IsDisplay(); }, 3000))
@@ -1013,7 +954,7 @@ std::vector<Entry> entries()
         });
     add("view toolbar: Capture and Save", "grabbing", "a picture in the save folder", [](Walk& walk) {
         const int before = picturesIn(walk.shots);
-        const QString why = clickView(walk, walk.colour, "VeskSaveImg");
+        const QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskSaveImg");
         if (!why.isEmpty())
             return why;
         return QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000)
@@ -1023,14 +964,14 @@ std::vector<Entry> entries()
     add("view toolbar: Start and Stop Recording", "grabbing", "a video file in the save folder",
         [](Walk& walk) {
             const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
-            QString why = clickView(walk, walk.colour, "VeskRecord");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskRecord");
             if (!why.isEmpty())
                 return why;
             QCameraTask* task = cameraTask(walk.colour);
             if (!task || !QTest::qWaitFor([&] { return task->IsRecording(); }, 5000))
                 return QStringLiteral("not recording");
             QTest::qWait(800);
-            why = clickView(walk, walk.colour, "VeskRecord");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskRecord");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !task->IsRecording(); }, 5000))
@@ -1041,7 +982,7 @@ std::vector<Entry> entries()
                 : QStringLiteral("no video file");
         });
     add("view toolbar: record mode", "grabbing, not recording", "the record-mode pop-up", [](Walk& walk) {
-        if (!bringToolBar(walk, walk.colour))
+        if (!raiseViewToolBar(walk.w, walk.colour))
             return QStringLiteral("no toolbar");
         QRenderWidget* view = viewOf(walk.colour);
         QRenderToolBar* bar = view ? view->floatToolBar() : nullptr;
@@ -1049,7 +990,7 @@ std::vector<Entry> entries()
         if (!bar || !switchRecordMode(bar, &why))
             return why.isEmpty() ? QStringLiteral("no pop-up") : why;
         // Back to video recording.
-        bringToolBar(walk, walk.colour);
+        raiseViewToolBar(walk.w, walk.colour);
         return switchRecordMode(bar, &why) ? QString() : why;
     });
     const struct {
@@ -1067,13 +1008,13 @@ std::vector<Entry> entries()
                     }
                     return false;
                 };
-                QString why = clickView(walk, walk.colour, o.button);
+                QString why = clickRaisedViewButton(walk.w, walk.colour, o.button);
                 if (!why.isEmpty())
                     return why;
                 if (!QTest::qWaitFor(overlayShown, 3000))
                     return QStringLiteral("%1 not shown").arg(QLatin1String(o.overlay));
                 QTest::qWait(150);
-                why = clickView(walk, walk.colour, o.button);
+                why = clickRaisedViewButton(walk.w, walk.colour, o.button);
                 if (!why.isEmpty())
                     return why;
                 return QTest::qWaitFor([&] { return !overlayShown(); }, 3000) ? QString()
@@ -1087,7 +1028,8 @@ std::vector<Entry> entries()
     for (const auto& e : editors) {
         add("view toolbar: configurator", "grabbing", "its editor", [e](Walk& walk) {
             QString why;
-            const bool up = opens(e.editor, [&] { why = clickView(walk, walk.colour, e.button); });
+            const bool up
+                = opens(e.editor, [&] { why = clickRaisedViewButton(walk.w, walk.colour, e.button); });
             if (!why.isEmpty())
                 return why;
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(e.editor));
@@ -1095,15 +1037,15 @@ std::vector<Entry> entries()
     }
     add("view toolbar: Histogram", "grabbing", "the histogram window", [](Walk& walk) {
         QString why;
-        const bool up
-            = opens("VeskHistogramWidget", [&] { why = clickView(walk, walk.colour, "VeskHistogram"); });
+        const bool up = opens("VeskHistogramWidget",
+            [&] { why = clickRaisedViewButton(walk.w, walk.colour, "VeskHistogram"); });
         if (!why.isEmpty())
             return why;
         return up ? QString() : QStringLiteral("the histogram did not come up");
     });
     add("view toolbar: zoom buttons", "four-window division", "hidden on the floating toolbar",
         [](Walk& walk) {
-            if (!bringToolBar(walk, walk.colour))
+            if (!raiseViewToolBar(walk.w, walk.colour))
                 return QStringLiteral("no toolbar");
             for (const char* name : { "VeskZoomIn", "VeskZoomOut", "VeskFitToWindowActialSize" }) {
                 if (viewButton(walk.colour, name))
@@ -1116,7 +1058,7 @@ std::vector<Entry> entries()
     // grid buttons, and its own context menu.
     add("grid: double-click on a camera's picture", "four-window division", "the view over the whole grid",
         [](Walk& walk) {
-            doubleClickView(walk.colour);
+            doubleClickPicture(walk.colour);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 3; }, 3000))
                 return QStringLiteral("mode %1").arg(fullScreenMode());
             QRenderWidget* view = viewOf(walk.colour);
@@ -1130,7 +1072,8 @@ std::vector<Entry> entries()
     for (const char* button : { "VeskZoomIn", "VeskZoomOut" }) {
         add("view toolbar (embedded): zoom", "one view over the grid", "the zoom rate changes",
             [button](Walk& walk) {
-                return zoomChangedBy(walk.colour, [&] { return clickView(walk, walk.colour, button); });
+                return zoomChangedBy(
+                    walk.colour, [&] { return clickRaisedViewButton(walk.w, walk.colour, button); });
             });
     }
     for (int i = 0; i < 2; ++i) {
@@ -1141,12 +1084,12 @@ std::vector<Entry> entries()
                 if (!actual && !offer.startsWith(QStringLiteral("Fit To Window")))
                     return QStringLiteral("offer \"%1\"").arg(offer);
                 // Zoomed in first, so that either offer changes the rate.
-                QString why = clickView(walk, walk.colour, "VeskZoomIn");
+                QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskZoomIn");
                 if (!why.isEmpty())
                     return why;
                 QTest::qWait(300);
                 const QString zoomed = zoomRate(walk.colour);
-                why = clickView(walk, walk.colour, "VeskFitToWindowActialSize");
+                why = clickRaisedViewButton(walk.w, walk.colour, "VeskFitToWindowActialSize");
                 if (!why.isEmpty())
                     return why;
                 const bool rate = QTest::qWaitFor(
@@ -1168,13 +1111,13 @@ std::vector<Entry> entries()
     add("view toolbar (embedded): grid shown and hidden", "one view over the grid",
         "the grid over the view, then gone", [](Walk& walk) {
             auto shown = [] { return !shownOf("VeskGridWidget").isEmpty(); };
-            QString why = clickView(walk, walk.colour, "VeskGrid");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrid");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor(shown, 3000))
                 return QStringLiteral("no grid");
             QTest::qWait(150);
-            why = clickView(walk, walk.colour, "VeskGrid");
+            why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrid");
             if (!why.isEmpty())
                 return why;
             return QTest::qWaitFor([&] { return !shown(); }, 3000) ? QString()
@@ -1183,8 +1126,8 @@ std::vector<Entry> entries()
     add("view toolbar (embedded): Grid Configurator", "one view over the grid", "the grid editor",
         [](Walk& walk) {
             QString why;
-            const bool up = opens(
-                "VeskGridWidgetEditor", [&] { why = clickView(walk, walk.colour, "VeskGridEditor"); });
+            const bool up = opens("VeskGridWidgetEditor",
+                [&] { why = clickRaisedViewButton(walk.w, walk.colour, "VeskGridEditor"); });
             if (!why.isEmpty())
                 return why;
             return up ? QString() : QStringLiteral("the editor did not come up");
@@ -1261,7 +1204,7 @@ std::vector<Entry> entries()
         });
     }
     add("grid: double-click again", "one view over the grid", "all cells again", [](Walk& walk) {
-        doubleClickView(walk.colour);
+        doubleClickPicture(walk.colour);
         return QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000)
             ? QString()
             : QStringLiteral("mode %1").arg(fullScreenMode());
@@ -1270,7 +1213,7 @@ std::vector<Entry> entries()
     // Hot keys through the X server, for the current camera.
     add("hot key F2 (Grabbing)", "the colour camera current and grabbing", "it stops, and starts again",
         [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("current camera %1").arg(COMMONINTERFACE::currentCameraID());
             if (!walk.keys->focus(walk.w))
                 return QStringLiteral("no focus");
@@ -1328,7 +1271,7 @@ std::vector<Entry> entries()
     add("hot key Ctrl+R (record), twice", "grabbing, not recording",
         "recording starts and stops; a video file", [](Walk& walk) {
             QCameraTask* task = cameraTask(walk.colour);
-            if (!task || !makeCurrent(walk.colour))
+            if (!task || !pickCamera(walk.colour))
                 return QStringLiteral("no task or not current");
             const int before = filesBelow(walk.shots, QStringLiteral("*.avi")).size();
             hotKey(walk, 'r', XCB_MOD_MASK_CONTROL);
@@ -1351,10 +1294,10 @@ std::vector<Entry> entries()
                 return QStringLiteral("not full screen");
             // The four cells full screen; a double-click gives the one view
             // the whole screen, with the large toolbar.
-            doubleClickView(walk.colour);
+            doubleClickPicture(walk.colour);
             if (!QTest::qWaitFor([] { return fullScreenMode() == 5; }, 3000))
                 return QStringLiteral("mode %1 after the double-click").arg(fullScreenMode());
-            if (!bringToolBar(walk, walk.colour))
+            if (!raiseViewToolBar(walk.w, walk.colour))
                 return QStringLiteral("no toolbar in full screen");
             CustomPushButton* save = viewButton(walk.colour, "VeskSaveImg");
             if (!save || save->size() != QSize(50, 50))
@@ -1365,13 +1308,13 @@ std::vector<Entry> entries()
             QTest::mouseClick(save, Qt::LeftButton);
             if (!QTest::qWaitFor([&] { return picturesIn(walk.shots) > before; }, 5000))
                 return QStringLiteral("no picture");
-            bringToolBar(walk, walk.colour);
+            raiseViewToolBar(walk.w, walk.colour);
             QWidget* bar = save->window();
             QTest::keyClick(bar, Qt::Key_Escape);
             const bool left = QTest::qWaitFor([] { return !inFullScreen(); }, 3000);
             // Back to the four cells for the rows after.
             if (fullScreenMode() == 3)
-                doubleClickView(walk.colour);
+                doubleClickPicture(walk.colour);
             QTest::qWaitFor([] { return fullScreenMode() == 2; }, 3000);
             return left ? QString() : QStringLiteral("Escape on the toolbar did not leave full screen");
         });
@@ -1390,8 +1333,7 @@ std::vector<Entry> entries()
         if (!row)
             return QStringLiteral("no row");
         QStringList texts, enabled;
-        if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                QString(), &texts, &enabled))
+        if (!rowMenuAt(walk.colourTree, row, QString(), &texts, &enabled))
             return QStringLiteral("no menu");
         QStringList wrong;
         const bool stop = std::any_of(enabled.begin(), enabled.end(),
@@ -1421,19 +1363,148 @@ std::vector<Entry> entries()
             if (!row)
                 return QStringLiteral("no row");
             QStringList texts, enabled;
-            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QString(), &texts, &enabled))
+            if (!rowMenuAt(walk.colourTree, row, QString(), &texts, &enabled))
                 return QStringLiteral("no menu");
             if (!texts.contains(QLatin1String(d.entry)))
                 return QStringLiteral("not offered for this camera: %1")
                     .arg(texts.join(QStringLiteral(", ")));
-            const bool up = opens(d.window, [&] {
-                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QLatin1String(d.entry), &texts);
-            });
+            const bool up
+                = opens(d.window, [&] { rowMenuAt(walk.colourTree, row, QLatin1String(d.entry), &texts); });
             return up ? QString() : QStringLiteral("%1 did not come up").arg(QLatin1String(d.window));
         });
     }
+    add("device list context menu: Rename User ID, a new name typed", "VKGC0002 grabbing",
+        "the camera and its row carry the new name; renamed back the same way", [](Walk& walk) {
+            const QString before = userIdOfCamera(walk.colour);
+            if (before.isEmpty())
+                return QStringLiteral("no user ID read from the camera");
+            for (const QString& name : { QStringLiteral("Walked"), before }) {
+                QString shown;
+                QStringList texts;
+                const bool up = opens(
+                    "VeskRenameUserId",
+                    [&] { rowMenu(walk, kColour, QStringLiteral("Rename User ID"), &texts); },
+                    [&](QWidget* dialog) {
+                        auto* edit = dialog->findChild<QLineEdit*>();
+                        CustomPushButton* ok = shownButton(dialog, QStringLiteral("OK"), 2000);
+                        if (!edit || !ok)
+                            return;
+                        shown = edit->text();
+                        edit->setFocus();
+                        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(edit, name);
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    });
+                if (!up)
+                    return QStringLiteral("the dialog did not come up: %1")
+                        .arg(texts.join(QStringLiteral(", ")));
+                const QString wanted = name + QStringLiteral(" (") + kColour + QLatin1Char(')');
+                QTreeWidgetItem* row = nullptr;
+                const bool renamed = QTest::qWaitFor(
+                    [&] {
+                        row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
+                        return userIdOfCamera(walk.colour) == name && row && row->text(0) == wanted;
+                    },
+                    5000);
+                if (!renamed)
+                    return QStringLiteral("dialog showed \"%1\"; camera \"%2\", row \"%3\", wanted \"%4\"")
+                        .arg(shown, userIdOfCamera(walk.colour), row ? row->text(0) : QString(), name);
+            }
+            return QString();
+        });
+    add("device list context menu: Stop Acquisition, then Start Acquisition", "VKGC0002 grabbing",
+        "the camera stops, then grabs again", [](Walk& walk) {
+            for (const bool wanted : { false, true }) {
+                QStringList texts;
+                const QString entry
+                    = wanted ? QStringLiteral("Start Acquisition") : QStringLiteral("Stop Acquisition");
+                if (!rowMenu(walk, kColour, entry, &texts))
+                    return QStringLiteral("no menu");
+                if (!QTest::qWaitFor([&] { return grabbing(walk.colour) == wanted; }, 5000))
+                    return QStringLiteral("%1 left grabbing %2; offered: %3")
+                        .arg(entry)
+                        .arg(grabbing(walk.colour))
+                        .arg(texts.join(QStringLiteral(", ")));
+            }
+            const unsigned frames = framesOf(walk.colour);
+            return QTest::qWaitFor([&] { return framesOf(walk.colour) > frames + 3; }, 3000)
+                ? QString()
+                : QStringLiteral("no new frames");
+        });
+    add("device list context menu: Add Remote Camera", "the network card's row",
+        "only that entry; its dialog refuses a loopback address with its message and closes on Cancel",
+        [](Walk& walk) {
+            QTreeWidget* tree = walk.colourTree;
+            if (!tree)
+                return QStringLiteral("no device list");
+            QTreeWidgetItem* card = nullptr;
+            QStringList rows;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const int type = (*it)->data(0, VeskDeviceTree::ItemTypeRole).toInt();
+                rows << QStringLiteral("%1 (%2%3)")
+                            .arg((*it)->text(0))
+                            .arg(type)
+                            .arg((*it)->isHidden() ? ", hidden" : "");
+                if (!card && type == VeskDeviceTree::ItemNetWork)
+                    card = *it;
+            }
+            if (!card)
+                return QStringLiteral("no network card listed: %1").arg(rows.join(QStringLiteral(", ")));
+            tree->scrollToItem(card);
+            QStringList texts;
+            if (!rowMenuAt(tree, card, QString(), &texts))
+                return QStringLiteral("no menu on the card's row \"%1\"").arg(card->text(0));
+            if (texts != QStringList { QStringLiteral("Add Remote Camera") })
+                return QStringLiteral("offered: %1").arg(texts.join(QStringLiteral(", ")));
+            // The refusal is a box of its own over the dialog, answered here
+            // as it comes.
+            QStringList boxes;
+            bool refusedBox = false;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    const QString texts = textsOf(box).simplified();
+                    if (texts.isEmpty())
+                        continue;
+                    boxes << texts;
+                    refusedBox = refusedBox
+                        || texts.contains(QStringLiteral("Check the validity of the IP address."));
+                    clickBoxButton(box, QStringLiteral("OK"));
+                }
+            });
+            answer.start(50);
+            QString typed;
+            bool refused = false;
+            const bool up = opens(
+                "QAddCameraWidget",
+                [&] { rowMenuAt(tree, card, QStringLiteral("Add Remote Camera"), &texts); },
+                [&](QWidget* dialog) {
+                    auto* edit = dialog->findChild<QLineEdit*>();
+                    CustomPushButton* ok = shownButton(dialog, QStringLiteral("OK"), 2000);
+                    if (!edit || !ok)
+                        return;
+                    edit->setFocus();
+                    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(edit, QStringLiteral("127.0.0.7"));
+                    typed = edit->text();
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    refused = QTest::qWaitFor([&] { return refusedBox; }, 3000) && dialog->isVisible();
+                });
+            answer.stop();
+            if (!up)
+                return QStringLiteral("the dialog did not come up");
+            if (!refused)
+                return QStringLiteral("\"%1\" not refused; boxes: %2")
+                    .arg(typed, boxes.join(QStringLiteral(" | ")));
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            // The colour camera current again for the rows after.
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("the colour camera not current again");
+            QLocalCfg* cfg = QLocalCfg::Instance();
+            return cfg && cfg->GetRemoteCamIP() == QStringLiteral("127.0.0.7")
+                ? QString()
+                : QStringLiteral("remembered \"%1\"").arg(cfg ? cfg->GetRemoteCamIP() : QString());
+        });
     add("device list context menu: Save GenICam XML", "VKGC0002 grabbing",
         "the camera's description written where the file dialog was answered", [](Walk& walk) {
             QTreeWidgetItem* row = walk.colourTree ? rowOf(walk.colourTree, kColour) : nullptr;
@@ -1446,8 +1517,7 @@ std::vector<Entry> entries()
             // The saved file's note, when it comes as a box, is answered.
             ModalWatcher boxes(walk.w, QStringLiteral("OK"));
             QStringList texts;
-            if (!contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
-                    QStringLiteral("Save GenICam XML"), &texts))
+            if (!rowMenuAt(walk.colourTree, row, QStringLiteral("Save GenICam XML"), &texts))
                 return QStringLiteral("no menu");
             if (!QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 5000))
                 return QStringLiteral("no file written; proposed \"%1\"; boxes: %2")
@@ -1473,7 +1543,7 @@ std::vector<Entry> entries()
             contextMenuAt(walk.colourTree->viewport(), at, QString(), &texts, &enabled);
             if (enabled.contains(QStringLiteral("Multicast Settings")))
                 return QStringLiteral("enabled while grabbing");
-            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
@@ -1484,7 +1554,7 @@ std::vector<Entry> entries()
             QString again;
             for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
                 QTest::qWait(300);
-                again = clickView(walk, walk.colour, "VeskGrabbing");
+                again = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
                 QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
             }
             if (!up)
@@ -1500,7 +1570,7 @@ std::vector<Entry> entries()
                 if (!row)
                     return QStringLiteral("no row");
                 QStringList texts;
-                contextMenuAt(walk.colourTree->viewport(), walk.colourTree->visualItemRect(row).center(),
+                rowMenuAt(walk.colourTree, row,
                     wanted ? QStringLiteral("Stick to Top") : QStringLiteral("Cancel Sticking to Top"),
                     &texts);
                 if (!QTest::qWaitFor([&] { return onTop() == wanted; }, 3000))
@@ -1514,7 +1584,7 @@ std::vector<Entry> entries()
     // The feature panel's toolbar for the current camera.
     add("feature panel toolbar: Import, Export, FileAccess", "VKGC0002 current and grabbing", "disabled",
         [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("not current");
             for (const char* name : { "VeskFeatureImport", "VeskFeatureExport", "VeskFeatureFileAccess" }) {
                 CustomPushButton* b = mainButton(walk.w, name);
@@ -1536,7 +1606,7 @@ std::vector<Entry> entries()
         });
     add("feature panel toolbar: FileAccess", "VKGC0002 current and stopped", "the file access dialog",
         [](Walk& walk) {
-            QString why = clickView(walk, walk.colour, "VeskGrabbing");
+            QString why = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
             if (!why.isEmpty())
                 return why;
             if (!QTest::qWaitFor([&] { return !grabbing(walk.colour); }, 5000))
@@ -1550,7 +1620,7 @@ std::vector<Entry> entries()
             QString again;
             for (int attempt = 0; attempt < 3 && !grabbing(walk.colour); ++attempt) {
                 QTest::qWait(300);
-                again = clickView(walk, walk.colour, "VeskGrabbing");
+                again = clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing");
                 QTest::qWaitFor([&] { return grabbing(walk.colour); }, 2000);
             }
             if (!why.isEmpty())
@@ -1616,7 +1686,7 @@ std::vector<Entry> entries()
 
     add("feature panel toolbar: Refresh", "VKGC0002 current; its exposure changed on the camera alone",
         "the tree reads the camera again and shows the new exposure", [](Walk& walk) {
-            if (!makeCurrent(walk.colour))
+            if (!pickCamera(walk.colour))
                 return QStringLiteral("not current");
             VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
             VeskFeatureTree* tree = panel && panel->isFeatureTreeExist(walk.colour)
@@ -1647,32 +1717,7 @@ std::vector<Entry> entries()
     // for its screening tool and the feature panel's temperature page.
     add("device list: double-click on VKTH0005, drag onto a cell, its view's Start Acquisition",
         "VKTH0005 closed", "the thermal camera open, dragged into the empty cell and grabbing",
-        [](Walk& walk) {
-            QTreeWidget* tree = listedCamera(walk.w, kThermal, &walk.thermal);
-            if (!tree || !doubleClickRow(tree, kThermal))
-                return QStringLiteral("no row");
-            if (!QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
-                || !QTest::qWaitFor([&] { return viewOf(walk.thermal) != nullptr; }, 5000))
-                return QStringLiteral("not connected");
-            // Dragged from its row onto the empty cell, which then shows it.
-            QTreeWidgetItem* row = rowOf(tree, kThermal);
-            if (!row)
-                return QStringLiteral("no row after the double-click");
-            dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                walk.grid->mapToGlobal(cellMiddle(walk.grid, 1, 1)));
-            walk.w->activateWindow();
-            QTest::qWaitForWindowActive(walk.w);
-            if (!QTest::qWaitFor([&] { return viewOf(walk.thermal)->isVisible(); }, 3000))
-                return QStringLiteral("its view not shown");
-            if (idInCell(walk.grid, 1, 1) != walk.thermal)
-                return QStringLiteral("cell (1, 1) holds %1").arg(idInCell(walk.grid, 1, 1));
-            const QString why = clickView(walk, walk.thermal, "VeskGrabbing");
-            if (!why.isEmpty())
-                return why;
-            return QTest::qWaitFor([&] { return grabbing(walk.thermal) && framesOf(walk.thermal) > 5; }, 5000)
-                ? QString()
-                : QStringLiteral("not grabbing");
-        });
+        [](Walk& walk) { return openIntoCell(walk.w, kThermal, 1, 1, &walk.thermal); });
     add("view toolbar: TemperatureSet, then its Cancel", "VKTH0005 grabbing",
         "the screening tool; Cancel asks \"Are you sure you have set the parameter?\", OK closes it",
         [](Walk& walk) {
@@ -1720,7 +1765,7 @@ std::vector<Entry> entries()
                 }
             });
             poll.start(50);
-            const QString why = clickView(walk, walk.thermal, "TemperatureSet");
+            const QString why = clickRaisedViewButton(walk.w, walk.thermal, "TemperatureSet");
             const bool closed = QTest::qWaitFor(
                 [&] { return toolSeen && shownOf("TestTemperatureWidget").isEmpty(); }, 8000);
             poll.stop();
@@ -1736,7 +1781,7 @@ std::vector<Entry> entries()
         });
     add("Features dock navigator: Temperature Window", "VKTH0005 current and grabbing",
         "the temperature page shown in the dock", [](Walk& walk) {
-            if (!makeCurrent(walk.thermal))
+            if (!pickCamera(walk.thermal))
                 return QStringLiteral("the thermal camera is not current");
             if (!clickRow(walk.w, QStringLiteral("Temperature Window")))
                 return QStringLiteral("no navigator row \"Temperature Window\"");
@@ -1943,6 +1988,114 @@ std::vector<Entry> entries()
                 ? QString()
                 : QStringLiteral("project \"%1\"").arg(projectNow());
         });
+    add("File > Open", "the copy open",
+        "asks whether to save the open project; the first project chosen in the file dialog opened",
+        [](Walk& walk) {
+            bool asked = false;
+            QTimer question;
+            QObject::connect(&question, &QTimer::timeout, [&] {
+                for (QWidget* box : shownOf("CustomMessageBox")) {
+                    if (textsOf(box).contains(QStringLiteral("Save the project file?"))
+                        && clickBoxButton(box, QStringLiteral("Cancel")))
+                        asked = true;
+                }
+            });
+            question.start(50);
+            const QString first = walk.project;
+            answerNextFileDialog(
+                walk.w, [first](const QString&) { return first; }, nullptr);
+            if (!chooseAgain(walk.w, "VeskFileMenu", "FileOpenAction"))
+                return QStringLiteral("entry not chosen");
+            if (!QTest::qWaitFor([&] { return projectNow() == first; }, 15000))
+                return QStringLiteral("project \"%1\"").arg(projectNow());
+            if (!asked)
+                return QStringLiteral("no question whether to save the open project");
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const QStringList recent = recentEntries(walk);
+            return recent == QStringList { QStringLiteral("* ") + first, walk.projectCopy }
+                ? QString()
+                : QStringLiteral("recent: %1").arg(recent.join(QStringLiteral(" | ")));
+        });
+    add("feature panel toolbar: Export", "VKGC0002 current and stopped",
+        "the features written where the file dialog was answered, the saved notice naming its folder",
+        [](Walk& walk) {
+            if (!selectRow(walk, kColour, walk.colour))
+                return QStringLiteral("not current");
+            CustomPushButton* b = mainButton(walk.w, "VeskFeatureExport");
+            if (!b || !QTest::qWaitFor([&] { return b->isEnabled(); }, 3000))
+                return QStringLiteral("Export not enabled while stopped");
+            BoxKeeper notices;
+            QString proposed;
+            QString target;
+            const QString folder = walk.shots;
+            answerNextFileDialog(
+                walk.w,
+                [&](const QString& offered) {
+                    target = folder + QLatin1Char('/') + QFileInfo(offered).fileName();
+                    return target;
+                },
+                &proposed);
+            walk.exportedExposure = exposureOf(walk.colour);
+            const QString why = clickMain(walk.w, "VeskFeatureExport");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor([&] { return !target.isEmpty() && QFileInfo(target).size() > 0; }, 10000))
+                return QStringLiteral("nothing written; proposed \"%1\"").arg(proposed);
+            if (!QFileInfo(proposed).fileName().contains(kColour))
+                return QStringLiteral("proposed \"%1\"").arg(proposed);
+            walk.features = target;
+            const QString named = QDir::toNativeSeparators(folder);
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return std::any_of(
+                            notices.seen().begin(), notices.seen().end(), [&](const QString& t) {
+                                return t.contains(QStringLiteral("Save features succeed."))
+                                    && t.contains(named);
+                            });
+                    },
+                    5000))
+                return QStringLiteral("notices: %1").arg(notices.seen().join(QStringLiteral(" | ")));
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 8000);
+            return QString();
+        });
+    add("feature panel toolbar: Import",
+        "VKGC0002 current and stopped; its exposure changed since the export",
+        "the exported file read back into the camera, reported completed", [](Walk& walk) {
+            if (walk.features.isEmpty() || walk.exportedExposure < 0)
+                return QStringLiteral("nothing exported");
+            const float changed = walk.exportedExposure > 2000.0f ? walk.exportedExposure - 1000.0f
+                                                                  : walk.exportedExposure + 1000.0f;
+            QCameraTask* camera = cameraTask(walk.colour);
+            if (!camera || !camera->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), changed))
+                return QStringLiteral("the exposure not changed");
+            ModalWatcher boxes(walk.w, QStringLiteral("OK"));
+            const QString file = walk.features;
+            answerNextFileDialog(
+                walk.w, [file](const QString&) { return file; }, nullptr);
+            const QString why = clickMain(walk.w, "VeskFeatureImport");
+            if (!why.isEmpty())
+                return why;
+            if (!QTest::qWaitFor(
+                    [&] { return boxes.sawText(QStringLiteral("Loading features completed.")); }, 15000))
+                return QStringLiteral("boxes: %1").arg(boxes.seen().join(QStringLiteral(" | ")));
+            return QTest::qWaitFor(
+                       [&] { return qAbs(exposureOf(walk.colour) - walk.exportedExposure) < 0.5f; }, 5000)
+                ? QString()
+                : QStringLiteral("exposure %1, exported %2")
+                      .arg(exposureOf(walk.colour))
+                      .arg(walk.exportedExposure);
+        });
+    add("device list context menu: Dead Pixel Correction", "VKGM0001 connected, stopped",
+        "offered and enabled; the dead-pixel dialog", [](Walk& walk) {
+            QStringList texts, enabled;
+            if (!rowMenu(walk, kMono, QString(), &texts, &enabled))
+                return QStringLiteral("no menu");
+            if (!enabled.contains(QStringLiteral("Dead Pixel Correction")))
+                return QStringLiteral("not offered while stopped: %1").arg(texts.join(QStringLiteral(", ")));
+            const bool up = opens("VeskDeadPixelDialog",
+                [&] { rowMenu(walk, kMono, QStringLiteral("Dead Pixel Correction"), &texts); });
+            return up ? QString() : QStringLiteral("the dialog did not come up");
+        });
     add("device list toolbar: Start Batch Acquisition", "three cameras open, stopped", "every camera grabs",
         [](Walk& walk) {
             const QString why = clickListButton(walk, "VeskBatchStartGrabbing");
@@ -2004,6 +2157,167 @@ std::vector<Entry> entries()
             return QTest::qWaitFor([&] { return connected(walk.thermal); }, 10000)
                 ? QString()
                 : QStringLiteral("not open again");
+        });
+
+    add("device list context menu: Disconnect Camera, then Connect Camera",
+        "the list collapsed, VKTH0005 open",
+        "offered only while collapsed; the camera closes, then opens again", [](Walk& walk) {
+            QStringList texts;
+            if (!rowMenu(walk, kThermal, QString(), &texts))
+                return QStringLiteral("no menu");
+            if (texts.contains(QStringLiteral("Disconnect Camera")))
+                return QStringLiteral("offered while expanded");
+            CustomPushButton* collapse = deviceDockButton(walk, QStringLiteral("Collapse"));
+            if (!collapse)
+                return QStringLiteral("no Collapse button on the Device dock");
+            QTest::mouseClick(collapse, Qt::LeftButton);
+            QString why;
+            for (const bool wanted : { false, true }) {
+                texts.clear();
+                const QString entry
+                    = wanted ? QStringLiteral("Connect Camera") : QStringLiteral("Disconnect Camera");
+                QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+                if (!rowMenu(walk, kThermal, entry, &texts)) {
+                    why = QStringLiteral("no menu for %1").arg(entry);
+                    break;
+                }
+                if (!QTest::qWaitFor([&] { return connected(walk.thermal) == wanted; }, 10000)) {
+                    why = QStringLiteral("%1 left connected %2; offered: %3")
+                              .arg(entry)
+                              .arg(connected(walk.thermal))
+                              .arg(texts.join(QStringLiteral(", ")));
+                    break;
+                }
+            }
+            // Expanded again for the rows after.
+            if (CustomPushButton* expand = deviceDockButton(walk, QStringLiteral("Expand")))
+                QTest::mouseClick(expand, Qt::LeftButton);
+            else if (why.isEmpty())
+                why = QStringLiteral("no Expand button after the collapse");
+            return why;
+        });
+    add("device list context menu: U3V Transfer Setting", "VKUC0003 opened from its row",
+        "the USB transfer dialog; the camera closed again from its row", [](Walk& walk) {
+            const QString usb = QStringLiteral("VKUC0003");
+            long id = -1;
+            QTreeWidget* tree = listedCamera(walk.w, usb, &id, 5000);
+            if (!tree)
+                return QStringLiteral("not listed");
+            // Opened once the list shows it so and the busy indicator is
+            // gone: a right click under the indicator opens no menu.
+            if (!doubleClickRow(tree, usb)
+                || !QTest::qWaitFor(
+                    [&] {
+                        return connected(id) && rowShowsOpen(tree, usb) && !QApplication::activeModalWidget();
+                    },
+                    15000))
+                return QStringLiteral("not opened");
+            QStringList texts;
+            const bool up = opens("VeskUSBTransferSetDlg",
+                [&] { rowMenu(walk, usb, QStringLiteral("U3V Transfer Setting"), &texts); });
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            const bool closed
+                = clickRowButton(tree, usb) && QTest::qWaitFor([&] { return !connected(id); }, 10000);
+            if (!up)
+                return QStringLiteral("the dialog did not come up: %1").arg(texts.join(QStringLiteral(", ")));
+            return closed ? QString() : QStringLiteral("not closed again");
+        });
+
+    add("device list context menu: Delete cti. File", "a producer file imported from the GenTL row's menu",
+        "offered on its interfaces alone; they leave the list", [](Walk& walk) {
+            QTreeWidget* tree = walk.colourTree;
+            if (!tree)
+                return QStringLiteral("no device list");
+            const auto rowsOf = [tree](int type) {
+                QList<QTreeWidgetItem*> out;
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    if ((*it)->data(0, VeskDeviceTree::ItemTypeRole).toInt() == type)
+                        out << *it;
+                }
+                return out;
+            };
+            const QList<QTreeWidgetItem*> groups = rowsOf(VeskDeviceTree::ItemGenTLRoot);
+            if (groups.isEmpty())
+                return QStringLiteral("no GenTL row");
+            const int before = rowsOf(VeskDeviceTree::ItemGenTLInterface).size();
+            const std::string file = SimCamera::installProducer(
+                (walk.shots + QStringLiteral("/producer")).toStdString(), "imported.cti");
+            if (file.empty())
+                return QStringLiteral("no producer file to import");
+            // The GenTL row's producer button comes up under the pointer.
+            QTreeWidgetItem* group = groups.first();
+            tree->scrollToItem(group);
+            const QPoint at = tree->visualItemRect(group).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QPushButton* producers = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    QTest::mouseMove(tree->viewport(), at);
+                    for (QPushButton* b : tree->findChildren<QPushButton*>()) {
+                        if (b->isVisible() && b->menu() && b->menu()->inherits("VeskGenTLMenu"))
+                            producers = b;
+                    }
+                    return producers != nullptr;
+                },
+                3000);
+            if (!producers)
+                return QStringLiteral("no producer button on the GenTL row");
+            answerNextFileDialog(
+                walk.w, [file](const QString&) { return QString::fromStdString(file); }, nullptr);
+            bool imported = false;
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu || !menu->inherits("VeskGenTLMenu"))
+                    return;
+                for (QAction* a : menu->actions()) {
+                    if (a->text() == QLatin1String("Import Cti File") && a->isEnabled()) {
+                        pick.stop();
+                        imported = true;
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                        return;
+                    }
+                }
+            });
+            pick.start(50);
+            QTest::mouseClick(producers, Qt::LeftButton);
+            QTest::qWaitFor([&] { return imported; }, 3000);
+            pick.stop();
+            if (!imported)
+                return QStringLiteral("no Import Cti File entry");
+            if (!QTest::qWaitFor(
+                    [&] { return rowsOf(VeskDeviceTree::ItemGenTLInterface).size() > before; }, 15000))
+                return QStringLiteral("no interface of the imported producer listed");
+            // Offered on the imported producer's interface only.
+            QTreeWidgetItem* imports = nullptr;
+            QStringList offeredOn;
+            for (QTreeWidgetItem* row : rowsOf(VeskDeviceTree::ItemGenTLInterface)) {
+                QStringList texts;
+                tree->scrollToItem(row);
+                rowMenuAt(tree, row, QString(), &texts);
+                if (texts.contains(QStringLiteral("Delete cti. File"))) {
+                    offeredOn << row->text(0);
+                    imports = row;
+                }
+            }
+            // Each interface the import brought offers it, the built-in
+            // producer's none.
+            const int listed = rowsOf(VeskDeviceTree::ItemGenTLInterface).size();
+            if (offeredOn.size() != listed - before)
+                return QStringLiteral("%1 interfaces before the import, %2 after; offered on: %3")
+                    .arg(before)
+                    .arg(listed)
+                    .arg(offeredOn.join(QStringLiteral(", ")));
+            QStringList texts;
+            tree->scrollToItem(imports);
+            rowMenuAt(tree, imports, QStringLiteral("Delete cti. File"), &texts);
+            // Its interfaces go with it.
+            return QTest::qWaitFor(
+                       [&] { return rowsOf(VeskDeviceTree::ItemGenTLInterface).size() == before; }, 15000)
+                ? QString()
+                : QStringLiteral("%1 interfaces still listed, %2 before the import")
+                      .arg(rowsOf(VeskDeviceTree::ItemGenTLInterface).size())
+                      .arg(before);
         });
 
     // The exit question refused: everything runs on.
@@ -2084,8 +2398,8 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
             quitFromTitleBar(w, &exitAsked);
             return;
         }
-        // Both cameras opened by a double-click on their rows and started
-        // from their views' toolbars.
+        // Both cameras opened by a double-click on their rows, dragged onto
+        // their cells and started from their views' toolbars.
         const struct {
             const QString serial;
             long* id;
@@ -2093,36 +2407,21 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
         } cameras[] = { { kColour, &walk.colour, 0 }, { kMono, &walk.mono, 1 } };
         setup.opened = true;
         for (const auto& c : cameras) {
-            QTreeWidget* tree = listedCamera(w, c.serial, c.id);
+            const QString why = openIntoCell(w, c.serial, 0, c.column, c.id);
             if (c.serial == kColour)
-                walk.colourTree = tree;
-            const long id = *c.id;
-            bool open = tree && doubleClickRow(tree, c.serial)
-                && QTest::qWaitFor([&] { return connected(id); }, 10000)
-                && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000);
-            // Dragged from its row onto its cell, which then shows it.
-            if (open) {
-                QTreeWidgetItem* row = rowOf(tree, c.serial);
-                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, c.column)));
-                w->activateWindow();
-                QTest::qWaitForWindowActive(w);
-                open = QTest::qWaitFor([&] { return viewOf(id)->isVisible(); }, 3000);
-            }
-            const bool started = open && clickView(walk, id, "VeskGrabbing").isEmpty()
-                && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 5; }, 5000);
-            if (!started) {
+                walk.colourTree = listedCamera(w, c.serial, c.id, 2000);
+            if (!why.isEmpty()) {
                 setup.opened = false;
-                setup.why += QStringLiteral("%1 not open and grabbing; ").arg(c.serial);
+                setup.why += QStringLiteral("%1 not open and grabbing: %2; ").arg(c.serial, why);
             }
         }
-        setup.placed = idInCell(walk.grid, 0, 0) == walk.colour && idInCell(walk.grid, 0, 1) == walk.mono;
+        setup.placed = cameraInCell(0, 0) == walk.colour && cameraInCell(0, 1) == walk.mono;
         if (!setup.placed)
             setup.why += QStringLiteral("cells: %1 %2 %3 %4; ")
-                             .arg(idInCell(walk.grid, 0, 0))
-                             .arg(idInCell(walk.grid, 0, 1))
-                             .arg(idInCell(walk.grid, 1, 0))
-                             .arg(idInCell(walk.grid, 1, 1));
+                             .arg(cameraInCell(0, 0))
+                             .arg(cameraInCell(0, 1))
+                             .arg(cameraInCell(1, 0))
+                             .arg(cameraInCell(1, 1));
         // The picture into the cell below, from the grid's menu.
         if (setup.opened) {
             answerNextFileDialog(
@@ -2131,9 +2430,10 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
             for (int attempt = 0; attempt < 3 && texts.isEmpty(); ++attempt) {
                 w->activateWindow();
                 QTest::qWaitForWindowActive(w);
-                contextMenuAt(walk.grid, cellMiddle(walk.grid, 1, 0), QStringLiteral("Open Image"), &texts);
+                contextMenuAt(
+                    walk.grid, gridCellMiddle(walk.grid, 1, 0), QStringLiteral("Open Image"), &texts);
             }
-            setup.pictureOpened = QTest::qWaitFor([&] { return idInCell(walk.grid, 1, 0) <= -2; }, 5000);
+            setup.pictureOpened = QTest::qWaitFor([&] { return cameraInCell(1, 0) <= -2; }, 5000);
             if (!setup.pictureOpened)
                 setup.why += QStringLiteral("grid menu: %1; ").arg(texts.join(QStringLiteral(", ")));
         }
@@ -2258,19 +2558,19 @@ TEST(ClientEveryEntry, QuitWithTheToolsOpenKeepsWhatTheyStored)
                 && QTest::qWaitFor([&] { return connected(walk.colour) && viewOf(walk.colour); }, 10000);
             if (open) {
                 QTreeWidgetItem* row = rowOf(tree, kColour);
-                dragTo(tree->viewport(), tree->visualItemRect(row).center(),
-                    walk.grid->mapToGlobal(cellMiddle(walk.grid, 0, 0)));
+                dragOnto(tree->viewport(), tree->visualItemRect(row).center(),
+                    walk.grid->mapToGlobal(gridCellMiddle(walk.grid, 0, 0)));
                 w->activateWindow();
                 QTest::qWaitForWindowActive(w);
                 open = QTest::qWaitFor([&] { return viewOf(walk.colour)->isVisible(); }, 3000);
             }
-            seen.grabbing = open && clickView(walk, walk.colour, "VeskGrabbing").isEmpty()
+            seen.grabbing = open && clickRaisedViewButton(walk.w, walk.colour, "VeskGrabbing").isEmpty()
                 && QTest::qWaitFor([&] { return grabbing(walk.colour) && framesOf(walk.colour) > 5; }, 5000);
             if (!seen.grabbing)
                 return;
             // The tools, left open.
-            clickView(walk, walk.colour, "VeskHistogram");
-            clickView(walk, walk.colour, "VeskCrossHelper");
+            clickRaisedViewButton(walk.w, walk.colour, "VeskHistogram");
+            clickRaisedViewButton(walk.w, walk.colour, "VeskCrossHelper");
             clickMain(w, "StatusWidgetBtn");
             clickMain(w, "LogsWidgetBtn");
             chooseAgain(w, "ToolsMenu", "ToolActionCommandAction");
