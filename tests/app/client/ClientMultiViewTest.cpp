@@ -98,41 +98,6 @@ bool gridMenu(VeskMultiRenderWidget* grid, const QPoint& at, const QString& entr
     return shown;
 }
 
-// Drags from `from` (in `source`) to the screen position `to` through the X
-// server's drag and drop: the press and first move start the platform's drag
-// loop, inside which the pointer is warped to the target and released.
-void dragTo(QWidget* source, const QPoint& from, const QPoint& to)
-{
-    QWidget* top = source->window();
-    QWindow* window = top->windowHandle();
-    const QPoint start = source->mapTo(top, from);
-    const QPoint end = top->mapFromGlobal(to);
-    const QPoint mid = (start + end) / 2;
-    QCursor::setPos(top->mapToGlobal(start));
-    QApplication::processEvents();
-    QTimer::singleShot(150, top, [=] {
-        QCursor::setPos(top->mapToGlobal(mid));
-        QTest::mouseMove(window, mid);
-    });
-    QTimer::singleShot(300, top, [=] {
-        QCursor::setPos(to);
-        QTest::mouseMove(window, end);
-    });
-    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
-    // A drag that never ends is cancelled, so that the test fails instead of
-    // hanging. The guard goes with the drag: a late Escape would close
-    // whatever menu is up by then.
-    auto* guard = new QTimer(top);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
-    guard->start(8000);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + QPoint(12, 0));
-    QTest::mouseMove(window, start + QPoint(24, 0));
-    QTest::qWait(700);
-    delete guard;
-}
-
 } // namespace
 
 TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
@@ -224,7 +189,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             }
             // Shown once it has a cell; then started from its toolbar.
             QTreeWidgetItem* row = rowOf(tree, serial);
-            dragTo(tree->viewport(), tree->visualItemRect(row).center(), cellAt(d.row, d.column));
+            dragOnto(tree->viewport(), tree->visualItemRect(row).center(), cellAt(d.row, d.column));
             if (auto* v = qobject_cast<QRenderWidget*>(grid->renderWidget(d.row, d.column)))
                 seen.dropped << v->GetCameraID();
             // In a four-window division the view's toolbar floats and comes
@@ -282,7 +247,7 @@ TEST(ClientMultiView, RawFileOpenedIntoAnEmptyCellAndClearedFromTheGridsMenu)
             grid->setCurrentIndex(1, 1);
             QApplication::processEvents();
             QWidget* frame = moved->parentWidget();
-            dragTo(frame, QPoint(30, 6), cellAt(0, 1));
+            dragOnto(frame, QPoint(30, 6), cellAt(0, 1));
             seen.snapshot = QImage(VeskInterface::userDataPath()
                 + QStringLiteral("/TempImage/MultiFrameTemp_%1.bmp").arg(seen.ids.first()))
                                 .size();

@@ -775,7 +775,8 @@ void dragOnto(QWidget* source, const QPoint& from, const QPoint& to)
     });
     QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
     // A drag that never ends is cancelled, so that the test fails instead of
-    // hanging.
+    // hanging. The guard goes with the drag: a late Escape would close
+    // whatever menu is up by then.
     auto* guard = new QTimer(top);
     guard->setSingleShot(true);
     QObject::connect(guard, &QTimer::timeout, top, [=] { QTest::keyClick(window, Qt::Key_Escape); });
