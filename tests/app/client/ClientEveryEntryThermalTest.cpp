@@ -10,6 +10,7 @@
 // of the drawn point and a curve growing with the frames.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
 #include "TempCurvePlot.h"
@@ -61,6 +62,7 @@
 #include <optional>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 namespace {
 
@@ -76,43 +78,6 @@ constexpr double kAtY = 0.75;
 // Below every temperature the virtual camera measures (15 degrees and up).
 constexpr int kThreshold = 10;
 constexpr int kToolShapes = 0x1001;
-
-QRenderWidget* thermalView(long id)
-{
-    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
-}
-
-// Runs body once the tool shows, inside the modal loop of the click that
-// opened it.
-void whenTheToolShows(const std::function<void(TestTemperatureWidget*)>& body)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll, body] {
-        TestTemperatureWidget* tool = TestTemperatureWidget::instance();
-        if (!tool || !tool->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        body(tool);
-    });
-    poll->start();
-}
-
-void clickTabOf(QTabWidget* tabs, int index)
-{
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QTest::qWaitFor([&] { return tabs->currentIndex() == index; }, 2000);
-}
-
-bool checkOn(QCheckBox* box)
-{
-    if (!box || !box->isVisible() || !box->isEnabled())
-        return false;
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    return box->isChecked();
-}
 
 // Picks the entry of a combo as a user does: its list opened with a click,
 // the entry reached with the arrow keys and taken with Return.
@@ -148,34 +113,6 @@ QVector<PointShape> toolPoints(TestTemperatureWidget* tool)
     return points;
 }
 
-QVector<int> shownRegionRows(TestTemperatureWidget* tool)
-{
-    QVector<int> rows;
-    for (int r = 0; r < tool->regionList()->count(); ++r) {
-        if (!tool->regionList()->isRowHidden(r))
-            rows.append(r);
-    }
-    return rows;
-}
-
-struct NodeWrite {
-    QString node, value;
-    int status;
-};
-
-QVector<NodeWrite> nodeWritesOf(const QString& serial)
-{
-    QVector<NodeWrite> out;
-    const QByteArray s = serial.toLatin1();
-    const uint32_t n = VeskSim_NodeWriteCount(s.constData());
-    for (uint32_t i = 0; i < n; ++i) {
-        VESKSIM_NODE_WRITE w {};
-        if (VeskSim_NodeWriteEntry(s.constData(), i, &w) == 0)
-            out.append({ QString::fromLatin1(w.strNode), QString::fromLatin1(w.strValue), w.nStatus });
-    }
-    return out;
-}
-
 // The writes made while the region selector stood at the slot, as
 // "node=value" (refused ones marked "!"), and whether the load command came
 // after them.
@@ -202,43 +139,10 @@ QStringList writesForSlot(const QVector<NodeWrite>& log, int slot, bool* loadedA
     return lines;
 }
 
-// The view's 500 ms hand-offs to the page, seen after the view's own handler
-// has run (connected after it); after looks at the page right then.
-class PageHandOffs {
-public:
-    PageHandOffs(QRenderWidget* view, std::function<void()> after)
-    {
-        if (view && view->tempInfoTimer())
-            m_connection = QObject::connect(view->tempInfoTimer(), &QTimer::timeout, [this, after] {
-                ++m_count;
-                if (after)
-                    after();
-            });
-    }
-    ~PageHandOffs() { QObject::disconnect(m_connection); }
-    PageHandOffs(const PageHandOffs&) = delete;
-    PageHandOffs& operator=(const PageHandOffs&) = delete;
-    bool waitMore(int n)
-    {
-        const int until = m_count + n;
-        return QTest::qWaitFor([&] { return m_count >= until; }, 5000);
-    }
-
-private:
-    QMetaObject::Connection m_connection;
-    int m_count = 0;
-};
-
 // A position as the camera takes it: on its increment from its minimum.
 int onIncrement(int value, int64_t minimum, int64_t increment)
 {
     return increment < 1 ? value : int((value - minimum) / increment * increment + minimum);
-}
-
-QString labelOf(WindowDisplayItemWidget* row, const char* name)
-{
-    auto* label = row ? row->findChild<CustomLabel*>(QLatin1String(name)) : nullptr;
-    return label ? label->text() : QString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // in each skin are written for looking at.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "QVeskMainWindow.h"
 #include "ROIEditItemWidget.h"
 #include "TemperatureFeature.h"
@@ -41,29 +42,13 @@
 #include <functional>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 namespace {
 
 char g_programName[] = "Tarvo";
 const QString kThermal = QStringLiteral("VKTH0005");
 const QString kQuestion = QStringLiteral("Are you sure you have set the parameter?");
-
-// Runs body once the tool shows, while the click that opened it waits in
-// the tool's modal loop.
-void whenToolShows(const std::function<void(TestTemperatureWidget*)>& body)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll, body] {
-        TestTemperatureWidget* tool = TestTemperatureWidget::instance();
-        if (!tool || !tool->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        body(tool);
-    });
-    poll->start();
-}
 
 int toolShapes(TestTemperatureWidget* tool)
 {
@@ -76,25 +61,6 @@ int toolShapes(TestTemperatureWidget* tool)
     tool->viewpane()->GetPolygons(polygons, 0x1001);
     tool->viewpane()->GetCircles(circles, 0x1001);
     return points.size() + lines.size() + polygons.size() + circles.size();
-}
-
-ROIEditItemWidget* rowWidget(TestTemperatureWidget* tool, int row)
-{
-    CustomListWidget* list = tool->regionList();
-    return qobject_cast<ROIEditItemWidget*>(list->itemWidget(list->item(row)));
-}
-
-// A click on the image view where the mouse reaches it.
-void clickAt(Viewpane* view, const QPoint& at)
-{
-    QWidget* target = view->childAt(at);
-    if (!target)
-        target = view;
-    const QPoint local = target->mapFrom(view, at);
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::qWait(30);
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::qWait(60);
 }
 
 } // namespace
@@ -138,7 +104,7 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
         }
 
         QPointer<TestTemperatureWidget> kept;
-        whenToolShows([&](TestTemperatureWidget* tool) {
+        whenTheToolShows([&](TestTemperatureWidget* tool) {
             kept = tool;
             seen.opened = true;
             // The still image reaches the view before shapes can be drawn on it.
@@ -215,7 +181,7 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
         }
 
         // Opened again: the camera goes, and the tool with it.
-        whenToolShows([&](TestTemperatureWidget* tool) {
+        whenTheToolShows([&](TestTemperatureWidget* tool) {
             seen.reopened = true;
             ModalWatcher watcher(tool, QStringLiteral("-"));
             VeskSim_Unplug(kThermal.toUtf8().constData());

@@ -8,6 +8,7 @@
 // written for looking at.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "DisplayWindowParam.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 namespace {
 
@@ -46,43 +48,11 @@ const QString kThermal = QStringLiteral("VKTH0005");
 constexpr int kRegion = 1;
 constexpr int kAverage = 2;
 
-QRenderWidget* viewOf(long id)
-{
-    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
-}
-
-QString valueText(WindowDisplayItemWidget* row)
-{
-    auto* value = row->findChild<CustomLabel*>(QStringLiteral("ValueLabel"));
-    return value ? value->text() : QString();
-}
-
 bool isRed(WindowDisplayItemWidget* row)
 {
     auto* value = row->findChild<CustomLabel*>(QStringLiteral("ValueLabel"));
     return value && value->cFontColor() == QColor(QStringLiteral("#FF0000"));
 }
-
-// The view's 500 ms hand-offs to the page, counted after the view's own
-// handler has run (connected after it).
-class HandOffs {
-public:
-    explicit HandOffs(QRenderWidget* view)
-    {
-        if (view && view->tempInfoTimer())
-            m_connection = QObject::connect(view->tempInfoTimer(), &QTimer::timeout, [this] { ++m_count; });
-    }
-    ~HandOffs() { QObject::disconnect(m_connection); }
-    bool waitMore(int n)
-    {
-        const int until = m_count + n;
-        return QTest::qWaitFor([&] { return m_count >= until; }, 5000);
-    }
-
-private:
-    QMetaObject::Connection m_connection;
-    int m_count = 0;
-};
 
 // The region and the windows as the screening tool leaves them in the
 // camera's view after saving, and its relabelling of the page.
@@ -142,17 +112,17 @@ TEST(ClientTempWindow, PageShowsTheWindowsTheViewRecordsAsTheToolLeavesThem)
         QTreeWidget* tree = listedCamera(w, kThermal, &id);
         seen.grabbing = tree && doubleClickRow(tree, kThermal)
             && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000)
+            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
             && clickViewButton(id, "VeskGrabbing")
             && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
         VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
         auto* page = panel ? qobject_cast<TempWindowDisplayWidget*>(panel->GetTempWindowWidget()) : nullptr;
-        QRenderWidget* view = viewOf(id);
+        QRenderWidget* view = thermalView(id);
         if (!seen.grabbing || !page || !view) {
             quitFromTitleBar(w, &exitAsked);
             return;
         }
-        HandOffs handOffs(view);
+        PageHandOffs handOffs(view);
         setAsTheToolSaves(view, 30.0f);
 
         seen.rowClicked = clickRow(w, QStringLiteral("Temperature Window"));
@@ -165,7 +135,7 @@ TEST(ClientTempWindow, PageShowsTheWindowsTheViewRecordsAsTheToolLeavesThem)
         WindowDisplayItemWidget* value = page->Item(0);
         WindowDisplayItemWidget* curve = page->Item(4);
         if (handOffs.waitMore(2)) {
-            seen.value = valueText(value);
+            seen.value = labelOf(value, "ValueLabel");
             seen.degrees = seen.value.section(QLatin1Char(' '), 0, 0).toDouble();
             seen.whiteBelow = !isRed(value) && !isRed(curve);
             seen.curveBefore = int(curve->CurvePlot()->Curve()->dataSize());

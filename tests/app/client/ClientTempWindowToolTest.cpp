@@ -9,6 +9,7 @@
 // and a growing curve.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
 #include "TempCurvePlot.h"
@@ -52,6 +53,7 @@
 #include <functional>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 namespace {
 
@@ -59,74 +61,6 @@ char g_programName[] = "Tarvo";
 const QString kThermal = QStringLiteral("VKTH0005");
 // Below every temperature the virtual camera measures (15 degrees and up).
 constexpr float kThreshold = 10.0f;
-
-QRenderWidget* viewOf(long id)
-{
-    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
-}
-
-CustomLabel* rowLabel(WindowDisplayItemWidget* row, const char* name)
-{
-    return row->findChild<CustomLabel*>(QLatin1String(name));
-}
-
-// Runs body once the tool shows, while the click that opened it waits in
-// the tool's modal loop.
-void whenToolShows(const std::function<void(TestTemperatureWidget*)>& body)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll, body] {
-        TestTemperatureWidget* tool = TestTemperatureWidget::instance();
-        if (!tool || !tool->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        body(tool);
-    });
-    poll->start();
-}
-
-void clickTab(QTabWidget* tabs, int index)
-{
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-bool clickBox(QCheckBox* box)
-{
-    if (!box || !box->isVisible() || !box->isEnabled())
-        return false;
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    return box->isChecked();
-}
-
-// The view's 500 ms hand-offs to the page, counted after the view's own
-// handler has run (connected after it).
-// The callback looks at the page right after a hand-off, before the next
-// frame's values reach the view.
-class HandOffs {
-public:
-    HandOffs(QRenderWidget* view, std::function<void()> after)
-    {
-        if (view && view->tempInfoTimer())
-            m_connection = QObject::connect(view->tempInfoTimer(), &QTimer::timeout, [this, after] {
-                ++m_count;
-                if (after)
-                    after();
-            });
-    }
-    ~HandOffs() { QObject::disconnect(m_connection); }
-    bool waitMore(int n)
-    {
-        const int until = m_count + n;
-        return QTest::qWaitFor([&] { return m_count >= until; }, 5000);
-    }
-
-private:
-    QMetaObject::Connection m_connection;
-    int m_count = 0;
-};
 
 } // namespace
 
@@ -160,7 +94,7 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
         QTreeWidget* tree = listedCamera(w, kThermal, &id);
         seen.grabbing = tree && doubleClickRow(tree, kThermal)
             && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000)
+            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
             && clickViewButton(id, "VeskGrabbing")
             && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
         if (!seen.grabbing) {
@@ -168,7 +102,7 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
             return;
         }
 
-        whenToolShows([&](TestTemperatureWidget* tool) {
+        whenTheToolShows([&](TestTemperatureWidget* tool) {
             seen.toolOpened = true;
             // Shapes are drawn once the view shows the still image.
             QTest::qWaitFor([&] { return !tool->viewpane()->GetQImage().isNull(); }, 10000);
@@ -193,11 +127,11 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
             }
 
             // Its alarm: on, the maximum above the threshold.
-            clickTab(tool->tabWidget(), 1);
+            clickTabOf(tool->tabWidget(), 1);
             QTest::qWait(100);
             auto* alarm = qobject_cast<SingleAlarmItemWidget*>(
                 tool->alarmFeature()->listWidget()->itemWidget(tool->alarmFeature()->listWidget()->item(1)));
-            if (alarm && clickBox(alarm->findChild<CustomCheckBox*>(QStringLiteral("EnableCheckBox")))) {
+            if (alarm && checkOn(alarm->findChild<CustomCheckBox*>(QStringLiteral("EnableCheckBox")))) {
                 QTest::qWait(50);
                 auto* reference = alarm->findChild<CustomLineEdit*>(QStringLiteral("ReferenceLineEdit"));
                 if (reference && reference->isVisible()) {
@@ -210,13 +144,13 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
             }
 
             // Windows 0 and 4 on; the region in use is the one offered.
-            clickTab(tool->tabWidget(), 2);
+            clickTabOf(tool->tabWidget(), 2);
             QTest::qWait(100);
             seen.windowsSet = true;
             for (int n : { 0, 4 }) {
                 TempWindowWidget* window = tool->displayFeature()->window(n);
                 seen.windowsSet = seen.windowsSet && window
-                    && clickBox(window->findChild<CustomCheckBox*>(QStringLiteral("EnableCheckBox")));
+                    && checkOn(window->findChild<CustomCheckBox*>(QStringLiteral("EnableCheckBox")));
             }
 
             ModalWatcher boxes(tool, QStringLiteral("OK"));
@@ -234,13 +168,13 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
 
         VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
         auto* page = panel ? qobject_cast<TempWindowDisplayWidget*>(panel->GetTempWindowWidget()) : nullptr;
-        QRenderWidget* view = viewOf(id);
+        QRenderWidget* view = thermalView(id);
         if (seen.closed && page && view) {
             // The page and the value the view handed on, at each hand-off.
             QString shown;
             int handed = INT_MIN;
-            HandOffs handOffs(view, [&] {
-                shown = rowLabel(page->Item(0), "ValueLabel")->text();
+            PageHandOffs handOffs(view, [&] {
+                shown = labelOf(page->Item(0), "ValueLabel");
                 handed = view->tempCurrentValues().value(0, INT_MIN);
             });
             seen.rowClicked = clickRow(w, QStringLiteral("Temperature Window"))
@@ -251,7 +185,7 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
             }
             if (handOffs.waitMore(2)) {
                 WindowDisplayItemWidget* first = page->Item(0);
-                seen.alarm = rowLabel(first, "AlarmLabel")->text();
+                seen.alarm = labelOf(first, "AlarmLabel");
                 seen.value = shown;
                 seen.measured = handed;
                 seen.red = first->IsAlarm() && page->Item(4)->IsAlarm();

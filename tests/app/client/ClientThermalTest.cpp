@@ -7,6 +7,7 @@
 // Pictures of the grabbing view in each skin are written for looking at.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
 #include "QPreviewWidget.h"
@@ -32,20 +33,16 @@
 #include <gtest/gtest.h>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 namespace {
 
 char g_programName[] = "Tarvo";
 const QString kThermal = QStringLiteral("VKTH0005");
 
-QRenderWidget* viewOf(long id)
-{
-    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
-}
-
 VeskTemperatureStrip* stripOf(long id)
 {
-    QRenderWidget* view = viewOf(id);
+    QRenderWidget* view = thermalView(id);
     return view ? view->tempStrip() : nullptr;
 }
 
@@ -102,7 +99,7 @@ TEST(ClientThermal, StripShowsTheTemperaturesThePaletteAndFollowsTheOnScreenDisp
         QTreeWidget* tree = listedCamera(w, kThermal, &id);
         seen.grabbing = tree && doubleClickRow(tree, kThermal)
             && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return viewOf(id) != nullptr; }, 5000)
+            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
             && clickViewButton(id, "VeskGrabbing")
             && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
         if (!seen.grabbing) {
@@ -129,7 +126,7 @@ TEST(ClientThermal, StripShowsTheTemperaturesThePaletteAndFollowsTheOnScreenDisp
             for (const auto& skin : skins) {
                 w->OnMenuActionTriggered(w->GetAction(skin.action));
                 QTest::qWait(600);
-                QRenderWidget* view = viewOf(id);
+                QRenderWidget* view = thermalView(id);
                 const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
                 const QString file
                     = folder + QStringLiteral("/thermal_view_%1.png").arg(QLatin1String(skin.name));

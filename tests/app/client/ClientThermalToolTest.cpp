@@ -6,6 +6,7 @@
 // from the regions the camera took over.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "ClientThermal.h"
 #include "QCameraTask.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
@@ -49,6 +50,7 @@
 #include <functional>
 
 using namespace ClientProgram;
+using namespace ClientThermal;
 
 // Readable texts in the failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -68,11 +70,6 @@ const QString kThermal = QStringLiteral("VKTH0005");
 const QString kNoRules = QStringLiteral("VKTH0009");
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-
-QRenderWidget* viewOf(long id)
-{
-    return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
-}
 
 // The shipped set with both thermal cameras at 1280 x 1024; the second one
 // runs the thermal description without "MultiRegionAlarmRuleSelector".
@@ -129,7 +126,7 @@ bool openCamera(QVeskMainWindow* w, const QString& serial, long* id, bool grab)
 {
     QTreeWidget* tree = listedCamera(w, serial, id);
     if (!tree || !doubleClickRow(tree, serial) || !QTest::qWaitFor([&] { return connected(*id); }, 10000)
-        || !QTest::qWaitFor([&] { return viewOf(*id) != nullptr; }, 5000))
+        || !QTest::qWaitFor([&] { return thermalView(*id) != nullptr; }, 5000))
         return false;
     if (!grab)
         return true;
@@ -219,52 +216,18 @@ private:
     QStringList m_seen;
 };
 
-ROIEditItemWidget* rowWidget(TestTemperatureWidget* tool, int row)
-{
-    CustomListWidget* list = tool->regionList();
-    return qobject_cast<ROIEditItemWidget*>(list->itemWidget(list->item(row)));
-}
-
-QVector<int> shownRows(TestTemperatureWidget* tool)
-{
-    QVector<int> rows;
-    for (int r = 0; r < tool->regionList()->count(); ++r) {
-        if (!tool->regionList()->isRowHidden(r))
-            rows.append(r);
-    }
-    return rows;
-}
-
-struct Write {
-    QString node, value;
-    int status;
-};
-
-QVector<Write> writesOf(const QString& serial)
-{
-    QVector<Write> out;
-    const QByteArray s = serial.toLatin1();
-    const uint32_t n = VeskSim_NodeWriteCount(s.constData());
-    for (uint32_t i = 0; i < n; ++i) {
-        VESKSIM_NODE_WRITE w {};
-        if (VeskSim_NodeWriteEntry(s.constData(), i, &w) == 0)
-            out.append({ QString::fromLatin1(w.strNode), QString::fromLatin1(w.strValue), w.nStatus });
-    }
-    return out;
-}
-
-QStringList logLines(const QVector<Write>& writes)
+QStringList logLines(const QVector<NodeWrite>& writes)
 {
     QStringList lines;
-    for (const Write& w : writes)
+    for (const NodeWrite& w : writes)
         lines << QStringLiteral("%1=%2%3").arg(w.node, w.value, w.status ? QStringLiteral(" !") : QString());
     return lines;
 }
 
-int countOf(const QVector<Write>& writes, const QString& node)
+int countOf(const QVector<NodeWrite>& writes, const QString& node)
 {
     int n = 0;
-    for (const Write& w : writes)
+    for (const NodeWrite& w : writes)
         n += w.node == node ? 1 : 0;
     return n;
 }
@@ -340,7 +303,7 @@ TEST(ClientThermalTool, RegionListAddsDeletesAndConvertsDrawnShapes)
                 // Ten point regions, then an eleventh.
                 for (int i = 0; i < 10; ++i)
                     QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
-                seen.tenPoints = shownRows(tool);
+                seen.tenPoints = shownRegionRows(tool);
                 QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
                 QTest::qWaitFor(
                     [&] {
@@ -416,12 +379,12 @@ TEST(ClientThermalTool, RegionListAddsDeletesAndConvertsDrawnShapes)
                 VeskSim_ClearNodeWrites(kThermal.toLatin1().constData());
                 QTest::mouseClick(tool->applyButton(), Qt::LeftButton);
                 QTest::qWaitFor(
-                    [&] { return countOf(writesOf(kThermal), QStringLiteral("TempControlLoad")) > 0; },
+                    [&] { return countOf(nodeWritesOf(kThermal), QStringLiteral("TempControlLoad")) > 0; },
                     10000);
                 QTest::qWait(300);
-                const QVector<Write> log = writesOf(kThermal);
+                const QVector<NodeWrite> log = nodeWritesOf(kThermal);
                 bool inRegion0 = false, inRegion21 = false;
-                for (const Write& wr : log) {
+                for (const NodeWrite& wr : log) {
                     if (wr.node == QLatin1String("TempRegionSelector")) {
                         inRegion0 = wr.value == QLatin1String("0");
                         inRegion21 = wr.value == QLatin1String("21");
@@ -804,7 +767,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
         QCameraTask* task = seen.opened ? cameraTask(id) : nullptr;
         seen.written = task && writeSettings(task, table) && writeRules(task);
         if (seen.written) {
-            DisplayWindowParam* windows = viewOf(id)->GetDisplayWindowParam();
+            DisplayWindowParam* windows = thermalView(id)->GetDisplayWindowParam();
             for (int i = 0; i < 5; ++i) {
                 windows[i].bEnable = true;
                 windows[i].nRegionID = 2 * i;
@@ -812,7 +775,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
             }
             seen.ran = withTool(id, [&](TestTemperatureWidget* tool) {
                 seen.read = readBack(tool);
-                seen.shown = shownRows(tool);
+                seen.shown = shownRegionRows(tool);
                 seen.rules = tool->multiAlarms().size();
                 for (MultiAlarmRowParam* r : tool->multiAlarms())
                     seen.ruleText << QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -822,7 +785,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                                          .arg(r->nAlarmSource)
                                          .arg(r->nAlarmCondition)
                                          .arg(double(r->stAlarmReference.fCurValue));
-                seen.windowsOfView = tool->displayWindows() == viewOf(id)->GetDisplayWindowParam();
+                seen.windowsOfView = tool->displayWindows() == thermalView(id)->GetDisplayWindowParam();
                 seen.windowRegion = tool->displayWindows() ? tool->displayWindows()[3].nRegionID : -1;
 
                 // A record missing from the view's map (a read that failed
@@ -839,7 +802,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 LogKeeper log;
                 QTest::mouseClick(tool->okButton(), Qt::LeftButton);
                 seen.closedByOK = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
-                seen.saveLog = logLines(writesOf(kThermal));
+                seen.saveLog = logLines(nodeWritesOf(kThermal));
                 for (const QString& line : LogKeeper::lines()) {
                     if (line.startsWith(QLatin1String("RegionPointPosition")))
                         seen.pointLines << line;
@@ -881,7 +844,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 BoxAnswerer boxes;
                 int ends = 0;
                 QObject::connect(tool, &TestTemperatureWidget::SigEndSaveResult, tool, [&ends] { ++ends; });
-                seen.secondShown = shownRows(tool);
+                seen.secondShown = shownRegionRows(tool);
                 seen.secondImageWidth = tool->imageWidth();
                 QTest::mouseClick(tool->applyButton(), Qt::LeftButton);
                 seen.ruleBox = QTest::qWaitFor(
@@ -892,7 +855,7 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 QTest::qWait(500);
                 seen.endSignals = ends;
                 seen.secondOpen = tool->isVisible();
-                seen.secondLoads = countOf(writesOf(kNoRules), QStringLiteral("TempControlLoad"));
+                seen.secondLoads = countOf(nodeWritesOf(kNoRules), QStringLiteral("TempControlLoad"));
                 VESKSIM_THERMAL_REGION taken[22] {};
                 seen.secondTaken = VeskSim_ThermalRegions(kNoRules.toLatin1().constData(), taken, 22) == 22
                     ? int(taken[1].bEnable) * 1000 + taken[1].nX[0]
@@ -952,23 +915,6 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
 }
 
 namespace {
-
-// The widget the mouse reaches at a point of the image view.
-QWidget* drawingSurface(Viewpane* view, const QPoint& at)
-{
-    QWidget* target = view->childAt(at);
-    return target ? target : view;
-}
-
-void clickAt(Viewpane* view, const QPoint& at)
-{
-    QWidget* target = drawingSurface(view, at);
-    const QPoint local = target->mapFrom(view, at);
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::qWait(30);
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::qWait(60);
-}
 
 bool regionTaken(const QString& serial, int slot, VESKSIM_THERMAL_REGION* out)
 {
@@ -1059,7 +1005,7 @@ TEST(ClientThermalTool, UserDrawsRegionsSetsAnAlarmAndTheCameraMeasuresThem)
             VeskSim_ClearNodeWrites(kThermal.toLatin1().constData());
             QTest::mouseClick(tool->okButton(), Qt::LeftButton);
             seen.closed = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
-            const QVector<Write> log = writesOf(kThermal);
+            const QVector<NodeWrite> log = nodeWritesOf(kThermal);
             seen.loads = countOf(log, QStringLiteral("TempControlLoad"));
             for (int i = 0; i + 1 < log.size(); ++i) {
                 if (log[i].node == QLatin1String("TempRegionAlarmRuleSelector")
@@ -1076,7 +1022,7 @@ TEST(ClientThermalTool, UserDrawsRegionsSetsAnAlarmAndTheCameraMeasuresThem)
         seen.polygonTaken = regionTaken(kThermal, 10, &taken);
         seen.polygonPoints = taken.nPoints;
         // The camera's measurement of the polygon reaches the view's window.
-        if (QRenderWidget* v = viewOf(id)) {
+        if (QRenderWidget* v = thermalView(id)) {
             DisplayWindowParam* windows = v->GetDisplayWindowParam();
             windows[0].bEnable = true;
             windows[0].nRegionID = 10;
@@ -1085,7 +1031,7 @@ TEST(ClientThermalTool, UserDrawsRegionsSetsAnAlarmAndTheCameraMeasuresThem)
         }
 
         seen.again = withTool(id, [&](TestTemperatureWidget* tool) {
-            seen.shownAgain = shownRows(tool);
+            seen.shownAgain = shownRegionRows(tool);
             if (TempRegionRowParam* p = record(tool, 0))
                 seen.pointAgain = p->listPoint;
             QTest::qWaitFor([&] { return !tool->currentImage().isNull(); }, 5000);
