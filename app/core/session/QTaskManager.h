@@ -35,6 +35,10 @@ public:
     TaskRef GetTaskRefByID(long id, bool isInterface, bool skipLocked);
     QCameraBasicTask* GetTaskByIP(unsigned ip);
     QCameraBasicTask* GetTaskByIndex(int index, bool isInterface);
+    // The same by place in the list. Another thread (the operation worker
+    // after a failed connect, for one) may remove the task meanwhile: a
+    // caller that goes on to look at it holds this reference.
+    TaskRef GetTaskRefByIndex(int index, bool isInterface);
     int GetTaskCount(bool isInterface);
     int GetCameraCount(QString serial);
     void DelTaskByID(long id, bool isInterface);

@@ -191,8 +191,8 @@ void QDevListToolBar::updateBatchGrabbingBtnState(bool enable)
         if (QTaskManager* manager = QTaskManager::Instance()) {
             const int count = manager->GetTaskCount(false);
             for (int i = 0; i < count && !anyConnected; ++i) {
-                QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-                QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+                const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+                const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
                 anyConnected = camera && camera->IsConnect();
             }
         }
@@ -215,7 +215,7 @@ void QDevListToolBar::UpdateToolBarBtn(long id)
     if (!manager)
         return;
     QCameraBasicTask* task = manager->GetTaskByID(id, false, false);
-    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
     const int state = camera ? camera->GetCameraState() : 0;
     if (state != 0 && !task->_IsGenTLInterface()) {
         EnableToolbarBtns(true);

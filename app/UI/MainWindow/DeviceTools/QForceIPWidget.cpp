@@ -491,7 +491,7 @@ bool QForceIPWidget::IsOtherDeviceUsed(unsigned int ip)
     if (!manager)
         return false;
     for (int i = 0, n = manager->GetTaskCount(false); i < n; ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
         if (task && task->_GetIP() == ip)
             return true;
     }

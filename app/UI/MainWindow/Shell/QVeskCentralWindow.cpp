@@ -386,8 +386,8 @@ void QVeskCentralWindow::OnDisplayModeChanged(int rate)
     if (QTaskManager* manager = QTaskManager::Instance()) {
         const int count = manager->GetTaskCount(false);
         for (int i = 0; i < count; ++i) {
-            QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-            if (QCameraTask* camera = task ? task->_CameraTak() : nullptr)
+            const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+            if (const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr)
                 camera->SetDisplayRate(rate);
         }
     }
@@ -460,7 +460,7 @@ void QVeskCentralWindow::OnSigStatusChanged()
         return;
     const int count = manager->GetTaskCount(false);
     for (int i = 0; i < count; ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
         if (!task || !task->_CameraTak())
             break;
         if (IVeskRenderView* view = renderView(task->_GetCameraBasicTaskID()))

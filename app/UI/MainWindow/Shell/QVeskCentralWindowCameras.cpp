@@ -184,8 +184,8 @@ void QVeskCentralWindow::closeAllOpenCamera(const QList<long>& keep)
     // events are processed.
     QList<long> cameras;
     for (int i = manager->GetTaskCount(false) - 1; i >= 0; --i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-        QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+        const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
         if (camera && camera->IsConnect() && !keep.contains(task->_GetCameraBasicTaskID()))
             cameras << task->_GetCameraBasicTaskID();
     }
@@ -195,7 +195,7 @@ void QVeskCentralWindow::closeAllOpenCamera(const QList<long>& keep)
     }
     QList<long> interfaces;
     for (int i = manager->GetTaskCount(true) - 1; i >= 0; --i) {
-        if (QCameraBasicTask* task = manager->GetTaskByIndex(i, true))
+        if (const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, true))
             interfaces << task->_GetCameraBasicTaskID();
     }
     for (long id : qAsConst(interfaces)) {
@@ -222,7 +222,7 @@ void QVeskCentralWindow::OnActionGrabbing(long id, bool bRunOnce)
     QCameraBasicTask* task = nullptr;
     QTaskManager* manager = QTaskManager::Instance();
     task = manager ? manager->GetTaskByID(id, false, false) : nullptr;
-    QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+    const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
     if (!camera || task->_IsGenTLInterface())
         return;
     switch (camera->GetCameraState()) {
@@ -315,8 +315,8 @@ void QVeskCentralWindow::OnActionStartBatchGrabbing()
     QList<long> ids;
     const int count = manager->GetTaskCount(false);
     for (int i = 0; i < count; ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-        QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+        const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
         if (camera && camera->GetCameraState() == 1 && task->_GetDevType() != 8)
             ids << task->_GetCameraBasicTaskID();
     }
@@ -334,8 +334,8 @@ void QVeskCentralWindow::OnActionStopBatchGrabbing()
         return;
     QList<long> grabbing;
     for (int i = 0; i < manager->GetTaskCount(false); ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-        QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+        const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
         if (camera && camera->GetCameraState() == 2)
             grabbing << task->_GetCameraBasicTaskID();
     }

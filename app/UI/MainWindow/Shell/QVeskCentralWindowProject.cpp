@@ -211,8 +211,8 @@ bool QVeskCentralWindow::SaveProjectFile(const QString& path)
     if (QTaskManager* manager = QTaskManager::Instance()) {
         const int count = manager->GetTaskCount(false);
         for (int i = 0; i < count; ++i) {
-            QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-            QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+            const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+            const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
             const unsigned type = task ? task->_GetDevType() : 0;
             if (!camera || (type != 1 && type != 4) || camera->GetCameraState() != 1)
                 continue;

@@ -241,8 +241,8 @@ void QVeskMainWindow::ShowSaveDoneTip(const QString& path)
     QString text = tr("Saved.");
     const int count = manager->GetTaskCount(false);
     for (int i = 0; i < count; ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-        QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+        const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
         if (camera && camera->IsConnect() && task->_GetDevType() == 8) {
             text += tr("(Not include the CameraLink cameras)");
             break;

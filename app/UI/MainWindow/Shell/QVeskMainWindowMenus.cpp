@@ -534,8 +534,8 @@ void QVeskMainWindow::UpdateOperateFileActionState()
     bool canSave = false;
     const int count = manager->GetTaskCount(false);
     for (int i = 0; i < count; ++i) {
-        QCameraBasicTask* task = manager->GetTaskByIndex(i, false);
-        QCameraTask* camera = task ? task->_CameraTak() : nullptr;
+        const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(i, false);
+        const QCameraBasicTask::CameraTaskRef camera = task ? task->_CameraTaskRef() : nullptr;
         if (!camera)
             continue;
         if (camera->IsShotting()) {

@@ -232,7 +232,7 @@ void VeskLostPacketNotice::adjustBandwidth()
     if (QTaskManager* manager = QTaskManager::Instance()) {
         // The newest camera first.
         for (int index = manager->GetTaskCount(false) - 1; index >= 0; --index) {
-            QCameraBasicTask* task = manager->GetTaskByIndex(index, false);
+            const QTaskManager::TaskRef task = manager->GetTaskRefByIndex(index, false);
             if (!task)
                 continue;
             const long id = task->_GetCameraBasicTaskID();

@@ -11,7 +11,11 @@
 
 #include <scoutlist/LumoRecordFields.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -407,4 +411,35 @@ TEST_F(DevListTest, UpdateDuringAWorkerBatchLeavesTheTask)
     EXPECT_NE(camera(Recorded::kGigeColour), nullptr) << "not moved";
     ASSERT_TRUE(central.waitEnded(VeskOperateCameraThread::OPERATE_CONNECT_CAMERA, Recorded::kGigeMono));
     VeskSim_SetLatency("VESK_CC_OpenDevice", 0);
+}
+
+// A failed connect removes its task on the operation worker while the GUI
+// thread looks through the tasks after a camera's close, for the toolbar's
+// batch buttons. Each task looked at is held until the look is done: the
+// race checker sees a removal that frees a task being read.
+TEST_F(DevListTest, TheBatchButtonsLookAtTasksTheWorkerRemoves)
+{
+    constexpr long kTransient = 990001;
+    QTaskManager* manager = QTaskManager::Instance();
+    ASSERT_TRUE(manager);
+    std::atomic<bool> stop { false };
+    std::atomic<int> removed { 0 };
+    std::thread worker([&] {
+        while (!stop) {
+            if (manager->AddTask(kTransient, false))
+                manager->DelTaskByID(kTransient, false);
+            ++removed;
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int looks = 0;
+    while (clock.elapsed() < 400 || removed < 100) {
+        panel().OnCameraClose(kTransient);
+        ++looks;
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(looks, 10);
+    EXPECT_EQ(manager->GetTaskByID(kTransient, false, false), nullptr);
 }
