@@ -548,7 +548,7 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
         const ValueNotice notice = m_takenNotices[m_nTakenDone++];
         m_takenIndex.remove(quintptr(notice.item) | quintptr(notice.visibility));
         if (notice.visibility) {
-            applyVisibleNotice(notice.cameraId, notice.item, notice.visible, &repaintNames);
+            applyVisibleNotice(notice.cameraId, notice.item, notice.visible, &repaintNames, true);
         } else {
             repaintNames = repaintNames || shown.contains(notice.item);
             applyValueNotice(notice, true);
@@ -630,7 +630,7 @@ void VeskFeatureTreeView::onSetItemVisible(long lCameraID, VeskPropertyTreeItem*
 }
 
 void VeskFeatureTreeView::applyVisibleNotice(
-    long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible, bool* repaintLater)
+    long lCameraID, VeskPropertyTreeItem* pItem, bool bVisible, bool* repaintLater, bool gathered)
 {
     if (!acceptsNotice(lCameraID, pItem)) {
         if (acceptsWatchedNotice(lCameraID, pItem))
@@ -646,6 +646,8 @@ void VeskFeatureTreeView::applyVisibleNotice(
         return;
     if (m_eParentType == VeskPropertyTreeItem::ParentType_Temperature)
         bVisible = pItem->visible();
+    else if (gathered)
+        bVisible = pItem->visible() && pItem->groupVisible() && pItem->searchMatched();
     if (isRowHidden(index.row(), index.parent()) == bVisible) {
         setRowHidden(index.row(), index.parent(), !bVisible);
         doParentItemVisible(pItem->parent(m_eParentType));

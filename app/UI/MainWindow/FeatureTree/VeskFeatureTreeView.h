@@ -218,9 +218,12 @@ private:
     // made again, the page told.
     void applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater);
     // What a visibility notice does to the row (onSetItemVisible); a name
-    // to repaint is left to the caller when repaintLater is given.
-    void applyVisibleNotice(
-        long cameraId, VeskPropertyTreeItem* item, bool visible, bool* repaintLater = nullptr);
+    // to repaint is left to the caller when repaintLater is given. A notice
+    // gathered from a reader thread (gathered) carries what the item showed
+    // when it was raised: the row follows what the item shows now instead,
+    // since the GUI thread may have changed its group or search meanwhile.
+    void applyVisibleNotice(long cameraId, VeskPropertyTreeItem* item, bool visible,
+        bool* repaintLater = nullptr, bool gathered = false);
     // Gathers a notice raised on a reader thread.
     void gatherNotice(const ValueNotice& notice);
     // Carries out a slice now, or, in a flood, once kNoticeGapMs have passed

@@ -1,16 +1,19 @@
 // A reader thread floods a page's view with notices while the GUI thread
 // rebuilds the page's rows again and again (run under ThreadSanitizer and
 // AddressSanitizer): every notice is handled on the GUI thread, and those
-// whose item went before delivery are dropped.
+// whose item went before delivery are dropped. A reader's visibility notice
+// carried out after the GUI thread hid the row's group leaves it hidden.
 
 #include "FeaturePageFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStyledItemDelegate>
+#include <QTest>
 
 #include <array>
 #include <atomic>
+#include <thread>
 
 using namespace FeatureTest;
 
@@ -143,4 +146,45 @@ TEST(FeatureViewNotices, AFloodFromAReaderWhileTheRowsAreRebuilt)
     page.removeCameraID(kCamera);
     for (Item* item : stable)
         EXPECT_TRUE(item->views().isEmpty());
+}
+
+// A reader raises a row's visibility notice while its group is shown; the
+// GUI thread hides the group (another group chosen in the navigator) before
+// the notice is carried out. The row stays hidden: the gathered notice is
+// carried out as the item shows now, not as it showed when it was raised.
+TEST(FeatureViewNotices, AReadersNoticeCarriedOutAfterItsGroupWentLeavesTheRowHidden)
+{
+    TestPage page(Item::ParentType_CommonFeature);
+    Item* row = nullptr;
+    page.m_build = [&](TestPage* p) {
+        auto* root = new Item(nullptr, p->parentType());
+        root->setItemType(Item::ItemType_Root);
+        Item* group = category(p, root, QStringLiteral("Group"));
+        row = leaf(p, group, QStringLiteral("Width"));
+        leaf(p, group, QStringLiteral("Height"));
+        return root;
+    };
+    VeskFeatureTreeView* view = page.treeView();
+    view->setRowDelegate(new NoEditorDelegate(view));
+    page.resetCamaraID(kCamera);
+    ASSERT_TRUE(row);
+    auto hidden = [&] {
+        const QModelIndex index = view->propertyModel()->indexFromItem(row, 0);
+        return !index.isValid() || view->isRowHidden(index.row(), index.parent());
+    };
+    ASSERT_FALSE(hidden());
+
+    std::thread reader([&] { view->itemVisibleChanged(kCamera, row, true); });
+    reader.join();
+    row->setGroupVisible(false, kCamera);
+    ASSERT_TRUE(hidden()) << "the group's own notice, on the GUI thread";
+    QTest::qWait(100);
+    EXPECT_TRUE(hidden()) << "shown again by the reader's older notice";
+
+    row->setGroupVisible(true, kCamera);
+    std::thread again([&] { view->itemVisibleChanged(kCamera, row, false); });
+    again.join();
+    QTest::qWait(100);
+    EXPECT_FALSE(hidden()) << "hidden by the reader's older notice";
+    page.removeCameraID(kCamera);
 }
