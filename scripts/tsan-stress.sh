@@ -4,21 +4,25 @@
 # pass does not meet. CI runs the single pass (./test.sh --tsan); this is for
 # a developer who changed something threaded.
 #
-#   scripts/tsan-stress.sh [--rounds N] [--copies N] [--max-minutes M]
-#                          [--timeout-factor F] [build-dir]
+#   scripts/tsan-stress.sh [--rounds N] [--copies N] [--lanes N]
+#                          [--max-minutes M] [--timeout-factor F] [build-dir]
 #
 # Defaults: 20 rounds of 8 copies over build-tsan/ (build it first with
 # ./test.sh --tsan, or cmake -DTARVO_TSAN=ON as test.sh does). Every round
 # starts all copies at once and waits for them; a copy runs the whole list
 # one test after another, each copy starting at a different place in the
-# list so that different tests meet each time.
+# list so that different tests meet each time. With --lanes N (default 1)
+# each copy runs its list in N lanes side by side, each lane taking the
+# copy's next test when it is done with one: every test still runs once per
+# copy and round, with copies x lanes tests at a time, and a round takes
+# about 1/N of the time on a machine with the cores for it.
 #
 # The copies run the test programs directly rather than through ctest,
 # because ctest would give all eight the same data root
-# (TARVO_DATA_ROOT=<build>/test-data/<test>). Each copy gets a data root,
-# temporary folder and XDG folders of its own, and an X server of its own
-# (Xvfb choosing a free display itself, kept for the whole run): the tests
-# locked on "x11_desktop" only need the desktop to themselves, which a
+# (TARVO_DATA_ROOT=<build>/test-data/<test>). Each lane of each copy gets a
+# data root, temporary folder and XDG folders of its own, and an X server of
+# its own (Xvfb choosing a free display itself, kept for the whole run): the
+# tests locked on "x11_desktop" only need the desktop to themselves, which a
 # private server gives them, so they run inside the copies like the rest.
 # Tests holding any other resource lock (a fixed network port, for one) can
 # not be shared by copies on one machine at all; they run once per round,
@@ -35,6 +39,7 @@ set -euo pipefail
 
 rounds=20
 copies=8
+lanes=1
 max_minutes=0
 timeout_factor=3
 build=
@@ -44,7 +49,8 @@ while [ $# -gt 0 ]; do
     --copies) copies=$2; shift 2 ;;
     --max-minutes) max_minutes=$2; shift 2 ;;
     --timeout-factor) timeout_factor=$2; shift 2 ;;
-    -h|--help) sed -n '2,33p' "$0"; exit 0 ;;
+    --lanes) lanes=$2; shift 2 ;;
+    -h|--help) sed -n '2,37p' "$0"; exit 0 ;;
     *) build=$1; shift ;;
   esac
 done
@@ -53,7 +59,7 @@ build=$(cd "${build:-$here/build-tsan}" && pwd)
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/scripts/tsan.supp"
 
-for tool in jq Xvfb timeout; do
+for tool in jq Xvfb timeout flock; do
   command -v "$tool" >/dev/null || { echo "tsan-stress: $tool is missing" >&2; exit 2; }
 done
 
@@ -103,10 +109,12 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 2
 fi
 
-# An X server per copy; -displayfd lets each pick a free display without
-# racing the others (or anybody else's xvfb-run) for the number.
+# An X server per lane of each copy; -displayfd lets each pick a free
+# display without racing the others (or anybody else's xvfb-run) for the
+# number.
+slots=$((copies * lanes))
 displays=()
-for ((c = 0; c < copies; c++)); do
+for ((c = 0; c < slots; c++)); do
   fifo="$work/display-$c"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$work/xvfb-$c.log" 2>&1 &
@@ -115,9 +123,10 @@ for ((c = 0; c < copies; c++)); do
   displays+=(":$number")
 done
 
-# Runs test index $1 for copy $2 in round $3; its output goes to $4.
+# Runs test index $1 in slot $2 (a lane of a copy) in round $3; its output
+# goes to $4.
 run_test() {
-  local i=$1 copy=$2 log=$4 root="$work/copy-$2"
+  local i=$1 copy=$2 log=$4 root="$work/slot-$2"
   local -a env_list cmd_list
   IFS=$'\x1f' read -ra env_list <<<"${envs[$i]}"
   IFS=$'\x1f' read -ra cmd_list <<<"${commands[$i]}"
@@ -133,23 +142,28 @@ run_test() {
   ) >"$log" 2>&1
 }
 
-# One copy's pass over the shared tests, starting at its own offset; the
-# names of the failed tests go to its list.
-run_copy() {
-  local copy=$1 round=$2 n=${#shared[@]} k i log
-  local dir="$work/round-$round/copy-$copy"
+# One lane of a copy's pass over the shared tests: the copy's list starts
+# at its own offset, and each of its lanes takes the next test not yet taken
+# (a counter under a lock). The names of the failed tests go to the lane's
+# list.
+run_lane() {
+  local copy=$1 lane=$2 round=$3 n=${#shared[@]} k i log
+  local dir="$work/round-$round/copy-$copy" next="$work/round-$round/next-$copy"
+  local failed="$dir/failed-$lane"
   mkdir -p "$dir"
-  : >"$dir/failed"
-  for ((k = 0; k < n; k++)); do
+  : >"$failed"
+  while :; do
+    k=$(flock "$next.lock" bash -c 'k=$(cat "$1" 2>/dev/null || echo 0); echo $((k + 1)) >"$1"; echo "$k"' _ "$next")
+    [ "$k" -lt "$n" ] || break
     i=${shared[$(((k + copy * n / copies) % n))]}
     log="$dir/${names[$i]}.log"
-    if ! run_test "$i" "$copy" "$round" "$log"; then
-      echo "$log" >>"$dir/failed"
+    if ! run_test "$i" "$((copy * lanes + lane))" "$round" "$log"; then
+      echo "$log" >>"$failed"
     fi
   done
 }
 
-echo "tsan-stress: ${#shared[@]} tests in $copies copies side by side, ${#alone[@]} alone, $rounds rounds, time limits x$timeout_factor"
+echo "tsan-stress: ${#shared[@]} tests in $copies copies side by side ($lanes lanes each), ${#alone[@]} alone, $rounds rounds, time limits x$timeout_factor"
 started=$(date +%s)
 for ((r = 1; r <= rounds; r++)); do
   if [ "$max_minutes" -gt 0 ] && [ $(($(date +%s) - started)) -ge $((max_minutes * 60)) ]; then
@@ -158,18 +172,21 @@ for ((r = 1; r <= rounds; r++)); do
   fi
   round_start=$(date +%s)
   pids=()
+  mkdir -p "$work/round-$r"
   for ((c = 0; c < copies; c++)); do
-    run_copy "$c" "$r" &
-    pids+=($!)
+    for ((l = 0; l < lanes; l++)); do
+      run_lane "$c" "$l" "$r" &
+      pids+=($!)
+    done
   done
   for pid in "${pids[@]}"; do wait "$pid"; done
   dir="$work/round-$r/alone"
   mkdir -p "$dir"
-  : >"$dir/failed"
+  : >"$dir/failed-0"
   for i in "${alone[@]}"; do
-    run_test "$i" 0 "$r" "$dir/${names[$i]}.log" || echo "$dir/${names[$i]}.log" >>"$dir/failed"
+    run_test "$i" 0 "$r" "$dir/${names[$i]}.log" || echo "$dir/${names[$i]}.log" >>"$dir/failed-0"
   done
-  failed=$(cat "$work/round-$r"/*/failed)
+  failed=$(cat "$work/round-$r"/*/failed-*)
   if [ -n "$failed" ]; then
     echo "tsan-stress: round $r/$rounds FAILED after $(($(date +%s) - round_start)) s"
     for log in $failed; do
