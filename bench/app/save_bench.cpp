@@ -22,9 +22,10 @@
 // forgiving drops in the first second of a file (start-up).
 //
 // BM_Record/<type>/<width>/<mono>: AVI and MP4 recordings at 1920 x 1200 and
-// 640 x 480 against the bare encoder of the same run, with the first-second
-// case (a recording's first second: frames sent against frames in the
-// file); see the case itself.
+// 640 x 480 against the bare encoder of the same run (flat out, and fed at
+// the recording's rate through as many records as the recording has), with
+// the first-second case (a recording's first second: frames sent against
+// frames in the file); see the case itself.
 //
 // BM_LiveViewWhileRecording: the display rate of a live 2448 x 2048 camera
 // while it records, against the same view without the recording.
@@ -66,12 +67,16 @@
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -657,15 +662,11 @@ std::vector<QByteArray> sampleFrames(Session& session, int count)
     return frames;
 }
 
-// The bare encoder: the image library through a processing adapter of its
-// own, fed the sampled frames one after the other for `seconds`, with the
-// parameters a recording of this camera gets.
-double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType, int width, int height,
-    float rate, const std::vector<QByteArray>& frames, double seconds, double* firstFrameMs = nullptr)
+// Opens the bare encoder on the path with the parameters a recording of
+// this camera gets.
+bool startBareEncoder(QDataProcessManager& encoder, const QString& path, int type,
+    VeskGvspPixelType pixelType, int width, int height, float rate)
 {
-    if (frames.empty())
-        return 0;
-    QDataProcessManager encoder(-9000);
     encoder.CreateHandle();
     _VESK_RECORD_PARAM_ param {};
     param.enPixelType = QDataProcessManager::GetConvertPixelFormat(pixelType);
@@ -676,7 +677,19 @@ double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType,
     param.enRecordFormat = type == 0 ? VESK_RECORD_AVI : VESK_RECORD_MP4;
     const QByteArray utf8 = path.toUtf8();
     std::memcpy(param.strFilePath, utf8.constData(), size_t(utf8.size()));
-    if (encoder.StartRecord(param, type, path) != 0)
+    return encoder.StartRecord(param, type, path) == 0;
+}
+
+// The bare encoder: the image library through a processing adapter of its
+// own, fed the sampled frames one after the other for `seconds`, with the
+// parameters a recording of this camera gets.
+double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType, int width, int height,
+    float rate, const std::vector<QByteArray>& frames, double seconds, double* firstFrameMs = nullptr)
+{
+    if (frames.empty())
+        return 0;
+    QDataProcessManager encoder(-9000);
+    if (!startBareEncoder(encoder, path, type, pixelType, width, height, rate))
         return 0;
     QElapsedTimer timer;
     timer.start();
@@ -693,6 +706,77 @@ double bareEncodeFps(const QString& path, int type, VeskGvspPixelType pixelType,
     encoder.StopRecord();
     QFile::remove(path);
     return took > 0 ? double(count) / took : 0;
+}
+
+// The bare encoder (opened as bareEncodeFps opens it, for encoderRate) fed
+// at `rate` by a thread of its own through `depth` records, as a recording
+// is fed from the camera through the save queue and the camera's own
+// buffers: a frame that finds every record waiting takes the oldest one's
+// place (dropped). The frames fed, dropped and encoded, and the encoder's
+// longest single call.
+struct PacedBare {
+    unsigned sent = 0;
+    unsigned dropped = 0;
+    unsigned encoded = 0;
+    double longestCallMs = 0;
+};
+
+PacedBare bareEncodePaced(const QString& path, int type, VeskGvspPixelType pixelType, int width, int height,
+    float encoderRate, float rate, const std::vector<QByteArray>& frames, int depth, double seconds)
+{
+    PacedBare out;
+    if (frames.empty() || rate <= 0 || depth < 1)
+        return out;
+    QDataProcessManager encoder(-9001);
+    if (!startBareEncoder(encoder, path, type, pixelType, width, height, encoderRate))
+        return out;
+    std::mutex mutex;
+    std::condition_variable wake;
+    int waiting = 0;
+    bool fed = false;
+    std::thread feeder([&] {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const std::chrono::duration<double> period(1.0 / rate);
+        for (unsigned n = 0; n * period.count() < seconds; ++n) {
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * n));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++out.sent;
+                if (waiting == depth)
+                    ++out.dropped;
+                else
+                    ++waiting;
+            }
+            wake.notify_one();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            fed = true;
+        }
+        wake.notify_one();
+    });
+    for (size_t k = 0;; ++k) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return waiting > 0 || fed; });
+            if (waiting == 0)
+                break;
+        }
+        QByteArray& frame = const_cast<QByteArray&>(frames[k % frames.size()]);
+        QElapsedTimer call;
+        call.start();
+        const bool ok
+            = encoder.SaveRecord(reinterpret_cast<unsigned char*>(frame.data()), unsigned(frame.size())) == 0;
+        out.longestCallMs = std::max(out.longestCallMs, double(call.nsecsElapsed()) / 1e6);
+        std::lock_guard<std::mutex> lock(mutex);
+        --waiting;
+        out.encoded += ok ? 1 : 0;
+    }
+    feeder.join();
+    encoder.StopRecord();
+    QFile::remove(path);
+    return out;
 }
 
 // BM_Record/<type>/<width>/<mono>: AVI (0) or MP4 (1) recordings of the
@@ -749,6 +833,13 @@ void BM_Record(benchmark::State& state)
             session, out.filePath(QStringLiteral("first.%1").arg(QLatin1String(ext))), target, 1.0, type);
         const RecordStep steady = recordAt(session,
             out.filePath(QStringLiteral("steady.%1").arg(QLatin1String(ext))), target, seconds, type);
+        // The same rate and length through as many records as the recording
+        // had (the save queue and the camera's buffers) into the bare
+        // encoder, opened for that rate as the recording's is: where it
+        // drops too, the encoder's own pauses are the limit.
+        const int depth = queueRecords() + cfg->GetSDKBufferSize();
+        const PacedBare paced = bareEncodePaced(
+            barePath, type, pixelType, width, height, target, target, frames, depth, seconds + 1);
         const double bareAfter = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0);
         const double bare = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         state.SetIterationTime(seconds + 1);
@@ -776,6 +867,11 @@ void BM_Record(benchmark::State& state)
         report("first_second_", first);
         report("steady_", steady);
         state.counters["queue_records"] = queueRecords();
+        state.counters["paced_depth"] = depth;
+        state.counters["paced_bare_sent"] = paced.sent;
+        state.counters["paced_bare_dropped"] = paced.dropped;
+        state.counters["paced_bare_encoded"] = paced.encoded;
+        state.counters["bare_longest_call_ms"] = paced.longestCallMs;
         state.counters["display"] = session.displayed();
     }
 }

@@ -109,7 +109,8 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
             seen.opened = true;
             // The still image reaches the view before shapes can be drawn on it.
             QTest::qWaitFor(
-                [&] { return !tool->currentImage().isNull() && !tool->viewpane()->GetQImage().isNull(); }, 10000);
+                [&] { return !tool->currentImage().isNull() && !tool->viewpane()->GetQImage().isNull(); },
+                10000);
             seen.image = tool->currentImage().size();
             seen.scale = QSize(tool->imageWidth(), tool->imageHeight());
             TemperatureFeature* page = tool->temperatureFeature();
@@ -127,7 +128,8 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
                 QTest::mouseClick(row->GetEditBtn(), Qt::LeftButton);
                 clickAt(tool->viewpane(), tool->viewpane()->rect().center());
                 seen.drawn = QTest::qWaitFor(
-                    [&] { return tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1; }, 3000);
+                    [&] { return tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1; },
+                    3000);
             }
 
             // The dialog on each tab, in each skin.

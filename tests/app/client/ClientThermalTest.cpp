@@ -5,9 +5,9 @@
 // from the palette chosen in the Features dock, and follows the on-screen
 // display switched there, at the next zoom step once later frames carry it.
 // Pictures of the grabbing view in each skin are written for looking at.
+#include "ClientThermal.h"
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
-#include "ClientThermal.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
 #include "QPreviewWidget.h"
