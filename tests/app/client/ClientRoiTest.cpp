@@ -16,6 +16,7 @@
 #include "TextFit.h"
 #include "VeskStartup.h"
 
+#include <QLUTDrawWidget.h>
 #include <VeskCameraSim.h>
 #include <VeskImgProcessingFeature.h>
 
@@ -119,6 +120,7 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
 {
     struct {
         bool listed = false, opened = false, started = false, pageShown = false, roiChosen = false;
+        bool lutEditorHidden = false;
         bool drawing = false, dialogShown = false, barShown = false;
         qint64 drawnWidth = -1, drawnX = -1, fullWidth = -1, restoredWidth = -1, restoredX = -1;
         bool stoppedAndStarted = false, framesAfterApply = false, framesAfterRestore = false;
@@ -165,6 +167,8 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
             && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
         seen.roiChosen = seen.pageShown && clickNavigatorRow(w, QStringLiteral("ROI"));
         QTest::qWait(300);
+        // The LUT curve editor stands with the LUT rows, not under the ROI's.
+        seen.lutEditorHidden = seen.roiChosen && page->curveEditor() && !page->curveEditor()->isVisible();
 
         // The ROI rows in each skin.
         if (seen.roiChosen) {
@@ -341,6 +345,7 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
     EXPECT_TRUE(seen.started);
     EXPECT_TRUE(seen.pageShown);
     EXPECT_TRUE(seen.roiChosen);
+    EXPECT_TRUE(seen.lutEditorHidden);
     EXPECT_TRUE(seen.recording);
     EXPECT_TRUE(seen.restoreLockedWhileRecording) << "restore stays writable while recording";
     EXPECT_TRUE(seen.editing);

@@ -229,8 +229,11 @@ void VeskImgProcessingFeature::afterCurrentTabShow()
 
 bool VeskImgProcessingFeature::placeCurveEditor(VeskPropertyTreeItem* lutEnable)
 {
+    // The editor stands with the LUT rows: shown while the navigator shows
+    // their group, which it tells each row (the switch's own flag changes
+    // before the page hears of it).
     VeskPropertyTreeItem* group = getItemByNodeName(QStringLiteral("Custom_LUT"));
-    const bool shown = lutEnable && lutEnable->visible() && group && group->groupVisible();
+    const bool shown = lutEnable && lutEnable->visible() && lutEnable->groupVisible() && group;
     m_pLUTDrawWidget->setVisible(shown);
     if (shown)
         bindCurveEditor();

@@ -6,6 +6,7 @@
 
 #include "FeaturePanelFixture.h"
 
+#include <CFeatureGroupTreeView.h>
 #include <COMMONINTERFACE.h>
 #include <CTreeBooleanItemValue.h>
 #include <CTreeCustomCCMItemValue.h>
@@ -18,6 +19,7 @@
 #include <QCameraTask.h>
 #include <QLUTDrawWidget.h>
 #include <VeskCommonTypes.h>
+#include <VeskFeatureGroup.h>
 #include <VeskFeaturePanelService.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,26 @@ protected:
         m_panel->show();
         m_panel->onTabIndexChange(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
         spin(50);
+    }
+    // The page shown with its LUT rows: "LUT" chosen in the camera's
+    // navigator, as a user reaches the curve editor.
+    bool showLutGroup(long cameraId)
+    {
+        showPage();
+        VeskFeatureGroup* group = m_panel->featureGroup(cameraId);
+        CFeatureGroupTreeView* navigator = group ? group->treeView() : nullptr;
+        if (!navigator)
+            return false;
+        QAbstractItemModel* model = navigator->model();
+        const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("LUT"),
+            1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty())
+            return false;
+        navigator->scrollTo(found.first());
+        QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
+            navigator->visualRect(found.first()).center());
+        spin(50);
+        return m_panel->pageStack()->currentIndex() == VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing;
     }
     // The page is built as soon as its camera is shown, often while the tree
     // is still reading the AOI nodes: its hidden AOI draw items then hold the
@@ -368,6 +391,9 @@ TEST_F(ImgProcessingPage, EditorShowsBelowTheTreeWhileLUTEnableShows)
     ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
     showPage();
     QLUTDrawWidget* editor = page()->curveEditor();
+    // Not under another group's rows.
+    EXPECT_TRUE(editor->isHidden());
+    ASSERT_TRUE(showLutGroup(kColour));
     ASSERT_FALSE(editor->isHidden());
     EXPECT_TRUE(editor->isVisible());
     ASSERT_TRUE(editorIdle());
@@ -422,7 +448,7 @@ TEST_F(ImgProcessingPage, EditorFollowsTheCurrentCamera)
         SCOPED_TRACE(id);
         CentralStandIn::makeCurrent(id);
         // The new camera's navigator starts on its feature tree.
-        showPage();
+        ASSERT_TRUE(showLutGroup(id));
         EXPECT_EQ(m_panel->pageStack()->currentIndex(), 3);
         ASSERT_TRUE(editorIdle());
         EXPECT_FALSE(editor->isHidden());
@@ -730,8 +756,8 @@ TEST_F(RegionRows, DrawItems)
                 EXPECT_EQ(row("Custom_ROIDraw", kUsbColour), nullptr);
                 EXPECT_EQ(row("Custom_AOIDraw", kUsbColour), nullptr);
                 ASSERT_TRUE(loadAoiDrawItems());
-                EXPECT_TRUE(
-                    page()->setFeatureValue(QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64));
+                EXPECT_TRUE(page()->setFeatureValue(
+                    QStringLiteral("Integer"), QStringLiteral("Custom_AOIWidth"), 64));
                 ASSERT_TRUE(camera(kUsbColour)->SetIntegerNodePropertyValue(QStringLiteral("Width"), 640));
                 EXPECT_TRUE(page()->setFeatureValue(
                     QStringLiteral("Command"), QStringLiteral("Custom_RecoverROI"), 1));
