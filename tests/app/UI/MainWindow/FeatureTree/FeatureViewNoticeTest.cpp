@@ -13,7 +13,7 @@
 
 #include <array>
 #include <atomic>
-#include <thread>
+#include <functional>
 
 using namespace FeatureTest;
 
@@ -35,6 +35,15 @@ public:
         return nullptr;
     }
 };
+
+// Runs raise on a thread of its own and waits for it.
+void raiseOnAReader(std::function<void()> raise)
+{
+    QThread* reader = QThread::create(std::move(raise));
+    reader->start();
+    reader->wait();
+    delete reader;
+}
 
 } // namespace
 
@@ -174,16 +183,14 @@ TEST(FeatureViewNotices, AReadersNoticeCarriedOutAfterItsGroupWentLeavesTheRowHi
     };
     ASSERT_FALSE(hidden());
 
-    std::thread reader([&] { view->itemVisibleChanged(kCamera, row, true); });
-    reader.join();
+    raiseOnAReader([&] { view->itemVisibleChanged(kCamera, row, true); });
     row->setGroupVisible(false, kCamera);
     ASSERT_TRUE(hidden()) << "the group's own notice, on the GUI thread";
     QTest::qWait(100);
     EXPECT_TRUE(hidden()) << "shown again by the reader's older notice";
 
     row->setGroupVisible(true, kCamera);
-    std::thread again([&] { view->itemVisibleChanged(kCamera, row, false); });
-    again.join();
+    raiseOnAReader([&] { view->itemVisibleChanged(kCamera, row, false); });
     QTest::qWait(100);
     EXPECT_FALSE(hidden()) << "hidden by the reader's older notice";
     page.removeCameraID(kCamera);
