@@ -24,7 +24,9 @@ public:
     bool isInterface() const { return m_interface; }
 
     std::mutex& mutex() { return m_mutex; }
-    bool opened = false;
+    // Set under mutex() by open and close; read without it by every call on
+    // the handle, which another thread may be closing meanwhile.
+    std::atomic<bool> opened { false };
     unsigned accessMode = 0;
     bool upgradeOnly = false;
 

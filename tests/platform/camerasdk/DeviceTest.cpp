@@ -1,8 +1,10 @@
+#include <atomic>
 #include <cfloat>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "SdkFixture.h"
 #include "TempDataRoot.h"
@@ -616,4 +618,30 @@ TEST_F(DeviceTest, EnumerationReportsTheUserNameTheCameraHolds)
     m_handles.clear();
     ASSERT_EQ(VeskSim_LoadConfig(nullptr), VESK_OK);
     EXPECT_EQ(userName("VKGC0002"), "Colour");
+}
+
+// A node call on a handle another thread is closing gets an answer: the
+// node's, or the call-order status of a closed handle (run under the race
+// checker too).
+TEST_F(DeviceTest, ANodeCallWhileAnotherThreadClosesTheHandleGetsAnAnswer)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    std::atomic<bool> stop { false };
+    std::thread closer([&] {
+        for (int i = 0; i < 50 && !stop; ++i) {
+            EXPECT_EQ(VESK_CC_CloseDevice(h), VESK_OK);
+            EXPECT_EQ(VESK_CC_OpenDevice(h, VESK_ACCESS_CONTROL, 0), VESK_OK);
+        }
+        stop = true;
+    });
+    std::set<int> answers;
+    while (!stop) {
+        VESK_XML_AccessMode mode {};
+        answers.insert(VESK_XML_GetNodeAccessMode(h, "Width", &mode));
+    }
+    closer.join();
+    for (int st : answers)
+        EXPECT_TRUE(st == VESK_OK || st == VESK_ST_CALL_ORDER) << std::hex << st;
+    EXPECT_EQ(VESK_CC_CloseDevice(h), VESK_OK);
 }
