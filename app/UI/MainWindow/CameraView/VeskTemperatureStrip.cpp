@@ -153,7 +153,12 @@ void VeskTemperatureStrip::OnTimerUpdate()
     if (!value)
         return;
     bool ok = false;
-    const int palette = value->value().toInt(&ok);
+    int palette = 0;
+    {
+        // The feature readers write the value on their own threads.
+        VeskItemDataLocker lock(item);
+        palette = value->value().toInt(&ok);
+    }
     if (!ok)
         return;
     // A palette the skin has no picture for keeps the picture shown.
