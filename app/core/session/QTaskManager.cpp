@@ -114,11 +114,7 @@ QCameraBasicTask* QTaskManager::GetTaskByIP(unsigned ip)
 
 QCameraBasicTask* QTaskManager::GetTaskByIndex(int index, bool isInterface)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const std::vector<TaskRef>& list = isInterface ? m_vecInterfaceTasks : m_vecCameraTasks;
-    if (index < 0 || index >= int(list.size()))
-        return nullptr;
-    return list[size_t(index)].get();
+    return GetTaskRefByIndex(index, isInterface).get();
 }
 
 QTaskManager::TaskRef QTaskManager::GetTaskRefByIndex(int index, bool isInterface)
