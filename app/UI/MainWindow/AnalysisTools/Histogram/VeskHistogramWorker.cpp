@@ -360,12 +360,16 @@ void VeskHistogramWorker::step()
 
 void VeskHistogramWorker::genrateHistogramData()
 {
+    // Every genrated is answered by one releaseBusy, so each one goes
+    // busy first, the empty ones too: an empty pass's late release must not
+    // free the display set of a newer result while the window reads it.
+    if (m_bBusy)
+        return;
     if (!m_pOwner) {
+        m_bBusy = true;
         emit genrated(false);
         return;
     }
-    if (m_bBusy)
-        return;
     _HISTOGRAM_CHANNEL_SET* set = nullptr;
     bool refused = false;
     VeskGvspPixelType refusedType = 0;
@@ -398,6 +402,7 @@ void VeskHistogramWorker::genrateHistogramData()
     if (refused)
         qCritical("VeskGvspPixelType:%d is not supported.", static_cast<int>(refusedType));
     if (!set) {
+        m_bBusy = true;
         emit genrated(false);
         return;
     }

@@ -696,6 +696,8 @@ TEST_F(HistogramOnCameraView, TheViewBuildsShowsClosesAndDeletesItsTool)
     auto* window = qobject_cast<VeskHistogramWidget*>(tool.data());
     window->intake()->setFirstShowPending(false);
     window->worker()->step();
+    // The empty step's answer, as the window's event loop gives it.
+    ASSERT_TRUE(TestWait::until([window] { return !window->worker()->IsBusy(); }, 5000));
     Frame f(8 * 6, 9);
     displayFrameDataFunc(f.data(), unsigned(f.size()), 8, 6, 0, VeskPixel::Mono8, window->intake());
     emit view->SigMousePos(QPoint(3, 2));

@@ -308,6 +308,53 @@ TEST(HistogramWorker, NoStepComputesWhileTheWindowHoldsTheResult)
     EXPECT_EQ(2, rig.shown().channels[0].min);
 }
 
+// The window answers every genrated with one release, in the order they
+// were sent. An empty pass's late answer must not free the worker while the
+// window has yet to read a newer result: the set it reads is the one that
+// result was computed into.
+TEST(HistogramWorker, AnEmptyPassesLateReleaseLeavesANewerResultAlone)
+{
+    VeskHistogramIntake intake(7);
+    VeskHistogramWorker worker(7, &intake);
+    intake.setWorker(&worker);
+    struct Sent {
+        bool ok;
+        int min;
+    };
+    std::vector<Sent> queued;
+    QObject::connect(&worker, &VeskHistogramWorker::genrated, [&](bool ok) {
+        queued.push_back({ ok, ok ? intake.getDisplayChannels()->channels[0].min : -1 });
+    });
+    int checked = 0;
+    auto answerOldest = [&] {
+        ASSERT_FALSE(queued.empty());
+        const Sent sent = queued.front();
+        queued.erase(queued.begin());
+        if (sent.ok) {
+            EXPECT_EQ(sent.min, intake.getDisplayChannels()->channels[0].min)
+                << "the worker computed into the set the window was yet to read";
+            ++checked;
+        }
+        worker.releaseBusy();
+    };
+    intake.setFirstShowPending(false);
+    worker.step(); // no frame yet: an empty pass
+    Frame one = mono8(2, 2, [](unsigned, unsigned) { return 1; });
+    Frame two = mono8(2, 2, [](unsigned, unsigned) { return 2; });
+    Frame three = mono8(2, 2, [](unsigned, unsigned) { return 3; });
+    intake.pushData(one.data(), unsigned(one.size()), 2, 2, 0, VeskPixel::Mono8);
+    worker.step();
+    answerOldest(); // the empty pass's answer, late
+    intake.pushData(two.data(), unsigned(two.size()), 2, 2, 0, VeskPixel::Mono8);
+    worker.step();
+    for (int round = 0; round < 3 && !queued.empty(); ++round) {
+        answerOldest();
+        intake.pushData(three.data(), unsigned(three.size()), 2, 2, 0, VeskPixel::Mono8);
+        worker.step();
+    }
+    EXPECT_GE(checked, 1);
+}
+
 TEST(HistogramWorker, WithoutItsToolOrBeforeAnyFrameAStepFails)
 {
     VeskHistogramWorker alone(1, nullptr);
