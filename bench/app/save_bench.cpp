@@ -23,7 +23,9 @@
 //
 // BM_Record/<type>/<width>/<mono>: AVI and MP4 recordings at 1920 x 1200 and
 // 640 x 480 against the bare encoder of the same run (flat out, and fed at
-// the recording's rate through as many records as the recording has), with
+// the recording's rate through the save queue's records alone, through as
+// many records as the recording has, and so beside the camera streaming at
+// that rate), with
 // the first-second case (a recording's first second: frames sent against
 // frames in the file); see the case itself.
 //
@@ -67,6 +69,7 @@
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -779,6 +782,33 @@ PacedBare bareEncodePaced(const QString& path, int type, VeskGvspPixelType pixel
     return out;
 }
 
+// bareEncodePaced on a thread of its own while the camera streams at the
+// same rate through the program's pipeline, not recording, and this thread
+// serves the events as a recording's does: the camera's and the pipeline's
+// own work on the same cores, without the recorder.
+PacedBare pacedBesideStream(Session& session, const QString& path, int type, VeskGvspPixelType pixelType,
+    int width, int height, float rate, const std::vector<QByteArray>& frames, int depth, double seconds)
+{
+    QCameraTask* camera = session.camera;
+    session.setRate(rate);
+    camera->StartGrabbing();
+    PacedBare out;
+    std::atomic<bool> done { false };
+    std::thread encoder([&] {
+        out = bareEncodePaced(path, type, pixelType, width, height, rate, rate, frames, depth, seconds);
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(500);
+    }
+    encoder.join();
+    session.quiesce();
+    camera->StopGrabbing();
+    pump(50);
+    return out;
+}
+
 // BM_Record/<type>/<width>/<mono>: AVI (0) or MP4 (1) recordings of the
 // BayerRG8 colour camera (mono 0; it goes up to 160 fps) or the Mono8 camera
 // (mono 1; up to 1000 fps) at 1920 x 1200 or 640 x 480, with the save queue of the program's
@@ -840,6 +870,17 @@ void BM_Record(benchmark::State& state)
         const int depth = queueRecords() + cfg->GetSDKBufferSize();
         const PacedBare paced = bareEncodePaced(
             barePath, type, pixelType, width, height, target, target, frames, depth, seconds + 1);
+        // And through the save queue's records alone, as if the camera's
+        // buffers took no frame that finds the queue full (the view and the
+        // processing hold some of them): between this and the above lies
+        // what the recording can have.
+        const PacedBare queueOnly = bareEncodePaced(
+            barePath, type, pixelType, width, height, target, target, frames, queueRecords(), seconds + 1);
+        // And again beside the camera streaming at that rate: where this
+        // drops as the recording does, the camera's own work on the same
+        // machine is the limit, not the recorder.
+        const PacedBare beside = pacedBesideStream(
+            session, barePath, type, pixelType, width, height, target, frames, depth, seconds + 1);
         const double bareAfter = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0);
         const double bare = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         state.SetIterationTime(seconds + 1);
@@ -872,6 +913,12 @@ void BM_Record(benchmark::State& state)
         state.counters["paced_bare_dropped"] = paced.dropped;
         state.counters["paced_bare_encoded"] = paced.encoded;
         state.counters["bare_longest_call_ms"] = paced.longestCallMs;
+        state.counters["paced_queue_only_dropped"] = queueOnly.dropped;
+        state.counters["paced_queue_only_sent"] = queueOnly.sent;
+        state.counters["paced_beside_stream_sent"] = beside.sent;
+        state.counters["paced_beside_stream_dropped"] = beside.dropped;
+        state.counters["paced_beside_stream_encoded"] = beside.encoded;
+        state.counters["beside_stream_longest_call_ms"] = beside.longestCallMs;
         state.counters["display"] = session.displayed();
     }
 }

@@ -199,6 +199,9 @@ bool VeskPropertyTreeItem::visible() const
 
 void VeskPropertyTreeItem::setVisible(bool visible, long cameraId)
 {
+    // The feature readers change the flags too, under the tree's lock; the
+    // pages and the navigator change them on the GUI thread.
+    VeskItemDataLocker lock(this);
     if (!m_lstChildren.isEmpty() || visible == m_bVisible)
         return;
     if (visible && !isCanVisible(m_pValue->m_strNodeName))
@@ -219,6 +222,7 @@ void VeskPropertyTreeItem::setVisible(bool visible, long cameraId)
 
 void VeskPropertyTreeItem::setGroupVisible(bool visible, long cameraId)
 {
+    VeskItemDataLocker lock(this);
     if (visible == m_bGroupVisible)
         return;
     m_bGroupVisible = visible;
