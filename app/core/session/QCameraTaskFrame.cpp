@@ -160,6 +160,13 @@ bool QCameraTask::readFrameRecordsLocked(ProcessedFrame& frame)
                 return false;
             }
         }
+        // Nor is a frame without a byte: a compressed one has no size of its
+        // own to be checked against, and an empty one would be shown, and
+        // saved as an empty file, as if it were an image.
+        if (frame.size == 0) {
+            ++m_nShortFrames;
+            return false;
+        }
     }
     frame.width = m_stFrameInfo.nWidth;
     frame.height = m_stFrameInfo.nHeight;

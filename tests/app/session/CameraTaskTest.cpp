@@ -895,10 +895,13 @@ TEST_F(CameraTask, FramesShorterThanTheirFormatNeedsAreDroppedAndCounted)
         { VeskPixel::Mono12, 64 * 48 * 2, true },
         { VeskPixel::RGB8, 64 * 48 * 2, false },
         { VeskPixel::Mono12_Packed, 64 * 48 * 3 / 2, true },
+        { VeskPixel::Jpeg, 0, false },
     };
     unsigned dropped = 0;
     for (const Case& c : cases) {
-        MadeFrame frame(c.type, 64, 48, c.length);
+        // The bytes are there; the frame says how many of them it holds.
+        MadeFrame frame(c.type, 64, 48, std::max(c.length, 16u));
+        frame.info.nFrameLen = c.length;
         EXPECT_EQ(camera->ProcessFrameRecord(frame.record), c.kept) << std::hex << c.type << " " << c.length;
         if (!c.kept)
             ++dropped;
