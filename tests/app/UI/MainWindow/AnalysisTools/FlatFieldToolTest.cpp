@@ -374,7 +374,10 @@ TEST_F(FlatFieldTool, TheWaitRunsOnTheMonotonicClockWithItsLimits)
             Qt::DirectConnection);
         virtualMs = 0;
         button(dialog, "FlatFiledCorrectDlg_FPNCorrect")->click();
-        ASSERT_TRUE(runUntil([&] { return rows(dialog).size() == before + 2; }, 30000))
+        // The rows come from the dialog's own answer to the end, which the
+        // job waits for before it calls the watch: both are awaited, or the
+        // watch could be taken off before the job comes to it.
+        ASSERT_TRUE(runUntil([&] { return rows(dialog).size() == before + 2 && endedAt.load() >= 0; }, 30000))
             << rows(dialog).join(QLatin1Char('|')).toStdString() << " at " << virtualMs.load();
         QObject::disconnect(watch);
         // The wait ends, and then the frame the task holds is taken.
