@@ -184,6 +184,7 @@ unsigned VideoRecorder::open(
     m_failure = VESK_MP_OK;
     m_stop = false;
     m_allocated = 0;
+    m_frameBuffers = frameBuffersFor(width, height);
     m_submitted = 0;
     m_nextWrite = 0;
     m_encoded.clear();
@@ -199,10 +200,16 @@ unsigned VideoRecorder::open(
     return VESK_MP_OK;
 }
 
+size_t VideoRecorder::frameBuffersFor(int width, int height)
+{
+    const size_t frameBytes = size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 3;
+    return std::min(kMaxFrameBuffers, std::max(kMinFrameBuffers, kFrameBufferBytes / frameBytes));
+}
+
 cv::Mat VideoRecorder::acquireFrame()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_free.empty() && m_allocated < kFrameBuffers) {
+    if (m_free.empty() && m_allocated < m_frameBuffers) {
         ++m_allocated;
         return cv::Mat(m_height, m_width, CV_8UC3);
     }

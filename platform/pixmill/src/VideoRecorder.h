@@ -66,7 +66,14 @@ private:
     bool writeJpeg(int64_t index, const std::vector<uint8_t>& jpeg);
     void closeAll();
 
-    static constexpr size_t kFrameBuffers = 6;
+    // Frames handed in wait for the encoder in up to this many bytes of
+    // buffers (at least kMinFrameBuffers, at most kMaxFrameBuffers frames):
+    // the encoder's pauses, a key frame or the muxer's write, are taken up
+    // here rather than by the caller's own queue.
+    static constexpr size_t kFrameBufferBytes = size_t(128) << 20;
+    static constexpr size_t kMinFrameBuffers = 6;
+    static constexpr size_t kMaxFrameBuffers = 48;
+    static size_t frameBuffersFor(int width, int height);
     static constexpr int kJpegThreads = 3;
 
     std::string m_path;
@@ -95,6 +102,7 @@ private:
     std::deque<std::pair<int64_t, cv::Mat>> m_pending;
     std::vector<cv::Mat> m_free;
     size_t m_allocated = 0;
+    size_t m_frameBuffers = kMinFrameBuffers;
     int64_t m_submitted = 0;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
