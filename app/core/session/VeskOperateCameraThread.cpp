@@ -186,7 +186,8 @@ void VeskOperateCameraThread::gather(OperateType type, const QList<long>& ids)
                     // The setting that applies is derived for a camera that
                     // is not open yet; an open one is not connected again.
                     QTaskManager* manager = QTaskManager::Instance();
-                    QCameraBasicTask* task = manager ? manager->GetTaskByID(id, false, false) : nullptr;
+                    const QTaskManager::TaskRef task
+                        = manager ? manager->GetTaskRefByID(id, false, false) : nullptr;
                     QCameraTask* camera = task ? task->_CameraTak() : nullptr;
                     if (!camera || !camera->IsConnect())
                         list->ChangeCameraMulticastInfo(id, s.stMulticast);
@@ -590,16 +591,18 @@ void VeskOperateCameraThread::report(
     }
 }
 
-QCameraBasicTask* VeskOperateCameraThread::taskToOpen(long id, bool isInterface, const DeviceSnapshot& device)
+QTaskManager::TaskRef VeskOperateCameraThread::taskToOpen(
+    long id, bool isInterface, const DeviceSnapshot& device)
 {
     if (!device.bHaveDeviceList || id < 0 || !device.bHaveRecord)
         return nullptr;
     QTaskManager* manager = QTaskManager::Instance();
     if (!manager)
         return nullptr;
-    QCameraBasicTask* task = manager->GetTaskByID(id, isInterface, true);
+    // The caller holds the device locked.
+    QTaskManager::TaskRef task = manager->GetTaskRefByID(id, isInterface, false);
     if (!task) {
-        task = manager->AddTask(id, isInterface, [&](QCameraBasicTask& made) {
+        const bool added = manager->AddTask(id, isInterface, [&](QCameraBasicTask& made) {
             if (isInterface) {
                 made._SetGenTLInfo(id, device.stInterface);
                 made._SetCameraName(device.strName);
@@ -608,7 +611,11 @@ QCameraBasicTask* VeskOperateCameraThread::taskToOpen(long id, bool isInterface,
                 made._SetCameraName(device.strName);
                 made._SetCameramReceiveMode(device.bReceiveMode);
             }
-        });
+        }) != nullptr;
+        // Taken again as a reference: the GUI thread may have removed it
+        // already, and then there is nothing to open.
+        if (added)
+            task = manager->GetTaskRefByID(id, isInterface, false);
         if (!task)
             return nullptr;
     }
@@ -620,21 +627,29 @@ void VeskOperateCameraThread::openTask(OperateResultInfo& info, bool isInterface
 {
     const long id = info.lCameraID;
     const DeviceSnapshot device = snapshot(id, isInterface);
-    QCameraBasicTask* task = taskToOpen(id, isInterface, device);
-    if (!task)
-        return;
     QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
+        return;
     {
+        // Locked before the task is looked up: a removal on the GUI thread
+        // (its device gone) skips a locked task, and found between the
+        // look-up and the lock it was freed under the open. The reference
+        // keeps it whole in any case.
         ScopedDeviceLock lock(manager, id);
+        QTaskManager::TaskRef task = taskToOpen(id, isInterface, device);
+        if (!task)
+            return;
         const QString name = isInterface ? QString() : task->_GetCameraName();
         const unsigned code = task->_ConnectCamera(isInterface ? 0 : device.stMulticast.nRole);
         report(info, code, name, isInterface ? s_openInterfaceReport : s_connectReport);
-        if (code != 0)
+        if (code != 0) {
             manager->DelTaskByID(id, isInterface);
-        else if (isInterface)
-            enableVirtualPort(task, device);
-        else
-            applyTransmission(info, task, device);
+            task.reset();
+        } else if (isInterface) {
+            enableVirtualPort(task.get(), device);
+        } else {
+            applyTransmission(info, task.get(), device);
+        }
     }
     endOperation(info);
 }
@@ -686,10 +701,11 @@ void VeskOperateCameraThread::applyTransmission(
         Qt::QueuedConnection);
 }
 
-QCameraTask* VeskOperateCameraThread::findCamera(long id, bool isInterface, QCameraBasicTask*& task)
+QCameraTask* VeskOperateCameraThread::findCamera(
+    long id, bool isInterface, QTaskManager::TaskRef& task)
 {
     QTaskManager* manager = QTaskManager::Instance();
-    task = manager ? manager->GetTaskByID(id, isInterface, true) : nullptr;
+    task = manager ? manager->GetTaskRefByID(id, isInterface, false) : nullptr;
     return task ? task->_CameraTak() : nullptr;
 }
 
@@ -697,12 +713,16 @@ void VeskOperateCameraThread::operate(OperateResultInfo& info, bool isInterface,
     const OperateReport& texts, const OperateBody& body)
 {
     const long id = info.lCameraID;
-    QCameraBasicTask* task = nullptr;
-    QCameraTask* camera = findCamera(id, isInterface, task);
-    if (!camera || (needConnected && !camera->IsConnect()))
+    QTaskManager* manager = QTaskManager::Instance();
+    if (!manager)
         return;
     {
-        ScopedDeviceLock lock(QTaskManager::Instance(), id);
+        // Locked before the look-up, as for an open.
+        ScopedDeviceLock lock(manager, id);
+        QTaskManager::TaskRef task;
+        QCameraTask* camera = findCamera(id, isInterface, task);
+        if (!camera || (needConnected && !camera->IsConnect()))
+            return;
         QString name;
         const unsigned code = body(*task, *camera, name);
         report(info, code, name, texts);

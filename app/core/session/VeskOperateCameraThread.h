@@ -129,9 +129,11 @@ private:
     };
 
     static IVeskDeviceList* deviceList();
-    // The camera connection of a registered task (the task through `task`);
-    // null without task registry, task or connection.
-    static QCameraTask* findCamera(long id, bool isInterface, QCameraBasicTask*& task);
+    // The camera connection of a registered task (the task through `task`,
+    // a reference that keeps it alive should the GUI thread remove it
+    // meanwhile); null without task registry, task or connection. Called
+    // with the device locked: locked ones are found.
+    static QCameraTask* findCamera(long id, bool isInterface, std::shared_ptr<QCameraBasicTask>& task);
     static bool onGuiThread();
     // Off the GUI thread a queuing call is handed to it: true then.
     static bool handToGuiThread(const std::function<void()>& call);
@@ -165,8 +167,10 @@ private:
     // The task a connect or an interface open works on: the registered one,
     // or a new one set up from the device list's record; null when there is
     // nothing to open (no device list, record or registry, or it is
-    // connected already).
-    static QCameraBasicTask* taskToOpen(long id, bool isInterface, const DeviceSnapshot& device);
+    // connected already). Called with the device locked. The reference
+    // keeps the task alive through the open should the GUI thread remove it
+    // (its device gone) meanwhile.
+    static std::shared_ptr<QCameraBasicTask> taskToOpen(long id, bool isInterface, const DeviceSnapshot& device);
     // A connect or an interface open, under the device lock; a failed one
     // takes its task out of the registry again.
     void openTask(OperateResultInfo& info, bool isInterface);
