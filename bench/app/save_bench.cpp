@@ -9,7 +9,11 @@
 // run before and after the capture; their mean is the comparison.
 // Reported: frames and bytes per second of both and their ratio, the
 // frames the camera sent, frames the save queue overwrote, frames missing
-// from the written frame numbers and frames the pipeline never received.
+// from the written frame numbers and frames the pipeline never received;
+// the bare write's longest single file and the files of it that took
+// longer than the save queue's records last at 100 fps (both runs); and
+// the bare write once more with the camera streaming beside it, nothing
+// saved, and the capture's ratio to that.
 //
 // BM_MjpegRecord: MJPEG AVI recordings of the 1920 x 1200 BayerRG8 camera,
 // a few seconds each at rising camera rates. Every frame the camera sends
@@ -309,8 +313,17 @@ void syncFolder(const QString& folder)
     }
 }
 
+// The longest single file of a bare write, and the files that took longer
+// than `slowNs` each (the kernel holding a writer back while it writes
+// dirty pages out shows here, whatever the mean rate).
+struct BareStalls {
+    qint64 slowNs = 0;
+    qint64 longestNs = 0;
+    int slow = 0;
+};
+
 // The bare write: `count` files of `size` bytes, one after the other.
-double bareWriteSeconds(const QString& folder, int count, size_t size)
+double bareWriteSeconds(const QString& folder, int count, size_t size, BareStalls* stalls = nullptr)
 {
     std::vector<unsigned char> frame(size);
     for (size_t i = 0; i < size; ++i)
@@ -318,6 +331,7 @@ double bareWriteSeconds(const QString& folder, int count, size_t size)
     QElapsedTimer timer;
     timer.start();
     for (int i = 1; i <= count; ++i) {
+        const qint64 fileStart = timer.nsecsElapsed();
         const QByteArray name
             = QFile::encodeName(QStringLiteral("%1/Bare_%2_w2448_h2048_pMono8.raw").arg(folder).arg(i));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -333,6 +347,12 @@ double bareWriteSeconds(const QString& folder, int count, size_t size)
             done += size_t(n);
         }
         ::close(fd);
+        if (stalls) {
+            const qint64 took = timer.nsecsElapsed() - fileStart;
+            stalls->longestNs = std::max(stalls->longestNs, took);
+            if (took > stalls->slowNs)
+                ++stalls->slow;
+        }
     }
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -362,15 +382,20 @@ void BM_RawCapture(benchmark::State& state)
         // The bare write runs before and after the capture (the disk's
         // write-back state drifts); its files go again each time.
         const QString bareFolder = out.filePath(QStringLiteral("bare"));
-        auto bareWrite = [&] {
+        // A file of the bare write that takes longer than the save queue's
+        // records last at 100 fps is a pause a capture at that rate can
+        // only ride out in its queue.
+        BareStalls stalls;
+        stalls.slowNs = qint64(queueRecords()) * 10'000'000;
+        auto bareWrite = [&](BareStalls* into) {
             QDir().mkpath(bareFolder);
             syncFolder(out.path());
-            const double took = bareWriteSeconds(bareFolder, frames, frameBytes);
+            const double took = bareWriteSeconds(bareFolder, frames, frameBytes, into);
             QDir(bareFolder).removeRecursively();
             syncFolder(out.path());
             return took;
         };
-        const double bareBefore = bareWrite();
+        const double bareBefore = bareWrite(&stalls);
         if (bareBefore <= 0) {
             state.SkipWithError("bare write failed");
             return;
@@ -455,7 +480,16 @@ void BM_RawCapture(benchmark::State& state)
         const Written written = scanCapture(captureFolder, QStringLiteral("Image_"));
         QDir(captureFolder).removeRecursively();
         syncFolder(out.path());
-        const double bareAfter = bareWrite();
+        const double bareAfter = bareWrite(&stalls);
+        // The bare write once more with the camera streaming at the same
+        // rate beside it (and shown, where it is shown), nothing saved: what
+        // the machine writes while the camera's frames cross its memory too.
+        double besideSeconds = 0;
+        if (camera->StartGrabbing() == 0) {
+            waitUntil([&] { return camera->GetRecvFrameNum() > 0; }, 5000);
+            besideSeconds = bareWrite(nullptr);
+            camera->StopGrabbing();
+        }
         const double bareSeconds = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         const double seconds = double(lastTakenNs - firstFrameNs) / 1e9;
         const double captureBytesPerSecond = written.bytes / seconds;
@@ -483,6 +517,12 @@ void BM_RawCapture(benchmark::State& state)
         state.counters["stop_code"] = stops.count ? stops.code : 0;
         state.counters["display"] = session.displayed();
         state.counters["queue_records"] = queueRecords();
+        state.counters["bare_beside_stream_fps"] = besideSeconds > 0 ? frames / besideSeconds : 0;
+        state.counters["ratio_beside_stream"] = besideSeconds > 0
+            ? captureBytesPerSecond / (double(frames) * double(frameBytes) / besideSeconds)
+            : 0;
+        state.counters["bare_longest_file_ms"] = double(stalls.longestNs) / 1e6;
+        state.counters["bare_files_over_queue"] = stalls.slow;
     }
 }
 // 100 fps as asked of the product; 1000 fps (the camera's highest setting,
