@@ -765,15 +765,20 @@ void dragOnto(QWidget* source, const QPoint& from, const QPoint& to)
     const QPoint mid = (start + end) / 2;
     QCursor::setPos(top->mapToGlobal(start));
     QApplication::processEvents();
+    // Each step arms the next, so that on a loaded machine the moves and the
+    // release still come in their order, each some time after the one
+    // before: timers armed at once all fire together after a late start,
+    // the release before the drag had begun. The drag's own loop runs
+    // inside whichever move starts it, and the later steps fire there.
     QTimer::singleShot(150, top, [=] {
+        QTimer::singleShot(150, top, [=] {
+            QTimer::singleShot(200, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
+            QCursor::setPos(to);
+            QTest::mouseMove(window, end);
+        });
         QCursor::setPos(top->mapToGlobal(mid));
         QTest::mouseMove(window, mid);
     });
-    QTimer::singleShot(300, top, [=] {
-        QCursor::setPos(to);
-        QTest::mouseMove(window, end);
-    });
-    QTimer::singleShot(500, top, [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
     // A drag that never ends is cancelled, so that the test fails instead of
     // hanging. The guard goes with the drag: a late Escape would close
     // whatever menu is up by then.
@@ -784,7 +789,8 @@ void dragOnto(QWidget* source, const QPoint& from, const QPoint& to)
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QTest::mouseMove(window, start + QPoint(12, 0));
     QTest::mouseMove(window, start + QPoint(24, 0));
-    QTest::qWait(700);
+    QTest::qWaitFor([&] { return !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }, 7000);
+    QTest::qWait(200);
     delete guard;
 }
 
@@ -872,7 +878,7 @@ QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int col
         grid->mapToGlobal(gridCellMiddle(grid, row, column)));
     w->activateWindow();
     QTest::qWaitForWindowActive(w);
-    if (!QTest::qWaitFor([&] { return cameraInCell(row, column) == camera; }, 3000))
+    if (!QTest::qWaitFor([&] { return cameraInCell(row, column) == camera; }, 10000))
         return QStringLiteral("%1 not in cell %2, %3").arg(serial).arg(row).arg(column);
     const QString why = clickRaisedViewButton(w, camera, "VeskGrabbing");
     if (!why.isEmpty())
