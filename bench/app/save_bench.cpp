@@ -3,17 +3,23 @@
 // BM_RawCapture/<fps>: a continuous raw capture (one file per frame, frame
 // span 1, frames named by their frame number) of the 2448 x 2048 Mono8
 // camera at 100 fps (and flat out) through QCameraTask into a temporary
-// folder, next to a bare sequential write of 100 fps x the capture length
-// files of the same size into the same folder (POSIX open/write/close, one
-// file after the other, no fsync, as the capture does not sync either),
-// run before and after the capture; their mean is the comparison.
+// folder, next to a bare sequential write of files of the same size into
+// the same folder (POSIX open/write/close, one file after the other, no
+// fsync, as the capture does not sync either: at 100 fps as many files as
+// the camera sends, flat out for as long as the capture writes), run
+// before and after the capture; their mean is the comparison.
 // Reported: frames and bytes per second of both and their ratio, the
 // frames the camera sent, frames the save queue overwrote, frames missing
 // from the written frame numbers and frames the pipeline never received;
-// the bare write's longest single file and the files of it that took
-// longer than the save queue's records last at 100 fps (both runs); and
+// the bare write's longest single file, the files of it that took longer
+// than the save queue's records last at 100 fps and its slowest 20 files
+// in a row (both runs); and
 // the bare write once more with the camera streaming beside it, nothing
-// saved, and the capture's ratio to that.
+// saved, and the capture's ratio to that; and that again with a thread
+// beside it copying a frame into one of the save queue's records as often
+// as the camera sent frames in the capture (the one copy a frame takes
+// into the queue, which overwrites its oldest record when it is full),
+// and the capture's ratio to that.
 //
 // BM_MjpegRecord: MJPEG AVI recordings of the 1920 x 1200 BayerRG8 camera,
 // a few seconds each at rising camera rates. Every frame the camera sends
@@ -316,45 +322,93 @@ void syncFolder(const QString& folder)
 // The longest single file of a bare write, and the files that took longer
 // than `slowNs` each (the kernel holding a writer back while it writes
 // dirty pages out shows here, whatever the mean rate).
+// Also the slowest run of kWindow files one after the other, as files a
+// second: a rate the mean hides, which a queue of a few records cannot
+// ride out for longer than it holds.
 struct BareStalls {
+    static constexpr int kWindow = 20;
     qint64 slowNs = 0;
     qint64 longestNs = 0;
     int slow = 0;
+    double slowestWindowFps = 0;
 };
 
-// The bare write: `count` files of `size` bytes, one after the other.
-double bareWriteSeconds(const QString& folder, int count, size_t size, BareStalls* stalls = nullptr)
+// The bare write: `count` files of `size` bytes, one after the other, or
+// with `seconds` above 0 as many as it writes in that time (stopping short
+// of the last 2 GiB of the disk). Files written a second; 0 on a failure.
+double bareWriteRate(
+    const QString& folder, int count, size_t size, double seconds, BareStalls* stalls = nullptr)
 {
     std::vector<unsigned char> frame(size);
     for (size_t i = 0; i < size; ++i)
         frame[i] = static_cast<unsigned char>(i * 7);
+    std::vector<qint64> ends;
+    ends.reserve(size_t(std::max(count, 1)));
     QElapsedTimer timer;
     timer.start();
-    for (int i = 1; i <= count; ++i) {
+    int i = 1;
+    for (;; ++i) {
+        if (seconds > 0 ? timer.nsecsElapsed() >= qint64(seconds * 1e9) : i > count)
+            break;
+        if (seconds > 0 && i % 50 == 0 && !roomFor(folder, double(size) * 50))
+            break;
         const qint64 fileStart = timer.nsecsElapsed();
         const QByteArray name
             = QFile::encodeName(QStringLiteral("%1/Bare_%2_w2448_h2048_pMono8.raw").arg(folder).arg(i));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0)
-            return -1;
+            return 0;
         size_t done = 0;
         while (done < size) {
             const ssize_t n = ::write(fd, frame.data() + done, size - done);
             if (n <= 0) {
                 ::close(fd);
-                return -1;
+                return 0;
             }
             done += size_t(n);
         }
         ::close(fd);
         if (stalls) {
-            const qint64 took = timer.nsecsElapsed() - fileStart;
+            const qint64 end = timer.nsecsElapsed();
+            const qint64 took = end - fileStart;
             stalls->longestNs = std::max(stalls->longestNs, took);
             if (took > stalls->slowNs)
                 ++stalls->slow;
+            ends.push_back(end);
+            const size_t n = ends.size();
+            if (n > size_t(BareStalls::kWindow)) {
+                const double window
+                    = BareStalls::kWindow / (double(end - ends[n - 1 - BareStalls::kWindow]) / 1e9);
+                if (stalls->slowestWindowFps == 0 || window < stalls->slowestWindowFps)
+                    stalls->slowestWindowFps = window;
+            }
         }
     }
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double took = double(timer.nsecsElapsed()) / 1e9;
+    return i > 1 && took > 0 ? (i - 1) / took : 0;
+}
+
+// Copies a frame of `size` bytes into one of `records` records in turn,
+// `rate` times a second, until `stop` is set (late copies are not made up
+// for: the camera's frames would have been dropped before the queue).
+void pacedQueueCopies(size_t size, unsigned records, double rate, const std::atomic<bool>& stop)
+{
+    std::vector<unsigned char> frame(size, 0x5a);
+    std::vector<std::vector<unsigned char>> ring(std::max(1u, records), std::vector<unsigned char>(size));
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(rate, 1.0)));
+    auto next = std::chrono::steady_clock::now();
+    size_t i = 0;
+    while (!stop.load(std::memory_order_relaxed)) {
+        std::memcpy(ring[i++ % ring.size()].data(), frame.data(), size);
+        benchmark::DoNotOptimize(ring.data());
+        next += step;
+        const auto now = std::chrono::steady_clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
+    }
 }
 
 void BM_RawCapture(benchmark::State& state)
@@ -363,8 +417,13 @@ void BM_RawCapture(benchmark::State& state)
     const float kRate = float(state.range(0));
     // The flat-out run is half as long, to keep the whole program bounded.
     const double length = envSeconds("SAVE_BENCH_SECONDS", 10.0) * (kRate > 100 ? 0.5 : 1.0);
-    // The bare write writes as many files as the camera sends at 100 fps.
+    // At 100 fps the bare write writes the files the camera sends (100 a
+    // second for the capture's length); flat out it writes for as long as
+    // the capture writes, so that at the same rate both leave the same
+    // amount of data to the kernel's write-back (a shorter write stays
+    // under its thresholds and is not held back as the capture is).
     const int frames = int(100 * length);
+    const double bareSeconds = kRate > 100 ? length : 0;
     const size_t frameBytes = size_t(kW) * kH;
 
     application();
@@ -390,10 +449,10 @@ void BM_RawCapture(benchmark::State& state)
         auto bareWrite = [&](BareStalls* into) {
             QDir().mkpath(bareFolder);
             syncFolder(out.path());
-            const double took = bareWriteSeconds(bareFolder, frames, frameBytes, into);
+            const double rate = bareWriteRate(bareFolder, frames, frameBytes, bareSeconds, into);
             QDir(bareFolder).removeRecursively();
             syncFolder(out.path());
-            return took;
+            return rate;
         };
         const double bareBefore = bareWrite(&stalls);
         if (bareBefore <= 0) {
@@ -484,27 +543,35 @@ void BM_RawCapture(benchmark::State& state)
         // The bare write once more with the camera streaming at the same
         // rate beside it (and shown, where it is shown), nothing saved: what
         // the machine writes while the camera's frames cross its memory too.
-        double besideSeconds = 0;
+        // Then with the queue's copy of each frame the camera sent beside it.
+        double beside = 0;
+        double besideCopies = 0;
+        const double sentFps = double(sentInTime) / length;
         if (camera->StartGrabbing() == 0) {
             waitUntil([&] { return camera->GetRecvFrameNum() > 0; }, 5000);
-            besideSeconds = bareWrite(nullptr);
+            beside = bareWrite(nullptr);
+            std::atomic<bool> stopCopies { false };
+            std::thread copies([&] { pacedQueueCopies(frameBytes, queueRecords(), sentFps, stopCopies); });
+            besideCopies = bareWrite(nullptr);
+            stopCopies = true;
+            copies.join();
             camera->StopGrabbing();
         }
-        const double bareSeconds = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
+        // Files a second throughout: every file has the frame's size.
+        const double bare = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         const double seconds = double(lastTakenNs - firstFrameNs) / 1e9;
-        const double captureBytesPerSecond = written.bytes / seconds;
-        const double bareBytesPerSecond = double(frames) * double(frameBytes) / bareSeconds;
+        const double capture = written.files / seconds;
+        const double mb = double(frameBytes) / 1e6;
         state.SetIterationTime(seconds);
-        state.counters["capture_fps"] = written.files / seconds;
-        state.counters["capture_MBps"] = captureBytesPerSecond / 1e6;
-        state.counters["bare_fps"] = frames / bareSeconds;
-        state.counters["bare_MBps"] = bareBytesPerSecond / 1e6;
-        state.counters["bare_before_MBps"] = double(frames) * double(frameBytes) / bareBefore / 1e6;
-        state.counters["bare_after_MBps"]
-            = bareAfter > 0 ? double(frames) * double(frameBytes) / bareAfter / 1e6 : 0;
-        state.counters["ratio"] = captureBytesPerSecond / bareBytesPerSecond;
+        state.counters["capture_fps"] = capture;
+        state.counters["capture_MBps"] = written.bytes / seconds / 1e6;
+        state.counters["bare_fps"] = bare;
+        state.counters["bare_MBps"] = bare * mb;
+        state.counters["bare_before_MBps"] = bareBefore * mb;
+        state.counters["bare_after_MBps"] = bareAfter * mb;
+        state.counters["ratio"] = capture / bare;
         state.counters["camera_sent"] = received + lost;
-        state.counters["camera_sent_fps"] = double(sentInTime) / length;
+        state.counters["camera_sent_fps"] = sentFps;
         state.counters["written"] = double(written.files);
         state.counters["saved_count"] = saved;
         state.counters["queue_dropped"] = queue.nDroppedCount;
@@ -517,18 +584,27 @@ void BM_RawCapture(benchmark::State& state)
         state.counters["stop_code"] = stops.count ? stops.code : 0;
         state.counters["display"] = session.displayed();
         state.counters["queue_records"] = queueRecords();
-        state.counters["bare_beside_stream_fps"] = besideSeconds > 0 ? frames / besideSeconds : 0;
-        state.counters["ratio_beside_stream"] = besideSeconds > 0
-            ? captureBytesPerSecond / (double(frames) * double(frameBytes) / besideSeconds)
-            : 0;
+        state.counters["bare_beside_stream_fps"] = beside;
+        state.counters["ratio_beside_stream"] = beside > 0 ? capture / beside : 0;
+        state.counters["bare_beside_stream_copies_fps"] = besideCopies;
+        state.counters["ratio_beside_stream_copies"] = besideCopies > 0 ? capture / besideCopies : 0;
         state.counters["bare_longest_file_ms"] = double(stalls.longestNs) / 1e6;
         state.counters["bare_files_over_queue"] = stalls.slow;
+        state.counters["bare_slowest_20_files_fps"] = stalls.slowestWindowFps;
     }
 }
-// 100 fps as asked of the product; 1000 fps (the camera's highest setting,
+// 100 fps as asked of the product; 200 fps, below the mean rate of a bare
+// write here, shows the frames a queue of the default size loses to the
+// slower stretches of the disk; 1000 fps (the camera's highest setting,
 // more than the virtual camera delivers) shows what the save path writes
 // when the camera is not the limit.
-BENCHMARK(BM_RawCapture)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RawCapture)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 struct RecordStep {
     float rate = 0;

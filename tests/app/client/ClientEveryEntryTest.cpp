@@ -2471,10 +2471,11 @@ TEST(ClientEveryEntry, EachEntryReachesItsWindowOrAction)
     ASSERT_TRUE(setup.pictureOpened) << setup.why.toStdString();
     EXPECT_TRUE(setup.placed) << setup.why.toStdString();
     ASSERT_EQ(results.size(), table.size());
-    for (const Result& r : results) {
-        EXPECT_TRUE(r.why.isEmpty()) << r.row.toStdString() << ": " << r.why.toStdString();
+    for (const Result& r : results)
         std::cout << (r.why.isEmpty() ? "[ done ] " : "[FAILED] ") << r.row.toStdString() << "\n";
-    }
+    // The failures last, where a log cut short in the middle still shows them.
+    for (const Result& r : results)
+        EXPECT_TRUE(r.why.isEmpty()) << r.row.toStdString() << ": " << r.why.toStdString();
     EXPECT_TRUE(exitAsked);
     // No entry passed over a part of the program as missing.
     QStringList missing;

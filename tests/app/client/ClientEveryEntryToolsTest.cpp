@@ -1046,11 +1046,12 @@ TEST(ClientEveryEntry, ToolsOnTheLiveCamerasDoWhatTheyShow)
     ASSERT_TRUE(setup.isEmpty()) << setup.toStdString();
     ASSERT_TRUE(overGrid) << "the double-click did not take the view over the grid";
     ASSERT_EQ(results.size(), table.size());
-    for (const Result& r : results) {
-        EXPECT_TRUE(r.why.isEmpty()) << r.row.toStdString() << ": " << r.why.toStdString();
+    for (const Result& r : results)
         std::cout << (r.why.isEmpty() ? "[ done ] " : "[FAILED] ") << r.row.toStdString() << " (" << r.ms
                   << " ms)\n";
-    }
+    // The failures last, where a log cut short in the middle still shows them.
+    for (const Result& r : results)
+        EXPECT_TRUE(r.why.isEmpty()) << r.row.toStdString() << ": " << r.why.toStdString();
     EXPECT_TRUE(exitAsked);
     QStringList missing;
     for (const QString& line : LogKeeper::lines()) {

@@ -863,6 +863,46 @@ void doubleClickPicture(long id)
     QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
 }
 
+namespace {
+
+// What of a drag reached a widget: for a failure's message.
+class DragSeen : public QObject {
+public:
+    explicit DragSeen(QWidget* target)
+        : m_target(target)
+    {
+        target->installEventFilter(this);
+    }
+    ~DragSeen() override
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+    QString text() const
+    {
+        return m_dropped ? QStringLiteral("dropped there")
+            : m_entered  ? QStringLiteral("dragged over it, no drop")
+                         : QStringLiteral("no drag reached the grid");
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter)
+            m_entered = true;
+        else if (event->type() == QEvent::Drop)
+            m_dropped = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    bool m_entered = false;
+    bool m_dropped = false;
+};
+
+} // namespace
+
 QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int column, long* id)
 {
     QWidget* grid = COMMONINTERFACE::multiRenderWidget();
@@ -873,13 +913,19 @@ QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int col
     if (!doubleClickRow(tree, serial) || !QTest::qWaitFor([&] { return connected(camera); }, 10000)
         || !QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(camera) != nullptr; }, 5000))
         return QStringLiteral("%1 not opened").arg(serial);
+    // The list drags a camera only once its row shows it open (in bold),
+    // which comes a moment after the camera opened, later on a loaded
+    // machine: as a user, the drag waits for it.
+    if (!QTest::qWaitFor([&] { return rowShowsOpen(tree, serial); }, 10000))
+        return QStringLiteral("%1 open, its row not shown open").arg(serial);
     QTreeWidgetItem* item = rowOf(tree, serial);
+    DragSeen seen(grid);
     dragOnto(tree->viewport(), tree->visualItemRect(item).center(),
         grid->mapToGlobal(gridCellMiddle(grid, row, column)));
     w->activateWindow();
     QTest::qWaitForWindowActive(w);
     if (!QTest::qWaitFor([&] { return cameraInCell(row, column) == camera; }, 10000))
-        return QStringLiteral("%1 not in cell %2, %3").arg(serial).arg(row).arg(column);
+        return QStringLiteral("%1 not in cell %2, %3 (%4)").arg(serial).arg(row).arg(column).arg(seen.text());
     const QString why = clickRaisedViewButton(w, camera, "VeskGrabbing");
     if (!why.isEmpty())
         return why;
