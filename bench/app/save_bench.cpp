@@ -6,8 +6,8 @@
 // folder, next to a bare sequential write of files of the same size into
 // the same folder (POSIX open/write/close, one file after the other, no
 // fsync, as the capture does not sync either: at 100 fps as many files as
-// the camera sends, flat out for as long as the capture writes), run
-// before and after the capture; their mean is the comparison.
+// the camera sends, above 100 fps for as long as the capture writes),
+// run before and after the capture; their mean is the comparison.
 // Reported: frames and bytes per second of both and their ratio, the
 // frames the camera sent, frames the save queue overwrote, frames missing
 // from the written frame numbers and frames the pipeline never received;
@@ -415,10 +415,11 @@ void BM_RawCapture(benchmark::State& state)
 {
     constexpr unsigned kW = 2448, kH = 2048;
     const float kRate = float(state.range(0));
-    // The flat-out run is half as long, to keep the whole program bounded.
+    // The runs above 100 fps are half as long, to keep the whole program
+    // bounded.
     const double length = envSeconds("SAVE_BENCH_SECONDS", 10.0) * (kRate > 100 ? 0.5 : 1.0);
     // At 100 fps the bare write writes the files the camera sends (100 a
-    // second for the capture's length); flat out it writes for as long as
+    // second for the capture's length); above it, it writes for as long as
     // the capture writes, so that at the same rate both leave the same
     // amount of data to the kernel's write-back (a shorter write stays
     // under its thresholds and is not held back as the capture is).
