@@ -1,6 +1,7 @@
 #pragma once
 
 #include <DisplayWindowParam.h>
+#include <IVeskTempWindowDisplay.h>
 #include <TempRegionRowParam.h>
 
 #include <QDateTime>
@@ -15,8 +16,8 @@ class WindowDisplayItemWidget;
 // the window is enabled; the last row draws the temperature curve. The
 // panel makes it once and switches it to a camera with ResetCamaraID; the
 // camera view feeds it through TempWindowDisplayTools, which calls the three
-// update functions by name. GUI thread only.
-class TempWindowDisplayWidget : public QWidget {
+// update functions of its IVeskTempWindowDisplay. GUI thread only.
+class TempWindowDisplayWidget : public QWidget, public IVeskTempWindowDisplay {
     Q_OBJECT
 public:
     static constexpr int kWindows = 5;
@@ -31,13 +32,11 @@ public:
 
     // The five windows (index = window number) and the region records by
     // region number.
-    Q_INVOKABLE void updateLabelInfo(
-        DisplayWindowParam* pWindows, QMap<int, TempRegionRowParam*>& mapRegions);
+    void updateLabelInfo(DisplayWindowParam* pWindows, QMap<int, TempRegionRowParam*>& mapRegions) override;
     // Tenths of a degree; windows outside 0 to 4 are ignored.
-    Q_INVOKABLE void updateCurrentData(int nWindow, int nValue);
+    void updateCurrentData(int nWindow, int nValue) override;
     // Only window 4 draws a curve; the others are ignored.
-    Q_INVOKABLE void updateCurveData(
-        int nWindow, const QVector<float>& vecData, bool bReset, QDateTime start);
+    void updateCurveData(int nWindow, const QVector<float>& vecData, bool bReset, QDateTime start) override;
 
     WindowDisplayItemWidget* Item(int nWindow) const { return m_vecItems.value(nWindow, nullptr); }
 

@@ -43,7 +43,8 @@ public:
     virtual void setCurrentCameraID(long cameraId) = 0;
     // The panel's title bar, the Features dock's title bar.
     virtual QWidget* titleBar() = 0;
-    // The temperature display-window page (TempWindowDisplayTools binds it).
+    // The temperature display-window page, an IVeskTempWindowDisplay
+    // (TempWindowDisplayTools binds it).
     virtual QWidget* GetTempWindowWidget() = 0;
     // Commands 93, 94 and 95: device file access, user sets, refresh.
     virtual void onFileAccess() = 0;

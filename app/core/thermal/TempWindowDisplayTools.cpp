@@ -1,24 +1,39 @@
 #include "TempWindowDisplayTools.h"
 
+#include "IVeskTempWindowDisplay.h"
 #include "VeskGuiThread.h"
 
 #include <QtDebug>
 
 QPointer<QWidget> TempWindowDisplayTools::m_pDisplayWidget;
+IVeskTempWindowDisplay* TempWindowDisplayTools::m_pDisplayPage = nullptr;
 
 void TempWindowDisplayTools::boundDisplayWidget(QWidget* panel)
 {
+    auto* page = dynamic_cast<IVeskTempWindowDisplay*>(panel);
+    if (panel && !page) {
+        qWarning("TempWindowDisplayTools: %s is not a temperature-window page; not bound",
+            panel->metaObject()->className());
+        panel = nullptr;
+    }
     m_pDisplayWidget = panel;
+    m_pDisplayPage = page;
 }
 
 void TempWindowDisplayTools::removeDisplayWidget()
 {
     m_pDisplayWidget = nullptr;
+    m_pDisplayPage = nullptr;
 }
 
 QWidget* TempWindowDisplayTools::displayWidget()
 {
     return m_pDisplayWidget.data();
+}
+
+IVeskTempWindowDisplay* TempWindowDisplayTools::page()
+{
+    return m_pDisplayWidget ? m_pDisplayPage : nullptr;
 }
 
 void TempWindowDisplayTools::updateLabelInfo(
@@ -29,18 +44,15 @@ void TempWindowDisplayTools::updateLabelInfo(
         qWarning("TempWindowDisplayTools::updateLabelInfo called off the GUI thread; ignored");
         return;
     }
-    if (m_pDisplayWidget)
-        QMetaObject::invokeMethod(m_pDisplayWidget.data(), "updateLabelInfo", Qt::DirectConnection,
-            QGenericArgument("DisplayWindowParam*", &window),
-            QGenericArgument("QMap<int,TempRegionRowParam*>&", &regions));
+    if (IVeskTempWindowDisplay* bound = page())
+        bound->updateLabelInfo(window, regions);
 }
 
 void TempWindowDisplayTools::updateCurrentData(int index, int value)
 {
     VeskGuiThread::run([index, value] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "updateCurrentData", Qt::DirectConnection,
-                Q_ARG(int, index), Q_ARG(int, value));
+        if (IVeskTempWindowDisplay* bound = page())
+            bound->updateCurrentData(index, value);
     });
 }
 
@@ -48,8 +60,7 @@ void TempWindowDisplayTools::updateCurveData(
     int index, const QVector<float>& values, bool reset, QDateTime time)
 {
     VeskGuiThread::run([index, values, reset, time] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "updateCurveData", Qt::DirectConnection,
-                Q_ARG(int, index), Q_ARG(QVector<float>, values), Q_ARG(bool, reset), Q_ARG(QDateTime, time));
+        if (IVeskTempWindowDisplay* bound = page())
+            bound->updateCurveData(index, values, reset, time);
     });
 }

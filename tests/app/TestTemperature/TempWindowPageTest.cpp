@@ -1,5 +1,5 @@
 // The feature panel's temperature window page as the camera view and the
-// screening tool reach it: through the forwarder, by the names it calls.
+// screening tool reach it: through the forwarder.
 // Rows, texts, the alarm look, the curve and its time axis.
 
 #include <DisplayWindowParam.h>

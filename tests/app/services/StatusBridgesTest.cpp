@@ -1,6 +1,3 @@
-#include "DisplayWindowParam.h"
-#include "TempRegionRowParam.h"
-#include "TempWindowDisplayTools.h"
 #include "VeskBandwidthAdjustInfoTools.h"
 #include "VeskCollectInfoTools.h"
 #include "VeskEmbeddedInfoTools.h"
@@ -29,19 +26,6 @@ public slots:
     {
         record(QStringLiteral("bandwidth %1 %2 %3 %4").arg(id).arg(value).arg(minimum).arg(maximum));
     }
-    void updateLabelInfo(DisplayWindowParam* window, QMap<int, TempRegionRowParam*>& regions)
-    {
-        record(QStringLiteral("labels %1 %2").arg(window->nWindowID).arg(regions.size()));
-    }
-    void updateCurrentData(int index, int value)
-    {
-        record(QStringLiteral("current %1 %2").arg(index).arg(value));
-    }
-    void updateCurveData(int index, const QVector<float>& values, bool reset, QDateTime time)
-    {
-        record(
-            QStringLiteral("curve %1 %2 %3 %4").arg(index).arg(values.size()).arg(reset).arg(time.isValid()));
-    }
 
 private:
     void record(const QString& call)
@@ -55,12 +39,11 @@ namespace {
 
 TEST(StatusBridges, ForwardWhileBoundAndIgnoreOtherwise)
 {
-    FakePanel collect, embedded, bandwidth, temperature;
+    FakePanel collect, embedded, bandwidth;
     VeskCollectInfoTools::addCaptureCamera(1); // unbound: nothing
     VeskCollectInfoTools::boundDisplayWidget(&collect);
     VeskEmbeddedInfoTools::boundDisplayWidget(&embedded);
     VeskBandwidthAdjustInfoTools::boundDisplayWidget(&bandwidth);
-    TempWindowDisplayTools::boundDisplayWidget(&temperature);
 
     VeskCollectInfoTools::addCaptureCamera(3);
     VeskCollectInfoTools::updateCaptureInfo(
@@ -74,26 +57,17 @@ TEST(StatusBridges, ForwardWhileBoundAndIgnoreOtherwise)
         5, VeskBandwidthAdjustInfoTools::COLUMN_STATUS, QStringLiteral("ok"));
     VeskBandwidthAdjustInfoTools::updateBandwidth(5, 500, 10, 1000);
     VeskBandwidthAdjustInfoTools::removeBandwidthAdjustCamera(5);
-    DisplayWindowParam window;
-    window.nWindowID = 2;
-    TempRegionRowParam row;
-    QMap<int, TempRegionRowParam*> regions { { 0, &row } };
-    TempWindowDisplayTools::updateLabelInfo(&window, regions);
-    TempWindowDisplayTools::updateCurrentData(1, 365);
-    TempWindowDisplayTools::updateCurveData(1, { 1.f, 2.f }, true, QDateTime::currentDateTime());
 
     EXPECT_EQ(collect.calls, (QStringList { "add 3", "set 3 9 25", "remove 3" }));
     EXPECT_EQ(embedded.calls, (QStringList { "add 4", "set 4 2 1.5", "remove 4" }));
     EXPECT_EQ(
         bandwidth.calls, (QStringList { "add 5", "set 5 4 ok", "bandwidth 5 500 10 1000", "remove 5" }));
-    EXPECT_EQ(temperature.calls, (QStringList { "labels 2 1", "current 1 365", "curve 1 2 1 1" }));
 
     VeskCollectInfoTools::removeDisplayWidget();
     VeskCollectInfoTools::addCaptureCamera(9);
     EXPECT_EQ(collect.calls.size(), 3);
     VeskEmbeddedInfoTools::removeDisplayWidget();
     VeskBandwidthAdjustInfoTools::removeDisplayWidget();
-    TempWindowDisplayTools::removeDisplayWidget();
 }
 
 TEST(StatusBridges, WorkerCallsReachThePanelOnTheGuiThread)

@@ -13,6 +13,7 @@
 #include <COMMONINTERFACE.h>
 #include <CTreeItemValue.h>
 #include <DisplayWindowParam.h>
+#include <IVeskTempWindowDisplay.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QFunction.h>
@@ -58,8 +59,7 @@ constexpr long kBare = 52; // a view whose camera has no task
 const char* const kThermalSerial = "VKTH0005";
 
 // The temperature-window page as its forwarder reaches it.
-class PageRecorder : public QWidget {
-    Q_OBJECT
+class PageRecorder : public QWidget, public IVeskTempWindowDisplay {
 public:
     struct Curve {
         int index = -1;
@@ -77,10 +77,9 @@ public:
         labels = 0;
     }
 
-public slots:
-    void updateLabelInfo(DisplayWindowParam*, QMap<int, TempRegionRowParam*>&) { ++labels; }
-    void updateCurrentData(int index, int value) { current.append(qMakePair(index, value)); }
-    void updateCurveData(int index, QVector<float> values, bool restarted, QDateTime start)
+    void updateLabelInfo(DisplayWindowParam*, QMap<int, TempRegionRowParam*>&) override { ++labels; }
+    void updateCurrentData(int index, int value) override { current.append(qMakePair(index, value)); }
+    void updateCurveData(int index, const QVector<float>& values, bool restarted, QDateTime start) override
     {
         curves.append(Curve { index, values, restarted, start });
     }
@@ -588,5 +587,3 @@ TEST_F(ThermalView, StripFollowsTheOnScreenDisplayAndShowsTheWholeImageTemperatu
 }
 
 } // namespace
-
-#include "ThermalViewTest.moc"
