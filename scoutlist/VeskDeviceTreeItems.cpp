@@ -118,9 +118,7 @@ QTreeWidgetItem* VeskDeviceTreePrivate::findOrMakeGroup(QTreeWidgetItem* parent,
 QTreeWidgetItem* VeskDeviceTreePrivate::findNetWorkItemByMac(const QByteArray& mac) const
 {
     QTreeWidgetItem* gige = gigeGroup();
-    // A card without a hardware address matches no device: an attachment
-    // that is not valid has an empty address too.
-    if (!gige || mac.isEmpty())
+    if (!gige)
         return nullptr;
     for (int i = 0; i < gige->childCount(); ++i) {
         QTreeWidgetItem* child = gige->child(i);
@@ -131,6 +129,13 @@ QTreeWidgetItem* VeskDeviceTreePrivate::findNetWorkItemByMac(const QByteArray& m
             return child;
     }
     return nullptr;
+}
+
+QTreeWidgetItem* VeskDeviceTreePrivate::findDeviceCardItem(const QByteArray& mac) const
+{
+    // A card without a hardware address (a tunnel, a VPN interface) holds no
+    // device: an attachment that is not valid has an empty address too.
+    return mac.isEmpty() ? nullptr : findNetWorkItemByMac(mac);
 }
 
 QTreeWidgetItem* VeskDeviceTreePrivate::findGenTLInterfaceItem(int id) const
@@ -179,7 +184,7 @@ QTreeWidgetItem* VeskDeviceTree::findActualParentItem(_LUMO_STRUCT_DEVICE_INFO_&
         if (!gige)
             return nullptr;
         if (category == 0) {
-            QTreeWidgetItem* card = d->findNetWorkItemByMac(fieldBytes(device.stNetInfo.chNetMac));
+            QTreeWidgetItem* card = d->findDeviceCardItem(fieldBytes(device.stNetInfo.chNetMac));
             return card ? card : gige;
         }
         if (category == 1)

@@ -97,7 +97,11 @@ public:
         int state, const QStringList& include, const QStringList& exclude, const QString& name) const;
     QTreeWidgetItem* findOrMakeGroup(QTreeWidgetItem* parent, int type);
     int getStayTopIndex(const _LUMO_STRUCT_DEVICE_INFO_& device, QTreeWidgetItem* parent) const;
+    // The card item whose record holds this MAC text, an empty one included:
+    // a card's own item. A device is placed under a card only through
+    // findDeviceCardItem, which never matches an empty address.
     QTreeWidgetItem* findNetWorkItemByMac(const QByteArray& mac) const;
+    QTreeWidgetItem* findDeviceCardItem(const QByteArray& mac) const;
     QTreeWidgetItem* findGenTLInterfaceItem(int id) const;
 
     // GenTL producers.

@@ -449,6 +449,39 @@ TEST_F(TreeFixture, VariantsThatDoNotConvertAreAllZero)
     EXPECT_EQ(devices.size(), 0);
 }
 
+// ---- network cards ----------------------------------------------------------
+
+// A card without a hardware address (a tunnel with an IPv4 address) is
+// announced again on every pass: it keeps its one item, holds no camera
+// whose attachment is not valid, and goes with its removal.
+TEST_F(TreeFixture, CardWithoutMacKeepsOneItem)
+{
+    const auto cards = [this] {
+        QStringList names;
+        QTreeWidgetItem* gige = tree().findItem(VeskDeviceTree::ItemGigERoot, -1);
+        for (int i = 0; gige && i < gige->childCount(); ++i)
+            if (gige->child(i)->data(0, VeskDeviceTree::ItemTypeRole).toInt() == VeskDeviceTree::ItemNetWork)
+                names << gige->child(i)->text(0);
+        return names;
+    };
+    play(R"(
+0  1  0  i.kind=1  i.id=80001  i.name=eth0[192.168.10.2]  i.mac=02:00:00:00:00:01
+0  1  0  i.kind=1  i.id=80002  i.name=tun0[10.8.0.2]
+1  1  0  i.kind=1  i.id=80002  i.name=tun0[10.8.0.2]
+1  1  0  i.kind=1  i.id=80002  i.name=tun0[10.8.0.2]
+1  1  0  i.kind=1  i.id=80002  i.name=tun0[10.8.0.6]
+3  1  0  d.tl=1  d.id=1  d.state=1  d.serial=S0001  d.model=ABC-100
+)");
+    EXPECT_EQ(cards(), QStringList({ "eth0[192.168.10.2]", "tun0[10.8.0.6]" }));
+    QTreeWidgetItem* camera = tree().findCameraItem(1);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->parent(), tree().findItem(VeskDeviceTree::ItemGigERoot, -1));
+
+    play("2  1  0  i.kind=1  i.id=80002  i.name=tun0[10.8.0.6]\n");
+    EXPECT_EQ(cards(), QStringList({ "eth0[192.168.10.2]" }));
+    EXPECT_EQ(tree().findItem(VeskDeviceTree::ItemNetWork, 80002), nullptr);
+}
+
 // ---- filters ----------------------------------------------------------------
 
 TEST_F(TreeFixture, FiltersOnVendorAndModel)
