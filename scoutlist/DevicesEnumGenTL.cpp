@@ -109,8 +109,11 @@ void CDevicesEnum::SetGenTLInterfaceHandle(int32_t id, void* handle)
     auto h = m_mapIfHandles.find(id);
     void* old = h == m_mapIfHandles.end() ? nullptr : h->second;
     if (!handle) {
-        // A closed interface: nothing may list through its handle again.
+        // A closed interface: nothing may list through its handle again, and
+        // the next pass takes it up with no handle, so that its devices are
+        // neither listed nor carried over but reported gone.
         forgetHandle(lock, id);
+        m_mapAwaiting[id] = nullptr;
         return;
     }
     m_mapIfHandles[id] = handle;
@@ -261,11 +264,17 @@ std::vector<_LUMO_STRUCT_DEVICE_INFO_> CDevicesEnum::GenerateGenTLDevicesInfo()
         const int32_t id = it->first;
         void* handle = it->second;
         {
-            // The handle may have been closed or replaced since it was
-            // taken: then it is never used.
+            // A handle closed, before or since it was taken, is never used:
+            // the interface stays taken, so its devices are reported gone. One
+            // replaced since is not used either; its devices are carried over
+            // and listed through the new handle in the next pass.
             std::lock_guard<std::mutex> lock(m_mutex);
             auto current = m_mapIfHandles.find(id);
-            if (!handle || current == m_mapIfHandles.end() || current->second != handle) {
+            if (!handle || current == m_mapIfHandles.end()) {
+                ++it;
+                continue;
+            }
+            if (current->second != handle) {
                 it = taken.erase(it);
                 continue;
             }

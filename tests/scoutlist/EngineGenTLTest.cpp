@@ -155,14 +155,27 @@ TEST_F(GenTLEngineTest, ClosedOrReplacedHandlesAreNeverListedThrough)
     gentl->SetGenTLInterfaceHandle(id0, handleA);
     ASSERT_EQ(codes(pass(*gentl, r, true, false)), std::vector<int>({ 6, 1, 1, 3, 7 }));
 
-    // Closed while awaiting its listing: the entry goes with the handle.
+    // Closed while awaiting its listing: the handle is never listed through,
+    // and the devices behind the closed interface are gone, once.
     gentl->SetGenTLInterfaceHandle(id0, handleA);
     gentl->SetGenTLInterfaceHandle(id0, nullptr);
     EXPECT_EQ(gentl->GetGenTlInterfaceHandle(id0), nullptr);
     ASSERT_EQ(a.CloseGenTLInterface(handleA), 0u);
     const uint64_t listings = VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx");
-    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 4, 7 }));
+    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 5, 7 }));
+    EXPECT_EQ(codes(pass(*gentl, r, true, true)), std::vector<int>({ 6, 1, 1, 7 }));
     EXPECT_EQ(VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx"), listings);
+
+    // Closed after a pass that carried its devices over: gone in the next.
+    Grabwire d;
+    void* handleD = open(d, record0);
+    gentl->SetGenTLInterfaceHandle(id0, handleD);
+    ASSERT_EQ(codes(pass(*gentl, r, true, false)), std::vector<int>({ 6, 1, 1, 3, 7 }));
+    ASSERT_EQ(codes(pass(*gentl, r, true, false)), std::vector<int>({ 6, 1, 1, 4, 7 }));
+    gentl->SetGenTLInterfaceHandle(id0, nullptr);
+    ASSERT_EQ(d.CloseGenTLInterface(handleD), 0u);
+    EXPECT_EQ(codes(pass(*gentl, r, true, false)), std::vector<int>({ 6, 1, 1, 5, 7 }));
+    const uint64_t afterClose = VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx");
 
     // Replaced while awaiting: the new handle is the one listed through.
     Grabwire b, c;
@@ -173,8 +186,8 @@ TEST_F(GenTLEngineTest, ClosedOrReplacedHandlesAreNeverListedThrough)
     EXPECT_EQ(gentl->GetGenTlInterfaceHandle(id0), handleC);
     ASSERT_EQ(b.CloseGenTLInterface(handleB), 0u);
     std::vector<EngineEvent> relisted = pass(*gentl, r, true, false);
-    EXPECT_EQ(codes(relisted), std::vector<int>({ 6, 1, 1, 4, 7 })); // listed, not lost
-    EXPECT_EQ(VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx"), listings + 1);
+    EXPECT_EQ(codes(relisted), std::vector<int>({ 6, 1, 1, 3, 7 })); // listed, not lost
+    EXPECT_EQ(VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx"), afterClose + 1);
 
     // A producer removed takes its interfaces' handles along at once; the
     // next pass reports its interfaces and their devices gone.
@@ -183,7 +196,7 @@ TEST_F(GenTLEngineTest, ClosedOrReplacedHandlesAreNeverListedThrough)
     EXPECT_EQ(gentl->GetGenTlInterfaceHandle(id0), nullptr);
     std::vector<EngineEvent> removed = pass(*gentl, r);
     EXPECT_EQ(codes(removed), std::vector<int>({ 6, 2, 2, 5, 7 }));
-    EXPECT_EQ(VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx"), listings + 1);
+    EXPECT_EQ(VeskSim_CallCount("VESK_CC_EnumDevicesByGenTLEx"), afterClose + 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return VeskSim_CallCount("VESK_CC_UnloadGenTLLibrary") == 1; }, 5000));
     gentl->RemoveCtiPath(m_producer); // no longer listed: nothing happens
     QTest::qWait(50);
