@@ -210,7 +210,7 @@ const SendCase kSends[] = {
         { { "lo", "", "", true }, { "eth1[192.168.10.2]", "192.168.10.2", "255.255.255.0", true },
             { "eth2", "10.0.0.5", "255.0.0.0", false } },
         false, { { "192.168.10.255", "192.168.10.2" } }, { 0x12345678, 1, 1 }, -1, { kOk11, kOk12 }, {} },
-    // F16: 32-bit unsigned decimals; anything larger is refused.
+    // Keys are 32-bit unsigned decimals; anything larger is refused.
     { "decimal_key_4294967295_is_all_ones", "4294967295", "0", "4294967295", false, Bench::None, "20", true,
         kThreeChecked, false, { { "255.255.255.255", "" } }, { 0xFFFFFFFFu, 0, 0xFFFFFFFFu }, -1, {}, {} },
     { "decimal_key_above_32_bits_refused", "4294967296", "1", "0x1", false, Bench::None, "20", true,
@@ -226,7 +226,8 @@ const SendCase kSends[] = {
         false, { { "255.255.255.255", "" } }, { 0x12345678, 1, 1 }, 20, { kOk11, kOk12 }, {} },
     { "scheduled_delay_fraction_rounds", "0x12345678", "1", "0x1", true, Bench::Open, "20.6", true,
         kThreeChecked, false, { { "255.255.255.255", "" } }, { 0x12345678, 1, 1 }, 21, { kOk11, kOk12 }, {} },
-    // F15: no command at time 0.
+    // A benchmark time stamp that cannot be read sends nothing: a command
+    // scheduled for time 0 would fire at once instead of at the time asked.
     { "scheduled_unreadable_time_stamp_sends_nothing", "0x12345678", "1", "0x1", true, Bench::OpenUnreadable,
         "20", true, kThreeChecked, false, {}, {}, -1, {},
         { QStringLiteral("The time stamp of the benchmark camera could not be read.") } },
@@ -482,7 +483,7 @@ TEST_F(ActionCommandWindow, TheListKeepsTheLast50Lines)
     }
 }
 
-// F17: the loading text until the first enumeration, then the cards; the
+// The loading text until the first enumeration, then the cards; the
 // time-out and the loading dialog's cancel end the wait too.
 TEST_F(ActionCommandWindow, TheFirstEnumerationWaitEndsByEnumerationTimeOutOrCancel)
 {

@@ -1,6 +1,6 @@
 // The device tools' one implementation of IVeskDeviceTools: how it registers,
-// how it reads the device's IP-configuration word, and the tools not in the
-// program saying so once and doing nothing.
+// how it reads the device's IP-configuration word, and the tool windows it
+// makes.
 
 #include "COMMONINTERFACE.h"
 #include "IVeskDeviceList.h"
@@ -75,7 +75,7 @@ TEST(DeviceToolsService, TheWindowsAreMadeHiddenAsChildrenOfTheirParent)
     ASSERT_NE(firmware, nullptr);
     EXPECT_EQ(firmware->parentWidget(), &parent);
     EXPECT_FALSE(firmware->isVisible());
-    // Every tool is in the program: none says it is missing.
+    // Making the windows logs nothing of the service's own.
     EXPECT_TRUE(LogKeeper::lines().filter(QStringLiteral("Device tools:")).isEmpty());
 }
 

@@ -129,7 +129,7 @@ std::vector<Case> cases()
         // lossy conversion would give.
         { "unencodable-path", Camera, Unencodable, "100", "", 0, -1, updateFailed,
             [] { return detailOf(GRABWIRE_E_PARAMETER); }, true, { 5 }, false, 0, 0 },
-        // F26: a refusal is a failure.
+        // A refusal is a failure, never a finished update.
         { "no-path", Camera, NoPath, "100", "", 0, -1, QStringLiteral("Please select the update file."), none,
             true, {}, false, 0, 0 },
         { "progress-read-fails", Camera, Matching, "20,fail", "", 0, -1, progressFailed,

@@ -290,7 +290,7 @@ TEST_F(FirmwareDialog, TheBarFollowsTheDevicesProgress)
     EXPECT_EQ(boxes.boxes()[1].texts, "Update Completed.");
 }
 
-// F26: an empty path that reaches the worker ends as a failure: the error
+// An empty path that reaches the worker ends as a failure: the error
 // icon, and the dialog comes back.
 TEST_F(FirmwareDialog, AnEmptyPathAtTheWorkerIsAFailure)
 {
@@ -366,7 +366,7 @@ TEST_F(FirmwareDialog, TheFileComesFromTheOpenFileDialog)
     }
 }
 
-// F25: a dialog destroyed while its upload runs waits for the worker's end
+// A dialog destroyed while its upload runs waits for the worker's end
 // (here a stall, timed out on the fake clock) instead of destroying a
 // running thread; the device is closed and nothing reaches the gone dialog.
 TEST_F(FirmwareDialog, ADialogDestroyedDuringAnUploadWaitsForItsEnd)

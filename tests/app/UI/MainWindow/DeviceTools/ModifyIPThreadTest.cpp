@@ -121,8 +121,8 @@ const Case kCases[] = {
     { "held_static_to_dhcp_zero_first_no_search", false, 1, kDhcp, "192.168.1.64", "255.255.255.0",
         "192.168.1.1", false, true, Fault::None, {}, StubPing::Answers, true, kReboot, 0, 1, 1, 1, {},
         "0.0.0.0", VESK_IP_CFG_DHCP, "0.0.0.0" },
-    // F22: the temporary address found by the search is set, stored, and the
-    // configuration still sent.
+    // The temporary address found by the search is set and stored, and the
+    // configuration asked for is still sent.
     { "held_static_to_dhcp_search_finds_253_then_type", false, 1, kDhcp, "192.168.1.64", "255.255.255.0",
         "192.168.1.1", false, true, Fault::ForceIpOnce, {}, StubPing::Answers, true, kReboot, 0, 1, 2, 1,
         { "192.168.1.253" }, "192.168.1.253", VESK_IP_CFG_DHCP, "192.168.1.253" },
@@ -141,7 +141,7 @@ const Case kCases[] = {
     { "held_static_to_dhcp_everything_refused", false, 1, kDhcp, "192.168.1.64", "255.255.255.0",
         "192.168.1.1", false, true, Fault::ForceIpAlways, {}, StubPing::Answers, true, kReboot, 0, 1, 2, 1,
         { "192.168.1.253" }, "192.168.1.64", VESK_IP_CFG_DHCP, "192.168.1.64" },
-    // F21: a static device going link-local never searches an address.
+    // A static device going link-local never searches an address.
     { "held_static_to_lla_never_searches", false, 1, kLla, "", "", "", false, true, Fault::None, {},
         StubPing::Answers, true, kReboot, 0, 1, 0, 1, {}, "192.168.1.64", VESK_IP_CFG_LLA, "192.168.1.64" },
     { "held_dhcp_to_lla_type_only", false, 2, kLla, "", "", "", false, true, Fault::None, {},
@@ -151,7 +151,7 @@ const Case kCases[] = {
     { "held_address_refused", false, 1, kStatic, "192.168.1.90", "255.255.255.0", "192.168.1.1", true, false,
         Fault::ForceIpOnce, {}, StubPing::Answers, false, kEditFailed, kAnyCode, 3, 1, 0, { "192.168.1.90" },
         "192.168.1.64", VESK_IP_CFG_STATIC, "192.168.1.64" },
-    // F23: without a task nothing reached the device: no success.
+    // Without a task nothing reached the device: that is no success.
     { "held_no_task_static_to_dhcp", false, 1, kDhcp, "192.168.1.64", "255.255.255.0", "192.168.1.1", false,
         true, Fault::NoTask, {}, StubPing::Answers, false, kTypeFailed, VESK_CLIENT_OPERATION_FAILED, 3, 0, 0,
         {}, "192.168.1.64", VESK_IP_CFG_STATIC, nullptr },

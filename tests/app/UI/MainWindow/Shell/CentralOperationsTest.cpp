@@ -168,8 +168,8 @@ TEST_F(CentralOperations, StartAndStopWireTheViewTreeAndBandwidthRow)
 
 // A stop the camera refuses: the worker logs it and enters it in the
 // message log as Critical, with the camera's name and the error's
-// description, and shows no box (the Part's stop has none); nothing is told
-// the camera stopped, and the next stop ends the acquisition.
+// description, and shows no box (a stop reports to the log only); nothing
+// is told the camera stopped, and the next stop ends the acquisition.
 TEST_F(CentralOperations, AStopTheCameraRefusesIsReportedAndTheNextStopEndsIt)
 {
     ASSERT_TRUE(f.connect(kGige, 1, SimCamera::kGigeSerial));
