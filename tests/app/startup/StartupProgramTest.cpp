@@ -146,7 +146,8 @@ int main(int argc, char** argv)
     // The window closes the way a user closes it; the question before it
     // closes is answered with OK.
     VeskShellHooks hooks;
-    hooks.messageBox = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&) { return 1; };
+    hooks.messageBox
+        = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&, const QString&) { return 1; };
     VeskShellHooks::set(hooks);
     return RUN_ALL_TESTS();
 }

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     // The tests close the main window the way a user does; the question
     // before it closes is answered with OK.
     VeskShellHooks hooks;
-    hooks.messageBox = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&) { return 1; };
+    hooks.messageBox
+        = [](VeskShellHooks::BoxKind, QWidget*, const QString&, const QString&, const QString&) { return 1; };
     VeskShellHooks::set(hooks);
     return RUN_ALL_TESTS();
 }

@@ -403,8 +403,8 @@ void QVeskMainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_pCentralWindow)
         return;
-    const int answer
-        = VeskShellHooks::get().messageBox(VeskShellHooks::Ask, this, tr("Exit the client?"), QString());
+    const int answer = VeskShellHooks::get().messageBox(
+        VeskShellHooks::Ask, this, tr("Exit the client?"), tr("Prompt"), QString());
     if (answer != 1) {
         qInfo() << "Reject Close Client";
         event->ignore();

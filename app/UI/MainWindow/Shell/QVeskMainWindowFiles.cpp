@@ -127,8 +127,8 @@ bool QVeskMainWindow::OpenProjectFile(QString path)
         return false;
     const VeskShellHooks& ui = VeskShellHooks::get();
     if (path == COMMONINTERFACE::projectFile()) {
-        ui.messageBox(
-            VeskShellHooks::Information, this, tr("The project file is already opened."), QString());
+        ui.messageBox(VeskShellHooks::Information, this, tr("The project file is already opened."),
+            tr("Prompt"), QString());
         return true;
     }
     WaitForEnumDeviceOnce();
@@ -145,16 +145,16 @@ bool QVeskMainWindow::OpenProjectFile(QString path)
             for (int i = 0; i < missing.size(); ++i)
                 numbered << QStringLiteral("%1. %2").arg(i + 1).arg(missing.at(i));
             ui.messageBox(VeskShellHooks::Information, this, numbered.join(QStringLiteral("        ")),
-                tr("Can't find the following matching device"));
+                tr("Prompt"), tr("Can't find the following matching device"));
         }
     } else if (result == 0) {
-        ui.messageBox(
-            VeskShellHooks::Information, this, tr("Invalid file or the file doesn't exist."), QString());
+        ui.messageBox(VeskShellHooks::Information, this, tr("Invalid file or the file doesn't exist."),
+            tr("Prompt"), QString());
     } else {
         AddOpenRecentFileAction(path, false);
         ui.messageBox(VeskShellHooks::Information, this,
             tr("Failed to find the device that matches the project file.Possible version mismatch."),
-            QString());
+            tr("Prompt"), QString());
     }
     SetCurOpenRecentFileChecked(COMMONINTERFACE::projectFile());
     return result != 0;
@@ -165,7 +165,8 @@ void QVeskMainWindow::AskSaveBeforOpenFile()
     QAction* save = m_mapActions.value(4);
     if (!save || !save->isEnabled() || COMMONINTERFACE::projectFile().isEmpty())
         return;
-    if (VeskShellHooks::get().messageBox(VeskShellHooks::Ask, this, tr("Save the project file?"), QString())
+    if (VeskShellHooks::get().messageBox(
+            VeskShellHooks::Ask, this, tr("Save the project file?"), tr("Ask"), QString())
         == 1)
         SaveProjectFile();
 }
@@ -190,7 +191,8 @@ void QVeskMainWindow::SaveProjectFile()
             return;
         target = QDir::toNativeSeparators(target);
         if (target.toUtf8().size() > kMaxSavePathBytes) {
-            ui.messageBox(VeskShellHooks::Error, this, tr("The file path is too long."), QString());
+            ui.messageBox(
+                VeskShellHooks::Error, this, tr("The file path is too long."), tr("Prompt"), QString());
             return;
         }
     }
@@ -202,7 +204,8 @@ void QVeskMainWindow::SaveProjectFile()
         ShowSaveDoneTip(target);
         return;
     }
-    ui.messageBox(VeskShellHooks::Information, this, tr("Saving the project file failed."), QString());
+    ui.messageBox(
+        VeskShellHooks::Information, this, tr("Saving the project file failed."), tr("Prompt"), QString());
     COMMONINTERFACE::setProjectFile(QString());
     SetCurOpenRecentFileChecked(QString());
 }
@@ -218,12 +221,13 @@ void QVeskMainWindow::OnActionFileSaveAs()
         return;
     target = QDir::toNativeSeparators(target);
     if (target.toUtf8().size() > kMaxSavePathBytes) {
-        ui.messageBox(VeskShellHooks::Error, this, tr("The file path is too long."), QString());
+        ui.messageBox(VeskShellHooks::Error, this, tr("The file path is too long."), tr("Prompt"), QString());
         return;
     }
     if (!m_pCentralWindow->SaveProjectFile(target)) {
         // Unlike Save, the open project stays as it was; the user is told.
-        ui.messageBox(VeskShellHooks::Information, this, tr("Saving the project file failed."), QString());
+        ui.messageBox(VeskShellHooks::Information, this, tr("Saving the project file failed."), tr("Prompt"),
+            QString());
         return;
     }
     COMMONINTERFACE::setProjectFile(target);

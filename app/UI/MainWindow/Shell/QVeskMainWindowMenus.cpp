@@ -423,7 +423,8 @@ void QVeskMainWindow::openInstalled(const QString& path, bool folder)
 void QVeskMainWindow::reportNotStarted(const QString& message)
 {
     qWarning().noquote() << message;
-    VeskShellHooks::get().messageBox(VeskShellHooks::Error, this, message, tr("Operation failed."));
+    VeskShellHooks::get().messageBox(
+        VeskShellHooks::Error, this, message, tr("Prompt"), tr("Operation failed."));
 }
 
 void QVeskMainWindow::OnSigToolBarBtnClicked(int id)

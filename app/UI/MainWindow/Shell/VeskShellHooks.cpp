@@ -4,7 +4,6 @@
 #include <skinkit/Custom.h>
 #include <skinkit/CustomMessageBox.h>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -27,9 +26,9 @@ QString realOpenFileName(QWidget* parent, const QString& caption, const QString&
     return VeskInterface::getOpenFileName(parent, caption, dir, filter);
 }
 
-int realMessageBox(VeskShellHooks::BoxKind kind, QWidget* parent, const QString& text, const QString& heading)
+int realMessageBox(VeskShellHooks::BoxKind kind, QWidget* parent, const QString& text, const QString& title,
+    const QString& heading)
 {
-    const QString title = QCoreApplication::translate("QVeskMainWindow", "Prompt");
     switch (kind) {
     case VeskShellHooks::Ask:
         return CustomMessageBox::ask(

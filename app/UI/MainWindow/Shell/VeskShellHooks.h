@@ -24,10 +24,13 @@ struct VeskShellHooks {
     // VeskInterface::getOpenFileName; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
         openFileName;
-    // The skinned message boxes of the windows (kind below); the result is the
-    // box's result, 1 for OK.
+    // The skinned message boxes of the windows (kind below), with the title
+    // each box is given (the skinned box does not show it) and the heading
+    // above the text; the result is the box's result, 1 for OK.
     enum BoxKind { Ask = 0, Information = 1, Error = 2, Warning = 3 };
-    std::function<int(BoxKind kind, QWidget* parent, const QString& text, const QString& heading)> messageBox;
+    std::function<int(
+        BoxKind kind, QWidget* parent, const QString& text, const QString& title, const QString& heading)>
+        messageBox;
     // QProcess::startDetached.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
     // QDesktopServices::openUrl.

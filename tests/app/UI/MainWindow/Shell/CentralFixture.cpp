@@ -383,11 +383,11 @@ Fixture::Fixture(bool realViews)
         saveAnswers.pop_front();
         return answer;
     };
-    hooks.messageBox
-        = [this](VeskShellHooks::BoxKind kind, QWidget*, const QString& text, const QString& heading) {
-              shellBoxes.append(Box { text, heading, int(kind) });
-              return shellAnswer;
-          };
+    hooks.messageBox = [this](VeskShellHooks::BoxKind kind, QWidget*, const QString& text,
+                           const QString& title, const QString& heading) {
+        shellBoxes.append(Box { text, heading, int(kind), title });
+        return shellAnswer;
+    };
     hooks.startDetached = [this](const QString& program, const QStringList& arguments) {
         started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
         return true;

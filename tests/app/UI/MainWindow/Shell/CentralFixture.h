@@ -396,6 +396,7 @@ struct Box {
     QString text;
     QString heading;
     int icon;
+    QString title; // the windows' own boxes only
 };
 
 // The fixture: installs the stand-ins and the scripted dialogs, builds the

@@ -131,6 +131,7 @@ TEST_F(MainProject, OpensTheListedCamerasWithTheirFeaturesAndClosesTheRest)
     EXPECT_TRUE(w->OpenProjectFile(path));
     ASSERT_EQ(f.shellBoxes.size(), 1);
     EXPECT_EQ(f.shellBoxes.first().text, QStringLiteral("The project file is already opened."));
+    EXPECT_EQ(f.shellBoxes.first().title, QStringLiteral("Prompt"));
 }
 
 TEST_F(MainProject, AMalformedSectionStopsTheReadingButLeavesTheOpenedCamera)
@@ -447,6 +448,8 @@ TEST_F(MainProject, OpeningAnotherProjectOffersToSaveTheOpenOne)
     w->OpenProjectFile(second);
     ASSERT_FALSE(f.shellBoxes.isEmpty());
     EXPECT_EQ(f.shellBoxes.first().text, QStringLiteral("Save the project file?"));
+    EXPECT_EQ(f.shellBoxes.first().icon, int(VeskShellHooks::Ask));
+    EXPECT_EQ(f.shellBoxes.first().title, QStringLiteral("Ask"));
     EXPECT_EQ(QString::fromUtf8(readFile(first)), section(QStringLiteral("VKGM0001"), QStringLiteral("A=1")));
 }
 
