@@ -288,13 +288,10 @@ bool VeskMultiRenderWidget::mayBindCamera(long cameraId)
         return false;
     if (task->_GetDevType() != LUMO_INTERFACE_CAMERALINK)
         return true;
-    // Camera Link images come through a frame grabber, never here. The
-    // feature is read and written back unchanged: a camera that refuses the
-    // write cannot be run from this program at all, which the user is told.
-    bool value = false;
-    if (camera->GetBooleanNodePropertyValue(QStringLiteral("LightSyncOutput"), &value, nullptr, true)
-        && !camera->SetBooleanNodePropertyValue(QStringLiteral("LightSyncOutput"), value, nullptr))
-        warnCameraLinkOnce(cameraId);
+    // Camera Link images come through a frame grabber, never here. Binding a
+    // view touches nothing in the camera; the user is told why the camera
+    // stays without a cell, once per camera.
+    warnCameraLinkOnce(cameraId);
     return false;
 }
 

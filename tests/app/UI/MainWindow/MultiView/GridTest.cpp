@@ -363,22 +363,18 @@ TEST_F(MultiViewGrid, BindingRefusals)
     EXPECT_EQ(bound(), Bindings({ { at(0, 0), -1 } }));
 }
 
-TEST_F(MultiViewGrid, CameraLinkIsNeverBoundAndWarnsOnceWhenTheWriteFails)
+TEST_F(MultiViewGrid, CameraLinkIsNeverBoundWritesNothingAndWarnsOnce)
 {
     apply(RENDER_WIDGET_LAYOUT_2X2);
-    struct Case {
-        bool writeFails;
-        int messages;
-    };
-    for (const Case& c : { Case { false, 0 }, Case { true, 1 }, Case { true, 1 } }) {
+    const QByteArray serial("VKCL0004"); // kCameraLink's virtual camera
+    VeskSim_ClearNodeWrites(serial.constData());
+    for (int drop = 0; drop < 3; ++drop) {
         VeskSim_ResetCallCounts();
-        if (c.writeFails)
-            VeskSim_InjectFault("VESK_CC_SetBoolValue", VESK_ST_GC_ACCESS, VESKSIM_FAULT_ONCE, 1);
-        bind(0, 0, kCameraLink);
-        EXPECT_EQ(VeskSim_CallCount("VESK_CC_GetBoolValue"), 1u);
-        EXPECT_EQ(VeskSim_CallCount("VESK_CC_SetBoolValue"), 1u);
+        bind(drop % 2, drop / 2, kCameraLink);
+        EXPECT_EQ(VeskSim_CallCount("VESK_CC_GetBoolValue"), 0u);
+        EXPECT_EQ(VeskSim_NodeWriteCount(serial.constData()), 0u);
         EXPECT_TRUE(bound().isEmpty());
-        EXPECT_EQ(m_shown.size(), c.messages);
+        EXPECT_EQ(m_shown.size(), 1);
     }
     ASSERT_EQ(m_shown.size(), 1);
     EXPECT_EQ(m_shown.at(0).icon, 2);
