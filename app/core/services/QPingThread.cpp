@@ -9,19 +9,23 @@
 #include <mutex>
 
 namespace {
-// ping -w 1 ends after one second; leave it room to start and to exit.
-constexpr int kPingTimeoutMs = 3000;
-
 std::mutex s_defaultMutex; // s_defaultRunner
-QPingThread::ProcessRunner s_defaultRunner;
+QPingThread::TimedRunner s_defaultRunner;
 
-QPingThread::ProcessRunner defaultRunner()
+QPingThread::TimedRunner defaultRunner()
 {
     std::lock_guard<std::mutex> lock(s_defaultMutex);
     if (s_defaultRunner)
         return s_defaultRunner;
-    return [](const QString& program, const QStringList& arguments) {
-        return QPingThread::runProcessChecked(program, arguments, kPingTimeoutMs);
+    return &QPingThread::runProcessChecked;
+}
+
+QPingThread::TimedRunner untimed(QPingThread::ProcessRunner runner)
+{
+    if (!runner)
+        return nullptr;
+    return [runner = std::move(runner)](const QString& program, const QStringList& arguments, int) {
+        return runner(program, arguments);
     };
 }
 } // namespace
@@ -34,8 +38,18 @@ QPingThread::QPingThread(QObject* parent)
 
 void QPingThread::setDefaultRunner(ProcessRunner runner)
 {
+    setDefaultRunner(untimed(std::move(runner)));
+}
+
+void QPingThread::setDefaultRunner(TimedRunner runner)
+{
     std::lock_guard<std::mutex> lock(s_defaultMutex);
     s_defaultRunner = std::move(runner);
+}
+
+void QPingThread::setDefaultRunner(std::nullptr_t)
+{
+    setDefaultRunner(TimedRunner());
 }
 
 QPingThread::~QPingThread()
@@ -56,12 +70,17 @@ void QPingThread::setRunner(Runner runner)
         m_runner = nullptr;
         return;
     }
-    m_runner = [runner = std::move(runner)](const QString& program, const QStringList& arguments) {
+    m_runner = [runner = std::move(runner)](const QString& program, const QStringList& arguments, int) {
         return Outcome { true, true, runner(program, arguments) };
     };
 }
 
 void QPingThread::setRunner(ProcessRunner runner)
+{
+    m_runner = untimed(std::move(runner));
+}
+
+void QPingThread::setRunner(TimedRunner runner)
 {
     m_runner = std::move(runner);
 }
@@ -106,6 +125,11 @@ QPingThread::Outcome QPingThread::runProcessChecked(
 
 QPingThread::Answer QPingThread::Probe(const QString& address)
 {
+    return Probe(address, kPingTimeoutMs);
+}
+
+QPingThread::Answer QPingThread::Probe(const QString& address, int timeoutMs)
+{
     if (!isDottedIPv4(address)) {
         qWarning() << "PingIPAddr: not a dotted IPv4 address:" << address;
         return Answer::Unknown;
@@ -113,7 +137,7 @@ QPingThread::Answer QPingThread::Probe(const QString& address)
     if (!m_runner)
         return Answer::Unknown;
     const Outcome outcome
-        = m_runner(QStringLiteral("ping"), { address, QStringLiteral("-w"), QStringLiteral("1") });
+        = m_runner(QStringLiteral("ping"), { address, QStringLiteral("-w"), QStringLiteral("1") }, timeoutMs);
     if (!outcome.started || !outcome.finished)
         return Answer::Unknown;
     return outcome.output.contains(QLatin1String("ttl="), Qt::CaseInsensitive) ? Answer::InUse : Answer::Free;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kIconError = 3;
 constexpr int kIconInformation = 1;
+// The free-address test waits this long for the ping program to start and
+// again for it to finish: a slow answer is still an answer, and an address
+// in use must never be taken for a free one.
+constexpr int kFreeAddressTimeoutMs = 30000;
 
 QTaskManager::TaskRef taskOf(long cameraId)
 {
@@ -248,9 +252,9 @@ void VeskModifyIPThread::storeAddress(unsigned address)
 QPingThread::Answer VeskModifyIPThread::testAddress(const QString& address)
 {
     if (m_pPing)
-        return m_pPing->Probe(address);
+        return m_pPing->Probe(address, kFreeAddressTimeoutMs);
     QPingThread ping;
-    return ping.Probe(address);
+    return ping.Probe(address, kFreeAddressTimeoutMs);
 }
 
 bool VeskModifyIPThread::isFreeIP(QString address)

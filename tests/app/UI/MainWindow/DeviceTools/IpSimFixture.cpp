@@ -61,8 +61,8 @@ void dropTasks()
 
 StubPing::StubPing()
 {
-    QPingThread::setDefaultRunner(
-        [this](const QString& program, const QStringList& arguments) { return answer(program, arguments); });
+    QPingThread::setDefaultRunner([this](const QString& program, const QStringList& arguments,
+                                      int timeoutMs) { return answer(program, arguments, timeoutMs); });
 }
 
 StubPing::~StubPing()
@@ -82,7 +82,7 @@ QStringList StubPing::asked() const
     return m_asked;
 }
 
-QPingThread::Outcome StubPing::answer(const QString& program, const QStringList& arguments)
+QPingThread::Outcome StubPing::answer(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QPingThread::Outcome outcome;
     if (program != QLatin1String("ping") || arguments.size() != 3)
@@ -94,8 +94,15 @@ QPingThread::Outcome StubPing::answer(const QString& program, const QStringList&
         m_asked << address;
         inUse = m_inUse.contains(address);
     }
-    if (m_delayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_delayMs.load()));
+    // An answer later than the caller waits is cut off there, as a killed
+    // program's would be.
+    const int delay = m_delayMs.load();
+    if (delay > 0)
+        QThread::msleep(static_cast<unsigned long>(qMin(delay, timeoutMs)));
+    if (delay > timeoutMs) {
+        outcome.started = true;
+        return outcome;
+    }
     switch (m_mode.load()) {
     case CannotStart:
         return outcome;

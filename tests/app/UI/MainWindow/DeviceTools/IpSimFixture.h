@@ -37,7 +37,8 @@ void dropTasks();
 
 // A ping stand-in installed for every QPingThread made while it lives: it
 // answers "TTL=64" for the addresses in use, and can fail to start or to
-// finish. It records the addresses asked, in order.
+// finish. An answer delayed beyond the caller's time limit ends there, not
+// finished. It records the addresses asked, in order.
 class StubPing {
 public:
     enum Mode { Answers, CannotStart, DoesNotFinish };
@@ -49,7 +50,7 @@ public:
     QStringList asked() const;
 
 private:
-    QPingThread::Outcome answer(const QString& program, const QStringList& arguments);
+    QPingThread::Outcome answer(const QString& program, const QStringList& arguments, int timeoutMs);
     mutable std::mutex m_mutex; // m_inUse, m_asked
     QSet<QString> m_inUse;
     QStringList m_asked;

@@ -305,4 +305,39 @@ TEST(ModifyIPThreadRuns, ASecondRunStartsFromAnEmptyResult)
     dropTasks();
 }
 
+// A ping that answers only after 4 s, beyond the ping thread's own limit, is
+// still waited for: the address it finds in use is not set.
+TEST(ModifyIPThreadRuns, ASlowPingIsWaitedFor)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(load(dir));
+    StubPing ping;
+    ping.setInUse({ QStringLiteral("192.168.1.70") });
+    ping.setDelayMs(4000);
+    ASSERT_TRUE(addTask(kFreeId, kFree));
+    _FORCEIP_SETTING_INFO old = VeskModifyIPThread::emptySetting();
+    old.nFlags = 1;
+    old.nDeviceIp = kFreeIp;
+    old.nNetIp = kNic;
+    old.nNetMask = kMask;
+    _FORCEIP_SETTING_INFO setting = VeskModifyIPThread::emptySetting();
+    setting.nFlags = kStatic;
+    setting.nDeviceIp = ip("192.168.1.70");
+    setting.nDeviceMask = kMask;
+    setting.nDeviceGateway = kGateway;
+    VeskModifyIPThread::setIpChanged(setting, true);
+    VeskSim_ResetCallCounts();
+    VeskModifyIPThread worker(kFreeId);
+    worker.exec(true, setting, old);
+    ASSERT_TRUE(worker.wait(20000));
+    bool success = true;
+    QString message, detail;
+    int icon = 0;
+    worker.getResult(success, message, detail, icon);
+    EXPECT_FALSE(success);
+    EXPECT_EQ(message, kInUse);
+    EXPECT_EQ(VeskSim_CallCount("VESK_GIGE_ForceIpEx"), 0u);
+    dropTasks();
+}
+
 } // namespace
