@@ -512,10 +512,14 @@ void TestTemperatureWidget::SetMultiAlarmParamToCamera()
 {
     const SavePlan& plan = m_savePlan;
     QCameraTask* task = cameraTask(plan.cameraId);
-    if (!task || !plan.ruleSelector) {
+    if (!task) {
         NoteSaveFailure(kRuleSelector, int(VESK_CLIENT_MISSING_OBJECT));
         return;
     }
+    // A camera without multi-region rules has none to write, as the load
+    // read none: its regions are saved all the same.
+    if (!plan.ruleSelector)
+        return;
     Writer write(task, [this](const QString& name, int status) { NoteSaveFailure(name, status); });
     for (int row = 0; row < plan.ruleEntries.size(); ++row) {
         auto it = plan.rules.constFind(row);

@@ -746,7 +746,8 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
         bool secondOpened = false, secondRan = false;
         QVector<int> secondShown;
         int secondImageWidth = -1;
-        bool ruleBox = false, secondOpen = false;
+        bool secondOpen = false, secondClosedByOK = false;
+        QStringList secondBoxes;
         int endSignals = 0;
         int secondLoads = 0;
         int secondTaken = -1;
@@ -846,12 +847,11 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 QObject::connect(tool, &TestTemperatureWidget::SigEndSaveResult, tool, [&ends] { ++ends; });
                 seen.secondShown = shownRegionRows(tool);
                 seen.secondImageWidth = tool->imageWidth();
+                // Without the rules there are none to write: "Apply Param"
+                // saves the regions and leaves the tool open, "OK" closes it,
+                // and neither shows a box.
                 QTest::mouseClick(tool->applyButton(), Qt::LeftButton);
-                seen.ruleBox = QTest::qWaitFor(
-                    [&] {
-                        return boxes.saw(QStringLiteral("Failed to write MultiRegionAlarmRuleSelector."));
-                    },
-                    10000);
+                QTest::qWaitFor([&] { return ends > 0; }, 10000);
                 QTest::qWait(500);
                 seen.endSignals = ends;
                 seen.secondOpen = tool->isVisible();
@@ -860,6 +860,11 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
                 seen.secondTaken = VeskSim_ThermalRegions(kNoRules.toLatin1().constData(), taken, 22) == 22
                     ? int(taken[1].bEnable) * 1000 + taken[1].nX[0]
                     : -1;
+                if (seen.secondOpen) {
+                    QTest::mouseClick(tool->okButton(), Qt::LeftButton);
+                    seen.secondClosedByOK = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
+                }
+                seen.secondBoxes = boxes.seen();
             });
         }
         quitFromTitleBar(w, &exitAsked);
@@ -906,11 +911,12 @@ TEST(ClientThermalTool, SettingsAreReadShownAndWrittenInOrder)
     ASSERT_TRUE(seen.secondOpened);
     ASSERT_TRUE(seen.secondRan);
     EXPECT_EQ(seen.secondShown, (QVector<int> { 1 }));
-    EXPECT_TRUE(seen.ruleBox);
     EXPECT_EQ(seen.endSignals, 1);
     EXPECT_TRUE(seen.secondOpen);
     EXPECT_EQ(seen.secondLoads, 1);
     EXPECT_EQ(seen.secondTaken, 1400);
+    EXPECT_TRUE(seen.secondClosedByOK);
+    EXPECT_EQ(seen.secondBoxes, QStringList());
     EXPECT_TRUE(exitAsked);
 }
 
