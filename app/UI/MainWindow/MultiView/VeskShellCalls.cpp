@@ -11,8 +11,11 @@ namespace VeskShellCalls {
 
 namespace {
 
-// Looks the operation up first, so that a window without it costs one log
-// line, not a warning of Qt's on every call.
+// The operations are called by name, since the multi-view is built below the
+// windows it calls. Every window of the program has them: one that is
+// missing is a programming error (a slot renamed or removed), which stops a
+// debug build at once and is logged once in any other, instead of a warning
+// of Qt's on every call.
 bool offers(const QObject* object, const char* signature)
 {
     return object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
@@ -20,10 +23,11 @@ bool offers(const QObject* object, const char* signature)
 
 void missingOnce(bool& logged, const char* what)
 {
+    Q_ASSERT_X(false, what, "the window has no operation of this signature");
     if (logged)
         return;
     logged = true;
-    qWarning("The multi-view skips %s: the window does not offer it yet", what);
+    qCritical("The multi-view cannot call %s: the window has no operation of this signature", what);
 }
 
 } // namespace
@@ -42,7 +46,9 @@ bool isCentralWindow(const QWidget* widget)
 void doFullScreen(QWidget* mainWindow, bool full)
 {
     static bool s_logged = false;
-    if (!mainWindow || !offers(mainWindow, "DoFullScreen(bool)")) {
+    if (!mainWindow)
+        return;
+    if (!offers(mainWindow, "DoFullScreen(bool)")) {
         missingOnce(s_logged, "QVeskMainWindow::DoFullScreen");
         return;
     }
@@ -90,7 +96,9 @@ bool connectOpenLocal(QWidget* mainWindow, QObject* receiver, const char* slot)
 void updateToolBarBtn(QWidget* centralWindow, int itemType, long cameraId)
 {
     static bool s_logged = false;
-    if (!centralWindow || !offers(centralWindow, "UpdateToolBarBtn(int,long)")) {
+    if (!centralWindow)
+        return;
+    if (!offers(centralWindow, "UpdateToolBarBtn(int,long)")) {
         missingOnce(s_logged, "QVeskCentralWindow::UpdateToolBarBtn");
         return;
     }

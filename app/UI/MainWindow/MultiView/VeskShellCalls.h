@@ -4,8 +4,9 @@ class QObject;
 class QWidget;
 
 // The multi-view's calls into the main window and the central window, made
-// by the operations' names: a window that does not offer an operation yet
-// skips that step, which is logged once per operation. GUI thread only.
+// by the operations' names. A window without the operation is a programming
+// error: debug builds stop on it; other builds skip the step and log it once
+// per operation. GUI thread only.
 namespace VeskShellCalls {
 
 // The registered main window when it is the program's main window

@@ -3,8 +3,7 @@
 #include <IVeskAnalysisTools.h>
 
 // The analysis tools as the other windows open them. Start-up registers
-// one instance for the program's life. A tool that is not in the program
-// yet says so once in the log and does nothing. GUI thread only.
+// one instance for the program's life. GUI thread only.
 class VeskAnalysisTools : public IVeskAnalysisTools {
 public:
     void execDeadPixelDialog(long cameraId, QWidget* parent) override;

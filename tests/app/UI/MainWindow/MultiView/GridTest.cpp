@@ -43,6 +43,7 @@ public:
 public slots:
     void DoFullScreen(bool full) { fullScreenCalls.append(full); }
     void SetFileOpenLocalActionEnable(bool enable) { openLocalEnabled.append(enable); }
+    void UpdateMenuActions() { }
 
 signals:
     void SigOpenLocal();
