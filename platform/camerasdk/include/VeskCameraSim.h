@@ -240,6 +240,16 @@ VESKSIM_API uint32_t VeskSim_NodeWriteCount(const char* serial);
  * an unknown device. */
 VESKSIM_API int VeskSim_NodeWriteEntry(const char* serial, uint32_t index, VESKSIM_NODE_WRITE* out);
 VESKSIM_API int VeskSim_ClearNodeWrites(const char* serial);
+/* The features the device's last feature-file load (VESK_CC_FeatureLoad)
+ * could not set, in file order, as records of the node-write log: the node
+ * name, the value as the file gives it, the node's kind (VESKSIM_WRITE_*;
+ * VESKSIM_WRITE_STRING for a name no node has) and the status the write
+ * returned, which the load returns for the first of them. A file the load
+ * refused whole (not a feature file, another model's) leaves none. */
+VESKSIM_API uint32_t VeskSim_FeatureLoadRefusalCount(const char* serial);
+/* Entry `index` (0 = first in the file); VESK_ST_BAD_PARAMETER past the end
+ * or for an unknown device. */
+VESKSIM_API int VeskSim_FeatureLoadRefusal(const char* serial, uint32_t index, VESKSIM_NODE_WRITE* out);
 
 /* Thermal cameras (configuration key Thermal=1): executing "TempControlLoad"
  * makes the camera take over its measurement regions as its nodes hold them

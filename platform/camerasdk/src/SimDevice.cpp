@@ -1321,6 +1321,27 @@ void SimDevice::clearWrites()
     m_writes.clear();
 }
 
+void SimDevice::setFeatureLoadRefusals(std::vector<VESKSIM_NODE_WRITE> refusals)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    m_loadRefusals = std::move(refusals);
+}
+
+size_t SimDevice::featureLoadRefusalCount()
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    return m_loadRefusals.size();
+}
+
+bool SimDevice::featureLoadRefusalAt(size_t index, VESKSIM_NODE_WRITE* out)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    if (index >= m_loadRefusals.size())
+        return false;
+    *out = m_loadRefusals[index];
+    return true;
+}
+
 void SimDevice::loadThermalRegions()
 {
     std::vector<VESKSIM_THERMAL_REGION> regions;

@@ -169,6 +169,11 @@ public:
     size_t writeCount();
     bool writeAt(size_t index, VESKSIM_NODE_WRITE* out);
     void clearWrites();
+    // The features the last feature-file load could not set, in file order
+    // (node name, value as the file gives it, the write's status).
+    void setFeatureLoadRefusals(std::vector<VESKSIM_NODE_WRITE> refusals);
+    size_t featureLoadRefusalCount();
+    bool featureLoadRefusalAt(size_t index, VESKSIM_NODE_WRITE* out);
 
     // Thermal cameras: "TempControlLoad" takes over the measurement regions
     // as the nodes hold them now (under nodeMutex()); the frames' chunks
@@ -295,6 +300,7 @@ private:
 
     std::mutex m_writeMutex;
     std::deque<VESKSIM_NODE_WRITE> m_writes; // under m_writeMutex
+    std::vector<VESKSIM_NODE_WRITE> m_loadRefusals; // under m_writeMutex
 
     std::mutex m_thermalMutex;
     bool m_thermalLoaded = false; // under m_thermalMutex, as the regions

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SimFeatureFile.h"
 #include "SimHbCodec.h"
 #include "SimRuntime.h"
 
@@ -969,6 +971,118 @@ VESKCC_API int VESK_CC_FeatureSave(void* handle, const char* path)
     return out ? VESK_OK : VESK_ST_UNKNOWN;
 }
 
+namespace {
+
+// A whole number as a feature file gives it: decimal or "0x" hexadecimal,
+// with a sign, nothing after it.
+bool readInteger(const std::string& text, int64_t* value)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 0);
+    if (errno == ERANGE || end == text.c_str() || *end != '\0')
+        return false;
+    *value = v;
+    return true;
+}
+
+bool readFloat(const std::string& text, double* value)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+struct FeatureWrite {
+    int status = VESK_OK;
+    uint32_t kind = VESKSIM_WRITE_STRING;
+};
+
+// One line of a feature file written through the node map's own setters,
+// as a client's write is: the value must be one the node takes now (type,
+// range, increment, entries, access mode, availability), else it is
+// refused and never reaches the device.
+FeatureWrite writeFeature(void* handle, const std::string& name, const std::string& value)
+{
+    FeatureWrite w;
+    enum class Kind { Enumeration, Boolean, Integer, Float, String, Other } kind = Kind::Other;
+    int64_t entry = 0;
+    bool entryFound = false;
+    {
+        NodeRef r;
+        if ((w.status = node(handle, name.c_str(), &r)))
+            return w;
+        if (ARV_IS_GC_ENUMERATION(r.node)) {
+            kind = Kind::Enumeration;
+            for (const GSList* e = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(r.node)); e;
+                 e = e->next) {
+                ArvGcEnumEntry* item = ARV_GC_ENUM_ENTRY(e->data);
+                const char* itemName = arv_gc_feature_node_get_name(ARV_GC_FEATURE_NODE(item));
+                if (!itemName || value != itemName)
+                    continue;
+                GError* error = nullptr;
+                entry = arv_gc_enum_entry_get_value(item, &error);
+                entryFound = !error;
+                g_clear_error(&error);
+                break;
+            }
+        } else if (ARV_IS_GC_BOOLEAN(r.node)) {
+            kind = Kind::Boolean;
+        } else if (ARV_IS_GC_INTEGER(r.node)) {
+            kind = Kind::Integer;
+        } else if (ARV_IS_GC_FLOAT(r.node)) {
+            kind = Kind::Float;
+        } else if (ARV_IS_GC_STRING(r.node)) {
+            kind = Kind::String;
+        }
+    }
+    // The setters take the node lock themselves, and give it up to tell the
+    // device's handles of a trigger change.
+    switch (kind) {
+    case Kind::Enumeration:
+        w.kind = VESKSIM_WRITE_ENUMERATION;
+        w.status = !entryFound                         ? VESK_ST_GC_RANGE
+            : entry < 0 || entry > int64_t(UINT32_MAX) ? VESK_ST_GC_RANGE
+                                                       : setEnumValue(handle, name.c_str(), unsigned(entry));
+        break;
+    case Kind::Boolean:
+        w.kind = VESKSIM_WRITE_BOOLEAN;
+        w.status = value == "1" || value == "0" ? setBoolValue(handle, name.c_str(), value == "1")
+                                                : VESK_ST_GC_CONVERSION;
+        break;
+    case Kind::Integer: {
+        w.kind = VESKSIM_WRITE_INTEGER;
+        int64_t v = 0;
+        w.status = readInteger(value, &v) ? setIntValue(handle, name.c_str(), v) : VESK_ST_GC_CONVERSION;
+        break;
+    }
+    case Kind::Float: {
+        w.kind = VESKSIM_WRITE_FLOAT;
+        double v = 0;
+        w.status
+            = readFloat(value, &v) ? setFloatValue(handle, name.c_str(), float(v)) : VESK_ST_GC_CONVERSION;
+        break;
+    }
+    case Kind::String:
+        w.kind = VESKSIM_WRITE_STRING;
+        w.status = setStringValue(handle, name.c_str(), value.c_str());
+        break;
+    case Kind::Other:
+        w.status = VESK_ST_GC_PROPERTY;
+        break;
+    }
+    return w;
+}
+
+} // namespace
+
 VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
 {
     SIM_ENTER();
@@ -978,56 +1092,57 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
     if (int st = openHandle(handle, &h))
         return st;
     SimDevice& d = *h->device();
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return VESK_ST_BAD_PARAMETER;
-    std::vector<std::pair<std::string, std::string>> items;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "Model") {
-            if (value != d.model())
-                return VESK_ST_VERSION;
-            continue;
-        }
-        items.emplace_back(key, value);
-    }
-    // A path that opens but cannot be read (a folder) is no feature file.
+    // Read up to one byte past the largest file taken; a path that opens
+    // but cannot be read (a folder) is no feature file either.
+    std::string bytes(SimFeatureFile::kMaxSize + 1, '\0');
+    in.read(&bytes[0], std::streamsize(bytes.size()));
     if (in.bad())
         return VESK_ST_BAD_PARAMETER;
-    std::unique_lock<std::recursive_mutex> lock(d.nodeMutex());
-    // Two rounds: a value may depend on one set later in the file.
-    for (int round = 0; round < 2 && !items.empty(); ++round) {
-        std::vector<std::pair<std::string, std::string>> failed;
-        for (auto& kv : items) {
-            ArvGcNode* n = nullptr;
-            if (d.accessMode(kv.first.c_str(), &n) != VESK_AM_RW || !n)
-                continue;
-            GError* error = nullptr;
-            if (ARV_IS_GC_ENUMERATION(n))
-                arv_gc_enumeration_set_string_value(ARV_GC_ENUMERATION(n), kv.second.c_str(), &error);
-            else if (ARV_IS_GC_BOOLEAN(n))
-                arv_gc_boolean_set_value(ARV_GC_BOOLEAN(n), kv.second == "1", &error);
-            else if (ARV_IS_GC_INTEGER(n))
-                arv_gc_integer_set_value(ARV_GC_INTEGER(n), SimIni::parseInteger(kv.second), &error);
-            else if (ARV_IS_GC_FLOAT(n))
-                arv_gc_float_set_value(ARV_GC_FLOAT(n), std::strtod(kv.second.c_str(), nullptr), &error);
-            else if (ARV_IS_GC_STRING(n))
-                arv_gc_string_set_value(ARV_GC_STRING(n), kv.second.c_str(), &error);
-            if (error) {
-                g_clear_error(&error);
-                failed.push_back(kv);
-            }
+    bytes.resize(size_t(in.gcount()));
+    SimFeatureFile::Content file;
+    if (bytes.size() > SimFeatureFile::kMaxSize || !SimFeatureFile::parse(bytes, &file))
+        return VESK_ST_BAD_PARAMETER;
+    if (file.model != d.model())
+        return VESK_ST_VERSION;
+
+    // Two rounds: a value may depend on one set later in the file (an
+    // offset on the width, a feature made available by a mode).
+    struct Pending {
+        const SimFeatureFile::Entry* entry;
+        FeatureWrite write;
+    };
+    std::vector<Pending> pending;
+    for (const SimFeatureFile::Entry& e : file.entries)
+        pending.push_back(Pending { &e, {} });
+    for (int round = 0; round < 2 && !pending.empty(); ++round) {
+        std::vector<Pending> refused;
+        for (Pending& p : pending) {
+            p.write = writeFeature(handle, p.entry->name, p.entry->value);
+            if (p.write.status != VESK_OK)
+                refused.push_back(p);
         }
-        items.swap(failed);
+        pending.swap(refused);
     }
-    triggerWritten(h->device(), lock);
-    return VESK_OK;
+
+    // What the camera did not take is told, and the load fails with the
+    // first refusal's status.
+    std::vector<VESKSIM_NODE_WRITE> refusals;
+    for (const Pending& p : pending) {
+        VESKSIM_NODE_WRITE w {};
+        copyText(w.strNode, sizeof w.strNode, p.entry->name);
+        copyText(w.strValue, sizeof w.strValue, p.entry->value);
+        w.nKind = p.write.kind;
+        w.nStatus = p.write.status;
+        refusals.push_back(w);
+        std::fprintf(stderr, "VeskCameraControl: %s: feature file %s: %s=%s not set (0x%08x)\n",
+            d.serial().c_str(), path, p.entry->name.c_str(), p.entry->value.c_str(),
+            unsigned(p.write.status));
+    }
+    d.setFeatureLoadRefusals(std::move(refusals));
+    return pending.empty() ? VESK_OK : pending.front().write.status;
 }
 
 VESKCC_API int VESK_CC_FileAccessRead(void* handle, VESK_CC_FILE_ACCESS* req)

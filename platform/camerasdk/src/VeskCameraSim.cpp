@@ -203,6 +203,20 @@ VESKSIM_API int VeskSim_ClearNodeWrites(const char* serial)
     return VESK_OK;
 }
 
+VESKSIM_API uint32_t VeskSim_FeatureLoadRefusalCount(const char* serial)
+{
+    auto d = device(serial);
+    return d ? uint32_t(d->featureLoadRefusalCount()) : 0u;
+}
+
+VESKSIM_API int VeskSim_FeatureLoadRefusal(const char* serial, uint32_t index, VESKSIM_NODE_WRITE* out)
+{
+    auto d = device(serial);
+    if (!d || !out)
+        return VESK_ST_BAD_PARAMETER;
+    return d->featureLoadRefusalAt(index, out) ? VESK_OK : VESK_ST_BAD_PARAMETER;
+}
+
 VESKSIM_API int VeskSim_ThermalRegions(const char* serial, VESKSIM_THERMAL_REGION* out, unsigned int room)
 {
     auto d = device(serial);

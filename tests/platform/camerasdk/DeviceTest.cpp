@@ -2,7 +2,9 @@
 #include <cfloat>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -301,6 +303,195 @@ TEST_F(DeviceTest, FeatureFileRoundTrip)
     // Another model's file is refused.
     void* other = open("VKUC0003");
     EXPECT_EQ(VESK_CC_FeatureLoad(other, path.c_str()), VESK_ST_VERSION);
+}
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeText(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// What a load is judged by: the values it could have changed.
+struct Held {
+    int64_t width = -1, height = -1;
+    float gain = -1, exposure = -1;
+    bool operator==(const Held& o) const
+    {
+        return width == o.width && height == o.height && gain == o.gain && exposure == o.exposure;
+    }
+};
+
+Held heldBy(void* h)
+{
+    Held held;
+    VESKCC_INTVALUE_EX iv {};
+    if (VESK_CC_GetIntValueEx(h, "Width", &iv) == VESK_OK)
+        held.width = iv.nCurValue;
+    if (VESK_CC_GetIntValueEx(h, "Height", &iv) == VESK_OK)
+        held.height = iv.nCurValue;
+    VESKCC_FLOATVALUE fv {};
+    if (VESK_CC_GetFloatValue(h, "Gain", &fv) == VESK_OK)
+        held.gain = fv.fCurValue;
+    if (VESK_CC_GetFloatValue(h, "ExposureTime", &fv) == VESK_OK)
+        held.exposure = fv.fCurValue;
+    return held;
+}
+
+std::vector<std::pair<std::string, int>> refusalsOf(const char* serial)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (uint32_t i = 0; i < VeskSim_FeatureLoadRefusalCount(serial); ++i) {
+        VESKSIM_NODE_WRITE w {};
+        if (VeskSim_FeatureLoadRefusal(serial, i, &w) == VESK_OK)
+            out.emplace_back(w.strNode, w.nStatus);
+    }
+    return out;
+}
+
+} // namespace
+
+// What a camera saves it takes back whole, every camera of the set.
+TEST_F(DeviceTest, EveryCameraLoadsTheFeatureFileItSaved)
+{
+    TempDataRoot root;
+    for (const char* serial : { "VKGM0001", "VKGC0002", "VKUC0003", "VKCL0004", "VKTH0005", "VKGJ0006" }) {
+        SCOPED_TRACE(serial);
+        const std::string path = root.path().toStdString() + "/" + serial + ".ubx";
+        void* h = open(serial);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(VESK_CC_FeatureSave(h, path.c_str()), VESK_OK);
+        EXPECT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), VESK_OK);
+        EXPECT_TRUE(refusalsOf(serial).empty()) << refusalsOf(serial).front().first;
+    }
+}
+
+// A file that is not a whole feature file of this camera's model is refused
+// before anything reaches the camera.
+TEST_F(DeviceTest, AFeatureFileThatIsNotWholeIsRefusedAndChangesNothing)
+{
+    TempDataRoot root;
+    const std::string dir = root.path().toStdString();
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    const std::string saved = dir + "/saved.ubx";
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 480), VESK_OK);
+    ASSERT_EQ(VESK_CC_FeatureSave(h, saved.c_str()), VESK_OK);
+    const std::string whole = readText(saved);
+    const size_t height = whole.find("\nHeight=480\n");
+    ASSERT_NE(height, std::string::npos);
+    // A file with an entry the camera would take, so that a partial load shows.
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 600), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "Gain", 3.0f), VESK_OK);
+    const std::string good = "# Vesk camera features\nModel=VK-GM2448\nGain=5\n";
+
+    std::mt19937 random(100);
+    std::string noise(512, '\0');
+    for (char& c : noise)
+        c = char(random());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int status;
+    } const cases[] = {
+        { "random bytes", noise, VESK_ST_BAD_PARAMETER },
+        { "empty", "", VESK_ST_BAD_PARAMETER },
+        { "cut inside a line", whole.substr(0, height + 9), VESK_ST_BAD_PARAMETER },
+        { "cut after the model line's name", "Model", VESK_ST_BAD_PARAMETER },
+        { "no model line", "Gain=5\n", VESK_ST_BAD_PARAMETER },
+        { "a feature before the model line", "Gain=5\nModel=VK-GM2448\n", VESK_ST_BAD_PARAMETER },
+        { "two model lines", good + "Model=VK-GM2448\n", VESK_ST_BAD_PARAMETER },
+        { "a line without a value", good + "Gain\n", VESK_ST_BAD_PARAMETER },
+        { "a name no node can have", good + "Ga in=5\n", VESK_ST_BAD_PARAMETER },
+        { "a control character",
+            good
+                + "DeviceUserID=a\x01"
+                  "b\n",
+            VESK_ST_BAD_PARAMETER },
+        { "another model's file", "Model=VK-UC1280\nGain=5\n", VESK_ST_VERSION },
+        { "random bytes after the model line", "Model=VK-GM2448\n" + noise, VESK_ST_BAD_PARAMETER },
+    };
+    const Held before = heldBy(h);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/case.ubx";
+        writeText(path, c.bytes);
+        EXPECT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), c.status);
+        EXPECT_TRUE(heldBy(h) == before);
+        EXPECT_TRUE(refusalsOf("VKGM0001").empty());
+    }
+
+    // Line ends with a carriage return, comments and blank lines, and
+    // whatever follows a zero byte (the SDK's own trailer), are a file.
+    const std::string path = dir + "/crlf.ubx";
+    writeText(path, std::string("# written elsewhere\r\n\r\nModel=VK-GM2448\r\nGain=5\r\n\0Gain=9\n", 55));
+    EXPECT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), VESK_OK);
+    EXPECT_FLOAT_EQ(heldBy(h).gain, 5.0f);
+}
+
+// Each value goes through the node map as a client's write does: what the
+// node does not take never reaches the device, the rest is set, and the
+// load fails with the first refusal's status and names every refusal.
+TEST_F(DeviceTest, AFeatureFileSetsWhatTheNodesTakeAndNamesWhatTheyRefuse)
+{
+    TempDataRoot root;
+    const std::string path = root.path().toStdString() + "/values.ubx";
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "Gain", 3.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "ExposureTime", 5000.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "GainRaw", 7), VESK_OK);
+    writeText(path,
+        "Model=VK-GM2448\n"
+        "OffsetX=16\n"
+        "Gain=99999\n"
+        "ExposureTime=-5\n"
+        "Width=800\n"
+        "GainRaw=abc\n"
+        "GainRaw=12x\n"
+        "PayloadSize=1\n"
+        "NoSuchFeature=1\n"
+        "PixelFormat=NoSuchFormat\n"
+        "ReverseX=2\n"
+        "Height=480\n");
+    VeskSim_ClearNodeWrites("VKGM0001");
+    EXPECT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), VESK_ST_GC_RANGE);
+
+    const Held held = heldBy(h);
+    EXPECT_EQ(held.width, 800);
+    EXPECT_EQ(held.height, 480);
+    EXPECT_FLOAT_EQ(held.gain, 3.0f);
+    EXPECT_FLOAT_EQ(held.exposure, 5000.0f);
+    VESKCC_INTVALUE_EX iv {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "OffsetX", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 16);
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "GainRaw", &iv), VESK_OK);
+    EXPECT_EQ(iv.nCurValue, 7);
+    const std::vector<std::pair<std::string, int>> expected = {
+        { "Gain", VESK_ST_GC_RANGE },
+        { "ExposureTime", VESK_ST_GC_RANGE },
+        { "GainRaw", VESK_ST_GC_CONVERSION },
+        { "GainRaw", VESK_ST_GC_CONVERSION },
+        { "PayloadSize", VESK_ST_GC_ACCESS },
+        { "NoSuchFeature", VESK_ST_GC_PARAMETER },
+        { "PixelFormat", VESK_ST_GC_RANGE },
+        { "ReverseX", VESK_ST_GC_CONVERSION },
+    };
+    EXPECT_EQ(refusalsOf("VKGM0001"), expected);
+    // The device's own writes are not a client's.
+    EXPECT_EQ(VeskSim_NodeWriteCount("VKGM0001"), 0u);
+
+    // A load that sets everything leaves no refusal behind.
+    writeText(path, "Model=VK-GM2448\nGain=4\n");
+    EXPECT_EQ(VESK_CC_FeatureLoad(h, path.c_str()), VESK_OK);
+    EXPECT_TRUE(refusalsOf("VKGM0001").empty());
 }
 
 // A description written here, not one of the shipped models.
