@@ -231,6 +231,8 @@ void VeskFeatureTree::OnEndFeatureImExThread(int kind, bool ok, int errorCode)
     const long cameraId = m_pImExThread ? m_pImExThread->cameraId() : m_lCameraID;
     // 4 to 7 end as 0 to 3 do.
     const int row = kind >= 0 && kind <= 7 ? (kind & ~4) : kind;
+    // The code goes below the failure, not after it: run into one text they
+    // make three lines, and the box's heading shows two.
     const auto codeText = [errorCode] {
         return errorCode != 0 ? tr("Error Code: 0x") + QString::number(unsigned(errorCode), 16) : QString();
     };
@@ -251,8 +253,8 @@ void VeskFeatureTree::OnEndFeatureImExThread(int kind, bool ok, int errorCode)
         }
         qCritical() << "OnFeaturesSaveRst failed.";
         function->InsertMessageLog(MESSAGE_LOG_CRITICAL, GetCurCameraName(), tr("Failed to save features."));
-        QFunction::ShowMessage(dialogParent(), tr("Failed to save features.") + codeText(), QString(),
-            QString(), CustomMessageBox::Error);
+        QFunction::ShowMessage(
+            dialogParent(), tr("Failed to save features."), codeText(), QString(), CustomMessageBox::Error);
         return;
     }
     case Worker::ImportFile: {
@@ -268,8 +270,8 @@ void VeskFeatureTree::OnEndFeatureImExThread(int kind, bool ok, int errorCode)
             qCritical() << "OnFeaturesLoadRst failed.";
             function->InsertMessageLog(
                 MESSAGE_LOG_CRITICAL, GetCurCameraName(), tr("Failed to load features."));
-            QFunction::ShowMessage(dialogParent(), tr("Failed to load features.") + codeText(), QString(),
-                QString(), CustomMessageBox::Error);
+            QFunction::ShowMessage(dialogParent(), tr("Failed to load features."), codeText(), QString(),
+                CustomMessageBox::Error);
         }
         if (self)
             OnBtnRefresh();

@@ -332,8 +332,8 @@ TEST_F(FeatureFiles, FailedJobsTellTheUserWithTheirCode)
     DialogSeen save;
     ASSERT_TRUE(saveThroughDialog(tree, m_folder + QStringLiteral("/refused.ubx"), &save));
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].content,
-        QStringLiteral("Failed to save features.Error Code: 0x") + QString::number(expected, 16));
+    EXPECT_EQ(m_boxes[0].heading, QStringLiteral("Failed to save features."));
+    EXPECT_EQ(m_boxes[0].content, QStringLiteral("Error Code: 0x") + QString::number(expected, 16));
     EXPECT_EQ(m_boxes[0].icon, int(CustomMessageBox::Error));
     ASSERT_EQ(m_log.size(), 1u);
     EXPECT_EQ(m_log[0].level, int(MESSAGE_LOG_CRITICAL));
@@ -349,7 +349,8 @@ TEST_F(FeatureFiles, FailedJobsTellTheUserWithTheirCode)
     EXPECT_FALSE(tree->imExThread()->isRunning());
     EXPECT_FALSE(CustomLoadingDialog::isLoading(1));
     ASSERT_EQ(m_boxes.size(), 2u);
-    EXPECT_EQ(m_boxes[1].content, QStringLiteral("Failed to save features.Error Code: 0x90006100"));
+    EXPECT_EQ(m_boxes[1].heading, QStringLiteral("Failed to save features."));
+    EXPECT_EQ(m_boxes[1].content, QStringLiteral("Error Code: 0x90006100"));
     spin(100);
     EXPECT_EQ(m_boxes.size(), 2u); // the job's own end does not come as well
     VeskSim_SetLatency("VESK_CC_FeatureSave", 0);
@@ -367,10 +368,79 @@ TEST_F(FeatureFiles, FailedJobsTellTheUserWithTheirCode)
     DialogSeen load;
     ASSERT_TRUE(loadThroughDialog(again, bad.fileName(), &load));
     ASSERT_EQ(m_boxes.size(), 3u);
-    EXPECT_TRUE(m_boxes[2].content.startsWith(QStringLiteral("Failed to load features.Error Code: 0x")))
-        << m_boxes[2].content.toStdString();
+    EXPECT_EQ(m_boxes[2].heading, QStringLiteral("Failed to load features."));
+    EXPECT_EQ(m_boxes[2].content, QStringLiteral("Error Code: 0x90006108")); // another model's
     EXPECT_EQ(m_log.back().text, QStringLiteral("Failed to load features."));
     EXPECT_EQ(m_log.back().level, int(MESSAGE_LOG_CRITICAL));
+}
+
+// Files that are not what they claim: refused by the camera, reported as a
+// failure with its code, and the tree shows what the camera then holds.
+TEST_F(FeatureFiles, ARefusedFileIsReportedAsAFailureAndTheTreeShowsWhatTheCameraHolds)
+{
+    VeskFeatureTree* tree = mono();
+    ASSERT_NE(tree, nullptr);
+    const QString saved = m_folder + QStringLiteral("/saved.ubx");
+    ASSERT_EQ(camera(kMono)->SaveFeatures(saved), 0u);
+    const QByteArray whole = readBytes(saved);
+    const int height = whole.indexOf("\nHeight=");
+    ASSERT_GT(height, 0);
+    QByteArray noise(600, '\0');
+    quint32 seed = 100;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        unsigned code;
+    } cases[] = {
+        { "random bytes", noise, 0x90006104u },
+        { "cut inside the line Height=4...", whole.left(height + 9), 0x90006104u },
+        { "a gain and an exposure out of range", "Model=VK-GM2448\nGain=99999\nExposureTime=-5\n",
+            0x90006202u },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(camera(kMono)->SetFloatNodePropertyValue(QStringLiteral("Gain"), 6.0f));
+        ASSERT_TRUE(camera(kMono)->SetFloatNodePropertyValue(QStringLiteral("ExposureTime"), 7000.0f));
+        ASSERT_TRUE(camera(kMono)->SetIntegerNodePropertyValue(QStringLiteral("Height"), 1000));
+        ASSERT_TRUE(waitIdle(tree));
+        const QString path = m_folder + QStringLiteral("/refused.ubx");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        m_boxes.clear();
+        m_log.clear();
+
+        DialogSeen load;
+        ASSERT_TRUE(loadThroughDialog(tree, path, &load));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].heading, QStringLiteral("Failed to load features."));
+        EXPECT_EQ(m_boxes[0].content, QStringLiteral("Error Code: 0x") + QString::number(c.code, 16));
+        EXPECT_EQ(m_boxes[0].icon, int(CustomMessageBox::Error));
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0].level, int(MESSAGE_LOG_CRITICAL));
+        EXPECT_EQ(m_log[0].text, QStringLiteral("Failed to load features."));
+
+        // The camera kept its values, and the refresh shows them.
+        EXPECT_FLOAT_EQ(gain(kMono), 6.0f);
+        _VESKCC_FLOATVALUE_T exposure {};
+        ASSERT_TRUE(camera(kMono)->GetFloatNodePropertyValue(QStringLiteral("ExposureTime"), &exposure));
+        EXPECT_FLOAT_EQ(exposure.fCurValue, 7000.0f);
+        _VESKCC_INTVALUE_EX_T rows {};
+        ASSERT_TRUE(camera(kMono)->GetIntegerNodePropertyValue(QStringLiteral("Height"), &rows));
+        EXPECT_EQ(rows.nCurValue, 1000);
+        VeskPropertyTreeItem* gainRow = tree->propertyItemByName(QStringLiteral("Gain"));
+        auto* shown = dynamic_cast<CTreeFloatItemValue*>(gainRow->value());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(runUntil([&] {
+            VeskItemDataLocker lock(gainRow);
+            return qFuzzyCompare(shown->m_fValue, 6.0f);
+        }));
+    }
 }
 
 TEST_F(FeatureFiles, ASecondWayOfHandlingFeatureFilesInTheSettingsStillSavesAndLoads)
