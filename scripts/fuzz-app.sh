@@ -74,6 +74,13 @@ printf '%s' "${dev}VKGM0001${feat}A=1${dev}VKGC0002${feat}B=2${feat}C=3" > "$cor
 printf '%s' "${dev}${dev}${feat}" > "$corpus/project_sections/separators"
 printf '%s\0%s' "${dev}VKGM0001${feat}A=1" "${dev}X${feat}Y" > "$corpus/project_sections/nul"
 printf '%s\xe9\xff' "${dev}VKGM0001${feat}Name=Caf" > "$corpus/project_sections/latin1"
+# Files cut short: inside the last feature line, inside a separator, right
+# after one; text before the first section.
+nl=$'\n'
+printf '%s' "${dev}VKGM0001${feat}ExposureTime=1000${nl}${dev}VKGC0002${feat}Height=4" > "$corpus/project_sections/cut-line"
+printf '%s' "${dev}VKGM0001${feat}ExposureTime=1000${nl}${dev:0:20}" > "$corpus/project_sections/cut-separator"
+printf '%s' "${dev}VKGM0001${feat}ExposureTime=1000${nl}${dev}" > "$corpus/project_sections/cut-after-separator"
+printf '%s' "notes${dev}VKGM0001${feat}ExposureTime=1000${nl}" > "$corpus/project_sections/text-before"
 
 # LUT text files: a written table, LF line ends, no end after the last value,
 # a blank line at the end, a byte-order mark and numbers of every kind.

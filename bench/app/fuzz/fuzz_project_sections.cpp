@@ -34,8 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList pieces = text.split(g_DeviceDivisionGUID);
     if (read.malformedIndex >= pieces.size())
         std::abort();
-    if (read.malformedIndex >= 0 && pieces.at(read.malformedIndex).split(g_FeatureDivisionGUID).size() == 2)
+    // A section is malformed when it does not split in two, stands before
+    // the first separator, or is the last one and the text is cut short.
+    const int last = pieces.size() - 1;
+    const bool endsWhole = text.endsWith(QLatin1Char('\n'));
+    if (read.malformedIndex >= 0) {
+        const QString& piece = pieces.at(read.malformedIndex);
+        const bool split = piece.split(g_FeatureDivisionGUID).size() == 2;
+        const bool first = read.malformedIndex == 0;
+        const bool cut = read.malformedIndex == last && (!endsWhole || piece.trimmed().isEmpty());
+        if (split && !first && !cut)
+            std::abort();
+    } else if (!read.sections.isEmpty() && (!endsWhole || !pieces.first().trimmed().isEmpty())) {
         std::abort();
+    }
     if (read.sections.size() > pieces.size())
         std::abort();
     for (const VeskProjectFile::Section& section : read.sections) {

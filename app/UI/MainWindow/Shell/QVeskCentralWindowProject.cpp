@@ -72,6 +72,12 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
+    const VeskProjectFile::Sections sections = VeskProjectFile::readSections(file.readAll());
+    file.close();
+    // The whole file is read before anything is opened: a file malformed or
+    // cut short part way would open its first cameras and close the others.
+    if (sections.malformedIndex >= 0 || sections.sections.isEmpty())
+        return 0;
     Bookkeeping& state = bookkeeping();
     {
         std::lock_guard lock(state.mutex);
@@ -79,8 +85,6 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         state.importCount = 1;
         state.failedImports.clear();
     }
-    const VeskProjectFile::Sections sections = VeskProjectFile::readSections(file.readAll());
-    file.close();
 
     struct Remembered {
         long id;
@@ -88,7 +92,7 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
         QString features;
     };
     QList<Remembered> remembered;
-    int result = 0;
+    int result = 2;
     for (const VeskProjectFile::Section& section : sections.sections) {
         // The worker goes back to its usual loading dialog after every
         // batch: each connect asks again for the modal one, so that it ends
@@ -103,11 +107,8 @@ int QVeskCentralWindow::OpenProjectFile(const QString& path, QStringList& missin
             remembered.append(Remembered { id, section.serialNumber, section.features });
         else
             missing << section.serialNumber;
-        result = 2;
     }
     VeskOperateCameraThread::setConfig(VeskOperateCameraThread::OperateConfig());
-    if (sections.malformedIndex >= 0)
-        result = 0;
 
     CustomLoadingDialog::showLoading(tr("Opening the project file..."), 0);
     QList<long> opened;

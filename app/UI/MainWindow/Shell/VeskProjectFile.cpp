@@ -23,9 +23,18 @@ Sections readSections(const QString& text)
 {
     Sections result;
     const QStringList pieces = text.split(g_DeviceDivisionGUID);
+    const int last = pieces.size() - 1;
     for (int i = 0; i < pieces.size(); ++i) {
         const QString& piece = pieces.at(i);
-        if (piece.trimmed().isEmpty())
+        const bool blank = piece.trimmed().isEmpty();
+        // Nothing stands before the first section; the text ends with a
+        // section's last line.
+        const bool whole = i == 0 ? blank : i < last || (!blank && text.endsWith(QLatin1Char('\n')));
+        if (!whole) {
+            result.malformedIndex = i;
+            break;
+        }
+        if (blank)
             continue;
         const QStringList parts = piece.split(g_FeatureDivisionGUID);
         if (parts.size() != 2) {

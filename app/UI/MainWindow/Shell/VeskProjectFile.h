@@ -13,6 +13,12 @@
 // (user-defined names): it is read as UTF-8, and as Latin-1 only when its
 // bytes are not valid UTF-8. Everything from the first NUL byte on is not
 // part of the text.
+//
+// A file is whole only when it is sections and nothing else: text before
+// the first device separator is none of them, and as the writer ends each
+// section with the whole text of a feature file, a text that ends inside a
+// line, or with a device separator and nothing after it, was cut short (a
+// copy or a save that stopped); each counts as a malformed section.
 namespace VeskProjectFile {
 
 struct Section {
@@ -25,7 +31,8 @@ struct Sections {
     // sections that are empty after trimming are skipped.
     QList<Section> sections;
     // Index, among the pieces between device separators, of the first
-    // section that does not split into exactly two parts; -1 when none.
+    // section that does not split into exactly two parts or is cut short;
+    // -1 when none.
     int malformedIndex = -1;
 };
 

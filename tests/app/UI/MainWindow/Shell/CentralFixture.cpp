@@ -224,7 +224,8 @@ void FakeFeatureTree::SaveCamFeatures(bool toProject, const QString& path)
     const bool ok = exportSucceeds;
     const long id = m_id;
     QTimer::singleShot(delayMs, this, [this, append, ok, id] {
-        append(QStringLiteral("Features of %1").arg(serial));
+        // A feature file's lines end with a line feed, its last one too.
+        append(QStringLiteral("Features of %1\n").arg(serial));
         --s_runningExports;
         emit SigEndExportFeature(ok, id);
     });

@@ -42,9 +42,10 @@ void PrintTo(const QStringList& texts, std::ostream* os)
 
 namespace {
 
+// A camera's section with a feature text of whole lines, as the SDK writes it.
 QString section(const QString& serial, const QString& features)
 {
-    return g_DeviceDivisionGUID + serial + g_FeatureDivisionGUID + features;
+    return g_DeviceDivisionGUID + serial + g_FeatureDivisionGUID + features + QLatin1Char('\n');
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -119,8 +120,8 @@ TEST_F(MainProject, OpensTheListedCamerasWithTheirFeaturesAndClosesTheRest)
     EXPECT_TRUE(w->OpenProjectFile(path));
     f.settle();
     EXPECT_TRUE(f.shellBoxes.isEmpty()) << f.shellBoxes.value(0).text.toStdString();
-    EXPECT_EQ(f.panel.tree(kGige)->imported, QStringList { "ExposureTime=1000" });
-    EXPECT_EQ(f.panel.tree(kColour)->imported, QStringList { "Gain=2" });
+    EXPECT_EQ(f.panel.tree(kGige)->imported, QStringList { "ExposureTime=1000\n" });
+    EXPECT_EQ(f.panel.tree(kColour)->imported, QStringList { "Gain=2\n" });
     EXPECT_FALSE(hasTask(kUsb));
     EXPECT_FALSE(hasTask(kInterface, true));
     EXPECT_EQ(COMMONINTERFACE::projectFile(), QDir::toNativeSeparators(path));
@@ -134,20 +135,51 @@ TEST_F(MainProject, OpensTheListedCamerasWithTheirFeaturesAndClosesTheRest)
     EXPECT_EQ(f.shellBoxes.first().title, QStringLiteral("Prompt"));
 }
 
-TEST_F(MainProject, AMalformedSectionStopsTheReadingButLeavesTheOpenedCamera)
+// A file that is not whole sections is refused before anything is opened
+// or closed: a file cut short would otherwise open its first camera and
+// close the ones it no longer names.
+TEST_F(MainProject, AProjectFileThatIsNotWholeIsRefusedAndChangesNothing)
 {
     make();
-    const QString path = project(QStringLiteral("bad.mcfg"),
-        section(QStringLiteral("VKGM0001"), QStringLiteral("A=1"))
-            + section(QStringLiteral("VKGC0002"),
-                QStringLiteral("B=2") + g_FeatureDivisionGUID + QStringLiteral("C=3")));
-    EXPECT_FALSE(w->OpenProjectFile(path));
-    f.settle();
-    ASSERT_EQ(f.shellBoxes.size(), 1);
-    EXPECT_EQ(f.shellBoxes.first().text, QStringLiteral("Invalid file or the file doesn't exist."));
-    EXPECT_NE(f.camera(kGige), nullptr);
-    EXPECT_FALSE(hasTask(kColour));
-    EXPECT_TRUE(COMMONINTERFACE::projectFile().isEmpty());
+    ASSERT_TRUE(f.connect(kUsb, 4, SimCamera::kUsbSerial));
+    const QString whole = section(QStringLiteral("VKGM0001"), QStringLiteral("A=1"))
+        + section(QStringLiteral("VKGC0002"), QStringLiteral("B=2"));
+    const int second = whole.lastIndexOf(g_DeviceDivisionGUID);
+    QString noise;
+    quint32 seed = 100;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += QChar(ushort(1 + (seed >> 16) % 0xd7ff));
+    }
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        { "a section with two feature separators",
+            section(QStringLiteral("VKGM0001"), QStringLiteral("A=1"))
+                + section(QStringLiteral("VKGC0002"),
+                    QStringLiteral("B=2") + g_FeatureDivisionGUID + QStringLiteral("C=3")) },
+        { "cut inside the last feature line", whole.left(whole.size() - 2) },
+        { "cut inside the second device separator", whole.left(second + 20) },
+        { "cut after the second device separator", whole.left(second + g_DeviceDivisionGUID.size()) },
+        { "cut inside the second serial number", whole.left(second + g_DeviceDivisionGUID.size() + 4) },
+        { "text before the first section", QStringLiteral("notes\n") + whole },
+        { "random text", noise },
+        { "empty", QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.shellBoxes.clear();
+        const QString path = project(QStringLiteral("bad.mcfg"), c.text);
+        EXPECT_FALSE(w->OpenProjectFile(path));
+        f.settle();
+        ASSERT_EQ(f.shellBoxes.size(), 1);
+        EXPECT_EQ(f.shellBoxes.first().text, QStringLiteral("Invalid file or the file doesn't exist."));
+        EXPECT_FALSE(hasTask(kGige));
+        EXPECT_FALSE(hasTask(kColour));
+        EXPECT_TRUE(hasTask(kUsb));
+        EXPECT_TRUE(COMMONINTERFACE::projectFile().isEmpty());
+    }
 }
 
 TEST_F(MainProject, AnUnknownSerialNumberIsListedAndTheOthersOpen)
@@ -197,14 +229,15 @@ TEST_F(MainProject, ProjectTextsAreReadAsUtf8AndLatin1OnlyWhenTheyAreNot)
                                            "fstand");
     const QString path = project(QStringLiteral("utf8.mcfg"), section(QStringLiteral("VKGM0001"), utf8));
     EXPECT_TRUE(w->OpenProjectFile(path));
-    EXPECT_EQ(f.panel.tree(kGige)->imported.value(0), utf8);
+    EXPECT_EQ(f.panel.tree(kGige)->imported.value(0), utf8 + QLatin1Char('\n'));
 
     // Not valid UTF-8: the bytes are Latin-1; from a NUL byte on nothing counts.
-    QByteArray latin1 = section(QStringLiteral("VKGM0001"), QStringLiteral("Name=")).toLatin1();
-    latin1 += "Caf\xe9";
+    QByteArray latin1
+        = (g_DeviceDivisionGUID + QStringLiteral("VKGM0001") + g_FeatureDivisionGUID).toLatin1();
+    latin1 += "Name=Caf\xe9\n";
     latin1 += QByteArray("\0garbage", 8);
     EXPECT_EQ(VeskProjectFile::readSections(latin1).sections.value(0).features,
-        QString::fromLatin1("Name=Caf\xe9"));
+        QString::fromLatin1("Name=Caf\xe9\n"));
 }
 
 TEST_F(MainProject, SavingWithOnlyGrabbingCamerasKeepsTheOldFile)
@@ -235,7 +268,7 @@ TEST_F(MainProject, ExportsOfOneSaveRunOneAfterTheOther)
     EXPECT_EQ(read.malformedIndex, -1);
     ASSERT_EQ(read.sections.size(), 2);
     EXPECT_EQ(read.sections.at(0).serialNumber, QStringLiteral("VKGM0001"));
-    EXPECT_EQ(read.sections.at(0).features, QStringLiteral("Features of VKGM0001"));
+    EXPECT_EQ(read.sections.at(0).features, QStringLiteral("Features of VKGM0001\n"));
     EXPECT_EQ(read.sections.at(1).serialNumber, QStringLiteral("VKGC0002"));
 }
 
