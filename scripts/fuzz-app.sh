@@ -111,6 +111,11 @@ printf '\x03\x1b\x00H,Y,\n10,20,\n300,400,\n' > "$corpus/dpc_csv/exported"
 printf '\x01\x1b\x01H,Y,\r\n5,6,\r\nabc,7\r\n\r\n' > "$corpus/dpc_csv/crlf"
 printf '\x08\x2d\x00-1,5,\n70000,5,\n4464,5,\n+3,4,\n0007,8,x,y\n7,8,\n 9 , 10 ,\n' > "$corpus/dpc_csv/values"
 printf '\x00\x3f\x01\xc3\xa9,1,\n\x00,\x00\n1,1,\n2,2,\n3,3,\n' > "$corpus/dpc_csv/junk-surplus"
+# Files that give no entry: random bytes, an empty file, the header only.
+{ printf '\x10\x1b\x00'; LC_ALL=C awk 'BEGIN { srand(100); for (i = 0; i < 600; i++) printf "%c", int(rand() * 255) + 1 }'; } \
+  > "$corpus/dpc_csv/random-bytes"
+printf '\x10\x1b\x00' > "$corpus/dpc_csv/empty"
+printf '\x10\x1b\x00H,Y,\n' > "$corpus/dpc_csv/header-only"
 
 status=0
 for target in $targets; do

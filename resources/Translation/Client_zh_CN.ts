@@ -2260,6 +2260,18 @@
         <translation>已写入 %1 / %2 个条目。</translation>
     </message>
     <message>
+        <source>The file holds no dead-pixel entry; the camera&apos;s table was not changed.</source>
+        <translation>文件中没有坏点条目；相机的坏点表未改变。</translation>
+    </message>
+    <message>
+        <source>Not imported.</source>
+        <translation>未导入。</translation>
+    </message>
+    <message>
+        <source>Not exported.</source>
+        <translation>未导出。</translation>
+    </message>
+    <message>
         <source>Prompt</source>
         <translation>提示</translation>
     </message>

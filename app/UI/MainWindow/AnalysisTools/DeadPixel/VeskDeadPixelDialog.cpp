@@ -38,6 +38,23 @@ VeskDeadPixelDialog::FileChooser& fileChooser()
     return s_chooser;
 }
 
+// The save dialog keeps a name that ends with its default suffix or one of
+// these, compared case by case: a name typed with ".csv" in any case names a
+// CSV file already and is taken as it stands.
+QStringList csvSuffixes()
+{
+    QStringList suffixes;
+    for (int upper = 0; upper < 8; ++upper) {
+        QString suffix = QStringLiteral("csv");
+        for (int i = 0; i < suffix.size(); ++i) {
+            if (upper & (1 << i))
+                suffix[i] = suffix.at(i).toUpper();
+        }
+        suffixes << suffix;
+    }
+    return suffixes;
+}
+
 QString errorDetail(int code)
 {
     return VeskInterface::GenerateErrorDesc(code) + QStringLiteral("\r\n")
@@ -194,7 +211,7 @@ QString VeskDeadPixelDialog::chooseFile(QWidget* parent, bool import, const QStr
     if (import)
         return VeskInterface::getOpenFileName(parent, tr("Select File."), QString(), tr("DPC file (*.CSV)"));
     return Custom::getSaveFileName(parent, tr("Save File."), QString(), proposedName, tr("DPC File(*.CSV)"),
-        QStringLiteral("CSV"), QStringList(), nullptr, QFileDialog::Options());
+        QStringLiteral("CSV"), csvSuffixes(), nullptr, QFileDialog::Options());
 }
 
 void VeskDeadPixelDialog::onExport()
@@ -306,6 +323,15 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
             csv += file.read(kMaxFileSize + 1 - csv.size());
         file.close();
         VeskDpcTable::Import in = VeskDpcTable::fromCsv(csv, length, limits, bigEndian);
+        // A file that gives no entry (not a table at all, or an empty one)
+        // would only wipe the camera's table.
+        if (in.stored == 0) {
+            QString refusal = tr("The file holds no dead-pixel entry; the camera's table was not changed.");
+            if (in.skipped)
+                refusal += QLatin1Char(' ')
+                    + tr("%1 lines skipped: not an entry within the image.").arg(in.skipped);
+            return refusal;
+        }
         int code = 0;
         if (!camera->SetValueFromReg(kTableAddress, in.table.data(), length, &code))
             return tr("Failed to write the dead-pixel table to the camera.") + QLatin1Char(' ')
@@ -315,7 +341,6 @@ QString VeskDeadPixelDialog::ExecProc(bool bImport, long cameraId, const QString
             lines << tr("%1 lines skipped: not an entry within the image.").arg(in.skipped);
         if (in.surplus)
             lines << tr("%1 entries beyond the table's %2 not imported.").arg(in.surplus).arg(entries);
-        // The result box shows one paragraph.
         *summary = lines.join(QLatin1Char(' '));
         return QString();
     }
@@ -356,14 +381,16 @@ void VeskDeadPixelDialog::onEndExec(bool bImport, const QString& strError)
         close();
         return;
     }
+    // The outcome is the box's heading and what happened its text: the
+    // heading shows two lines, the text grows with its lines.
     if (!strError.isEmpty()) {
-        CustomMessageBox::information(
-            this, strError, tr("Prompt"), CustomMainWindow::OKBtn, QString(), false);
+        CustomMessageBox::information(this, strError, tr("Prompt"), CustomMainWindow::OKBtn,
+            bImport ? tr("Not imported.") : tr("Not exported."), false);
         return;
     }
     if (bImport) {
-        CustomMessageBox::information(this, tr("Imported.") + QLatin1Char(' ') + summary, tr("Prompt"),
-            CustomMainWindow::OKBtn, QString(), false);
+        CustomMessageBox::information(
+            this, summary, tr("Prompt"), CustomMainWindow::OKBtn, tr("Imported."), false);
         return;
     }
     CustomSaveDoneHintDlg hint(this, QString(), QString());

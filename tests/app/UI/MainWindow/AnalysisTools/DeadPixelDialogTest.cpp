@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -123,7 +124,8 @@ QString textsOf(QWidget* box)
     return texts;
 }
 
-// Keeps the texts of every result box that comes up and closes it.
+// Keeps the texts of every result box that comes up and closes it, and
+// those of the boxes whose text did not show whole (it scrolls).
 class BoxWatcher {
 public:
     BoxWatcher()
@@ -139,16 +141,22 @@ public:
                 return;
             m_last = box;
             m_seen << texts;
+            for (QScrollArea* area : box->findChildren<QScrollArea*>()) {
+                if (area->widget() && area->widget()->height() > area->height())
+                    m_scrolled << texts;
+            }
             box->close();
         });
         m_timer.start(10);
     }
     const QStringList& boxes() const { return m_seen; }
+    const QStringList& scrolled() const { return m_scrolled; }
 
 private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
     QStringList m_seen;
+    QStringList m_scrolled;
 };
 
 // One scenario on one camera.
@@ -301,6 +309,8 @@ TEST_P(DeadPixelDialog, Behaves)
     rig.folder = m_folder;
     c.run(rig);
     delete dialog.data();
+    // Every result shows whole, however many lines it has.
+    EXPECT_TRUE(watcher.scrolled().isEmpty()) << watcher.scrolled().join(QLatin1Char('|')).toStdString();
 }
 
 const QByteArray kFree = QByteArray("\xff\xff\xff\xff", 4);
@@ -388,6 +398,35 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                 const QByteArray memory = r.memory();
                 EXPECT_EQ(memory.left(4), QByteArray("\x00\x05\x00\x06", 4));
                 expectFreeFrom(memory, 1);
+            } },
+        // A file that gives no entry is refused: the camera keeps its table.
+        DpcCase { "FileWithNoEntryChangesNothing", "",
+            [](Rig& r) {
+                r.setMemory(kPattern);
+                QByteArray noise(600, '\0');
+                quint32 seed = 100;
+                for (char& c : noise) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = char(seed >> 16);
+                }
+                const struct {
+                    const char* what;
+                    QByteArray csv;
+                } files[] = {
+                    { "random bytes", noise },
+                    { "empty", QByteArray() },
+                    { "the header only", "H,Y,\n" },
+                    { "entries outside the image only", "H,Y,\n65,1,\n1,49,\n" },
+                };
+                for (const auto& f : files) {
+                    SCOPED_TRACE(f.what);
+                    const QString box = r.importText(f.csv);
+                    expectFailure(
+                        box, "The file holds no dead-pixel entry; the camera's table was not changed.");
+                    EXPECT_TRUE(box.contains(QLatin1String("Not imported."))) << box.toStdString();
+                    EXPECT_EQ(r.memory(), kPattern);
+                    EXPECT_EQ(r.heartbeat(), kHeartbeat);
+                }
             } },
         DpcCase { "CrLfFile", "",
             [](Rig& r) {
