@@ -1000,27 +1000,24 @@ bool readFloat(const std::string& text, double* value)
     return true;
 }
 
-struct FeatureWrite {
-    int status = VESK_OK;
-    uint32_t kind = VESKSIM_WRITE_STRING;
-};
-
 // One line of a feature file written through the node map's own setters,
 // as a client's write is: the value must be one the node takes now (type,
 // range, increment, entries, access mode, availability), else it is
-// refused and never reaches the device.
-FeatureWrite writeFeature(void* handle, const std::string& name, const std::string& value)
+// refused and never reaches the device. Returns the write's status, and
+// the node's kind (VESKSIM_WRITE_*) in *kind.
+int writeFeature(void* handle, const std::string& name, const std::string& value, uint32_t* kind)
 {
-    FeatureWrite w;
-    enum class Kind { Enumeration, Boolean, Integer, Float, String, Other } kind = Kind::Other;
+    int status = VESK_OK;
+    *kind = VESKSIM_WRITE_STRING;
+    enum class Kind { Enumeration, Boolean, Integer, Float, String, Other } type = Kind::Other;
     int64_t entry = 0;
     bool entryFound = false;
     {
         NodeRef r;
-        if ((w.status = node(handle, name.c_str(), &r)))
-            return w;
+        if ((status = node(handle, name.c_str(), &r)))
+            return status;
         if (ARV_IS_GC_ENUMERATION(r.node)) {
-            kind = Kind::Enumeration;
+            type = Kind::Enumeration;
             for (const GSList* e = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(r.node)); e;
                  e = e->next) {
                 ArvGcEnumEntry* item = ARV_GC_ENUM_ENTRY(e->data);
@@ -1034,51 +1031,52 @@ FeatureWrite writeFeature(void* handle, const std::string& name, const std::stri
                 break;
             }
         } else if (ARV_IS_GC_BOOLEAN(r.node)) {
-            kind = Kind::Boolean;
+            type = Kind::Boolean;
         } else if (ARV_IS_GC_INTEGER(r.node)) {
-            kind = Kind::Integer;
+            type = Kind::Integer;
         } else if (ARV_IS_GC_FLOAT(r.node)) {
-            kind = Kind::Float;
+            type = Kind::Float;
         } else if (ARV_IS_GC_STRING(r.node)) {
-            kind = Kind::String;
+            type = Kind::String;
         }
     }
     // The setters take the node lock themselves, and give it up to tell the
     // device's handles of a trigger change.
-    switch (kind) {
+    switch (type) {
     case Kind::Enumeration:
-        w.kind = VESKSIM_WRITE_ENUMERATION;
-        w.status = !entryFound                         ? VESK_ST_GC_RANGE
-            : entry < 0 || entry > int64_t(UINT32_MAX) ? VESK_ST_GC_RANGE
-                                                       : setEnumValue(handle, name.c_str(), unsigned(entry));
+        *kind = VESKSIM_WRITE_ENUMERATION;
+        // An entry the enumeration does not have, or one whose value no
+        // setter takes, is out of its range.
+        status = entryFound && entry >= 0 && entry <= int64_t(UINT32_MAX)
+            ? setEnumValue(handle, name.c_str(), unsigned(entry))
+            : VESK_ST_GC_RANGE;
         break;
     case Kind::Boolean:
-        w.kind = VESKSIM_WRITE_BOOLEAN;
-        w.status = value == "1" || value == "0" ? setBoolValue(handle, name.c_str(), value == "1")
-                                                : VESK_ST_GC_CONVERSION;
+        *kind = VESKSIM_WRITE_BOOLEAN;
+        status = value == "1" || value == "0" ? setBoolValue(handle, name.c_str(), value == "1")
+                                              : VESK_ST_GC_CONVERSION;
         break;
     case Kind::Integer: {
-        w.kind = VESKSIM_WRITE_INTEGER;
+        *kind = VESKSIM_WRITE_INTEGER;
         int64_t v = 0;
-        w.status = readInteger(value, &v) ? setIntValue(handle, name.c_str(), v) : VESK_ST_GC_CONVERSION;
+        status = readInteger(value, &v) ? setIntValue(handle, name.c_str(), v) : VESK_ST_GC_CONVERSION;
         break;
     }
     case Kind::Float: {
-        w.kind = VESKSIM_WRITE_FLOAT;
+        *kind = VESKSIM_WRITE_FLOAT;
         double v = 0;
-        w.status
-            = readFloat(value, &v) ? setFloatValue(handle, name.c_str(), float(v)) : VESK_ST_GC_CONVERSION;
+        status = readFloat(value, &v) ? setFloatValue(handle, name.c_str(), float(v)) : VESK_ST_GC_CONVERSION;
         break;
     }
     case Kind::String:
-        w.kind = VESKSIM_WRITE_STRING;
-        w.status = setStringValue(handle, name.c_str(), value.c_str());
+        *kind = VESKSIM_WRITE_STRING;
+        status = setStringValue(handle, name.c_str(), value.c_str());
         break;
     case Kind::Other:
-        w.status = VESK_ST_GC_PROPERTY;
+        status = VESK_ST_GC_PROPERTY;
         break;
     }
-    return w;
+    return status;
 }
 
 } // namespace
@@ -1092,6 +1090,7 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
     if (int st = openHandle(handle, &h))
         return st;
     SimDevice& d = *h->device();
+    d.setFeatureLoadRefusals({});
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return VESK_ST_BAD_PARAMETER;
@@ -1112,16 +1111,17 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
     // offset on the width, a feature made available by a mode).
     struct Pending {
         const SimFeatureFile::Entry* entry;
-        FeatureWrite write;
+        int status;
+        uint32_t kind;
     };
     std::vector<Pending> pending;
     for (const SimFeatureFile::Entry& e : file.entries)
-        pending.push_back(Pending { &e, {} });
+        pending.push_back(Pending { &e, VESK_OK, VESKSIM_WRITE_STRING });
     for (int round = 0; round < 2 && !pending.empty(); ++round) {
         std::vector<Pending> refused;
         for (Pending& p : pending) {
-            p.write = writeFeature(handle, p.entry->name, p.entry->value);
-            if (p.write.status != VESK_OK)
+            p.status = writeFeature(handle, p.entry->name, p.entry->value, &p.kind);
+            if (p.status != VESK_OK)
                 refused.push_back(p);
         }
         pending.swap(refused);
@@ -1134,15 +1134,14 @@ VESKCC_API int VESK_CC_FeatureLoad(void* handle, const char* path)
         VESKSIM_NODE_WRITE w {};
         copyText(w.strNode, sizeof w.strNode, p.entry->name);
         copyText(w.strValue, sizeof w.strValue, p.entry->value);
-        w.nKind = p.write.kind;
-        w.nStatus = p.write.status;
+        w.nKind = p.kind;
+        w.nStatus = p.status;
         refusals.push_back(w);
         std::fprintf(stderr, "VeskCameraControl: %s: feature file %s: %s=%s not set (0x%08x)\n",
-            d.serial().c_str(), path, p.entry->name.c_str(), p.entry->value.c_str(),
-            unsigned(p.write.status));
+            d.serial().c_str(), path, p.entry->name.c_str(), p.entry->value.c_str(), unsigned(p.status));
     }
     d.setFeatureLoadRefusals(std::move(refusals));
-    return pending.empty() ? VESK_OK : pending.front().write.status;
+    return pending.empty() ? VESK_OK : pending.front().status;
 }
 
 VESKCC_API int VESK_CC_FileAccessRead(void* handle, VESK_CC_FILE_ACCESS* req)

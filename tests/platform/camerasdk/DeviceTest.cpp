@@ -418,6 +418,11 @@ TEST_F(DeviceTest, AFeatureFileThatIsNotWholeIsRefusedAndChangesNothing)
         { "another model's file", "Model=VK-UC1280\nGain=5\n", VESK_ST_VERSION },
         { "random bytes after the model line", "Model=VK-GM2448\n" + noise, VESK_ST_BAD_PARAMETER },
     };
+    // A load before that refused a value: a file refused whole leaves no
+    // refusal of its own.
+    writeText(dir + "/partial.ubx", "Model=VK-GM2448\nGain=99999\n");
+    ASSERT_EQ(VESK_CC_FeatureLoad(h, (dir + "/partial.ubx").c_str()), VESK_ST_GC_RANGE);
+    ASSERT_EQ(refusalsOf("VKGM0001").size(), 1u);
     const Held before = heldBy(h);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
