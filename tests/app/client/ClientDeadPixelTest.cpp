@@ -2,8 +2,10 @@
 // program's own start-up; VKGM0001 opened by a double-click in the device
 // list (not grabbing); its row's context menu entry "Dead Pixel Correction"
 // opens the dialog; an export, the save dialog answered, writes the
-// camera's table to the file; an import, the open dialog answered, writes
-// the file's entries into the camera. Pictures of the dialog in each skin.
+// camera's table to the file, under the name typed with its suffix in
+// lower case; an import of random bytes is refused and leaves the camera's
+// table as it was; an import, the open dialog answered, writes the file's
+// entries into the camera. Pictures of the dialog in each skin.
 #include "ClientProgram.h"
 #include "QCameraTask.h"
 #include "QVeskMainWindow.h"
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -73,9 +76,35 @@ struct Steps {
     bool imported = false;
     QString exportBox;
     QString importBox;
+    bool importScrolls = false;
+    QByteArray tableBefore;
+    QString noiseBox;
+    bool noiseScrolls = false;
+    bool tableKept = false;
     bool closed = false;
     QStringList trace;
 };
+
+// Whether any text of the box scrolled out of its sight.
+bool scrolls(QWidget* box)
+{
+    for (QScrollArea* area : box->findChildren<QScrollArea*>()) {
+        if (area->widget() && area->widget()->height() > area->height())
+            return true;
+    }
+    return false;
+}
+
+QByteArray noiseBytes()
+{
+    QByteArray noise(600, '\0');
+    quint32 seed = 100;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    return noise;
+}
 
 void click(QWidget* dialog, const char* name)
 {
@@ -93,8 +122,10 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
         return;
     tree->scrollToItem(row);
     const QPoint at = tree->visualItemRect(row).center();
-    const QString exportPath = root.filePath(QStringLiteral("exported.CSV"));
+    // Typed with the suffix in lower case: the file keeps that name.
+    const QString exportPath = root.filePath(QStringLiteral("exported.csv"));
     const QString importPath = root.filePath(QStringLiteral("import.CSV"));
+    const QString noisePath = root.filePath(QStringLiteral("noise.CSV"));
     const QString shots = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
     QDir().mkpath(shots);
     QPointer<QTimer> poll = new QTimer(tree);
@@ -186,6 +217,35 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
                 return;
             s->exportedFile = file.readAll();
             s->exported = true;
+            s->tableBefore = tableOf(cameraTask(id));
+            QFile noise(noisePath);
+            if (noise.open(QIODevice::WriteOnly))
+                noise.write(noiseBytes());
+            noise.close();
+            answerNextFileDialog(
+                *dialog, [noisePath](const QString&) { return noisePath; }, nullptr);
+            *state = 5;
+            click(*dialog, "VeskDeadPixelDialog_Import");
+            return;
+        }
+        case 5: {
+            // Random bytes: refused, the table as it was.
+            if (!*dialog || (*dialog)->isTransferring())
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!qobject_cast<CustomMessageBox*>(modal))
+                return;
+            const QString texts = textsOf(modal);
+            if (texts.isEmpty())
+                return;
+            s->noiseBox = texts;
+            s->noiseScrolls = scrolls(modal);
+            if (modal->grab().save(shots + QStringLiteral("/dead_pixel_refused.png")))
+                ++s->pictures;
+            for (const QString& o : TextFit::overflows(modal))
+                s->overflows << QStringLiteral("refusal box: %1").arg(o);
+            s->tableKept = !s->tableBefore.isEmpty() && tableOf(cameraTask(id)) == s->tableBefore;
+            clickBoxButton(modal, QStringLiteral("OK"));
             QFile in(importPath);
             if (in.open(QIODevice::WriteOnly))
                 in.write("H,Y,\n5,6,\n");
@@ -193,7 +253,7 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
             answerNextFileDialog(
                 *dialog, [importPath](const QString&) { return importPath; }, nullptr);
             *state = 3;
-            click(*dialog, "VeskDeadPixelDialog_Import");
+            QTimer::singleShot(100, *dialog, [dialog] { click(*dialog, "VeskDeadPixelDialog_Import"); });
             return;
         }
         case 3: {
@@ -205,6 +265,7 @@ void workFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, long id, const T
                 if (texts.isEmpty())
                     return;
                 s->importBox = texts;
+                s->importScrolls = scrolls(modal);
                 if (modal->grab().save(shots + QStringLiteral("/dead_pixel_imported.png")))
                     ++s->pictures;
                 for (const QString& o : TextFit::overflows(modal))
@@ -291,17 +352,28 @@ TEST(ClientDeadPixel, ExportAndImportFromTheDeviceListMenu)
     EXPECT_TRUE(seen.steps.menuShown) << trace.toStdString();
     ASSERT_TRUE(seen.steps.entryClicked) << trace.toStdString();
     ASSERT_TRUE(seen.steps.dialogShown) << trace.toStdString();
-    EXPECT_EQ(seen.steps.pictures, 5);
+    EXPECT_EQ(seen.steps.pictures, 6);
     EXPECT_TRUE(seen.steps.overflows.isEmpty()) << seen.steps.overflows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.steps.proposed.contains(QLatin1String("VK-GM2448_VKGM0001_DPC")))
         << seen.steps.proposed.toStdString();
     ASSERT_TRUE(seen.steps.exported) << trace.toStdString();
     EXPECT_EQ(seen.steps.exportedFile, QByteArray("H,Y,\n10,20,\n300,400,\n"));
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("exported.csv.CSV"))));
     EXPECT_TRUE(seen.steps.exportBox.contains(QLatin1String("Exported.")))
         << seen.steps.exportBox.toStdString();
     EXPECT_TRUE(seen.steps.imported) << trace.toStdString();
     EXPECT_TRUE(seen.steps.importBox.contains(QLatin1String("Imported.")))
         << seen.steps.importBox.toStdString();
+    EXPECT_TRUE(seen.steps.importBox.contains(QLatin1String("1 of 4096 entries stored.")))
+        << seen.steps.importBox.toStdString();
+    EXPECT_FALSE(seen.steps.importScrolls);
+    EXPECT_TRUE(seen.steps.noiseBox.contains(
+        QLatin1String("The file holds no dead-pixel entry; the camera's table was not changed.")))
+        << seen.steps.noiseBox.toStdString();
+    EXPECT_FALSE(seen.steps.noiseBox.contains(QLatin1String("Imported.")))
+        << seen.steps.noiseBox.toStdString();
+    EXPECT_FALSE(seen.steps.noiseScrolls);
+    EXPECT_TRUE(seen.steps.tableKept);
     EXPECT_TRUE(seen.steps.closed) << trace.toStdString();
     EXPECT_TRUE(exitAsked);
 }
