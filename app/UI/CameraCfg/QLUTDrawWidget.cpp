@@ -183,15 +183,43 @@ void QLUTDrawWidget::adoptTable()
     GetDynamicPoints();
 }
 
-void QLUTDrawWidget::SetLUTInfo(int indexExtent, int valueExtent, QVector<QPoint> points, int type)
+bool QLUTDrawWidget::takeExtents(int indexExtent, int valueExtent)
 {
+    if (indexExtent <= 0 || valueExtent <= 0)
+        return false;
+    const bool changed
+        = indexExtent != m_nIndexMax || valueExtent != m_nValueMax || indexExtent + 1 != m_nRealPointNum;
     m_nIndexMax = indexExtent;
     m_nValueMax = valueExtent;
-    m_nLineType = type;
-    if (indexExtent == 0 || valueExtent == 0)
-        return;
     m_fxRate = 239.0f / float(indexExtent);
     m_fyRate = 239.0f / float(valueExtent);
+    if (!changed)
+        return false;
+    // One entry per index of the camera, and the plot over all of them: a
+    // window of another range would leave entries out of every stroke.
+    if (indexExtent + 1 != m_nRealPointNum)
+        reallocFreeTable(indexExtent + 1);
+    m_nZoomLevel = 0;
+    m_fZoom = m_zoomFactors[0];
+    m_nIndexLow = 0;
+    m_nValueLow = 0;
+    m_nIndexHigh = indexExtent;
+    m_nValueHigh = valueExtent;
+    m_bPointSelected = false;
+    m_bDragging = false;
+    m_nSelectedIndex = 0;
+    return true;
+}
+
+void QLUTDrawWidget::SetLUTInfo(int indexExtent, int valueExtent, QVector<QPoint> points, int type)
+{
+    m_nLineType = type;
+    if (indexExtent == 0 || valueExtent == 0) {
+        m_nIndexMax = indexExtent;
+        m_nValueMax = valueExtent;
+        return;
+    }
+    takeExtents(indexExtent, valueExtent);
     m_vecCameraPoints = std::move(points);
     adoptTable();
     update();
@@ -202,12 +230,9 @@ void QLUTDrawWidget::UpdateLutInfo(int nIndexMax, int nValueMax, float fxRate, f
     QVector<QPoint> table;
     m_pThread->GetPointerVector(table);
     m_vecCameraPoints = table;
-    m_nIndexMax = nIndexMax;
-    m_nValueMax = nValueMax;
+    takeExtents(nIndexMax, nValueMax);
     m_fxRate = fxRate;
     m_fyRate = fyRate;
-    if (nIndexMax + 1 != m_nRealPointNum)
-        reallocFreeTable(nIndexMax + 1);
     adoptTable();
     update();
     UpdateFeatureTree();

@@ -153,6 +153,10 @@ private:
     void GetSettingFoldPoints(QVector<QPoint>& out) const;
     void adoptTable();
     void reallocFreeTable(int n);
+    // The camera's largest index and value: the point count, the rates and,
+    // when they differ from the ones held, the view window (the whole range,
+    // zoom level 0). True when they differed; extents below 1 are refused.
+    bool takeExtents(int indexExtent, int valueExtent);
     QPoint defaultFoldPoint(int k) const;
     void ClearFoldLineVector();
     void ClearSmoothCtrlPoint();

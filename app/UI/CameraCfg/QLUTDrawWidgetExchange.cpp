@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <climits>
+
 // The camera and file exchange of the editor.
 
 namespace {
@@ -83,6 +85,18 @@ void QLUTDrawWidget::resetCameraID(long id)
     m_pThread->resetCameraID(id);
     if (id == -1)
         return;
+    // The camera's range before any entry is read: the editor draws and
+    // writes the camera's entries also while the read runs, or when it fails.
+    // No job runs now (the worker waited for it), so the node reads here do
+    // not meet the worker's.
+    long long current = 0, indexMax = 0, valueMax = 0, minimum = 0;
+    if (m_pThread->GetLutIndex(current, indexMax, minimum)
+        && m_pThread->GetLutValue(current, valueMax, minimum) && indexMax <= VeskLUTThread::kMaxIndexExtent
+        && valueMax <= INT_MAX && takeExtents(int(indexMax), int(valueMax))) {
+        // A table of another range is not this camera's, nor a curve made of it.
+        m_vecCameraPoints.clear();
+        m_vecSmoothPoints.clear();
+    }
     ClearFoldLineVector();
     ClearSmoothCtrlPoint();
     ClearFreePoints();

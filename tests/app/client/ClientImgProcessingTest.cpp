@@ -8,7 +8,8 @@
 // shows the curve editor below the rows; "Load From Camera" shows the
 // camera's table in the editor, and a stroke drawn there with "Apply to
 // Camera" changes the table in the camera's memory. Pictures of the page in
-// each skin.
+// each skin. The editor covers the camera's whole table from the start, also
+// when its first read fails, in a start of the program of its own.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "IVeskFeaturePanel.h"
@@ -32,12 +33,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <VeskCameraControl.h>
+#include <VeskCameraSim.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ClientProgram;
 
@@ -231,6 +238,194 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
     EXPECT_EQ(seen.pictures, 7);
     EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.stopped);
+    EXPECT_TRUE(exitAsked);
+}
+
+namespace {
+
+// The widget point of a logical plot point (origin at the plot's lower left).
+QPoint plotPoint(int x, int y)
+{
+    return QPoint(30 + x, 270 - y);
+}
+
+// The (index, value) pairs of an exported LUT file.
+QVector<QPoint> pairsOf(const QString& path)
+{
+    QVector<QPoint> pairs;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return pairs;
+    const QStringList lines
+        = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < lines.size(); i += 2)
+        pairs.append(QPoint(lines[i].trimmed().toInt(), lines[i + 1].trimmed().toInt()));
+    return pairs;
+}
+
+} // namespace
+
+// The editor works over the camera's whole table from the moment it shows,
+// also when its first read of the table fails: VKGC0002's LUT has 4096
+// entries of values up to 4095. A free stroke across the whole plot, applied,
+// reaches every entry of the camera's table; a fold-line control point
+// dragged to the top, exported and applied, gives the same table in the file
+// and in the camera. Pictures of the editor after the stroke in each skin.
+TEST(ClientImgProcessing, LUTEditorCoversTheCamerasWholeTable)
+{
+    struct {
+        bool opened = false, pageShown = false, editorShown = false, enabled = false;
+        int points = -1;
+        QVector<int> window;
+        bool freeLine = false, strokeApplied = false;
+        QVector<int> afterStroke;
+        QStringList pictures, overflows;
+        bool foldLine = false, exported = false, foldApplied = false;
+        QVector<QPoint> file;
+        QVector<int> afterFold;
+    } seen;
+    bool exitAsked = false;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    const QString exportPath = root.filePath(QStringLiteral("lut_fold.txt"));
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        seen.opened = tree && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
+        QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
+        auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
+        seen.pageShown = seen.opened && page
+            && QTest::qWaitFor(
+                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
+            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
+        if (!seen.pageShown) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        ModalWatcher boxes(w, QStringLiteral("OK"));
+        QLUTDrawWidget* editor = page->curveEditor();
+        // The editor's first read of the table fails at its first entry.
+        VeskSim_InjectFault("VESK_CC_SetIntValueEx", VESK_ST_NO_DATA, VESKSIM_FAULT_TIMES, 1);
+        seen.editorShown = clickNavigatorRow(w, QStringLiteral("LUT"))
+            && QTest::qWaitFor([&] { return editor->isVisible(); }, 3000)
+            && QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+        VeskSim_ClearFaults();
+        seen.points = editor->pointCount();
+        seen.window = editor->viewWindow();
+        if (auto* enable = seen.editorShown ? shownEditor<CustomCheckBox>(page, "LUTEnable") : nullptr) {
+            QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+            bool on = false;
+            seen.enabled = QTest::qWaitFor(
+                [&] {
+                    return cameraTask(id)->GetBooleanNodePropertyValue(QStringLiteral("LUTEnable"), &on)
+                        && on;
+                },
+                3000);
+        }
+        auto apply = [&] {
+            auto* button = shownEditor<CustomPushButton>(page, "Custom_LUTSetToCamera");
+            if (!button)
+                return false;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return QTest::qWaitFor([&] { return editor->isBusy(); }, 3000)
+                && QTest::qWaitFor([&] { return !editor->isBusy(); }, 90000);
+        };
+
+        // A free stroke from the plot's left edge to its right edge, rising.
+        auto* lineType = seen.enabled ? shownEditor<QComboBox>(page, "Custom_LUTLineType") : nullptr;
+        seen.freeLine = lineType && chooseEntry(lineType, QStringLiteral("Free Line"))
+            && QTest::qWaitFor(
+                [&] { return editor->GetCurrentDrawLine() == QLUTDrawWidget::LINE_FREE; }, 3000);
+        if (seen.freeLine) {
+            stroke(editor, plotPoint(0, 20), plotPoint(240, 220));
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(300);
+                page->scrollArea()->ensureWidgetVisible(editor);
+                QTest::qWait(100);
+                const QString file
+                    = folder + QStringLiteral("/lut_full_stroke_%1.png").arg(QLatin1String(skin.name));
+                if (panel->grab().save(file))
+                    seen.pictures << file;
+                for (const QString& o : TextFit::overflows(panel))
+                    seen.overflows << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), o);
+            }
+            seen.strokeApplied = apply();
+            seen.afterStroke = lutTableOf(id);
+        }
+
+        // The fold line's middle control point (index 2047, in the plot's
+        // middle on the stroke's line) dragged to the top, exported, applied.
+        seen.foldLine = seen.strokeApplied && chooseEntry(lineType, QStringLiteral("Fold Line"))
+            && QTest::qWaitFor(
+                [&] { return editor->GetCurrentDrawLine() == QLUTDrawWidget::LINE_FOLD; }, 3000);
+        if (seen.foldLine) {
+            stroke(editor, plotPoint(120, 120), plotPoint(120, 240));
+            answerNextFileDialog(
+                page, [&](const QString&) { return exportPath; }, nullptr);
+            if (auto* save = shownEditor<CustomPushButton>(page, "Custom_LUTSetToFile")) {
+                QTest::mouseClick(save, Qt::LeftButton);
+                seen.exported = QTest::qWaitFor(
+                    [&] { return boxes.sawText(QStringLiteral("Exporting to file completed.")); }, 10000);
+            }
+            seen.file = pairsOf(exportPath);
+            seen.foldApplied = apply();
+            seen.afterFold = lutTableOf(id);
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.pageShown);
+    ASSERT_TRUE(seen.editorShown);
+    // The camera's range, though no entry was read.
+    EXPECT_EQ(seen.points, kLutEntries);
+    EXPECT_EQ(seen.window, QVector<int>({ 0, 4095, 0, 4095 }));
+    ASSERT_TRUE(seen.enabled);
+    ASSERT_TRUE(seen.freeLine);
+    EXPECT_TRUE(seen.strokeApplied);
+    EXPECT_EQ(seen.pictures.size(), 3);
+    EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
+
+    // Every entry of the camera lies on the stroke: 20 pixels up at index 0,
+    // 220 at index 4095 (4095 / 240 values a pixel).
+    ASSERT_EQ(seen.afterStroke.size(), kLutEntries);
+    int offLine = 0;
+    for (int i = 0; i < kLutEntries; ++i) {
+        const double expected = (20.0 + 200.0 * i / 4095.0) * 4095.0 / 240.0;
+        if (std::abs(seen.afterStroke[i] - expected) > 40.0)
+            ++offLine;
+    }
+    EXPECT_EQ(offLine, 0) << "entry 1023 " << seen.afterStroke[1023] << ", entry 4095 "
+                          << seen.afterStroke[4095];
+
+    ASSERT_TRUE(seen.foldLine);
+    EXPECT_TRUE(seen.exported);
+    EXPECT_TRUE(seen.foldApplied);
+    ASSERT_EQ(seen.afterFold.size(), kLutEntries);
+    EXPECT_EQ(seen.afterFold[2047], 4095) << "the control point was not dragged";
+    ASSERT_EQ(seen.file.size(), kLutEntries);
+    int differ = 0;
+    for (int i = 0; i < kLutEntries; ++i) {
+        if (seen.file[i] != QPoint(i, seen.afterFold[i]))
+            ++differ;
+    }
+    EXPECT_EQ(differ, 0) << "entries of the file and the camera differ";
     EXPECT_TRUE(exitAsked);
 }
 

@@ -218,7 +218,8 @@ const Case kCases[] = {
             adoptRead(e, straight(1024, 1), 1023);
             wheel(e, QPoint(240, 240), 120);
             const QVector<int> w = e.viewWindow();
-            EXPECT_EQ(w[3], 1023);
+            EXPECT_LE(w[3], 1023);
+            EXPECT_GT(w[3], 1000);
             EXPECT_GT(w[2], 0);
         } },
     { "FastFreeStrokeFillsEveryIndexBetweenTheMousePositions",
@@ -385,19 +386,34 @@ const Case kCases[] = {
             EXPECT_EQ(asked[1023], QPoint(1023, 4095));
             EXPECT_GT(asked[300].y(), 1500); // on the rising arc, not the camera's 300
         } },
-    { "AdoptingKeepsTheWindow",
+    { "AdoptingANewRangeShowsAllOfItAndTheSameRangeKeepsTheWindow",
         [] {
+            // A camera of 4096 entries: the plot spans all of them, so that a
+            // stroke across it reaches every entry.
             Editor e;
             adoptRead(e, straight(4096, 1), 4095);
-            EXPECT_EQ(e.viewWindow(), QVector<int>({ 0, 1023, 0, 4095 }));
+            EXPECT_EQ(e.viewWindow(), QVector<int>({ 0, 4095, 0, 4095 }));
             EXPECT_FLOAT_EQ(e.xRate(), 239.0f / 4095.0f);
+            // Zoomed in, a table of the same range keeps the window.
+            for (int k = 0; k < 5; ++k)
+                wheel(e, QPoint(120, 120), 120);
+            const QVector<int> zoomed = e.viewWindow();
+            ASSERT_NE(zoomed, QVector<int>({ 0, 4095, 0, 4095 }));
+            adoptRead(e, straight(4096, 1), 4095);
+            EXPECT_EQ(e.viewWindow(), zoomed);
+            EXPECT_EQ(e.zoomLevel(), 5);
+            // A file import of another range resizes the table with it.
+            e.SetLUTInfo(2047, 1023, straight(2048, 0), Editor::LINE_FREE);
+            EXPECT_EQ(e.pointCount(), 2048);
+            EXPECT_EQ(settingPoints(e).size(), 2048);
+            EXPECT_EQ(e.viewWindow(), QVector<int>({ 0, 2047, 0, 1023 }));
+            EXPECT_EQ(e.zoomLevel(), 0);
+            // A 100-entry table draws its curve without reading past its end.
             e.SetDrawLineChanged(Editor::LINE_CURVE);
-            paint(e);
-            // Then a 100-entry table below the kept window draws without
-            // reading past its end.
             adoptRead(e, straight(100, 1), 4095);
             paint(e);
             EXPECT_EQ(e.pointCount(), 100);
+            EXPECT_EQ(e.viewWindow(), QVector<int>({ 0, 99, 0, 4095 }));
         } },
 };
 

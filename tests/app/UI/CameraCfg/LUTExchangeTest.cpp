@@ -431,8 +431,12 @@ const Case kCases[] = {
             EXPECT_LE(LUTCamera::lutCalls() - before, 2u);
             ASSERT_TRUE(LUTExchange::settle(e));
             EXPECT_LE(LUTCamera::lutCalls() - before, 2u);
-            EXPECT_EQ(e.cameraTable(), table);
-            EXPECT_EQ(e.pointCount(), 1024);
+            // The second camera's range was taken when it was followed; its
+            // stopped read adopted no entry, and the first camera's table,
+            // of another range, is gone.
+            EXPECT_TRUE(e.cameraTable().isEmpty());
+            EXPECT_NE(table.size(), 4096);
+            EXPECT_EQ(e.pointCount(), 4096);
         } },
     { "DestructionDuringASlowedJobStopsAfterItsEntry",
         [](LUTExchange&) {
