@@ -397,11 +397,17 @@ def region_and_aoi_usage(x):
     x.boolean("AutoFunctionControl", "AutoFunctionAOIUsageWhiteBalance", 1)
 
 
-def lut_and_colour(x, lut_indices=4096, lut_max=4095):
+def lut(x, lut_indices=4096, lut_max=4095):
+    """A camera's look-up table, whole: the switch, the selector and one
+    value per index; a model has all of these nodes or none."""
     x.enum("LUTControl", "LUTSelector", [("Luminance", 0)], selected=("LUTEnable", "LUTIndex", "LUTValue"))
     x.boolean("LUTControl", "LUTEnable")
     x.integer("LUTControl", "LUTIndex", 0, 0, lut_indices - 1)
     x.indexed("LUTControl", "LUTValue", "LUTIndex", 0x8000, 0, lut_max)
+
+
+def lut_and_colour(x, lut_indices=4096, lut_max=4095):
+    lut(x, lut_indices, lut_max)
     x.boolean("ColorTransformationControl", "ColorTransformationEnable")
     x.enum("ColorTransformationControl", "ColorTransformationSelector", [("RGBtoRGB", 0)])
     x.enum("ColorTransformationControl", "ColorTransformationValueSelector",
@@ -565,8 +571,7 @@ def gige_mono():
     image_format(x, 2448, 2048, ["Mono8", "Mono10", "Mono10Packed", "Mono12", "Mono12Packed", "Mono16"])
     acquisition(x, 30, 1000)
     analog(x)
-    x.enum("LUTControl", "LUTSelector", [("Luminance", 0)])
-    x.boolean("LUTControl", "LUTEnable")
+    lut(x)
     chunks_events(x)
     transport(x)
     io_and_sets(x, ["UserSet1", "UserSet2", "DefectPixelTable"])

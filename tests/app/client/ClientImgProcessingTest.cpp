@@ -52,6 +52,7 @@ namespace {
 
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
+const QString kMono = QStringLiteral("VKGM0001");
 // The camera's table: 4096 entries of 32-bit big-endian values behind
 // "LUTValue_Reg".
 constexpr int kLutEntries = 4096;
@@ -426,6 +427,82 @@ TEST(ClientImgProcessing, LUTEditorCoversTheCamerasWholeTable)
             ++differ;
     }
     EXPECT_EQ(differ, 0) << "entries of the file and the camera differ";
+    EXPECT_TRUE(exitAsked);
+}
+
+// The mono camera's LUT page, as its model offers the LUT: "Load From Camera"
+// shows the camera's table and "Apply to Camera" writes it back, each with
+// its success note.
+TEST(ClientImgProcessing, LUTOfTheMonoCameraLoadsAndApplies)
+{
+    struct {
+        bool opened = false, pageShown = false, editorShown = false, enabled = false;
+        bool loaded = false, applied = false;
+        int tableSize = -1;
+        QStringList boxes;
+    } seen;
+    bool exitAsked = false;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kMono, &id);
+        seen.opened = tree && doubleClickRow(tree, kMono)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
+        QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
+        auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
+        seen.pageShown = seen.opened && page
+            && QTest::qWaitFor(
+                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
+            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
+        QLUTDrawWidget* editor = page ? page->curveEditor() : nullptr;
+        seen.editorShown = seen.pageShown && clickNavigatorRow(w, QStringLiteral("LUT"))
+            && QTest::qWaitFor([&] { return editor->isVisible(); }, 3000)
+            && QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+        // The LUT's rows take input while it is on.
+        if (auto* enable = seen.editorShown ? shownEditor<CustomCheckBox>(page, "LUTEnable") : nullptr) {
+            QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));
+            bool on = false;
+            seen.enabled = QTest::qWaitFor(
+                [&] {
+                    return cameraTask(id)->GetBooleanNodePropertyValue(QStringLiteral("LUTEnable"), &on)
+                        && on;
+                },
+                3000);
+        }
+        if (seen.enabled) {
+            ModalWatcher boxes(w, QStringLiteral("OK"));
+            auto run = [&](const char* node, const QString& note) {
+                auto* button = shownEditor<CustomPushButton>(page, node);
+                if (!button)
+                    return false;
+                QTest::mouseClick(button, Qt::LeftButton);
+                return QTest::qWaitFor([&] { return boxes.sawText(note); }, 60000)
+                    && QTest::qWaitFor([&] { return !editor->isBusy(); }, 60000);
+            };
+            seen.loaded = run("Custom_LUTLoadFromCamera", QStringLiteral("Loading from camera completed."));
+            seen.tableSize = editor->cameraTable().size();
+            seen.applied = run("Custom_LUTSetToCamera", QStringLiteral("Applied to camera successfully."));
+            seen.boxes = boxes.seen();
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.pageShown);
+    ASSERT_TRUE(seen.editorShown);
+    ASSERT_TRUE(seen.enabled);
+    EXPECT_TRUE(seen.loaded) << seen.boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seen.tableSize, kLutEntries);
+    EXPECT_TRUE(seen.applied) << seen.boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(exitAsked);
 }
 

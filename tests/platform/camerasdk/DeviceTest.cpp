@@ -11,6 +11,9 @@
 #include "SdkFixture.h"
 #include "TempDataRoot.h"
 
+#include <QDir>
+#include <QStringList>
+
 using DeviceTest = SdkFixture;
 
 TEST_F(DeviceTest, EnumeratesEachTransportWithItsRecordFields)
@@ -591,6 +594,63 @@ TEST_F(DeviceTest, FloatsWithoutBoundsSpanTheFloatRange)
         EXPECT_EQ(after.fCurValue, c.writeStatus == VESK_OK ? c.write : before.fCurValue);
         VESK_CC_CloseDevice(h);
     }
+}
+
+// A program offers the LUT where a camera has "LUTEnable": every model that
+// has it has the whole table (selector, index and values), the others none.
+TEST_F(DeviceTest, EveryModelHasItsWholeLUTOrNone)
+{
+    TempDataRoot root;
+    const std::string dir = root.path().toStdString();
+    const QString models = QStringLiteral(TARVO_SIM_DIR "/models");
+    // A GenTL interface's description, not a camera's.
+    QStringList files = QDir(models).entryList({ QStringLiteral("*.xml") }, QDir::Files, QDir::Name);
+    files.removeAll(QStringLiteral("gentl_interface.xml"));
+    ASSERT_GE(files.size(), 10);
+    {
+        std::ofstream ini(dir + "/models.ini");
+        for (int i = 0; i < files.size(); ++i) {
+            char section[160];
+            std::snprintf(section, sizeof section,
+                "[Device.LUT%02d]\nTransport=GigE\nMAC=00:1c:2d:30:00:%02x\nIP=10.3.0.%d\nXML=", i, i + 1,
+                i + 1);
+            ini << section << (models + QLatin1Char('/') + files[i]).toStdString() << "\n";
+        }
+    }
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/models.ini").c_str()), VESK_OK);
+
+    std::set<std::string> withLut;
+    for (int i = 0; i < files.size(); ++i) {
+        const std::string model = files[i].toStdString();
+        char serial[16];
+        std::snprintf(serial, sizeof serial, "LUT%02d", i);
+        void* h = open(serial);
+        ASSERT_NE(h, nullptr) << model;
+        bool on = false;
+        VESKCC_ENUMVALUE selector {};
+        VESKCC_INTVALUE_EX index {}, value {};
+        const int present = int(VESK_CC_GetBoolValue(h, "LUTEnable", &on) == VESK_OK)
+            + int(VESK_CC_GetEnumValue(h, "LUTSelector", &selector) == VESK_OK)
+            + int(VESK_CC_GetIntValueEx(h, "LUTIndex", &index) == VESK_OK)
+            + int(VESK_CC_GetIntValueEx(h, "LUTValue", &value) == VESK_OK);
+        EXPECT_TRUE(present == 0 || present == 4) << model << " has " << present << " of the 4 LUT nodes";
+        if (present != 4)
+            continue;
+        withLut.insert(model);
+        // The last entry takes the largest value and gives it back.
+        EXPECT_GE(index.nMax, 1) << model;
+        EXPECT_GE(value.nMax, 1) << model;
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", index.nMax), VESK_OK) << model;
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTValue", value.nMax), VESK_OK) << model;
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", 0), VESK_OK) << model;
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "LUTIndex", index.nMax), VESK_OK) << model;
+        VESKCC_INTVALUE_EX last {};
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, "LUTValue", &last), VESK_OK) << model;
+        EXPECT_EQ(last.nCurValue, value.nMax) << model;
+    }
+    EXPECT_EQ(withLut,
+        (std::set<std::string> {
+            "gige_colour.xml", "gige_mono.xml", "usb_colour.xml", "usb_colour_lut1024.xml" }));
 }
 
 // Category, a camera that answers only by address, a USB2 link and the
