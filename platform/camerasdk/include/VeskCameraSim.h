@@ -255,8 +255,10 @@ VESKSIM_API int VeskSim_FeatureLoadRefusal(const char* serial, uint32_t index, V
  * makes the camera take over its measurement regions as its nodes hold them
  * then (per "TempRegionSelector" entry: "TempRegionEnable",
  * "TempRegionPointNum" with the points of "TempRegionPointSelector", or for
- * a circle the centre and "TempRegionRadius"). From then on the measurement
- * chunk reports those regions with the statistics of the frame's
+ * a circle the centre and "TempRegionRadius"; the region's display switches
+ * of "RegionDisplaySelector" and its alarm rule of
+ * "TempRegionAlarmRuleSelector"). From then on the measurement, alarm and
+ * display chunks report those regions with the statistics of the frame's
  * temperature plane inside each (see README.md). The regions the last load
  * took over, `out` filled for at most `room` regions; returns how many were
  * taken over (0 before the first load), or -1 for an unknown device. */
@@ -268,7 +270,14 @@ typedef struct _VESKSIM_THERMAL_REGION_ {
     int32_t nX[22];
     int32_t nY[22];
     int32_t nRadius; /* circles; 0 otherwise */
-    uint32_t nReserved[7];
+    /* "RegionDisplayEnable", "...MaxTempEnable", "...MinTempEnable",
+     * "...AvgTempEnable" and "...AlarmEnable" as bits 0 to 4 */
+    uint32_t nDisplay;
+    uint32_t bAlarm; /* "TempRegionAlarmRuleEnable" */
+    uint32_t nAlarmSource; /* 0 maximum, 1 minimum, 2 average, 3 variation */
+    uint32_t nAlarmCondition; /* 0 above, 1 below */
+    int32_t nAlarmReference; /* tenths of a degree */
+    uint32_t nReserved[2];
 } VESKSIM_THERMAL_REGION;
 VESKSIM_API int VeskSim_ThermalRegions(const char* serial, VESKSIM_THERMAL_REGION* out, unsigned int room);
 

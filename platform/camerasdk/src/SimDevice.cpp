@@ -176,6 +176,7 @@ SimDevice::SimDevice(
     m_frameRate = cfg.real("FrameRate", 30);
     m_packetSize = unsigned(cfg.integer("PacketSize", 1500));
     m_thermal = cfg.integer("Thermal", 0) != 0;
+    m_thermalStartRegions = cfg.integer("StartRegions", 1) != 0;
     m_scene3d = cfg.integer("Scene3D", 0) != 0;
     m_notificationPerEvent = cfg.integer("EventNotificationPerEvent", 0) != 0;
     m_bigEndian = cfg.integer("BigEndian", 1) != 0;
@@ -682,6 +683,9 @@ void SimDevice::initNodes()
             writeTable(base - 4 * intValue(t.selector, 0), std::vector<uint32_t>(size_t(t.entries), bits));
         }
     }
+    // A thermal camera ships with regions of its own, which its nodes hold.
+    if (m_thermal && m_thermalStartRegions)
+        SimThermal::seedRegions(m_arv, m_width, m_height);
     // Extra start values of the configuration, as text: integers, floats
     // or enumeration entry names.
     for (const auto& kv : m_init) {
@@ -701,6 +705,11 @@ void SimDevice::initNodes()
     m_frameSpecSelector = unsigned(intValue("FrameSpecInfo_Reg", 0x1FF));
     refreshTrigger();
     m_userSets[0] = writableValues();
+    if (m_thermal) {
+        std::vector<VESKSIM_THERMAL_REGION> start = SimThermal::readRegions(m_arv);
+        std::lock_guard<std::mutex> lock(m_thermalMutex);
+        m_thermalRegions = std::move(start);
+    }
 }
 
 SimDevice::FeatureValues SimDevice::writableValues()

@@ -177,7 +177,9 @@ public:
 
     // Thermal cameras: "TempControlLoad" takes over the measurement regions
     // as the nodes hold them now (under nodeMutex()); the frames' chunks
-    // report them from then on. False until the first load.
+    // report them from then on. False until the first load, when out gets
+    // the regions the camera's nodes held when its node map was made: its
+    // frames outline those, with readings of a fixed pattern.
     void loadThermalRegions();
     bool thermalRegions(std::vector<VESKSIM_THERMAL_REGION>* out);
 
@@ -227,6 +229,7 @@ private:
     std::string m_displayName;
     unsigned m_transport = 0;
     bool m_thermal = false;
+    bool m_thermalStartRegions = true; // StartRegions=0: shipped without regions
     bool m_scene3d = false;
     bool m_notificationPerEvent = false;
     // GigE: the byte order "GevDeviceModeIsBigEndian" reports (BigEndian=0: little).
@@ -304,7 +307,7 @@ private:
 
     std::mutex m_thermalMutex;
     bool m_thermalLoaded = false; // under m_thermalMutex, as the regions
-    std::vector<VESKSIM_THERMAL_REGION> m_thermalRegions;
+    std::vector<VESKSIM_THERMAL_REGION> m_thermalRegions; // the start ones until loaded
 
     unsigned m_baudrates = 0, m_baudrate = 0;
     std::atomic<uint32_t> m_deviceKey { 0 }, m_groupKey { 0 }, m_groupMask { 0 };

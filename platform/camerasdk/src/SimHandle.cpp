@@ -65,7 +65,8 @@ struct ThermalOsd {
 
 void thermalChunks(std::vector<uint8_t>& data,
     std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>>& parts, uint64_t frame, const uint8_t* image,
-    uint32_t w, uint32_t h, const ThermalOsd& osd, const std::vector<VESKSIM_THERMAL_REGION>* loaded)
+    uint32_t w, uint32_t h, const ThermalOsd& osd, const std::vector<VESKSIM_THERMAL_REGION>& regions,
+    bool loaded)
 {
     auto add = [&](uint32_t id, size_t length) {
         size_t at = data.size();
@@ -73,44 +74,58 @@ void thermalChunks(std::vector<uint8_t>& data,
         parts.push_back({ id, { at, length } });
         return at;
     };
+    // The regions by slot: the camera's start ones until it has loaded any.
+    const VESKSIM_THERMAL_REGION* bySlot[SimThermal::kRegions] = {};
+    for (const VESKSIM_THERMAL_REGION& region : regions) {
+        if (region.nRegion < uint32_t(SimThermal::kRegions))
+            bySlot[region.nRegion] = &region;
+    }
+    auto inUse = [&](int r) {
+        const VESKSIM_THERMAL_REGION* region = bySlot[r];
+        return region && region->bEnable && region->nPoints > 0;
+    };
     int32_t drift = int32_t(frame % 50);
     const size_t outcomeAt = add(VESK_CHUNK_THERMAL_OUTCOME, 6616);
     size_t o = outcomeAt;
+    // Before a load: the start regions' outlines, with readings of a fixed
+    // pattern (region r around 20 + 2 r degrees, drifting with the frame).
     for (int r = 0; r < 22; ++r) {
         uint8_t* rec = data.data() + o + 16 + r * 300;
-        rec[0] = r < 4 ? 1 : 0;
         rec[1] = uint8_t(r);
-        writeU32(rec + 36, uint32_t(r % 4));
+        if (!inUse(r))
+            continue;
+        const VESKSIM_THERMAL_REGION& region = *bySlot[r];
+        rec[0] = 1;
+        writeU32(rec + 36, region.nType);
         int32_t base = 200 + r * 20 + drift;
         writeI32(rec + 76, base - 15);
         writeI32(rec + 80, base + 25);
         writeI32(rec + 84, base);
-        writeI32(rec + 92, 10 + r * 20);
-        writeI32(rec + 96, 10 + r * 10);
-        writeI32(rec + 100, 60 + r * 20);
-        writeI32(rec + 104, 60 + r * 10);
-        uint8_t* poly = rec + 108;
-        writeU32(poly, 4);
-        int32_t pts[8] = { 10, 10, 60, 10, 60, 60, 10, 60 };
-        for (int k = 0; k < 8; ++k)
-            writeI32(poly + 16 + k * 4, pts[k] + r * 20);
+        writeI32(rec + 92, region.nX[0]);
+        writeI32(rec + 96, region.nY[0]);
+        writeI32(rec + 100, region.nX[region.nPoints - 1]);
+        writeI32(rec + 104, region.nY[region.nPoints - 1]);
+        SimThermal::writeOutline(rec, region);
     }
-    o = add(VESK_CHUNK_THERMAL_ALARM, 5584);
+    const size_t alarmAt = add(VESK_CHUNK_THERMAL_ALARM, 5584);
+    o = alarmAt;
     for (int a = 0; a < 22; ++a) {
         uint8_t* rec = data.data() + o + a * 248;
         rec[0] = uint8_t(a);
-        rec[1] = a < 2 ? 1 : 0;
-        rec[2] = uint8_t(a % 4);
-        writeU32(rec + 4, 2);
-        writeU32(rec + 8, uint32_t(a % 4));
+        if (!inUse(a) || !bySlot[a]->bAlarm)
+            continue;
+        const VESKSIM_THERMAL_REGION& region = *bySlot[a];
+        rec[1] = 1;
+        rec[2] = uint8_t(region.nAlarmCondition);
+        writeU32(rec + 4, region.nType);
+        writeU32(rec + 8, region.nAlarmSource);
         writeU32(rec + 12, (frame / 25) % 2 ? 1u : 2u);
         writeI32(rec + 16, 200 + a * 20 + drift + 25);
-        writeI32(rec + 20, 600);
-        writeU32(rec + 24, 0);
-        writeI32(rec + 216, 10);
-        writeI32(rec + 220, 10);
-        writeI32(rec + 224, 60);
-        writeI32(rec + 228, 60);
+        writeI32(rec + 20, region.nAlarmReference);
+        writeI32(rec + 216, region.nX[0]);
+        writeI32(rec + 220, region.nY[0]);
+        writeI32(rec + 224, region.nX[0]);
+        writeI32(rec + 228, region.nY[0]);
     }
     size_t pixels = size_t(w) * h;
     o = add(VESK_CHUNK_THERMAL_GRAY, pixels);
@@ -121,17 +136,22 @@ void thermalChunks(std::vector<uint8_t>& data,
     for (size_t i = 0; i < pixels; ++i)
         t[i] = 15.0f + (image ? image[i] : 0) * 0.2f;
     if (loaded) {
+        // Taken over: every record follows the region as loaded, measured on
+        // this frame's temperature plane.
         uint8_t* outcome = data.data() + outcomeAt;
         std::memset(outcome + 16, 0, size_t(SimThermal::kRegions) * SimThermal::kRecordSize);
+        std::memset(data.data() + alarmAt, 0, size_t(SimThermal::kRegions) * SimThermal::kAlarmRecordSize);
         for (int r = 0; r < SimThermal::kRegions; ++r) {
-            uint8_t* rec = outcome + 16 + r * SimThermal::kRecordSize;
-            rec[1] = uint8_t(r);
+            outcome[16 + r * SimThermal::kRecordSize + 1] = uint8_t(r);
+            data[alarmAt + size_t(r) * SimThermal::kAlarmRecordSize] = uint8_t(r);
         }
-        for (const VESKSIM_THERMAL_REGION& region : *loaded) {
+        for (const VESKSIM_THERMAL_REGION& region : regions) {
             if (region.nRegion >= uint32_t(SimThermal::kRegions))
                 continue;
-            SimThermal::fillRecord(outcome + 16 + region.nRegion * SimThermal::kRecordSize, region,
-                reinterpret_cast<const float*>(data.data() + planeAt), w, h);
+            uint8_t* rec = outcome + 16 + region.nRegion * SimThermal::kRecordSize;
+            SimThermal::fillRecord(rec, region, reinterpret_cast<const float*>(data.data() + planeAt), w, h);
+            SimThermal::fillAlarm(
+                data.data() + alarmAt + region.nRegion * SimThermal::kAlarmRecordSize, region, rec);
         }
     }
     o = add(VESK_CHUNK_THERMAL_FULL, 12);
@@ -141,11 +161,13 @@ void thermalChunks(std::vector<uint8_t>& data,
     o = add(VESK_CHUNK_THERMAL_OSD, 536);
     writeU32(data.data() + o, osd.enabled);
     writeI32(data.data() + o + 4, osd.mode);
+    // Each region's display switches, as the camera holds them for it.
     for (int e = 0; e < 22; ++e) {
         uint8_t* ent = data.data() + o + 8 + e * 24;
         writeU32(ent, uint32_t(e));
+        const uint32_t display = bySlot[e] ? bySlot[e]->nDisplay : 0;
         for (int k = 1; k <= 5; ++k)
-            writeU32(ent + 4 * k, e < 4 ? 1 : 0);
+            writeU32(ent + 4 * k, (display >> (k - 1)) & 1u);
     }
 }
 } // namespace
@@ -430,8 +452,8 @@ void SimHandle::buildChunks(Slot& slot, const VESK_CC_FRAME_OUT& out, const uint
         std::vector<VESKSIM_THERMAL_REGION> regions;
         const bool loaded = m_device->thermalRegions(&regions);
         thermalChunks(slot.chunkData, parts, out.nFrameNum,
-            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height, osd,
-            loaded ? &regions : nullptr);
+            SimPattern::isRaw(m_format) && !m_streamFormat ? image : nullptr, m_width, m_height, osd, regions,
+            loaded);
     }
     for (const auto& p : parts) {
         VESK_CC_CHUNK_CONTENT c {};

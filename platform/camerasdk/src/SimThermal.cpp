@@ -61,6 +61,40 @@ bool writeInt(ArvDevice* device, const char* name, int64_t value)
     return true;
 }
 
+bool writeBool(ArvDevice* device, const char* name, bool value)
+{
+    ArvGcNode* node = feature(device, name);
+    if (!node || !ARV_IS_GC_BOOLEAN(node))
+        return false;
+    GError* error = nullptr;
+    arv_gc_boolean_set_value(ARV_GC_BOOLEAN(node), value, &error);
+    if (error) {
+        g_clear_error(&error);
+        return false;
+    }
+    return true;
+}
+
+bool readFloat(ArvDevice* device, const char* name, double* out)
+{
+    ArvGcNode* node = feature(device, name);
+    if (!node || !ARV_IS_GC_FLOAT(node))
+        return false;
+    GError* error = nullptr;
+    const double v = arv_gc_float_get_value(ARV_GC_FLOAT(node), &error);
+    if (error) {
+        g_clear_error(&error);
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+// The display switches of a region, bit by bit as VESKSIM_THERMAL_REGION
+// keeps them.
+const char* const kDisplaySwitches[] = { "RegionDisplayEnable", "RegionDisplayMaxTempEnable",
+    "RegionDisplayMinTempEnable", "RegionDisplayAvgTempEnable", "RegionDisplayAlarmEnable" };
+
 // Entry values of an enumeration with their symbolic names, ascending.
 std::vector<std::pair<int64_t, std::string>> entries(ArvDevice* device, const char* name)
 {
@@ -228,13 +262,55 @@ void circle(const Plane& p, Stats& s, int64_t cx, int64_t cy, int64_t radius)
 
 } // namespace
 
+void seedRegions(ArvDevice* device, int64_t width, int64_t height)
+{
+    int64_t keepRegion = 0, keepPoint = 0, keepDisplay = 0, keepAlarm = 0;
+    const bool haveRegion = readInt(device, "TempRegionSelector", &keepRegion);
+    if (!haveRegion)
+        return;
+    const bool havePoint = readInt(device, "TempRegionPointSelector", &keepPoint);
+    const bool haveDisplay = readInt(device, "RegionDisplaySelector", &keepDisplay);
+    const bool haveAlarm = readInt(device, "TempRegionAlarmRuleSelector", &keepAlarm);
+    // On the positions' own steps (4 across, 2 down).
+    const int64_t x[2] = { width / 4 / 4 * 4, width * 3 / 4 / 4 * 4 };
+    const int64_t y[2] = { height / 4 / 2 * 2, height * 3 / 4 / 2 * 2 };
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!writeInt(device, "TempRegionSelector", slot))
+            continue;
+        writeBool(device, "TempRegionEnable", true);
+        writeInt(device, "TempRegionPointNum", 1);
+        if (writeInt(device, "TempRegionPointSelector", 0)) {
+            writeInt(device, "TempRegionPointPositionX", x[slot % 2]);
+            writeInt(device, "TempRegionPointPositionY", y[slot / 2]);
+        }
+        if (writeInt(device, "RegionDisplaySelector", slot)) {
+            for (const char* name : kDisplaySwitches)
+                writeBool(device, name, true);
+        }
+        if (slot < 2 && writeInt(device, "TempRegionAlarmRuleSelector", slot)) {
+            writeBool(device, "TempRegionAlarmRuleEnable", true);
+            writeInt(device, "TempRegionAlarmRuleSource", slot);
+            writeInt(device, "TempRegionAlarmRuleCondition", 0);
+        }
+    }
+    if (haveAlarm)
+        writeInt(device, "TempRegionAlarmRuleSelector", keepAlarm);
+    if (haveDisplay)
+        writeInt(device, "RegionDisplaySelector", keepDisplay);
+    if (havePoint)
+        writeInt(device, "TempRegionPointSelector", keepPoint);
+    writeInt(device, "TempRegionSelector", keepRegion);
+}
+
 std::vector<VESKSIM_THERMAL_REGION> readRegions(ArvDevice* device)
 {
     std::vector<VESKSIM_THERMAL_REGION> out;
     const auto slots = entries(device, "TempRegionSelector");
-    int64_t keepRegion = 0, keepPoint = 0;
+    int64_t keepRegion = 0, keepPoint = 0, keepDisplay = 0, keepAlarm = 0;
     const bool haveRegion = readInt(device, "TempRegionSelector", &keepRegion);
     const bool havePoint = readInt(device, "TempRegionPointSelector", &keepPoint);
+    const bool haveDisplay = readInt(device, "RegionDisplaySelector", &keepDisplay);
+    const bool haveAlarm = readInt(device, "TempRegionAlarmRuleSelector", &keepAlarm);
     for (const auto& slot : slots) {
         if (!writeInt(device, "TempRegionSelector", slot.first))
             continue;
@@ -268,13 +344,56 @@ std::vector<VESKSIM_THERMAL_REGION> readRegions(ArvDevice* device)
                 ++r.nPoints;
             }
         }
+        if (writeInt(device, "RegionDisplaySelector", slot.first)) {
+            for (uint32_t bit = 0; bit < 5; ++bit) {
+                int64_t on = 0;
+                if (readInt(device, kDisplaySwitches[bit], &on) && on)
+                    r.nDisplay |= 1u << bit;
+            }
+        }
+        if (writeInt(device, "TempRegionAlarmRuleSelector", slot.first)) {
+            int64_t on = 0, source = 0, condition = 0;
+            double reference = 0;
+            r.bAlarm = readInt(device, "TempRegionAlarmRuleEnable", &on) && on;
+            r.nAlarmSource = readInt(device, "TempRegionAlarmRuleSource", &source) ? uint32_t(source) : 0;
+            r.nAlarmCondition
+                = readInt(device, "TempRegionAlarmRuleCondition", &condition) ? uint32_t(condition) : 0;
+            if (readFloat(device, "TempRegionAlarmReferenceValue", &reference))
+                r.nAlarmReference = int32_t(std::lround(reference * 10.0));
+        }
         out.push_back(r);
     }
+    if (haveAlarm)
+        writeInt(device, "TempRegionAlarmRuleSelector", keepAlarm);
+    if (haveDisplay)
+        writeInt(device, "RegionDisplaySelector", keepDisplay);
     if (havePoint)
         writeInt(device, "TempRegionPointSelector", keepPoint);
     if (haveRegion)
         writeInt(device, "TempRegionSelector", keepRegion);
     return out;
+}
+
+void writeOutline(uint8_t* record, const VESKSIM_THERMAL_REGION& r)
+{
+    uint8_t* outline = record + 108;
+    if (r.nType == 3) {
+        // The circle's outline as the overlay draws it: a closed polygon.
+        constexpr int kSides = 16;
+        writeU32(outline, kSides);
+        for (int k = 0; k < kSides; ++k) {
+            const double a = 2.0 * M_PI * k / kSides;
+            writeI32(outline + 16 + 8 * k, int32_t(std::lround(r.nX[0] + r.nRadius * std::cos(a))));
+            writeI32(outline + 20 + 8 * k, int32_t(std::lround(r.nY[0] + r.nRadius * std::sin(a))));
+        }
+        return;
+    }
+    const uint32_t n = std::min<uint32_t>(r.nPoints, kOutlineRoom);
+    writeU32(outline, n);
+    for (uint32_t k = 0; k < n; ++k) {
+        writeI32(outline + 16 + 8 * k, r.nX[k]);
+        writeI32(outline + 20 + 8 * k, r.nY[k]);
+    }
 }
 
 void fillRecord(
@@ -323,23 +442,30 @@ void fillRecord(
     writeI32(rec + 100, s.coldX);
     writeI32(rec + 104, s.coldY);
 
-    uint8_t* outline = rec + 108;
-    if (r.nType == 3) {
-        // The circle's outline as the overlay draws it: a closed polygon.
-        constexpr int kSides = 16;
-        writeU32(outline, kSides);
-        for (int k = 0; k < kSides; ++k) {
-            const double a = 2.0 * M_PI * k / kSides;
-            writeI32(outline + 16 + 8 * k, int32_t(std::lround(r.nX[0] + r.nRadius * std::cos(a))));
-            writeI32(outline + 20 + 8 * k, int32_t(std::lround(r.nY[0] + r.nRadius * std::sin(a))));
-        }
-    } else {
-        writeU32(outline, n);
-        for (uint32_t k = 0; k < n; ++k) {
-            writeI32(outline + 16 + 8 * k, r.nX[k]);
-            writeI32(outline + 20 + 8 * k, r.nY[k]);
-        }
-    }
+    writeOutline(rec, r);
+}
+
+void fillAlarm(uint8_t* alarm, const VESKSIM_THERMAL_REGION& r, const uint8_t* record)
+{
+    std::memset(alarm, 0, kAlarmRecordSize);
+    alarm[0] = uint8_t(r.nRegion);
+    if (!record[0] || !r.bAlarm)
+        return;
+    // Where the record keeps the maximum, the minimum, the average and the variation.
+    const int at[4] = { 80, 76, 84, 88 };
+    int32_t measured = 0;
+    std::memcpy(&measured, record + at[std::min<uint32_t>(r.nAlarmSource, 3)], 4);
+    const bool raised = r.nAlarmCondition == 0 ? measured > r.nAlarmReference : measured < r.nAlarmReference;
+    alarm[1] = 1;
+    alarm[2] = uint8_t(r.nAlarmCondition);
+    writeU32(alarm + 4, r.nType);
+    writeU32(alarm + 8, r.nAlarmSource);
+    writeU32(alarm + 12, raised ? 1u : 2u);
+    writeI32(alarm + 16, measured);
+    writeI32(alarm + 20, r.nAlarmReference);
+    // The outline and the hottest and coldest points, as the region's record has them.
+    std::memcpy(alarm + 24, record + 108, 192);
+    std::memcpy(alarm + 216, record + 92, 16);
 }
 
 } // namespace SimThermal

@@ -202,6 +202,10 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
 
     TempDataRoot root;
     placeVirtualProducer(root);
+    // The walk begins from an empty region list.
+    const QString config = configWithoutStartRegions(root);
+    ASSERT_FALSE(config.isEmpty());
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     std::optional<LogKeeper> log;
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
@@ -400,6 +404,7 @@ TEST(ClientEveryEntry, ThermalToolsOverTheThermalCamera)
     EXPECT_EQ(VeskStartup::run(argc, argv), 0);
     log.reset();
     VeskStartup::setStartedHook({});
+    qunsetenv("VESK_SIM_CONFIG");
     VeskInterface::setLanguage(QString());
 
     std::printf("drawn at %s, curve %d samples before Apply, %d after; page curve %d then %d samples over "

@@ -11,6 +11,9 @@
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "ClientThermal.h"
+#include "QCameraTask.h"
+#include "QPreviewWidget.h"
+#include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
 #include "ROIEditItemWidget.h"
 #include "TemperatureFeature.h"
@@ -30,6 +33,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -39,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ClientProgram;
@@ -122,9 +128,10 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
                     seen.rows << QLatin1String(name);
             }
 
-            // A point region added and drawn on the image, as a user does.
+            // A point region added (the first free point row) and drawn on
+            // the image, as a user does.
             QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
-            if (ROIEditItemWidget* row = rowWidget(tool, 0)) {
+            if (ROIEditItemWidget* row = rowWidget(tool, tool->regionList()->currentRow())) {
                 QTest::mouseClick(row->GetEditBtn(), Qt::LeftButton);
                 clickAt(tool->viewpane(), tool->viewpane()->rect().center());
                 seen.drawn = QTest::qWaitFor(
@@ -222,6 +229,235 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
     EXPECT_TRUE(seen.reopened);
     EXPECT_TRUE(seen.closedByUnplug);
     EXPECT_FALSE(seen.askedOnUnplug);
+    EXPECT_TRUE(exitAsked);
+}
+
+namespace {
+
+QImage screenAt(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The points of a picture in a colour: the live view's region outlines are
+// green, the tool's shapes blue (their default colour 53, 133, 253).
+int greenPoints(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += qGreen(c) > 180 && qRed(c) < 100 && qBlue(c) < 100 ? 1 : 0;
+        }
+    return n;
+}
+
+int bluePoints(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += qBlue(c) > 200 && qRed(c) < 110 && qGreen(c) > 100 && qGreen(c) < 170 ? 1 : 0;
+        }
+    return n;
+}
+
+// The most green points the live view shows over a few frames (the labels
+// beside the outlines follow the readings), in all of it and in a square of
+// 30 pixels about its middle.
+struct LiveGreen {
+    int all = 0, middle = 0;
+};
+LiveGreen liveGreen(QWidget* preview)
+{
+    LiveGreen most;
+    for (int i = 0; i < 6; ++i) {
+        QTest::qWait(120);
+        const QImage image = screenAt(preview);
+        most.all = std::max(most.all, greenPoints(image));
+        const QRect middle(image.width() / 2 - 15, image.height() / 2 - 15, 30, 30);
+        most.middle = std::max(most.middle, greenPoints(image.copy(middle)));
+    }
+    return most;
+}
+
+// The regions as the camera holds them: per slot whether it is in use and
+// its points (a circle's centre and radius), read through its selectors,
+// which are put back.
+QStringList regionsOfCamera(QCameraTask* task)
+{
+    QStringList out;
+    _VESKCC_ENUMVALUE_T keep {};
+    if (!task || !task->GetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), &keep))
+        return out;
+    auto integer = [&](const char* name) {
+        _VESKCC_INTVALUE_EX_T v {};
+        return task->GetIntegerNodePropertyValue(QLatin1String(name), &v) ? v.nCurValue : -1;
+    };
+    for (int slot = 0; slot < 22; ++slot) {
+        if (!task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), unsigned(slot)))
+            continue;
+        bool on = false;
+        task->GetBooleanNodePropertyValue(QStringLiteral("TempRegionEnable"), &on);
+        if (!on)
+            continue;
+        QString line = QStringLiteral("%1:").arg(slot);
+        if (slot == 21) {
+            line += QStringLiteral(" (%1,%2) r%3")
+                        .arg(integer("TempRegionCenterPointPositionX"))
+                        .arg(integer("TempRegionCenterPointPositionY"))
+                        .arg(integer("TempRegionRadius"));
+        } else {
+            const long long count = integer("TempRegionPointNum");
+            for (long long i = 0; i < count; ++i) {
+                task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionPointSelector"), unsigned(i));
+                line += QStringLiteral(" (%1,%2)")
+                            .arg(integer("TempRegionPointPositionX"))
+                            .arg(integer("TempRegionPointPositionY"));
+            }
+        }
+        out << line;
+    }
+    task->SetEnumerationNodePropertyValue(QStringLiteral("TempRegionSelector"), unsigned(keep.nCurValue));
+    return out;
+}
+
+} // namespace
+
+// The regions the camera holds, outlined in its live view, as the tool shows
+// them and as "OK" leaves them with one point region added in the middle of
+// the image: the X server's pixels of the live view and of the tool's still
+// image, and the camera's region settings.
+TEST(ClientScreening, ShowsTheCamerasRegionsAndOKKeepsThem)
+{
+    struct {
+        bool grabbing = false, opened = false, added = false, closed = false;
+        QStringList before, after;
+        LiveGreen greenBefore, greenAfter;
+        int addedRow = -1;
+        QVector<int> rows;
+        int shapes = -1, blue = -1;
+        QStringList pictures, cut;
+        int taken = -1, takenInUse = -1;
+    } seen;
+    bool exitAsked = false;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kThermal, &id);
+        seen.grabbing = tree && doubleClickRow(tree, kThermal)
+            && QTest::qWaitFor([&] { return connected(id); }, 10000)
+            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
+            && clickViewButton(id, "VeskGrabbing")
+            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        QRenderWidget* view = seen.grabbing ? thermalView(id) : nullptr;
+        if (!view) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        QWidget* preview = reinterpret_cast<QWidget*>(view->previewWidget());
+        seen.before = regionsOfCamera(cameraTask(id));
+        seen.greenBefore = liveGreen(preview);
+        const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        screenAt(preview).save(folder + QStringLiteral("/screening_live_before.png"));
+
+        whenTheToolShows([&](TestTemperatureWidget* tool) {
+            seen.opened = true;
+            Viewpane* pane = tool->viewpane();
+            QTest::qWaitFor([&] { return !pane->GetQImage().isNull(); }, 10000);
+            QTest::qWait(300);
+            seen.rows = shownRegionRows(tool);
+            seen.shapes = toolShapes(tool);
+            seen.blue = bluePoints(screenAt(pane));
+
+            const struct {
+                int action;
+                const char* name;
+            } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(500);
+                const QString file
+                    = folder + QStringLiteral("/screening_regions_%1.png").arg(QLatin1String(skin.name));
+                if (screenAt(tool).save(file))
+                    seen.pictures << file;
+                for (const QString& text : TextFit::overflows(tool)) {
+                    if (!text.contains(QLatin1String("ExampleLabel")))
+                        seen.cut << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), text);
+                }
+            }
+
+            // One more region: a point in the middle of the image.
+            QTest::mouseClick(tool->pointButton(), Qt::LeftButton);
+            seen.addedRow = tool->regionList()->currentRow();
+            if (ROIEditItemWidget* row = rowWidget(tool, seen.addedRow)) {
+                QTest::mouseClick(row->GetEditBtn(), Qt::LeftButton);
+                clickAt(pane, pane->rect().center());
+                seen.added = QTest::qWaitFor(
+                    [&] { return tool->currentRegion() && tool->currentRegion()->listPoint.size() == 1; },
+                    3000);
+            }
+
+            ModalWatcher watcher(tool, QStringLiteral("OK"));
+            QTest::mouseClick(tool->okButton(), Qt::LeftButton);
+            seen.closed = QTest::qWaitFor([&] { return !tool->isVisible(); }, 15000);
+        });
+        clickViewButton(id, "TemperatureSet");
+        if (TestTemperatureWidget::instance() && TestTemperatureWidget::instance()->isVisible())
+            TestTemperatureWidget::HideWindows(id);
+
+        VESKSIM_THERMAL_REGION regions[22] = {};
+        seen.taken = VeskSim_ThermalRegions(kThermal.toUtf8().constData(), regions, 22);
+        seen.takenInUse = 0;
+        for (int i = 0; i < seen.taken && i < 22; ++i)
+            seen.takenInUse += regions[i].bEnable ? 1 : 0;
+        QTest::qWaitFor([&] { return framesOf(id) > 10; }, 2000);
+        seen.after = regionsOfCamera(cameraTask(id));
+        seen.greenAfter = liveGreen(preview);
+        screenAt(preview).save(folder + QStringLiteral("/screening_live_after.png"));
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.grabbing);
+    ASSERT_FALSE(seen.before.isEmpty()) << "the camera holds no region";
+    EXPECT_GT(seen.greenBefore.all, 20) << "the live view outlines no region";
+    EXPECT_EQ(seen.greenBefore.middle, 0);
+    ASSERT_TRUE(seen.opened);
+    // Each region the camera holds is a row of the list and a shape on the
+    // still image.
+    QVector<int> held;
+    for (const QString& line : seen.before)
+        held << line.section(QLatin1Char(':'), 0, 0).toInt();
+    EXPECT_EQ(seen.rows, held);
+    EXPECT_EQ(seen.shapes, held.size());
+    EXPECT_GT(seen.blue, 10 * held.size()) << "no shape on the still image";
+    EXPECT_EQ(seen.pictures.size(), 3);
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join("\n").toStdString();
+    ASSERT_TRUE(seen.added);
+    ASSERT_TRUE(seen.closed);
+    // "OK" changed nothing the user left alone: the camera holds, measures
+    // and outlines the same regions, and the added one in the middle.
+    ASSERT_EQ(seen.after.size(), seen.before.size() + 1) << seen.after.join(", ").toStdString();
+    EXPECT_EQ(seen.after.mid(0, seen.before.size()), seen.before);
+    EXPECT_TRUE(seen.after.last().startsWith(QStringLiteral("%1: (").arg(seen.addedRow)))
+        << seen.after.last().toStdString();
+    EXPECT_EQ(seen.takenInUse, held.size() + 1);
+    EXPECT_GT(seen.greenAfter.all, 20) << "the live view lost its outlines";
+    EXPECT_GT(seen.greenAfter.middle, 0) << "the added region is not outlined";
     EXPECT_TRUE(exitAsked);
 }
 

@@ -88,6 +88,10 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
 
     TempDataRoot root;
     placeVirtualProducer(root);
+    // The walk begins from an empty region list.
+    const QString config = configWithoutStartRegions(root);
+    ASSERT_FALSE(config.isEmpty());
+    qputenv("VESK_SIM_CONFIG", config.toLocal8Bit());
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
@@ -200,6 +204,7 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
     char* argv[] = { g_programName, nullptr };
     EXPECT_EQ(VeskStartup::run(argc, argv), 0);
     VeskStartup::setStartedHook({});
+    qunsetenv("VESK_SIM_CONFIG");
     VeskInterface::setLanguage(QString());
 
     std::printf("region 0 measured %d tenths, shown '%s', alarm '%s', curve %d then %d samples\n",

@@ -13,13 +13,36 @@
 
 #include <VeskCameraSim.h>
 
+#include "TempDataRoot.h"
+
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 namespace ClientThermal {
+
+QString configWithoutStartRegions(const TempDataRoot& root)
+{
+    const QString sim
+        = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/vesksim");
+    QFile shipped(sim + QStringLiteral("/default.ini"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(shipped.readAll());
+    text.replace(QStringLiteral("XML=models/"), QStringLiteral("XML=%1/models/").arg(sim));
+    text.replace(
+        QStringLiteral("Dictionary=dictionaries/"), QStringLiteral("Dictionary=%1/dictionaries/").arg(sim));
+    text.replace(QStringLiteral("\nThermal=1\n"), QStringLiteral("\nThermal=1\nStartRegions=0\n"));
+    const QString path = root.filePath(QStringLiteral("no_start_regions.ini"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) != text.toUtf8().size())
+        return QString();
+    return path;
+}
 
 QRenderWidget* thermalView(long id)
 {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class TempDataRoot;
 class QRenderWidget;
 class QTabWidget;
 class ROIEditItemWidget;
@@ -21,6 +22,12 @@ class WindowDisplayItemWidget;
 class QWidget;
 
 namespace ClientThermal {
+
+// The shipped set of virtual cameras, its files named absolutely, with the
+// thermal cameras shipped without measurement regions of their own
+// (StartRegions=0), written into the data root; empty when the set cannot
+// be read. For walks that begin from an empty region list.
+QString configWithoutStartRegions(const TempDataRoot& root);
 
 // The camera's view, as the program registered it.
 QRenderWidget* thermalView(long id);

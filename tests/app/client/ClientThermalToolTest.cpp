@@ -71,8 +71,9 @@ const QString kNoRules = QStringLiteral("VKTH0009");
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 
-// The shipped set with both thermal cameras at 1280 x 1024; the second one
-// runs the thermal description without "MultiRegionAlarmRuleSelector".
+// The shipped set with both thermal cameras at 1280 x 1024, shipped without
+// regions of their own; the second one runs the thermal description without
+// "MultiRegionAlarmRuleSelector".
 QString writeConfig(const TempDataRoot& root)
 {
     const QString sim
@@ -103,6 +104,8 @@ QString writeConfig(const TempDataRoot& root)
     const int end = text.indexOf(QStringLiteral("\n["), at + 1);
     QString body = text.mid(at, end < 0 ? -1 : end + 1 - at);
     QString big = body;
+    // The walks begin from an empty region list.
+    big.replace(QStringLiteral("Thermal=1\n"), QStringLiteral("Thermal=1\nStartRegions=0\n"));
     big.replace(QStringLiteral("Width=640"), QStringLiteral("Width=%1").arg(kWidth));
     big.replace(QStringLiteral("Height=512"), QStringLiteral("Height=%1").arg(kHeight));
     text.replace(body, big);

@@ -477,9 +477,10 @@ TEST_F(GrabTest, ChunksAndThermalData)
     EXPECT_EQ(region1[1], 1);
     EXPECT_LT(minT, avgT);
     EXPECT_LT(avgT, maxT);
+    // Region 1 is one of the camera's start regions, a point.
     uint32_t points;
     std::memcpy(&points, region1 + 108, 4);
-    EXPECT_EQ(points, 4u);
+    EXPECT_EQ(points, 1u);
     const uint8_t* alarm1 = chunks[VESK_CHUNK_THERMAL_ALARM].pChunkData + 248;
     EXPECT_EQ(alarm1[0], 1);
     EXPECT_EQ(alarm1[1], 1);

@@ -200,7 +200,9 @@ TEST_F(ThermalTest, LoadedRegionsAreMeasuredOnTheTemperaturePlane)
     const Case cases[] = {
         { 0, 1, 0, { { 100, 50 } }, 1 },
         { 1, 0, 0, {}, 0 },
-        { 2, 0, 0, {}, 0 },
+        // Left as the camera shipped it: its point region at a quarter point.
+        { 2, 1, 0, { { 160, 384 } }, 1 },
+        { 4, 0, 0, {}, 0 },
         { 10, 1, 2, rectangle, 4 },
         { 20, 1, 1, line, 2 },
         { 21, 1, 3, disc, 16 },
@@ -228,5 +230,101 @@ TEST_F(ThermalTest, LoadedRegionsAreMeasuredOnTheTemperaturePlane)
     const uint8_t* polygon = outcome + 16 + 10 * 300 + 108;
     EXPECT_EQ(i32(polygon + 16 + 8 * 2), 60);
     EXPECT_EQ(i32(polygon + 20 + 8 * 2), 40);
+
+    // The alarms and the display switches follow the loaded regions: region
+    // 0 keeps its shipped rule (the maximum above 60 degrees) and its
+    // switches; region 10's rule and switches were never set; region 1 is
+    // not in use.
+    ASSERT_TRUE(chunks.count(VESK_CHUNK_THERMAL_ALARM));
+    ASSERT_TRUE(chunks.count(VESK_CHUNK_THERMAL_OSD));
+    const uint8_t* alarms = chunks[VESK_CHUNK_THERMAL_ALARM].pChunkData;
+    const uint8_t* osd = chunks[VESK_CHUNK_THERMAL_OSD].pChunkData;
+    const uint8_t* alarm0 = alarms;
+    EXPECT_EQ(alarm0[0], 0);
+    EXPECT_EQ(alarm0[1], 1);
+    EXPECT_EQ(u32(alarm0 + 8), 0u); // the maximum
+    EXPECT_EQ(i32(alarm0 + 16), i32(outcome + 16 + 80));
+    EXPECT_EQ(i32(alarm0 + 20), 600);
+    EXPECT_EQ(u32(alarm0 + 12), i32(outcome + 16 + 80) > 600 ? 1u : 2u);
+    EXPECT_EQ(i32(alarm0 + 216), 100);
+    EXPECT_EQ(i32(alarm0 + 220), 50);
+    const struct {
+        int slot;
+        uint8_t alarm;
+        uint32_t shown;
+    } switches[] = { { 0, 1, 1 }, { 1, 0, 1 }, { 10, 0, 0 }, { 21, 0, 0 } };
+    for (const auto& c : switches) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(alarms[c.slot * 248 + 1], c.alarm);
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(u32(osd + 8 + c.slot * 24 + 4 * k), c.shown);
+    }
+    EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+}
+
+// A camera ships with regions its nodes hold, and its frames outline those
+// until it loads others: four point regions at the quarter points of the
+// sensor, shown with all their readings, regions 0 and 1 with alarm rules.
+TEST_F(ThermalTest, StartRegionsAreWhatTheNodesHoldAndTheFramesOutline)
+{
+    void* h = open("VKTH0005");
+    ASSERT_NE(h, nullptr);
+    const std::pair<int, int> at[4] = { { 160, 128 }, { 480, 128 }, { 160, 384 }, { 480, 384 } };
+    for (unsigned slot = 0; slot < 22; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "TempRegionSelector", slot), VESK_OK);
+        bool on = false;
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "TempRegionEnable", &on), VESK_OK);
+        EXPECT_EQ(on, slot < 4);
+        if (slot >= 4)
+            continue;
+        VESKCC_INTVALUE_EX v {};
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, "TempRegionPointNum", &v), VESK_OK);
+        EXPECT_EQ(v.nCurValue, 1);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "TempRegionPointSelector", 0), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, "TempRegionPointPositionX", &v), VESK_OK);
+        EXPECT_EQ(v.nCurValue, at[slot].first);
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, "TempRegionPointPositionY", &v), VESK_OK);
+        EXPECT_EQ(v.nCurValue, at[slot].second);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "RegionDisplaySelector", slot), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "RegionDisplayEnable", &on), VESK_OK);
+        EXPECT_TRUE(on);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "TempRegionAlarmRuleSelector", slot), VESK_OK);
+        ASSERT_EQ(VESK_CC_GetBoolValue(h, "TempRegionAlarmRuleEnable", &on), VESK_OK);
+        EXPECT_EQ(on, slot < 2);
+    }
+    // Nothing loaded yet.
+    EXPECT_EQ(VeskSim_ThermalRegions("VKTH0005", nullptr, 0), 0);
+
+    ASSERT_EQ(VESK_CC_SetFloatValue(h, "AcquisitionFrameRate", 50.0f), VESK_OK);
+    ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+    VESK_CC_FRAME_OUT f;
+    ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+    std::map<uint32_t, VESK_CC_CHUNK_CONTENT> chunks;
+    for (uint32_t i = 0; i < f.nChunkNum; ++i)
+        chunks[f.pChunkList[i].nChunkID] = f.pChunkList[i];
+    const uint8_t* outcome = chunks[VESK_CHUNK_THERMAL_OUTCOME].pChunkData;
+    const uint8_t* alarms = chunks[VESK_CHUNK_THERMAL_ALARM].pChunkData;
+    const uint8_t* osd = chunks[VESK_CHUNK_THERMAL_OSD].pChunkData;
+    ASSERT_NE(outcome, nullptr);
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_NE(osd, nullptr);
+    for (int slot = 0; slot < 22; ++slot) {
+        SCOPED_TRACE(slot);
+        const uint8_t* rec = outcome + 16 + slot * 300;
+        const bool held = slot < 4;
+        EXPECT_EQ(rec[0], held ? 1 : 0);
+        EXPECT_EQ(rec[1], slot);
+        EXPECT_EQ(alarms[slot * 248 + 1], slot < 2 ? 1 : 0);
+        EXPECT_EQ(u32(osd + 8 + slot * 24 + 4), held ? 1u : 0u);
+        if (!held)
+            continue;
+        EXPECT_EQ(i32(rec + 36), 0); // a point
+        EXPECT_EQ(u32(rec + 108), 1u);
+        EXPECT_EQ(i32(rec + 108 + 16), at[slot].first);
+        EXPECT_EQ(i32(rec + 108 + 20), at[slot].second);
+        EXPECT_EQ(i32(rec + 92), at[slot].first);
+        EXPECT_EQ(i32(rec + 96), at[slot].second);
+    }
     EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
 }
