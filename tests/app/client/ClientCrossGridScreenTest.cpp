@@ -3,11 +3,13 @@
 // process, the program's own start-up, VKGC0002 opened from the device list
 // and started from its view's toolbar, the cross line and then the grid
 // switched on from the toolbar. Read back from the screen, the view must
-// still show the camera's image away from the lines, and the lines' own
-// colours on them. A picture of the screen with both on is written for
-// looking at. The cross is then dragged by its centre with the server's own
-// pointer, in window and in image coordinates: the window's cut keeps the
-// centre taking the pointer.
+// still show the camera's image everywhere the lines paint nothing, right
+// beside them too, and the lines' own colours on them; the Help menu opened
+// over them, and again after they are hidden, must show its own picture.
+// A picture of the screen with both on is written for looking at. The cross
+// is then dragged by its centre with the server's own pointer, in window and
+// in image coordinates, and read again in the four-window division and back
+// in the one-window division.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "CrossHelperConfig.h"
@@ -17,6 +19,7 @@
 #include "QVeskMainWindow.h"
 #include "VeskCrossHelperWidget.h"
 #include "VeskGridWidget.h"
+#include "VeskMultiFrameSelectWidget.h"
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
@@ -24,12 +27,18 @@
 
 #include <basekit/VeskFunction.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,6 +61,16 @@ QImage screenAt(const QRect& globalRect)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// What the overlay's paint event draws, on a transparent image: nothing of
+// its window's background.
+QImage picture(QWidget* overlay)
+{
+    QImage image(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    overlay->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 // The overlay's colour bits as a server without compositor shows them: its
 // own picture laid over black.
 QImage colourBits(QWidget* overlay)
@@ -59,7 +78,7 @@ QImage colourBits(QWidget* overlay)
     QImage image(overlay->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.drawImage(0, 0, overlay->grab().toImage());
+    painter.drawImage(0, 0, picture(overlay));
     return image;
 }
 
@@ -76,8 +95,9 @@ bool dark(QRgb c)
 
 // What one reading of an overlay on the screen found: the share of the
 // points away from the lines that are not black (against the same share
-// before the overlay came up), and the share of the points on the lines that
-// show the overlay's colour bits.
+// before the overlay came up), the same for the points right beside the
+// lines where the overlay paints nothing, and the share of the points on the
+// lines that show the overlay's colour bits.
 struct Reading {
     QString what;
     bool shown = false;
@@ -85,12 +105,28 @@ struct Reading {
     int awayPoints = 0;
     double imageBefore = 0;
     double imageAfter = 0;
+    int besidePoints = 0;
+    double besideBefore = 0;
+    double besideAfter = 0;
     int linePoints = 0;
     double onLines = 0;
 };
 
+// The points within `reach` of the lines where the overlay's own picture
+// paints nothing: the pixels of the image closest to the lines.
+QList<QPoint> besideLines(QWidget* overlay, const std::function<bool(const QPoint&)>& near)
+{
+    const QImage drawn = picture(overlay);
+    QList<QPoint> points;
+    for (int y = 0; y < overlay->height(); ++y)
+        for (int x = 0; x < overlay->width(); ++x)
+            if (near(QPoint(x, y)) && qAlpha(drawn.pixel(x, y)) == 0)
+                points << QPoint(x, y);
+    return points;
+}
+
 Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, const QImage& before,
-    const std::function<bool(const QPoint&)>& away, const QList<QPoint>& onLines)
+    const std::function<bool(const QPoint&)>& away, const QList<QPoint>& onLines, const QList<QPoint>& beside)
 {
     Reading r;
     r.what = what;
@@ -116,15 +152,96 @@ Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, cons
             int same = 0;
             for (const QPoint& p : onLines)
                 same += near(shown.pixel(p), bits.pixel(p), 24) ? 1 : 0;
+            int besideBefore = 0, besideAfter = 0;
+            for (const QPoint& p : beside) {
+                besideBefore += dark(before.pixel(p)) ? 0 : 1;
+                besideAfter += dark(shown.pixel(p)) ? 0 : 1;
+            }
+            r.besidePoints = int(beside.size());
+            r.besideBefore = beside.isEmpty() ? 0 : double(besideBefore) / beside.size();
+            r.besideAfter = beside.isEmpty() ? 0 : double(besideAfter) / beside.size();
             r.awayPoints = awayCount;
             r.imageBefore = awayCount ? double(litBefore) / awayCount : 0;
             r.imageAfter = awayCount ? double(litAfter) / awayCount : 0;
             r.linePoints = int(onLines.size());
             r.onLines = onLines.isEmpty() ? 0 : double(same) / double(onLines.size());
-            return r.imageAfter >= 0.9 * r.imageBefore && (compositor || r.onLines >= 0.9);
+            return r.imageAfter >= 0.9 * r.imageBefore && r.besideAfter >= 0.9 * r.besideBefore
+                && (compositor || r.onLines >= 0.9);
         },
         5000);
     return r;
+}
+
+// The share of a shown window's pixels that the screen shows as the window
+// paints them, read once they agree or at the end of the wait.
+double shownAsPainted(QWidget* window)
+{
+    double share = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown = screenAt(window->geometry());
+            if (painted.size() != shown.size())
+                return false;
+            long same = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    same += near(painted.pixel(x, y), shown.pixel(x, y), 12) ? 1 : 0;
+            share = double(same) / double(painted.width() * painted.height());
+            return share >= 0.95;
+        },
+        3000);
+    return share;
+}
+
+// The main window's Help menu popped up below its title-bar button, read
+// back from the screen against its own picture, and closed.
+double helpMenuOnScreen(QVeskMainWindow* w)
+{
+    QMenu* menu = w->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+    QWidget* button = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->menu() == menu)
+            button = b;
+    if (!menu || !button)
+        return -1;
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    double share = 0;
+    if (QTest::qWaitFor([&] { return menu->isVisible(); }, 3000))
+        share = shownAsPainted(menu);
+    menu->hide();
+    (void)QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+    return share;
+}
+
+// Chooses a window division from the main window's "Window Division" pop-up
+// as a user does; false when the pop-up did not come up or the grid kept its
+// division.
+bool chooseDivision(QVeskMainWindow* w, const char* buttonName, int cells)
+{
+    QAbstractButton* division = w->toolButtonGroup()->button(66);
+    if (!division)
+        return false;
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* chooser = qobject_cast<VeskMultiFrameSelectWidget*>(top);
+            auto* b = chooser && chooser->isVisible()
+                ? chooser->findChild<QAbstractButton*>(QLatin1String(buttonName))
+                : nullptr;
+            if (b && b->isVisible() && !clicked) {
+                clicked = true;
+                poll.stop();
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+    });
+    poll.start(50);
+    QTest::mouseClick(division, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return clicked; }, 5000)
+        && QTest::qWaitFor(
+            [&] { return COMMONINTERFACE::renderFullScreenMode() == (cells == 1 ? 0 : 2); }, 5000);
 }
 
 struct Drag {
@@ -162,6 +279,7 @@ Drag dragCentre(XcbDesktop& x, VeskCrossHelperWidget* cross, const QString& what
 TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
 {
     bool opened = false, exitAsked = false, compositor = true;
+    double menuOverLines = 0, menuAfterLines = 0;
     QList<Reading> readings;
     QList<Drag> drags;
     const QPoint by(40, 24);
@@ -192,11 +310,10 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
 
         // ---- the cross line ----
         const QRect previewArea(preview->mapToGlobal(QPoint(0, 0)), preview->size());
-        QImage before = screenAt(previewArea);
-        if (clickViewButton(id, "VeskCrossHelper")
-            && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000)) {
-            // The cross lies over the preview in window coordinates.
-            before = before.copy(QRect(cross->geometry().topLeft() - previewArea.topLeft(), cross->size()));
+        // Reads the shown cross against the screen before it came up.
+        const auto readCross = [&](const QString& what, const QImage& screenBefore, const QRect& beforeArea) {
+            const QImage before
+                = screenBefore.copy(QRect(cross->geometry().topLeft() - beforeArea.topLeft(), cross->size()));
             const QPoint c = cross->crossPoint();
             const QRect tip = VeskCrossHelperWidget::tipRect(c, cross->width(), cross->height());
             const auto away = [&](const QPoint& p) {
@@ -209,7 +326,18 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
                     if (cross->rect().contains(p))
                         onLines << p;
             }
-            readings << readOverlay(QStringLiteral("cross line"), cross, compositor, before, away, onLines);
+            const QList<QPoint> beside = besideLines(cross, [&](const QPoint& p) {
+                const int dx = std::abs(p.x() - c.x()), dy = std::abs(p.y() - c.y());
+                return (dx <= 14 && dy <= 14) || (dx <= 3 && dy <= 40) || (dy <= 3 && dx <= 40)
+                    || ((dx <= 3 || dy <= 3) && (p.x() + p.y()) % 5 == 0);
+            });
+            return readOverlay(what, cross, compositor, before, away, onLines, beside);
+        };
+        QImage before = screenAt(previewArea);
+        if (clickViewButton(id, "VeskCrossHelper")
+            && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000)) {
+            // The cross lies over the preview in window coordinates.
+            readings << readCross(QStringLiteral("cross line"), before, previewArea);
         } else {
             readings << Reading { QStringLiteral("cross line") };
         }
@@ -232,12 +360,18 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
                 for (const QPoint& p : { QPoint(k * g, k * g + g / 2), QPoint(k * g + g / 2, k * g) })
                     if (offCross(p) && grid->rect().contains(p))
                         onLines << p;
-            readings << readOverlay(QStringLiteral("grid"), grid, compositor, before, away, onLines);
+            const QList<QPoint> beside = besideLines(grid, [&](const QPoint& p) {
+                const int dx = p.x() % g, dy = p.y() % g;
+                return (dx <= 3 || dx >= g - 3 || dy <= 3 || dy >= g - 3) && offCross(p) && p.x() > g / 2
+                    && p.y() > g / 2;
+            });
+            readings << readOverlay(QStringLiteral("grid"), grid, compositor, before, away, onLines, beside);
             screenAt(QGuiApplication::primaryScreen()->geometry())
                 .save(folder + QStringLiteral("/cross_and_grid_on_screen.png"));
         } else {
             readings << Reading { QStringLiteral("grid") };
         }
+        menuOverLines = helpMenuOnScreen(w);
         clickViewButton(id, "VeskGrid");
         (void)QTest::qWaitFor([&] { return !grid->isVisible(); }, 3000);
 
@@ -253,6 +387,33 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
                 drags << dragCentre(x, cross, QStringLiteral("image coordinates"), by);
         }
         clickViewButton(id, "VeskCrossHelper");
+        (void)QTest::qWaitFor([&] { return !cross->isVisible(); }, 3000);
+        menuAfterLines = helpMenuOnScreen(w);
+
+        // ---- the cross through a change of division and back ----
+        cross->config()->SetCrossIsImageCoor(false);
+        QImage oneWindow = screenAt(previewArea);
+        if (clickViewButton(id, "VeskCrossHelper")
+            && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000)
+            && chooseDivision(w, "FourFrameBtn", 4)
+            && QTest::qWaitFor(
+                [&] { return cross->isVisible() && cross->width() < previewArea.width(); }, 3000)) {
+            QTest::qWait(300);
+            const QRect cell(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+            // The image below the cross as the view shows it without one: the
+            // cross is hidden for that reading and shown again.
+            cross->hide();
+            QTest::qWait(300);
+            const QImage bare = screenAt(cell);
+            cross->show();
+            readings << readCross(QStringLiteral("cross line, four windows"), bare, cell);
+            if (chooseDivision(w, "SignalFrameBtn", 1)
+                && QTest::qWaitFor([&] { return cross->isVisible(); }, 3000)) {
+                QTest::qWait(300);
+                readings << readCross(QStringLiteral("cross line, one window again"), oneWindow, previewArea);
+            }
+        }
+        clickViewButton(id, "VeskCrossHelper");
         QTest::qWait(200);
         quitFromTitleBar(w, &exitAsked);
     });
@@ -263,7 +424,7 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
     VeskInterface::setLanguage(QString());
 
     ASSERT_TRUE(opened) << "VKGC0002 opened and grabbing";
-    ASSERT_EQ(readings.size(), 2);
+    ASSERT_EQ(readings.size(), 4) << "the cross, the grid, the cross in four windows and back in one";
     for (const Reading& r : readings) {
         SCOPED_TRACE(r.what.toStdString());
         ASSERT_TRUE(r.shown) << "its toolbar button shows the overlay";
@@ -271,12 +432,17 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
         EXPECT_GT(r.awayPoints, 100);
         EXPECT_GE(r.imageBefore, 0.5) << "the camera's image fills the view before";
         EXPECT_GE(r.imageAfter, 0.9 * r.imageBefore) << "the image still shows away from the lines";
+        EXPECT_GT(r.besidePoints, 20);
+        EXPECT_GE(r.besideBefore, 0.5) << "the camera's image fills the view beside the lines before";
+        EXPECT_GE(r.besideAfter, 0.9 * r.besideBefore) << "the image shows right beside the lines";
         EXPECT_GT(r.linePoints, 4);
         // A compositor blends the lines' translucent edges over the image;
         // without one the screen shows their colour bits as painted.
         if (!compositor)
             EXPECT_GE(r.onLines, 0.9) << "the lines show in their own colours";
     }
+    EXPECT_GE(menuOverLines, 0.95) << "the Help menu opened over the lines shows its own picture";
+    EXPECT_GE(menuAfterLines, 0.95) << "the Help menu opened after them shows its own picture";
     ASSERT_EQ(drags.size(), 2) << "the server's pointer reached both crosses";
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.what.toStdString());

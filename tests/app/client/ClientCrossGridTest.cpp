@@ -91,6 +91,16 @@ void wheelOver(QWidget* widget, const QPoint& at, int delta)
 }
 
 // The column is drawn on: some pixel of it is not clear.
+// What an overlay's paint event draws, on a transparent image: its window's
+// background is opaque where no compositor blends it.
+QImage drawn(QWidget* overlay)
+{
+    QImage image(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    overlay->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 bool lit(const QImage& image, int x, int y)
 {
     return qAlpha(image.pixel(x, y)) > 40 || qAlpha(image.pixel(x - 1, y)) > 40;
@@ -162,8 +172,7 @@ TEST(ClientCrossGrid, CrossLineAndGridAsAUserMeetsThem)
         image.fill(Qt::black);
         view->renderImage(&image, false);
         QPainter painter(&image);
-        painter.drawImage(
-            overlay->geometry().topLeft() - view->mapToGlobal(QPoint(0, 0)), overlay->grab().toImage());
+        painter.drawImage(overlay->geometry().topLeft() - view->mapToGlobal(QPoint(0, 0)), drawn(overlay));
         return image;
     };
     const auto inSkin = [&](QVeskMainWindow* w, const char* skin) {
@@ -223,9 +232,10 @@ TEST(ClientCrossGrid, CrossLineAndGridAsAUserMeetsThem)
         seen.wheelMoved = (onScreen() - before).manhattanLength();
         seen.onPixelWheel = QTest::qWaitFor(onPixel, 2000);
 
-        // A drag of the preview pans the picture; the cross keeps its pixel.
+        // A drag of the preview away from the cross's lines pans the
+        // picture; the cross keeps its pixel.
         const QRect beforePan = preview->curIamgeRect();
-        const QPoint from = preview->rect().center();
+        const QPoint from = preview->rect().center() + QPoint(60, 45);
         QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, from);
         // Moves go to the preview itself: Qt Test would move the X pointer,
         // whose moves reach the window under it.
@@ -293,13 +303,13 @@ TEST(ClientCrossGrid, CrossLineAndGridAsAUserMeetsThem)
         seen.gridShown
             = clickViewButton(id, "VeskGrid") && QTest::qWaitFor([&] { return grid->isVisible(); }, 3000);
         seen.gridOverPreview = grid->geometry() == QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size());
-        QImage lines = grid->grab().toImage();
+        QImage lines = drawn(grid);
         seen.lines30
             = grid->spacing() == 30 && lit(lines, 30, 15) && lit(lines, 90, 15) && !lit(lines, 45, 15);
         seen.gridEditorOpened = inPopup<VeskGridWidgetEditor>([&] { clickViewButton(id, "VeskGridEditor"); },
             [&](VeskGridWidgetEditor* editor) { editor->spacingCombo()->setCurrentIndex(1); });
         seen.gapChosen = QLocalCfg::Instance()->RenderGridGap();
-        lines = grid->grab().toImage();
+        lines = drawn(grid);
         seen.lines60
             = grid->spacing() == 60 && lit(lines, 60, 15) && lit(lines, 120, 15) && !lit(lines, 30, 15);
         for (const auto& skin : kSkins) {

@@ -422,8 +422,10 @@ bool QRenderWidget::eventFilter(QObject* watched, QEvent* e)
     const bool crossShown = m_pCrossHelperWidget && m_pCrossHelperWidget->isVisible();
     const bool crossOnImage = crossShown && m_pCrossHelperWidget->GetCrossIsImageCoor();
     if (watched == m_pPreviewWidget && m_pPreviewWidget) {
-        if (crossShown && !crossOnImage) {
-            // In window coordinates the cross is dragged through the preview.
+        if (crossShown && (!crossOnImage || m_pCrossHelperWidget->isCut())) {
+            // In window coordinates the cross is dragged through the preview,
+            // and so it is in image coordinates where its window is cut to
+            // its lines and the presses beside them reach the image.
             switch (e->type()) {
             case QEvent::MouseButtonPress: {
                 auto* me = static_cast<QMouseEvent*>(e);

@@ -1,24 +1,45 @@
 #pragma once
 
+#include <QImage>
 #include <QRegion>
 
+#include <functional>
+
+class QPainter;
 class QWidget;
 
-// The translucent overlays rely on a compositing manager to blend their
-// mostly transparent pixels over the image below. On an X server without one
-// the server shows the colour bits of such a window as they stand, so the
-// image under the overlay turns black wherever the overlay draws nothing.
-// There the overlay's window is cut to the region it draws (which also limits
-// the pointer input it receives to that region); with a compositor, or off
-// X, it keeps its whole rectangle.
+// The cross line and the grid lie in windows of their own above the image,
+// which the render engine draws into a window of the view. A compositing
+// manager blends a translucent window over what lies below. Without one the
+// X server shows a translucent window's colour bits as they stand, black
+// wherever nothing is drawn; and a window of a deeper visual than the main
+// window's has no place among the program's other windows. There the overlay
+// takes an opaque window of the main window's own kind, painted without
+// antialiasing, and that window is cut to exactly the pixels it paints, so
+// that the image and every other window show beside the lines as they are.
+// The pointer then reaches the view beside the lines, and the view hands the
+// overlay the presses that take it.
 namespace OverlayShape {
 
 // True when a compositing manager owns the selection of the X screen the
 // application runs on, and always off X.
 bool compositorRunning();
 
-// Cuts the widget's window to the region where no compositor runs; lifts any
-// cut where one runs.
+// Whether the overlay's window is blended: translucent and whole, as under a
+// compositor. False for the opaque window cut to its pixels.
+bool isBlended(const QWidget* widget);
+
+// Gives a hidden overlay the window the screen needs before it shows:
+// translucent where a compositor runs, opaque elsewhere. A window made for
+// the other case is given up and made anew. Nothing while it is shown.
+void prepare(QWidget* widget);
+
+// The pixels a picture of the given size paints, as the paint function draws
+// them into a transparent image.
+QRegion paintedRegion(const QSize& size, const std::function<void(QPainter&)>& paint);
+
+// Cuts the widget's window to the region unless it is blended by a running
+// compositor, where any cut is lifted.
 void apply(QWidget* widget, const QRegion& drawn);
 
 } // namespace OverlayShape

@@ -60,7 +60,7 @@ bool escapeLeavesFullScreen()
 VeskCrossHelperWidget::VeskCrossHelperWidget(const QString& settingsName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    OverlayShape::prepare(this);
     m_pMenu = new CustomMenu(this);
     const int data[3] = { ActHide, ActLock, ActCentre };
     for (int i = 0; i < 3; ++i) {
@@ -497,29 +497,8 @@ QRect VeskCrossHelperWidget::tipRect(const QPoint& cross, int w, int h)
 
 QRegion VeskCrossHelperWidget::drawnRegion() const
 {
-    if (!m_pConfig || m_ptCross.x() < 0 || m_ptCross.y() < 0)
-        return QRegion();
-    const int x = m_ptCross.x();
-    const int y = m_ptCross.y();
-    const int t = m_nThickness;
-    const int W = width();
-    const int H = height();
-    // The thin lines: the pixels either side of the antialiased pen, which
-    // is also where the pointer takes them.
-    QRegion region(QRect(0, y - 1, W, 3));
-    region += QRect(x - 1, 0, 3, H);
-    // The centre: the circle and the thick line ends with their pen's
-    // square caps, and the bands in which the pointer takes the centre.
-    const int pen = (t + 1) / 2 + 1;
-    const int r = 6 + pen;
-    region += QRect(x - r, y - r, 2 * r + 1, 2 * r + 1);
-    region += QRect(x - 28 - pen, y - pen, 56 + 2 * pen + 1, 2 * pen + 1);
-    region += QRect(x - pen, y - 28 - pen, 2 * pen + 1, 56 + 2 * pen + 1);
-    region += QRect(std::max(x - t / 2 - 28, 0), y - t / 2 - 5, t + 56, t + 10);
-    region += QRect(x - t / 2 - 5, std::max(y - t / 2 - 28, 0), t + 10, t + 56);
-    if (!m_pConfig->GetCrossIsLocked() && m_nHover == HoverCentre)
-        region += tipRect(m_ptCross, W, H);
-    return region & rect();
+    const bool smooth = OverlayShape::isBlended(this);
+    return OverlayShape::paintedRegion(size(), [&](QPainter& painter) { paintCross(painter, smooth); });
 }
 
 void VeskCrossHelperWidget::updateShape()
@@ -541,12 +520,24 @@ void VeskCrossHelperWidget::showEvent(QShowEvent* event)
     updateShape();
 }
 
+void VeskCrossHelperWidget::setVisible(bool visible)
+{
+    if (visible)
+        OverlayShape::prepare(this);
+    QDialog::setVisible(visible);
+}
+
 void VeskCrossHelperWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintCross(painter, OverlayShape::isBlended(this));
+}
+
+void VeskCrossHelperWidget::paintCross(QPainter& painter, bool smooth) const
 {
     if (!m_pConfig || m_ptCross.x() < 0 || m_ptCross.y() < 0)
         return;
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     const int x = m_ptCross.x();
     const int y = m_ptCross.y();
     const int W = width();
@@ -554,7 +545,10 @@ void VeskCrossHelperWidget::paintEvent(QPaintEvent*)
     const int hover = m_pConfig->GetCrossIsLocked() ? HoverNone : m_nHover;
     const QColor inner = hover != HoverNone ? skinColor("CommonColor_Cross_Foreground") : m_lineColor;
     QColor outer = inner;
-    outer.setAlpha(m_lineColor.alpha() / 2);
+    // Half translucent where a compositor blends it over the image; in an
+    // opaque window a half colour would be a darker line, not a fainter one.
+    if (smooth)
+        outer.setAlpha(m_lineColor.alpha() / 2);
 
     painter.setPen(QPen(inner, m_nThickness));
     painter.setBrush(Qt::NoBrush);
@@ -575,7 +569,10 @@ void VeskCrossHelperWidget::paintEvent(QPaintEvent*)
     const QRect tip = tipRect(m_ptCross, W, H);
     painter.setPen(QPen(skinColor("CommonColor_ToolTip_Border"), 1));
     painter.setBrush(skinColor("CommonColor_ToolTip_Background"));
-    painter.drawRoundedRect(QRectF(tip).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    if (smooth)
+        painter.drawRoundedRect(QRectF(tip).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    else
+        painter.drawRect(tip.adjusted(0, 0, -1, -1));
     QFont font(Custom::globalFontFamily());
     font.setPixelSize(13);
     painter.setFont(font);

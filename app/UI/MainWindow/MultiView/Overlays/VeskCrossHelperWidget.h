@@ -9,15 +9,18 @@
 
 class CrossHelperConfig;
 class CustomMenu;
+class QPainter;
 class QAction;
 class VeskCrossHelperWidgetEditor;
 
 // The cross line a camera view lays over its image: one vertical and one
 // horizontal line through a point, with a small circle where they cross. A
-// frameless, translucent window whose Qt parent is the multi-view; the view
-// places it over its preview (window coordinates) or over the preview's
+// frameless window whose Qt parent is the multi-view, translucent where a
+// compositor blends it and cut to its pixels elsewhere (OverlayShape); the
+// view places it over its preview (window coordinates) or over the preview's
 // display widget (image coordinates) and hands it the image size, the shown
-// image rectangle, the rotation and the pointer.
+// image rectangle, the rotation, the pointer and, where the window is cut,
+// the presses that take the cross.
 //
 // The settings object holds the authoritative position, in the coordinate
 // system it names; the overlay's cross point (overlay pixels), colour and
@@ -81,10 +84,14 @@ public:
     int thickness() const { return m_nThickness; }
     // The tip box for a cross point in an overlay of w x h.
     static QRect tipRect(const QPoint& cross, int w, int h);
-    // What the overlay draws, with the margins where the pointer takes the
-    // lines and the centre: the region its window is cut to where no
-    // compositor blends it.
+    // The pixels the overlay paints: the region its window is cut to where
+    // no compositor blends it.
     QRegion drawnRegion() const;
+    // The window is cut to its pixels: the pointer beside them reaches the
+    // view below, which hands the overlay the presses that take the cross.
+    bool isCut() const { return !mask().isEmpty(); }
+
+    void setVisible(bool visible) override;
 
 signals:
     void SigHideCross();
@@ -108,6 +115,9 @@ protected:
 
 private:
     void updateShape();
+    // Draws the cross as the window shows it: antialiased with its faint
+    // outer lines where it is blended, in whole pixels where it is opaque.
+    void paintCross(QPainter& painter, bool smooth) const;
     void adjustCoor();
     int hoverAt(const QPoint& local) const;
     void setCursors(Qt::CursorShape shape);

@@ -21,7 +21,7 @@ VeskGridWidget::VeskGridWidget(QWidget* parent)
     cSetBackgroundColor(QStringLiteral("#00000000"));
     cSetBorderWidth(0, Custom::AllEdge);
     cSetTitleVisible(false);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    OverlayShape::prepare(this);
     updateGrid();
 }
 
@@ -53,10 +53,10 @@ void VeskGridWidget::updateGrid()
     update();
 }
 
-void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color)
+void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color, bool smooth)
 {
     const int g = std::max(1, spacing);
-    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setPen(QPen(color, 1));
     for (int x = g; x <= w - 1; x += g)
         painter.drawLine(QPoint(x, 0), QPoint(x, h - 1));
@@ -64,22 +64,14 @@ void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, con
         painter.drawLine(QPoint(0, y), QPoint(w - 1, y));
 }
 
-QRegion VeskGridWidget::gridRegion(int w, int h, int spacing)
-{
-    const int g = std::max(1, spacing);
-    QRegion region;
-    for (int x = g; x <= w - 1; x += g)
-        region += QRect(x - 1, 0, 3, h);
-    for (int y = g; y <= h - 1; y += g)
-        region += QRect(0, y - 1, w, 3);
-    return region & QRect(0, 0, w, h);
-}
-
 void VeskGridWidget::updateShape()
 {
     if (isHidden())
         return;
-    OverlayShape::apply(this, gridRegion(width(), height(), m_nSpacing));
+    const bool smooth = OverlayShape::isBlended(this);
+    OverlayShape::apply(this, OverlayShape::paintedRegion(size(), [&](QPainter& painter) {
+        paintGrid(painter, width(), height(), m_nSpacing, m_color, smooth);
+    }));
 }
 
 void VeskGridWidget::resizeEvent(QResizeEvent* event)
@@ -91,7 +83,14 @@ void VeskGridWidget::resizeEvent(QResizeEvent* event)
 void VeskGridWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintGrid(painter, width(), height(), m_nSpacing, m_color);
+    paintGrid(painter, width(), height(), m_nSpacing, m_color, OverlayShape::isBlended(this));
+}
+
+void VeskGridWidget::setVisible(bool visible)
+{
+    if (visible)
+        OverlayShape::prepare(this);
+    CustomMainWindow::setVisible(visible);
 }
 
 void VeskGridWidget::showEvent(QShowEvent* event)

@@ -12,8 +12,9 @@ class VeskGridWidgetEditor;
 // horizontal lines at one spacing in one colour. Spacing and colour are the
 // program-wide settings of the local configuration, shared by all views; the
 // overlay reads them on every show and whenever its editor reports a change.
-// A frameless, translucent window whose Qt parent is the multi-view; the view
-// places it. GUI thread only.
+// A frameless window whose Qt parent is the multi-view, translucent where a
+// compositor blends it and cut to its lines elsewhere (OverlayShape); the
+// view places it. GUI thread only.
 class VeskGridWidget : public CustomMainWindow {
     Q_OBJECT
 public:
@@ -27,11 +28,11 @@ public:
     VeskGridWidgetEditor* editor() const;
 
     // Draws the lines of an overlay of w x h: x = g, 2g, ... up to w - 1 and
-    // y = g, 2g, ... up to h - 1, none at 0.
-    static void paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color);
-    // The pixels those lines cover (either side of the antialiased pen): the
-    // region the overlay's window is cut to where no compositor blends it.
-    static QRegion gridRegion(int w, int h, int spacing);
+    // y = g, 2g, ... up to h - 1, none at 0; antialiased where the window is
+    // blended, in whole pixels where it is opaque.
+    static void paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color, bool smooth);
+
+    void setVisible(bool visible) override;
 
 public slots:
     void updateGrid();

@@ -101,43 +101,6 @@ TEST_F(GridOverlay, LinesAtTheSpacingOnTheGrabbedImage)
     }
 }
 
-// Where no compositor blends the overlay its window is cut to this region:
-// every pixel the lines light must lie in it, and the middle between lines
-// must not.
-TEST(GridOverlayCut, HoldsEveryLitPixelAndNoMiddle)
-{
-    struct Case {
-        int spacing;
-        QSize size;
-    };
-    const Case cases[] = { { 30, { 200, 130 } }, { 7, { 64, 50 } }, { 1, { 20, 12 } }, { 300, { 100, 70 } } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.spacing);
-        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            VeskGridWidget::paintGrid(painter, c.size.width(), c.size.height(), c.spacing, Qt::red);
-        }
-        const QRegion cut = VeskGridWidget::gridRegion(c.size.width(), c.size.height(), c.spacing);
-        int lit = 0;
-        for (int y = 0; y < c.size.height(); ++y)
-            for (int x = 0; x < c.size.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 0) {
-                    ++lit;
-                    ASSERT_TRUE(cut.contains(QPoint(x, y))) << x << "," << y;
-                }
-        EXPECT_TRUE(cut.boundingRect().isEmpty() || QRect(QPoint(0, 0), c.size).contains(cut.boundingRect()));
-        if (c.spacing >= 7) {
-            EXPECT_FALSE(cut.contains(QPoint(c.spacing / 2, c.spacing / 2))) << "between the lines";
-        }
-        if (c.spacing < c.size.width())
-            EXPECT_GT(lit, 0);
-        else
-            EXPECT_TRUE(cut.isEmpty()) << "no line, nothing to show";
-    }
-}
-
 TEST_F(GridOverlay, StoredSpacingBelowOneDrawnAsOne)
 {
     QWidget parent;
