@@ -43,6 +43,14 @@
 //   histogram   the histogram's computations a second (about 2.5: one step
 //               every 400 ms plus its work)
 //
+// The third case starts the program and opens no camera: the main window
+// with its device list as the user finds it, left alone with the pointer
+// resting over the view area for CLIENT_BENCH_IDLE_SECONDS (default 30):
+//   gui         the GUI thread's share of a core: goal under 0.5 %
+// and beside it, in the same run, a bare Qt program doing the same: a
+// maximised window with a label, its event loop at rest for as long
+// (bare_gui); the ratio of the two is idle_over_bare.
+//
 // The program's shut-down releases its singletons for the rest of a
 // process, so each case runs the program in a process of its own (this
 // program started again for that case), which hands its figures back
@@ -76,10 +84,12 @@
 #include <qwt_plot_curve.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -660,11 +670,83 @@ Outcome threeTools()
     return o;
 }
 
+int idleSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("CLIENT_BENCH_IDLE_SECONDS");
+    return s > 0 ? s : 30;
+}
+
+// The GUI thread's share of one core while the event loop runs for the
+// idle time with nothing happening, and the wall time it took.
+double guiShareAtRest(double* wall)
+{
+    const long gui = long(syscall(SYS_gettid));
+    const double cpu0 = threadCpuSeconds(gui);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(idleSeconds() * 1000);
+    *wall = double(clock.nsecsElapsed()) * 1e-9;
+    return (threadCpuSeconds(gui) - cpu0) / *wall * 100.0;
+}
+
+Outcome idle()
+{
+    Outcome o;
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    if (!storeSettings(root)) {
+        o.error = QStringLiteral("LocalConfig.ini not written");
+        return o;
+    }
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    double share = -1;
+    QString failed;
+    o.error = runProgram(
+        [&](QVeskMainWindow* w) {
+            // The device list filled and every start-up step done; the
+            // pointer over the middle of the view area, as a user leaves it.
+            long id = -1;
+            if (!listedCamera(w, kColour, &id)) {
+                failed = QStringLiteral("the cameras were not listed");
+                return;
+            }
+            QCursor::setPos(w->mapToGlobal(w->rect().center()));
+            QTest::qWait(2000);
+            share = guiShareAtRest(&o.wall);
+        },
+        &failed);
+    if (!o.error.isEmpty())
+        return o;
+    o.counters["gui_pct"] = share;
+    o.counters["met"] = share >= 0 && share < 0.5 ? 1 : 0;
+    return o;
+}
+
+// A bare Qt program at rest, the yardstick of the idle case.
+Outcome bareIdle()
+{
+    Outcome o;
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("At rest"));
+    window.showMaximized();
+    if (!QTest::qWaitForWindowExposed(&window, 5000)) {
+        o.error = QStringLiteral("the bare window did not show");
+        return o;
+    }
+    QCursor::setPos(window.mapToGlobal(window.rect().center()));
+    QTest::qWait(2000);
+    o.counters["gui_pct"] = guiShareAtRest(&o.wall);
+    return o;
+}
+
 // The cases by the names their child processes are started with.
 const struct {
     const char* name;
     Outcome (*run)();
-} kCases[] = { { "TwoCameras", twoCameras }, { "ThreeTools", threeTools } };
+} kCases[] = { { "TwoCameras", twoCameras }, { "ThreeTools", threeTools }, { "Idle", idle },
+    { "BareIdle", bareIdle } };
 
 const char kCaseVariable[] = "CLIENT_BENCH_CASE";
 const char kFiguresVariable[] = "CLIENT_BENCH_FIGURES_FD";
@@ -821,7 +903,24 @@ void BM_ColourWithHistogramCrossLineAndRecording(benchmark::State& state)
         runInChild(state, "ThreeTools");
 }
 
+// The program at rest without a camera, against a bare Qt program at rest in
+// the same run: the second case carries both and their ratio.
+void BM_IdleWithoutCamera(benchmark::State& state)
+{
+    if (!xcbPlatform(state))
+        return;
+    for (auto _ : state) {
+        benchmark::State* s = &state;
+        runInChild(*s, "BareIdle");
+        const double bare = state.counters["gui_pct"];
+        runInChild(*s, "Idle");
+        state.counters["bare_gui_pct"] = bare;
+        state.counters["idle_over_bare"] = bare > 0 ? double(state.counters["gui_pct"]) / bare : 0;
+    }
+}
+
 BENCHMARK(BM_TwoCamerasGrabbing)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWithoutCamera)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ColourWithHistogramCrossLineAndRecording)
     ->Iterations(1)
     ->UseManualTime()

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
@@ -84,7 +85,27 @@ CustomSortHeaderView::CustomSortHeaderView(QWidget* parent)
     , d(new CustomSortHeaderViewPrivate(this))
 {
     connect(&d->timer, &QTimer::timeout, this, &CustomSortHeaderView::onShowSortIcon);
-    d->timer.start(150);
+    d->timer.setInterval(150);
+}
+
+void CustomSortHeaderView::showEvent(QShowEvent* event)
+{
+    // The pointer poll runs while the header is on the screen: tables of
+    // windows not open would wake the program several times a second for
+    // nothing.
+    if (!d->timer.isActive())
+        d->timer.start();
+    CustomStyleHeaderView::showEvent(event);
+}
+
+void CustomSortHeaderView::hideEvent(QHideEvent* event)
+{
+    d->timer.stop();
+    const int old = d->hoverSection;
+    d->hoverSection = -1;
+    if (old >= 0)
+        updateSection(old);
+    CustomStyleHeaderView::hideEvent(event);
 }
 
 CustomSortHeaderView::~CustomSortHeaderView()

@@ -34,6 +34,8 @@ public slots:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     // The sorting part of a release; true when it asked for a sort.
     bool sortClick(QMouseEvent* event);

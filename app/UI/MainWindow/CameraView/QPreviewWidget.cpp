@@ -90,7 +90,12 @@ bool QPreviewWidget::InitWidget()
 {
     if (!InitCtrls() || !InitSignals() || !InitLayout())
         return false;
-    m_pPixelInfoTimer->start(kPixelInfoMs);
+    // The pointer is sampled only while it is over the preview: the timer
+    // runs from the pointer's entering to its leaving, so that a program at
+    // rest is not woken five times a second per view for nothing.
+    m_pPixelInfoTimer->setInterval(kPixelInfoMs);
+    if (underMouse())
+        m_pPixelInfoTimer->start();
     return true;
 }
 
@@ -354,12 +359,16 @@ void QPreviewWidget::keyReleaseEvent(QKeyEvent* event)
 void QPreviewWidget::enterEvent(QEvent* event)
 {
     m_bMouseIn = true;
+    if (m_pPixelInfoTimer && !m_pPixelInfoTimer->isActive())
+        m_pPixelInfoTimer->start();
     QWidget::enterEvent(event);
 }
 
 void QPreviewWidget::leaveEvent(QEvent* event)
 {
     m_bMouseIn = false;
+    if (m_pPixelInfoTimer)
+        m_pPixelInfoTimer->stop();
     QWidget::leaveEvent(event);
 }
 

@@ -345,6 +345,10 @@ void VeskMultiRenderWidget::addRenderWidget(const CeilIndex& cell, QWidget* view
     m_mapRenderWidget.remove(cell);
     m_mapRenderWidget.insert(cell, view);
     m_pCurrentView = view;
+    // A camera's or a file's view has a toolbar and overlays that follow the
+    // pointer: the poll that rested without one runs again.
+    if (id != -1 && m_pToolBarTimer && !m_pToolBarTimer->isActive())
+        m_pToolBarTimer->start(kToolBarPollMs);
     // The grid keeps the label state without using it; cameras carry theirs.
     setCentralWidget(cell, view, id < 0 ? LabelHidden : LabelVisible);
 

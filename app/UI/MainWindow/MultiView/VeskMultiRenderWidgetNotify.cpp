@@ -251,8 +251,18 @@ void VeskMultiRenderWidget::on_ToolBarTimer()
 {
     const QPoint pos = QCursor::pos();
     const QMap<CeilIndex, QPointer<QWidget>> views = m_mapRenderWidget;
+    bool followed = false;
     for (const QPointer<QWidget>& view : views) {
-        if (IVeskRenderView* o = ops(view))
+        if (IVeskRenderView* o = ops(view)) {
             o->SetCursorPostion(pos);
+            followed = followed || viewIdOr(view, -1) != -1;
+        }
     }
+    // With no camera and no file in the cells (only the placeholder of the
+    // one-window division, whose toolbar is its own and which has no
+    // overlays) nothing follows the pointer: the poll rests after this tick,
+    // so that a program at rest is not woken ten times a second, until a
+    // view with a camera or file is bound or the focus notice restarts it.
+    if (!followed)
+        m_pToolBarTimer->stop();
 }
