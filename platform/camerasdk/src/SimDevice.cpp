@@ -861,24 +861,70 @@ int SimDevice::accessMode(const char* name, ArvGcNode** out)
         g_clear_error(&error);
         return VESK_AM_NA;
     }
-    int mode;
+    bool readable = false, writable = false;
     switch (arv_gc_feature_node_get_actual_access_mode(f)) {
     case ARV_GC_ACCESS_MODE_RO:
-        mode = VESK_AM_RO;
+        readable = true;
         break;
     case ARV_GC_ACCESS_MODE_WO:
-        mode = VESK_AM_WO;
+        writable = true;
         break;
     case ARV_GC_ACCESS_MODE_RW:
-        mode = VESK_AM_RW;
+        readable = writable = true;
         break;
     default:
-        mode = VESK_AM_Undefined;
-        break;
+        return VESK_AM_Undefined;
     }
-    if (mode == VESK_AM_RW && locked(name))
-        mode = VESK_AM_RO;
-    return mode;
+    const int declared = declaredAccess(name, node);
+    readable = readable && (declared & kDeclaredRead);
+    writable = writable && (declared & kDeclaredWrite);
+    if (readable && writable)
+        return locked(name) ? VESK_AM_RO : VESK_AM_RW;
+    if (readable)
+        return VESK_AM_RO;
+    return writable ? VESK_AM_WO : VESK_AM_NA;
+}
+
+int SimDevice::declaredAccess(const std::string& name, ArvGcNode* node)
+{
+    // Aravis takes an access mode only where the schema puts one (a
+    // register's AccessMode, a feature's ImposedAccessMode over its pValue);
+    // cameras' files declare them on any node of a value's chain, and a
+    // camera honours each.
+    auto known = m_declaredAccess.find(name);
+    if (known != m_declaredAccess.end())
+        return known->second;
+    int access = kDeclaredRead | kDeclaredWrite;
+    std::set<ArvGcNode*> visited;
+    for (int depth = 0; node && depth < 32 && visited.insert(node).second; ++depth) {
+        ArvGcNode* next = nullptr;
+        for (ArvDomNode* c = arv_dom_node_get_first_child(ARV_DOM_NODE(node)); c;
+             c = arv_dom_node_get_next_sibling(c)) {
+            if (!ARV_IS_GC_PROPERTY_NODE(c))
+                continue;
+            ArvGcPropertyNode* property = ARV_GC_PROPERTY_NODE(c);
+            const ArvGcPropertyNodeType type = arv_gc_property_node_get_node_type(property);
+            if (type == ARV_GC_PROPERTY_NODE_TYPE_P_VALUE) {
+                if (!next)
+                    next = arv_gc_property_node_get_linked_node(property);
+                continue;
+            }
+            if (type != ARV_GC_PROPERTY_NODE_TYPE_ACCESS_MODE
+                && type != ARV_GC_PROPERTY_NODE_TYPE_IMPOSED_ACCESS_MODE)
+                continue;
+            GError* error = nullptr;
+            const char* text = arv_gc_property_node_get_string(property, &error);
+            g_clear_error(&error);
+            const std::string mode = text ? text : "";
+            if (mode == "RO")
+                access &= kDeclaredRead;
+            else if (mode == "WO")
+                access &= kDeclaredWrite;
+        }
+        node = next;
+    }
+    m_declaredAccess[name] = access;
+    return access;
 }
 
 long long SimDevice::intValue(const char* name, long long fallback)

@@ -94,7 +94,8 @@ public:
     // Reads the trigger nodes again after a write; true when that switched
     // between free run and software trigger. Under nodeMutex().
     bool refreshTrigger();
-    // Access mode as the SDK numbers it (VESK_AM_*), honouring locks.
+    // Access mode as the SDK numbers it (VESK_AM_*), honouring locks and
+    // the access modes the description declares.
     int accessMode(const char* name, ArvGcNode** node);
     bool locked(const std::string& name);
     long long intValue(const char* name, long long fallback);
@@ -222,6 +223,9 @@ private:
     void cxpPacket(const uint8_t* data, size_t length);
     uint32_t cxpState(bool* fail);
     void parseLocks();
+    // The access the description declares for a node and the nodes its
+    // value lies in (kDeclaredRead | kDeclaredWrite: nothing restricted).
+    int declaredAccess(const std::string& name, ArvGcNode* node);
     bool validDeviceFileName(const char* name);
 
     Kind m_kind;
@@ -262,6 +266,8 @@ private:
     FillGate* m_gate = nullptr;
     ArvGvFakeCamera* m_gvCamera = nullptr;
     std::map<std::string, std::string> m_locks; // node -> lock node
+    static constexpr int kDeclaredRead = 1, kDeclaredWrite = 2;
+    std::map<std::string, int> m_declaredAccess; // node -> kDeclared* bits, under m_nodeMutex
 
     std::mutex m_memoryMutex;
     std::map<uint64_t, std::vector<uint8_t>> m_pages;

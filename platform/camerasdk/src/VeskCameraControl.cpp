@@ -132,6 +132,13 @@ float floatOf(double v)
     return float(std::min(std::max(v, double(-FLT_MAX)), double(FLT_MAX)));
 }
 
+// The increment of a float node as the SDK's records hold it: 0 for none
+// (Aravis reports the smallest double for a node without one).
+float floatIncrement(double inc)
+{
+    return std::isfinite(inc) && inc >= FLT_MIN && inc <= FLT_MAX ? float(inc) : 0.0f;
+}
+
 // After a write that may have switched the camera between free run and
 // software trigger: the stream reads the new mode at its next frame, and
 // triggers counted under the old mode are dropped. Takes the handle list
@@ -564,11 +571,22 @@ static int setFloatValue(void* handle, const char* key, float value)
     g_clear_error(&error);
     double hi = floatOf(arv_gc_float_get_max(n, &error));
     g_clear_error(&error);
+    const double inc = floatIncrement(arv_gc_float_get_inc(n, &error));
+    g_clear_error(&error);
     // The caller's float is rounded: accept what rounds onto the bounds.
     double v = value;
     if (!std::isfinite(v) || v < lo - std::fabs(lo) * 1e-6 - 1e-9 || v > hi + std::fabs(hi) * 1e-6 + 1e-9)
         return VESK_ST_GC_RANGE;
     v = std::min(std::max(v, lo), hi);
+    // A float with an increment takes the values of its steps from the
+    // minimum only, as an integer does; what rounds onto a step is that step.
+    if (inc > 0) {
+        const double origin = lo > -FLT_MAX ? lo : 0.0;
+        const double step = origin + std::round((v - origin) / inc) * inc;
+        if (std::fabs(v - step) > (std::fabs(step) + std::fabs(origin)) * 1e-6 + inc * 1e-6)
+            return VESK_ST_GC_RANGE;
+        v = std::min(std::max(step, lo), hi);
+    }
     arv_gc_float_set_value(n, v, &error);
     return gcError(error);
 }
@@ -603,9 +621,8 @@ VESKCC_API int VESK_CC_GetFloatValue(void* handle, const char* key, VESKCC_FLOAT
     g_clear_error(&error);
     v.fMax = floatOf(arv_gc_float_get_max(n, &error));
     g_clear_error(&error);
-    double inc = arv_gc_float_get_inc(n, &error);
+    v.fInc = floatIncrement(arv_gc_float_get_inc(n, &error));
     g_clear_error(&error);
-    v.fInc = (std::isfinite(inc) && inc > 0 && inc <= FLT_MAX) ? float(inc) : 0.0f;
     *out = v;
     return VESK_OK;
 }

@@ -653,6 +653,99 @@ TEST_F(DeviceTest, EveryModelHasItsWholeLUTOrNone)
             "gige_colour.xml", "gige_mono.xml", "usb_colour.xml", "usb_colour_lut1024.xml" }));
 }
 
+// A node map as a camera writes it: read-only declared on the feature, on
+// its register or two steps down its value's chain is read-only, and a
+// write is refused with the access error, leaving the value as it was; a
+// float with an increment takes its steps only, as an integer does.
+TEST_F(DeviceTest, DeclaredAccessModesAndFloatIncrementsHold)
+{
+    TempDataRoot root;
+    const std::string dir = root.path().toStdString();
+    {
+        std::ofstream ini(dir + "/maps.ini");
+        ini << "[Device.FXNM01]\nTransport=USB3\nModel=HO-Fake\nXML=" TARVO_TEST_DATA_DIR
+               "/feature_tree/camera_node_maps.xml\n";
+    }
+    ASSERT_EQ(VeskSim_LoadConfig((dir + "/maps.ini").c_str()), VESK_OK);
+    void* h = open("FXNM01");
+    ASSERT_NE(h, nullptr);
+
+    struct AccessCase {
+        const char* node;
+        VESK_XML_AccessMode mode;
+    };
+    const AccessCase access[] = {
+        { "Width", VESK_AM_RW },
+        { "OffsetX", VESK_AM_RO }, // on the feature, over a writable register
+        { "OffsetY", VESK_AM_RO }, // imposed on the register
+        { "BinningHorizontal", VESK_AM_RO }, // on the node its value lies in
+        { "Gamma", VESK_AM_RO },
+        { "BlackLevel", VESK_AM_RW },
+    };
+    for (const AccessCase& c : access) {
+        SCOPED_TRACE(c.node);
+        VESK_XML_AccessMode mode = VESK_AM_Undefined;
+        ASSERT_EQ(VESK_XML_GetNodeAccessMode(h, c.node, &mode), VESK_OK);
+        EXPECT_EQ(mode, c.mode);
+        if (c.mode != VESK_AM_RO)
+            continue;
+        if (std::string(c.node) == "Gamma") {
+            EXPECT_EQ(VESK_CC_SetFloatValue(h, c.node, 2.0f), VESK_ST_GC_ACCESS);
+            VESKCC_FLOATVALUE fv {};
+            ASSERT_EQ(VESK_CC_GetFloatValue(h, c.node, &fv), VESK_OK);
+            EXPECT_FLOAT_EQ(fv.fCurValue, 1.5f);
+            continue;
+        }
+        VESKCC_INTVALUE_EX before {};
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, c.node, &before), VESK_OK);
+        EXPECT_EQ(VESK_CC_SetIntValueEx(h, c.node, before.nCurValue + 2), VESK_ST_GC_ACCESS);
+        VESKCC_INTVALUE_EX after {};
+        ASSERT_EQ(VESK_CC_GetIntValueEx(h, c.node, &after), VESK_OK);
+        EXPECT_EQ(after.nCurValue, before.nCurValue);
+    }
+
+    // BlackLevel: -10 to 10 in steps of 2.
+    struct StepCase {
+        float write;
+        int status;
+        float held; // afterwards
+    };
+    const StepCase steps[] = {
+        { 4.0f, VESK_OK, 4.0f },
+        { 3.0f, VESK_ST_GC_RANGE, 4.0f },
+        { -10.0f, VESK_OK, -10.0f },
+        { -9.5f, VESK_ST_GC_RANGE, -10.0f },
+        { 10.0f, VESK_OK, 10.0f },
+        { 0.2f * 3, VESK_ST_GC_RANGE, 10.0f },
+        { 12.0f, VESK_ST_GC_RANGE, 10.0f },
+    };
+    for (const StepCase& c : steps) {
+        SCOPED_TRACE(c.write);
+        EXPECT_EQ(VESK_CC_SetFloatValue(h, "BlackLevel", c.write), c.status);
+        VESKCC_FLOATVALUE fv {};
+        ASSERT_EQ(VESK_CC_GetFloatValue(h, "BlackLevel", &fv), VESK_OK);
+        EXPECT_FLOAT_EQ(fv.fCurValue, c.held);
+        EXPECT_FLOAT_EQ(fv.fInc, 2.0f);
+    }
+    // A float without an increment reports none and takes any value.
+    VESKCC_FLOATVALUE gain {};
+    ASSERT_EQ(VESK_CC_GetFloatValue(h, "Gain", &gain), VESK_OK);
+    EXPECT_EQ(gain.fInc, 0.0f);
+    EXPECT_EQ(VESK_CC_SetFloatValue(h, "Gain", 3.3f), VESK_OK);
+
+    // The formula over the image size follows it; chunk values cannot be
+    // read outside a chunk.
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 320), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 200), VESK_OK);
+    VESKCC_INTVALUE_EX payload {};
+    ASSERT_EQ(VESK_CC_GetIntValueEx(h, "PayloadSize", &payload), VESK_OK);
+    EXPECT_EQ(payload.nCurValue, 320 * 200);
+    VESKCC_INTVALUE_EX chunk {};
+    EXPECT_NE(VESK_CC_GetIntValueEx(h, "ChunkInt", &chunk), VESK_OK);
+    VESKCC_FLOATVALUE chunkFloat {};
+    EXPECT_NE(VESK_CC_GetFloatValue(h, "ChunkFloat", &chunkFloat), VESK_OK);
+}
+
 // Category, a camera that answers only by address, a USB2 link and the
 // stream destination of a multicast camera.
 TEST_F(DeviceTest, CategoryAddressOnlyCamerasAndMulticastDestination)
