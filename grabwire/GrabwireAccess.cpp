@@ -119,6 +119,8 @@ unsigned int Grabwire::GetFloatNodeValue(const char* name, _VESKCC_FLOATVALUE_T*
         value->fCurValue = local.fCurValue;
         value->fMax = local.fMax;
         value->fMin = local.fMin;
+        // A float with an increment is edited in its steps.
+        value->fInc = local.fInc;
     }
     return status;
 }

@@ -581,6 +581,9 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
     QString pIsImplemented, pIsAvailable, pIsLocked, representation;
     QString streamable = QStringLiteral("No");
     bool readOnlyByMode = false;
+    // Whether the access mode says the value can be read: only then does a
+    // failed read make the value unreadable (a write-only node is never read).
+    bool readableByMode = false;
     bool available = true;
     CameraRef camera;
 
@@ -590,6 +593,7 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
             return false;
         const int mode = camera->GetBaseNodeAccessMode(name);
         readOnlyByMode = mode == 3;
+        readableByMode = mode == 3 || mode == 4;
         const bool usable = mode >= 2 && mode <= 4;
         if (!usable && elementTag != QLatin1String("Category")) {
             VeskItemDataLocker lock(item);
@@ -653,7 +657,7 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
     }
 
     if ((flags & UpdateValue) || ((flags & UpdateVisibleValue) && item->visible()))
-        UpdateGenICamItemValue(element, item, camera);
+        UpdateGenICamItemValue(element, item, camera, readableByMode);
 
     if (flags & UpdateAttributes) {
         const bool locked = IsFeatureLocked(camera, pIsLocked);
@@ -665,12 +669,16 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
             snapshot.descriptionEn = value->m_strDescriptionEn;
             snapshot.descriptionCn = value->m_strDescriptionCn;
             snapshot.visibility = item->visibilityString();
-            if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value)) {
+            // The limits of a value never read are no limits of the camera's.
+            const bool known = !value->unreadable();
+            auto* i = known ? dynamic_cast<CTreeIntergerItemValue*>(value) : nullptr;
+            auto* f = known ? dynamic_cast<CTreeFloatItemValue*>(value) : nullptr;
+            if (i) {
                 snapshot.isInteger = true;
                 snapshot.intMin = i->m_nMinValue;
                 snapshot.intMax = i->m_nMaxValue;
                 snapshot.intInc = i->m_nIncrement;
-            } else if (auto* f = dynamic_cast<CTreeFloatItemValue*>(value)) {
+            } else if (f) {
                 snapshot.isFloat = true;
                 snapshot.floatMin = f->m_fMinValue;
                 snapshot.floatMax = f->m_fMaxValue;
@@ -711,7 +719,7 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
         // The tree's auto trigger owns the command while it runs.
         const bool heldByAutoTrigger
             = name == QLatin1String("TriggerSoftware") && m_pFeatureTree && m_pFeatureTree->isAutoTriggerOn();
-        item->setReadOnly(locked || readOnlyByMode || !available || heldByAutoTrigger);
+        item->setReadOnly(locked || readOnlyByMode || !available || heldByAutoTrigger || value->unreadable());
         if (remake) {
             value->m_strDescriptionTextEn = textEn;
             value->m_strDescriptionTextCn = textCn;
@@ -722,7 +730,7 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
 }
 
 void QGetFeaturesThread::UpdateGenICamItemValue(
-    const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera)
+    const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera, bool readable)
 {
     if (!camera)
         camera = reachCamera();
@@ -742,6 +750,8 @@ void QGetFeaturesThread::UpdateGenICamItemValue(
         _VESKCC_INTVALUE_EX_T v {};
         read = camera->GetIntegerNodePropertyValue(name, &v, nullptr, false);
         VeskItemDataLocker lock(item);
+        if (read || readable)
+            value->noteRead(read);
         if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value); i && read) {
             i->m_nValue = v.nCurValue;
             i->m_nIncrement = v.nInc;
@@ -776,10 +786,13 @@ void QGetFeaturesThread::UpdateGenICamItemValue(
         _VESKCC_FLOATVALUE_T v {};
         read = camera->GetFloatNodePropertyValue(name, &v, nullptr, false);
         VeskItemDataLocker lock(item);
+        if (read || readable)
+            value->noteRead(read);
         if (auto* f = dynamic_cast<CTreeFloatItemValue*>(value); f && read) {
             f->m_fValue = v.fCurValue;
             f->m_fMinValue = v.fMin;
             f->m_fMaxValue = v.fMax;
+            f->m_fIncrement = v.fInc;
         }
     } else if (isTag(tag, "StringReg", "String")) {
         QString text;

@@ -119,7 +119,10 @@ private:
     bool GetDomElementNode(const QString& name, QDomElement& out) const;
     bool UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags);
     bool UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags);
-    void UpdateGenICamItemValue(const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera);
+    // readable: the node's access mode lets it be read, so that a failed
+    // read tells the value is not there.
+    void UpdateGenICamItemValue(
+        const QDomElement& element, VeskPropertyTreeItem* item, CameraRef& camera, bool readable);
     CameraRef reachCamera();
     bool IsFeatureValueLarge0(const CameraRef& camera, const QString& name);
     bool IsFeatureAvailable(const CameraRef& camera, const QString& name);

@@ -26,6 +26,13 @@ bool isIndexedFeatureTag(const QString& tag)
             "String" });
 }
 
+// Nodes that compute their value from the nodes they read (pVariable,
+// pValue): a camera's file may show one as a feature of its own.
+bool isFormulaTag(const QString& tag)
+{
+    return isOneOf(tag, { "SwissKnife", "IntSwissKnife", "Converter", "IntConverter" });
+}
+
 bool isCollectedReference(const QString& tag)
 {
     return isOneOf(tag, { "pMin", "pMax", "pInc", "pIsLocked", "pIsImplemented", "pIsAvailable" });
@@ -62,7 +69,8 @@ void VeskFeatureIndex::GenerateDomElementMap(const QDomElement& element, QMap<QS
 void VeskFeatureIndex::GenerateDomElementMap(
     const QDomElement& element, QMap<QString, QDomElement>& map, QVector<QDomElement>* indexed)
 {
-    if (indexed && !element.isNull() && isIndexedFeatureTag(element.tagName()))
+    if (indexed && !element.isNull()
+        && (isIndexedFeatureTag(element.tagName()) || isFormulaTag(element.tagName())))
         indexed->append(element);
     // Pre-order without recursion: the stack holds the elements whose
     // following siblings are still to come, and whether they lie below an
@@ -85,7 +93,7 @@ void VeskFeatureIndex::GenerateDomElementMap(
         }
         const QString tag = e.tagName();
         const bool entry = inEntry || tag == QLatin1String("EnumEntry");
-        if (indexed && isIndexedFeatureTag(tag))
+        if (indexed && (isIndexedFeatureTag(tag) || isFormulaTag(tag)))
             indexed->append(e);
         if (!entry) {
             const QString name = e.attribute(QStringLiteral("Name"));
@@ -243,11 +251,20 @@ void VeskFeatureIndex::ResetFeaturesInvalidatorMap(const QVector<QDomElement>& i
 
 void VeskFeatureIndex::InsertFeatureInvalidator(const QDomElement& feature)
 {
+    const QString name = feature.attribute(QStringLiteral("Name"));
+    // A formula shown as a feature of its own goes stale with every node it
+    // reads, its pValue included; one that only serves another node is
+    // indexed through that node.
+    const bool formula = isFormulaTag(feature.tagName()) && isTreeFeature(name);
+    if (!formula && !isIndexedFeatureTag(feature.tagName()))
+        return;
     QStringList invalidators;
     QStringList pVariables;
     for (QDomElement c = feature.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         const QString tag = c.tagName();
         if (tag == QLatin1String("pValue") || isCollectedReference(tag)) {
+            if (formula && tag == QLatin1String("pValue"))
+                invalidators.append(c.text());
             QStringList visited;
             GenerateInvalidatorListByProperty(c.text(), invalidators, pVariables, visited);
         } else if (tag == QLatin1String("pVariable")) {
@@ -257,7 +274,6 @@ void VeskFeatureIndex::InsertFeatureInvalidator(const QDomElement& feature)
     }
     if (invalidators.isEmpty())
         return;
-    const QString name = feature.attribute(QStringLiteral("Name"));
     m_mapInvalidators.insert(name, invalidators);
     m_mapPVariables.insert(name, pVariables);
 }

@@ -38,8 +38,9 @@ public:
     // feature or category tag.
     static void GenerateDomElementMap(const QDomElement& element, QMap<QString, QDomElement>& map);
     // The same walk, also collecting (when given) every element of the
-    // document that the invalidator map indexes, in document order, the
-    // document element and what lies below entries included.
+    // document that the invalidator map may index (features and formulas),
+    // in document order, the document element and what lies below entries
+    // included.
     static void GenerateDomElementMap(
         const QDomElement& element, QMap<QString, QDomElement>& map, QVector<QDomElement>* indexed);
     // The first element of the list whose "Name" is name; null when none.

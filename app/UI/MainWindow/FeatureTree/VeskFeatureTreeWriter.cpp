@@ -425,6 +425,8 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
         _VESKCC_INTVALUE_EX_T v {};
         read = camera->GetIntegerNodePropertyValue(name, &v, nullptr, true);
         VeskItemDataLocker lock(item);
+        if (read)
+            item->value()->noteRead(true);
         if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(item->value()); i && read) {
             i->m_nValue = v.nCurValue;
             i->m_nMaxValue = v.nMax;
@@ -441,10 +443,13 @@ bool VeskFeatureTreeWriter::rereadFeatureValue(VeskPropertyTreeItem* item, bool 
         _VESKCC_FLOATVALUE_T v {};
         read = camera->GetFloatNodePropertyValue(name, &v, nullptr, true);
         VeskItemDataLocker lock(item);
+        if (read)
+            item->value()->noteRead(true);
         if (auto* f = dynamic_cast<CTreeFloatItemValue*>(item->value()); f && read) {
             f->m_fValue = v.fCurValue;
             f->m_fMaxValue = v.fMax;
             f->m_fMinValue = v.fMin;
+            f->m_fIncrement = v.fInc;
         }
     } else if (tag == QLatin1String("StringReg") || tag == QLatin1String("String")) {
         QString v;
@@ -565,14 +570,21 @@ void VeskFeatureTreeWriter::updateDockTitle(VeskPropertyTreeItem* userId)
     QString name = shown(userId);
     if (name.isEmpty())
         name = shown(m_pHost->writerItem(QStringLiteral("DeviceModelName")));
-    const QString serial = shown(m_pHost->writerItem(QStringLiteral("DeviceSerialNumber")));
-    QString title = QStringLiteral("%1 (%2)").arg(name, serial);
+    QString serial = shown(m_pHost->writerItem(QStringLiteral("DeviceSerialNumber")));
+    QString title;
     // Without any name of its own (a file with neither node) the camera is
     // called what the device list calls it.
     if (name.isEmpty()
         || (serial.isEmpty()
-            && (m_pHost->writerDevType() == kCameraLink || camera.task->_IsGenTLInterface())))
+            && (m_pHost->writerDevType() == kCameraLink || camera.task->_IsGenTLInterface()))) {
         title = camera.task->_GetCameraName();
+    } else {
+        // A file whose serial number node holds nothing still names a
+        // camera the device list knows by its serial.
+        if (serial.isEmpty())
+            serial = camera.task->_GetCameraSerialNum();
+        title = QStringLiteral("%1 (%2)").arg(name, serial);
+    }
     m_pHost->writerTitleBar()->SetTitle(title);
     notify(VESK_EVENT_FEATURE_VALUE_CHANGED, cameraId);
 }

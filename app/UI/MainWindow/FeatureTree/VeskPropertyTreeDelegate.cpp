@@ -484,6 +484,9 @@ void VeskPropertyTreeDelegate::setIntegerEditorData(QWidget* editor, const QMode
         spin->setSingleStep(value->m_nIncrement);
         spin->setEnabled(!item->readOnly());
         spin->setToolTip(spin->rangeToolTip());
+        // A value the camera could not give shows no number.
+        if (value->unreadable())
+            spin->interLineEdit()->clear();
         if (item->readOnly())
             spin->interLineEdit()->deselect();
     } else if (auto* line = qobject_cast<QPropertyLineEdit*>(editor)) {
@@ -667,6 +670,11 @@ bool VeskPropertyTreeDelegate::buildValue(
             line->Rollback();
             return false;
         }
+        // A float with an increment takes its steps only, as an integer's
+        // spin box does.
+        auto* number = dynamic_cast<CTreeFloatItemValue*>(item->value());
+        if (number && number->m_fIncrement > 0 && (tag == kTagFloat || tag == kTagConverter))
+            value = QVariant(number->snapped(value.toFloat()));
     } else if (auto* combo = qobject_cast<CustomComboBox*>(editor)) {
         if (tag == kTagEnumeration || tag == kTagPalettes) {
             auto* entries = dynamic_cast<CTreeEnumationItemValue*>(item->value());

@@ -1,7 +1,13 @@
 #include "CTreeFloatItemValue.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 QString CTreeFloatItemValue::displayValue() const
 {
+    if (unreadable())
+        return QString();
     return QString::number(double(m_fValue), 'f', 4);
 }
 
@@ -21,7 +27,8 @@ QString CTreeFloatItemValue::createCurrentStauts(bool readOnly)
         + QStringLiteral("m_fValue:%1; m_fMinValue:%2; m_fMaxValue:%3")
               .arg(double(m_fValue), 0, 'f', 3)
               .arg(double(m_fMinValue), 0, 'f', 3)
-              .arg(double(m_fMaxValue), 0, 'f', 3);
+              .arg(double(m_fMaxValue), 0, 'f', 3)
+        + (unreadable() ? QStringLiteral(" Unreadable") : QString());
 }
 
 void CTreeFloatItemValue::copy(CTreeItemValue* other, bool withCommon)
@@ -31,5 +38,27 @@ void CTreeFloatItemValue::copy(CTreeItemValue* other, bool withCommon)
         m_fValue = same->m_fValue;
         m_fMinValue = same->m_fMinValue;
         m_fMaxValue = same->m_fMaxValue;
+        m_fIncrement = same->m_fIncrement;
+        m_readState = same->m_readState;
     }
+}
+
+float CTreeFloatItemValue::snapped(float value) const
+{
+    const double low = m_fMinValue;
+    const double high = m_fMaxValue;
+    const double v = std::min(std::max(double(value), low), high);
+    const double inc = m_fIncrement;
+    if (!(inc > 0))
+        return float(v);
+    // Steps count from the minimum; a float without a lower bound counts
+    // them from 0. A text typed as a step may come back a hair below it from
+    // the float it was read into.
+    const double origin = low > -double(FLT_MAX) ? low : 0.0;
+    double step = origin + std::floor((v - origin) / inc + 1e-4) * inc;
+    if (step > high)
+        step -= inc;
+    if (step < low)
+        step += inc;
+    return float(step);
 }

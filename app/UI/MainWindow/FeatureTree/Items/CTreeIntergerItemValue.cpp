@@ -16,6 +16,8 @@ bool isAddressRepresentation(const QString& representation)
 
 QString CTreeIntergerItemValue::displayValue() const
 {
+    if (unreadable())
+        return QString();
     // The minimum is tested first, so a value without limits (all -1) shows -1.
     qint64 shown = m_nValue;
     if (shown < m_nMinValue)
@@ -54,7 +56,8 @@ QString CTreeIntergerItemValue::createCurrentStauts(bool readOnly)
               .arg(m_nMinValue)
               .arg(m_nMaxValue)
               .arg(m_nIncrement)
-              .arg(m_strRepresentation);
+              .arg(m_strRepresentation)
+        + (unreadable() ? QStringLiteral(" Unreadable") : QString());
 }
 
 void CTreeIntergerItemValue::copy(CTreeItemValue* other, bool withCommon)
@@ -66,6 +69,7 @@ void CTreeIntergerItemValue::copy(CTreeItemValue* other, bool withCommon)
         m_nMinValue = same->m_nMinValue;
         m_nMaxValue = same->m_nMaxValue;
         m_nIncrement = same->m_nIncrement;
+        m_readState = same->m_readState;
     }
 }
 

@@ -52,6 +52,14 @@ void CTreeItemValue::copy(CTreeItemValue* other, bool withCommon)
         copyCommon(other);
 }
 
+void CTreeItemValue::noteRead(bool read)
+{
+    if (read)
+        m_readState = ReadState::Read;
+    else if (m_readState == ReadState::NotRead)
+        m_readState = ReadState::Unreadable;
+}
+
 void CTreeItemValue::copyCommon(const CTreeItemValue* other)
 {
     if (other == this)

@@ -36,6 +36,14 @@ public:
     // other of their own class.
     virtual void copy(CTreeItemValue* other, bool withCommon);
 
+    // Whether the camera has given the node's value. A number that could
+    // never be read (its port or register does not exist: a chunk value
+    // outside a chunk) is shown as no value, not as the number the value
+    // starts with; a value once read and then not stays as last read.
+    enum class ReadState { NotRead, Read, Unreadable };
+    void noteRead(bool read);
+    bool unreadable() const { return m_readState == ReadState::Unreadable; }
+
     bool m_bGlobalFont = true;
     QString m_strNodeName;
     QString m_strDescriptionEn;
@@ -45,6 +53,7 @@ public:
     QString m_strDescriptionTextEn; // tooltip HTML, English
     QString m_strDescriptionTextCn; // tooltip HTML, Chinese
     QString m_strEditorStatus; // status when the row's editor was last filled
+    ReadState m_readState = ReadState::NotRead; // kept by the numeric values
 
 protected:
     void copyCommon(const CTreeItemValue* other);

@@ -108,6 +108,31 @@ const FileCase kFiles[] = {
             { "Bounded", "Control", "Float", false, "10", "5" },
         },
         "" },
+    { "camera_node_maps.xml",
+        "VeskCustom_Favorites favorites\nDeviceControl category\n  DeviceModelName feature:StringReg\n"
+        "  DeviceSerialNumber feature:String\nImageFormatControl category\n  Width feature:Integer\n"
+        "  Height feature:Integer\n  OffsetX feature:Integer\n  OffsetY feature:Integer\n"
+        "  BinningHorizontal feature:Integer\nAnalogControl category\n  BlackLevel feature:Float\n"
+        "  Gamma feature:Float\n  Gain feature:Float\nChunkDataControl category\n  ChunkInt "
+        "feature:Integer\n  ChunkFloat feature:Float\nTransportLayerControl category\n  PayloadSize "
+        "feature:Integer\n",
+        {
+            // Read-only as declared on the feature, on its register, and
+            // down its value's chain.
+            { "OffsetX", "ImageFormatControl", "Integer", true, nullptr, nullptr },
+            { "OffsetY", "ImageFormatControl", "Integer", true, nullptr, nullptr },
+            { "BinningHorizontal", "ImageFormatControl", "Integer", true, nullptr, nullptr },
+            { "Gamma", "AnalogControl", "Float", true, nullptr, nullptr },
+            // Steps of 2 from -10: between two steps the lower one.
+            { "BlackLevel", "AnalogControl", "Float", false, "3", "2" },
+            { "BlackLevel", "AnalogControl", "Float", false, "10", "10" },
+            { "Gain", "AnalogControl", "Float", false, "3.3", "3.3" },
+            // Nothing to read outside a chunk: no value, nothing to edit.
+            { "ChunkInt", "ChunkDataControl", "Integer", true, nullptr, nullptr },
+            { "ChunkFloat", "ChunkDataControl", "Float", true, nullptr, nullptr },
+            { "PayloadSize", "TransportLayerControl", "Integer", true, nullptr, nullptr },
+        },
+        "" },
 };
 
 void PrintTo(const FileCase& c, std::ostream* os)
@@ -263,6 +288,72 @@ INSTANTIATE_TEST_SUITE_P(Files, FeatureGenICamFiles, ::testing::ValuesIn(kFiles)
         }
         return name;
     });
+
+// The rows of a node map as cameras write it, as a user reads them: a
+// chunk value that cannot be read shows no number (not the -1 a value
+// starts with), and a formula over the image size follows a new width
+// without a refresh.
+TEST_F(FeatureGenICamFiles, UnreadableValuesAreEmptyAndFormulasFollowTheirInputs)
+{
+    SimConfig config(m_dir->filePath(QStringLiteral("sim")));
+    config.addGigeCamera("FXGF0003", text("camera_node_maps.xml"));
+    ASSERT_TRUE(config.load());
+    VeskFeatureTree* tree = connect(33, LUMO_INTERFACE_GIGE, "FXGF0003");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(waitFirstRead(tree));
+    tree->noCacheTimer()->stop();
+    ASSERT_TRUE(waitIdle(tree));
+    tree->resize(640, 1200);
+    tree->show();
+    tree->setExpandedAll(true);
+    QApplication::processEvents();
+    VeskFeatureTreeView* view = tree->treeView();
+    const auto editorOf = [&](const char* name) -> QWidget* {
+        Item* item = tree->propertyItemByName(QLatin1String(name));
+        if (!item)
+            return nullptr;
+        const QModelIndex index = view->propertyModel()->indexFromItem(item, 1);
+        view->scrollTo(index);
+        QApplication::processEvents();
+        return view->indexWidget(index);
+    };
+    const auto shownText = [](QWidget* editor) {
+        if (auto* spin = dynamic_cast<CustomSpinBox64*>(editor))
+            return spin->interLineEdit()->text();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        return line ? line->text() : QStringLiteral("<no text editor>");
+    };
+    for (const char* name : { "ChunkInt", "ChunkFloat" }) {
+        SCOPED_TRACE(name);
+        Item* item = tree->propertyItemByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->readOnly());
+        EXPECT_EQ(item->value()->displayValue(), QString());
+        QWidget* editor = editorOf(name);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(editor->isEnabled());
+        EXPECT_EQ(shownText(editor), QString());
+        // Its description gives no limits the camera never gave.
+        EXPECT_FALSE(item->value()->m_strDescriptionTextEn.contains(QLatin1String("Min: ")));
+    }
+    // Values that were read show them.
+    EXPECT_EQ(shownText(editorOf("Gamma")), QStringLiteral("1.5000"));
+
+    QCameraTask* task = camera(33);
+    ASSERT_NE(task, nullptr);
+    _VESKCC_INTVALUE_EX_T height {};
+    ASSERT_TRUE(task->GetIntegerNodePropertyValue(QStringLiteral("Height"), &height));
+    Item* payload = tree->propertyItemByName(QStringLiteral("PayloadSize"));
+    ASSERT_NE(payload, nullptr);
+    QWidget* width = editorOf("Width");
+    ASSERT_NE(width, nullptr);
+    type(width, QStringLiteral("320"));
+    const QString expected = QString::number(320 * height.nCurValue);
+    EXPECT_TRUE(runUntil([&] { return payload->value()->displayValue() == expected; }, 3000))
+        << payload->value()->displayValue().toStdString();
+    ASSERT_TRUE(waitIdle(tree));
+    EXPECT_EQ(shownText(editorOf("PayloadSize")), expected);
+}
 
 // A float without bounds: the row holds the float range and its editor
 // takes any float, up to the largest.

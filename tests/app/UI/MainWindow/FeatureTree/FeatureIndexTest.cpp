@@ -111,6 +111,27 @@ TEST(FeatureIndex, FeaturesToReadAgainAfterAWrite)
             "<IntSwissKnife Name='C'><pVariable Name='X'>A</pVariable><pVariable "
             "Name='Y'>B</pVariable></IntSwissKnife>",
             "A B", "A", { "A", "B" } },
+        { "a formula shown as a feature goes stale with the features it reads",
+            "<IntSwissKnife Name='PayloadSize'><pVariable Name='W'>Width</pVariable>"
+            "<pVariable Name='H'>Height</pVariable><Formula>W * H</Formula></IntSwissKnife>"
+            "<Integer Name='Width'><pValue>WidthReg</pValue></Integer><IntReg Name='WidthReg'/>"
+            "<Integer Name='Height'><Value>2</Value></Integer>",
+            "Width Height PayloadSize", "Width", { "Width", "PayloadSize" } },
+        { "and with the registers it reads, through the features they hold",
+            "<SwissKnife Name='Ratio'><pVariable Name='W'>WidthReg</pVariable><Formula>W / 2</Formula>"
+            "</SwissKnife><Integer Name='Width'><pValue>WidthReg</pValue></Integer><IntReg Name='WidthReg'/>",
+            "Width Ratio", "Width", { "Width", "Ratio" } },
+        { "a converter shown as a feature goes stale with its raw value",
+            "<Converter Name='Exposure'><pVariable Name='G'>Gear</pVariable><pValue>ExposureRaw</pValue>"
+            "<FormulaTo>FROM</FormulaTo><FormulaFrom>TO</FormulaFrom></Converter>"
+            "<Integer Name='ExposureRaw'><Value>5</Value></Integer><Integer "
+            "Name='Gear'><Value>1</Value></Integer>",
+            "Exposure ExposureRaw Gear", "ExposureRaw", { "ExposureRaw", "Exposure" } },
+        { "an integer converter likewise",
+            "<IntConverter Name='Scaled'><pValue>ScaledRaw</pValue><FormulaTo>FROM</FormulaTo>"
+            "<FormulaFrom>TO</FormulaFrom></IntConverter><Integer "
+            "Name='ScaledRaw'><Value>5</Value></Integer>",
+            "Scaled ScaledRaw", "ScaledRaw", { "ScaledRaw", "Scaled" } },
         { "a feature referring to itself ends",
             "<Integer Name='A'><pValue>A</pValue><pInvalidator>A</pInvalidator></Integer>", "A", "A",
             { "A" } },

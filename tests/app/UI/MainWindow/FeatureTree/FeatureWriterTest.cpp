@@ -646,6 +646,10 @@ TEST_F(FeatureWriter, ReactionsToItemValues)
     dynamic_cast<CTreeStringItemValue*>(user->value())->m_strValue.clear();
     m_writer.itemValueChanged(user);
     EXPECT_EQ(m_host.title(), QStringLiteral("VK-GC1920 (VKGC0002)"));
+    // A serial number node that holds nothing: the device record's serial.
+    dynamic_cast<CTreeStringItemValue*>(serial->value())->m_strValue.clear();
+    m_writer.itemValueChanged(user);
+    EXPECT_EQ(m_host.title(), QStringLiteral("VK-GC1920 (VKGC0002)"));
 }
 
 // The camera views' registry as start-up installs it, with a probe of the
