@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
@@ -265,6 +266,7 @@ void CustomComboBox::showPopup()
         const QPoint below = mapToGlobal(QPoint(0, height() - 1));
         window->setFixedSize(d->m_pPopupWidget->size());
         window->move(below + QPoint(0, 4));
+        keepOnScreen(window);
         window->cPopup();
         setEnabled(false);
         setEnabled(true);
@@ -275,7 +277,31 @@ void CustomComboBox::showPopup()
     if (QWidget* frame = viewParent()) {
         frame->setFixedWidth(qMax(width() + 24, sizeHint().width()));
         frame->move(frame->x(), frame->y() + 6);
+        keepOnScreen(frame);
     }
+}
+
+void CustomComboBox::keepOnScreen(QWidget* popup) const
+{
+    // Qt placed the list on the screen at its own width; wider and lower, a
+    // list beside the screen's edge would run past it.
+    QScreen* screen = QGuiApplication::screenAt(mapToGlobal(rect().center()));
+    if (!screen)
+        screen = popup->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect at = popup->frameGeometry();
+    if (at.right() > room.right())
+        at.moveRight(room.right());
+    if (at.left() < room.left())
+        at.moveLeft(room.left());
+    if (at.bottom() > room.bottom())
+        at.moveBottom(room.bottom());
+    if (at.top() < room.top())
+        at.moveTop(room.top());
+    if (at.topLeft() != popup->frameGeometry().topLeft())
+        popup->move(at.topLeft());
 }
 
 void CustomComboBox::hidePopup()

@@ -104,6 +104,20 @@ QRect visibleRect(const QWidget* w)
     return r;
 }
 
+// The editor an item view keeps in one of its cells (or the line edit of a
+// spin box that is one): it shows the cell's value, which has to fit when
+// the user is not typing in it.
+bool isCellEditor(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent)
+        return false;
+    if (qobject_cast<const QAbstractSpinBox*>(parent))
+        return isCellEditor(parent);
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent->parentWidget());
+    return view && view->viewport() == parent;
+}
+
 class Finder {
 public:
     explicit Finder(QWidget* root)
@@ -344,20 +358,24 @@ private:
 
     void checkLineEdit(QLineEdit* edit)
     {
+        const bool cell = isCellEditor(edit);
         if (qobject_cast<QComboBox*>(edit->parentWidget())
-            || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            || (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) && !cell))
             return;
         // What is typed may run past the field and scroll; only a field the
-        // user does not type in has to show its whole text. A field the
-        // window cuts off, though, hides what is typed for good.
-        if (!edit->isReadOnly() || edit->hasFocus()) {
+        // user does not type in has to show its whole text, as has a cell's
+        // editor showing the cell's value. A field the window cuts off,
+        // though, hides what is typed for good.
+        if ((!edit->isReadOnly() && !cell) || edit->hasFocus()) {
             const QRect visible = visibleRect(edit);
             if (!visible.isEmpty())
                 report(edit, edit->displayText(), edit->size(), visible.size());
             return;
         }
         const QString text = edit->displayText();
-        if (text.isEmpty() || tipHoldsWhole(edit->toolTip(), edit->text()))
+        const QWidget* owner
+            = qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ? edit->parentWidget() : edit;
+        if (text.isEmpty() || tipHoldsWhole(owner->toolTip(), edit->text()))
             return;
         QStyleOptionFrame opt;
         opt.initFrom(edit);

@@ -5,10 +5,11 @@
 class QWidget;
 
 // Finds visible texts that do not fit where they are drawn: labels, buttons,
-// header sections, tabs, combo boxes, read-only line edits and the items of
-// item views, each measured with its own font against the room its style
-// gives the text. A text elided on purpose passes when its tooltip holds the
-// whole text.
+// header sections, tabs, combo boxes, read-only line edits, the items of
+// item views and the values their cells' editors (line edits, spin boxes,
+// combo boxes) show while not typed in, each measured with its own font
+// against the room its style gives the text. A text elided on purpose
+// passes when its tooltip holds the whole text.
 namespace TextFit {
 
 // Whether a tooltip holding a cut text's whole excuses the cut. A window

@@ -62,6 +62,9 @@ protected:
 
 private:
     void styleList();
+    // Moves an opened list or popup window back inside the screen the box
+    // is on.
+    void keepOnScreen(QWidget* popup) const;
 
     CustomComboBoxPrivate* d;
 };

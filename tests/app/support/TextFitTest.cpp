@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
@@ -189,6 +190,39 @@ void rowsBelowAScrollBar(QWidget* host)
     tree->setGeometry(0, 0, 300, 150);
 }
 
+// A two-column tree whose value cell holds an editor of that width.
+QTreeView* treeWithEditor(QWidget* host, QWidget* editor, int width)
+{
+    QTreeView* tree = treeOf(host, { QStringLiteral("Gain") });
+    s_model->setColumnCount(2);
+    tree->setGeometry(0, 0, 400, 200);
+    tree->setColumnWidth(0, 120);
+    const QModelIndex cell = s_model->index(0, 1);
+    tree->setIndexWidget(cell, editor);
+    editor->setFixedWidth(width);
+    return tree;
+}
+
+void cellLineEditTooNarrow(QWidget* host)
+{
+    auto* edit = new QLineEdit(QStringLiteral("1000000.0000"));
+    treeWithEditor(host, edit, advance(*edit, edit->text()) / 2);
+}
+
+void cellLineEditThatFits(QWidget* host)
+{
+    auto* edit = new QLineEdit(QStringLiteral("1000000.0000"));
+    treeWithEditor(host, edit, advance(*edit, edit->text()) + 30);
+}
+
+void cellSpinBoxTooNarrow(QWidget* host)
+{
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 2000000000);
+    spin->setValue(1000000000);
+    treeWithEditor(host, spin, advance(*spin, QStringLiteral("1000000000")) / 2 + 20);
+}
+
 const FitCase kCases[] = {
     { "LabelThatFits", labelThatFits, "" },
     { "ClippedLabel", clippedLabel, "QLabel  'Camera IP Address:' needs" },
@@ -208,6 +242,9 @@ const FitCase kCases[] = {
     { "ItemElidedWithTooltip", itemElidedWithTooltip, "" },
     { "LastRowCutWithoutScrolling", lastRowCutWithoutScrolling, "QTreeView  'Serial' needs" },
     { "RowsBelowAScrollBar", rowsBelowAScrollBar, "" },
+    { "CellLineEditTooNarrow", cellLineEditTooNarrow, "QLineEdit  '1000000.0000' needs" },
+    { "CellLineEditThatFits", cellLineEditThatFits, "" },
+    { "CellSpinBoxTooNarrow", cellSpinBoxTooNarrow, "QLineEdit qt_spinbox_lineedit '1000000000' needs" },
 };
 
 class TextFitCases : public ::testing::TestWithParam<FitCase> { };

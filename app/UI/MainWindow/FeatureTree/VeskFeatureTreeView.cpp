@@ -555,6 +555,8 @@ void VeskFeatureTreeView::flushValueNotices(bool all)
         }
         any = true;
     }
+    if (any)
+        fitNameColumn();
     if (repaintNames)
         viewport()->update(QRect(0, 0, qMax(0, nameColumnRight()), viewport()->height()));
     m_nLastSliceMs = slice.elapsed();
@@ -587,6 +589,8 @@ void VeskFeatureTreeView::onUpdateEditorData(
     long lCameraID, VeskPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
 {
     applyValueNotice({ lCameraID, pItem, nType, bNeedRecreateEditor }, false);
+    // A value of another width may move the names' end.
+    fitNameColumn();
 }
 
 void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater)
@@ -729,15 +733,26 @@ void VeskFeatureTreeView::resizeEvent(QResizeEvent* event)
     openEditorsInView();
 }
 
-int VeskFeatureTreeView::nameColumnWidth(int longestName, int viewWidth)
+int VeskFeatureTreeView::nameColumnWidth(int longestName, int viewWidth, int valueRoom)
 {
-    return qMax(0, qMin(longestName, qMax(viewWidth / 2, viewWidth - kValueRoom)));
+    // Values that fit the usual room leave the names at least half of a
+    // narrow view; values that need more may take the names down to
+    // kMinNameRoom.
+    const int floor = valueRoom <= kValueRoom ? viewWidth / 2 : qMin(viewWidth / 2, kMinNameRoom);
+    const int names = qMax(floor, viewWidth - qMax(valueRoom, kValueRoom));
+    return qMax(0, qMin(longestName, names));
 }
 
 int VeskFeatureTreeView::longestNameWidth() const
 {
+    return measureRows(nullptr);
+}
+
+int VeskFeatureTreeView::measureRows(int* widestValue) const
+{
     if (!m_pModel)
         return 0;
+    auto* delegate = widestValue ? qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate) : nullptr;
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
     // The row delegate draws a leaf's name 20 pixels left of its indentation;
@@ -780,6 +795,9 @@ int VeskFeatureTreeView::longestNameWidth() const
                 const int left = (depth + decoration) * indentation() - 20;
                 widest
                     = qMax(widest, left + 2 * margin + advance(item, index.data(Qt::DisplayRole).toString()));
+                if (delegate && item)
+                    *widestValue
+                        = qMax(*widestValue, delegate->valueWidth(const_cast<VeskPropertyTreeItem*>(item)));
             }
             walk(index, depth + 1);
         }
@@ -802,10 +820,20 @@ void VeskFeatureTreeView::fitNameColumn()
         return;
     m_bFittingNames = true;
     const int width = viewport()->width();
-    const int longest = longestNameWidth();
+    int widestValue = 0;
+    const int longest = measureRows(&widestValue);
+    // The values take the room their editors need, with the margins the
+    // delegate keeps around an editor in its cell.
+    int valueRoom = 0;
+    const QModelIndex anyValue = m_pModel->index(0, 1, QModelIndex());
+    if (widestValue > 0 && anyValue.isValid()) {
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = QRect(0, 0, width, kRowHeight);
+        valueRoom = widestValue + delegate->valueCellMargin(option, anyValue);
+    }
     // Both sections keep stretching; the names take their width from the
     // header's half through the delegate.
-    const int shift = longest > 0 ? nameColumnWidth(longest, width) - header()->sectionSize(0) : 0;
+    const int shift = longest > 0 ? nameColumnWidth(longest, width, valueRoom) - header()->sectionSize(0) : 0;
     if (shift != delegate->nameShift()) {
         delegate->setNameShift(shift);
         updateEditorGeometries();
@@ -858,8 +886,13 @@ void VeskFeatureTreeView::drawBranches(QPainter* painter, const QRect& rect, con
 
 void VeskFeatureTreeView::customEvent(QEvent* event)
 {
-    if (event && event->type() == ChangeSkinEvent::EventType)
+    if (event && event->type() == ChangeSkinEvent::EventType) {
         applySkinStyleSheet();
+        // The editors of the new skin have frames of their own.
+        if (auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate))
+            delegate->resetValueWidths();
+        fitNameColumn();
+    }
     QTreeView::customEvent(event);
 }
 
@@ -872,6 +905,10 @@ void VeskFeatureTreeView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         cLanguageChange();
+    if (event->type() == QEvent::FontChange) {
+        if (auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(m_pDelegate))
+            delegate->resetValueWidths();
+    }
     QTreeView::changeEvent(event);
 }
 

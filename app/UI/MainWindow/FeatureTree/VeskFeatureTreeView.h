@@ -101,11 +101,14 @@ public:
     QAbstractItemDelegate* rowDelegate() const { return m_pDelegate; }
 
     // The width of the names: that of the longest name, up to what leaves
-    // the values kValueRoom, and at least half of a view narrower than
-    // twice that; the names of a narrow view are cut at different places
-    // instead of all at its middle.
+    // the values the room their editors need (valueRoom, at least
+    // kValueRoom). Values that fit kValueRoom leave at least half of a view
+    // narrower than twice that; wider ones take the names down to
+    // kMinNameRoom at most. The names of a narrow view are cut at different
+    // places instead of all at its middle.
     static constexpr int kValueRoom = 115;
-    static int nameColumnWidth(int longestName, int viewWidth);
+    static constexpr int kMinNameRoom = 96;
+    static int nameColumnWidth(int longestName, int viewWidth, int valueRoom = kValueRoom);
     // The room the longest name of the rows asks for, from the view's left.
     int longestNameWidth() const;
     // Where the names end now, in viewport coordinates.
@@ -244,8 +247,11 @@ private:
     QPixmap dragPixmap(const QModelIndex& nameIndex) const;
     void setCurMoveItem(VeskPropertyTreeItem* item);
     void showRow(const QModelIndex& index, bool shown);
-    // Gives the names their width through the row delegate.
+    // Gives the names their width through the row delegate, leaving the
+    // values what their editors need.
     void fitNameColumn();
+    // The longest name of the rows shown and, when asked, the widest value.
+    int measureRows(int* widestValue) const;
 
     std::atomic<bool> m_bForbidUpdate { false };
     bool m_bDisableScroll = false;

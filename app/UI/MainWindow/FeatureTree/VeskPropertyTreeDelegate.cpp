@@ -14,6 +14,7 @@
 #include "VeskFeatureTreeView.h"
 #include "VeskPropertySpinBox.h"
 #include "VeskPropertyTreeModel.h"
+#include "VeskValueWidthMeter.h"
 
 #include <COMMONINTERFACE.h>
 #include <IVeskFeaturePanel.h>
@@ -88,6 +89,33 @@ VeskPropertyTreeDelegate::~VeskPropertyTreeDelegate()
 {
     // An editor torn down with the view may still report editingFinished.
     m_bDestroying = true;
+}
+
+int VeskPropertyTreeDelegate::valueWidth(VeskPropertyTreeItem* item) const
+{
+    if (!m_pValueMeter) {
+        auto* view = qobject_cast<QAbstractItemView*>(parent());
+        if (!view)
+            return 0;
+        m_pValueMeter = std::make_unique<VeskValueWidthMeter>(lightLooks(), view->viewport());
+    }
+    return m_pValueMeter->valueWidth(item);
+}
+
+void VeskPropertyTreeDelegate::resetValueWidths()
+{
+    if (m_pValueMeter)
+        m_pValueMeter->reset();
+}
+
+int VeskPropertyTreeDelegate::valueCellMargin(
+    const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.rect = option.rect;
+    const int width = opt.rect.width();
+    return width - editorRect(opt, index, QString()).width();
 }
 
 void VeskPropertyTreeDelegate::setIsCanEdit(bool editable)
@@ -738,12 +766,26 @@ void VeskPropertyTreeDelegate::updateEditorGeometry(
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QSize hint = editor->sizeHint();
-    QRect rect = opt.rect;
     // The two boxes of a chunk or event row share the row at the columns'
     // own border: the names of other rows do not move it.
     const bool twoBoxes = tag == kTagWatermark || tag == kTagEvent;
     if (index.column() == 1 && !twoBoxes)
         opt.rect.setLeft(opt.rect.left() + m_nNameShift);
+    QRect rect = editorRect(opt, index, tag);
+    if (index.column() != 0) {
+        if (opt.rect.right() + 1 - rect.left() < hint.width())
+            rect.setRight(opt.rect.right());
+        // These editors cover the name column too.
+        if (index.column() == 1 && (tag == kTagCCM || tag == kTagPalettes))
+            rect.setLeft(20);
+    }
+    editor->setGeometry(rect);
+}
+
+QRect VeskPropertyTreeDelegate::editorRect(
+    QStyleOptionViewItem& opt, const QModelIndex& index, const QString& tag) const
+{
+    QRect rect = opt.rect;
     if (index.column() != 0) {
         opt.showDecorationSelected = true;
         opt.rect.adjust(5, 0, -10, 0);
@@ -752,16 +794,11 @@ void VeskPropertyTreeDelegate::updateEditorGeometry(
             rect.setTop(rect.top() + (rect.height() - 32) / 2);
             rect.setHeight(32);
         }
-        if (opt.rect.right() + 1 - rect.left() < hint.width())
-            rect.setRight(opt.rect.right());
-        // These editors cover the name column too.
-        if (index.column() == 1 && (tag == kTagCCM || tag == kTagPalettes))
-            rect.setLeft(20);
     } else {
         // The check box of a chunk or event row starts where the branch would.
         rect.setLeft(rect.left() - 18);
     }
-    editor->setGeometry(rect);
+    return rect;
 }
 
 void VeskPropertyTreeDelegate::paint(

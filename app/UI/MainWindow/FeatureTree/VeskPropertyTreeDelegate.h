@@ -4,8 +4,11 @@
 
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 class CTreeItemValue;
 class QStyleOptionViewItem;
+class VeskValueWidthMeter;
 
 // The row delegate of a feature page's tree view. From the GenICam tag of
 // a row's item it makes the row's editor (check box, button, line edit,
@@ -39,6 +42,14 @@ public:
     // the row: the value cells and their editors begin that much later.
     void setNameShift(int pixels) { m_nNameShift = pixels; }
     int nameShift() const { return m_nNameShift; }
+    // The width the row's editor needs to show its value whole (see
+    // VeskValueWidthMeter), and what a value cell of the option's width
+    // keeps of it around the editor it places there.
+    int valueWidth(VeskPropertyTreeItem* item) const;
+    int valueCellMargin(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // A new skin or font: the editors' needs are measured again.
+    void resetValueWidths();
+    const VeskValueWidthMeter* valueMeter() const { return m_pValueMeter.get(); }
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -98,6 +109,9 @@ private:
     // gives it the English font family as asked; then hears its user signal
     // (no editor when that cannot be connected).
     QWidget* finish(QWidget* editor, const CTreeItemValue* value, bool disabled, bool globalFont) const;
+    // Where updateEditorGeometry places a row's editor in its cell, before
+    // it widens one whose size hint asks for more.
+    QRect editorRect(QStyleOptionViewItem& opt, const QModelIndex& index, const QString& tag) const;
     // The value an editor hands to the model; false: nothing to write.
     bool buildValue(QWidget* editor, VeskPropertyTreeItem* item, const QString& tag, QVariant& value) const;
     // The float and the string row have the same line edit.
@@ -111,4 +125,5 @@ private:
     VeskPropertyTreeItem* m_pCurMoveItem = nullptr; // not owned
     int m_nNameShift = 0;
     bool m_bDestroying = false;
+    mutable std::unique_ptr<VeskValueWidthMeter> m_pValueMeter;
 };

@@ -541,7 +541,8 @@ TEST_F(FeatureDelegate, EditorGeometryInItsCell)
 {
     show();
     const QModelIndex gain = m_model->indexFromItem(find("Gain"), 1);
-    const QRect cell = m_view->visualRect(gain);
+    // The value cell begins where the names end.
+    const QRect cell = m_view->visualRect(gain).adjusted(m_delegate->nameShift(), 0, 0, 0);
     QWidget* line = editor("Gain");
     EXPECT_EQ(line->height(), 32);
     EXPECT_EQ(line->y(), cell.top() + (cell.height() - 32) / 2);

@@ -4,6 +4,9 @@
 
 #include "FeaturePageFixture.h"
 
+#include <VeskPropertyTreeDelegate.h>
+#include <VeskValueWidthMeter.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -317,6 +320,12 @@ TEST(FeatureNameFit, AReadersFloodMeasuresEachRowAtMostOnce)
     const int beforeFlood = view->nameMeasureCount();
     EXPECT_LE(beforeFlood, rows);
     const int rightBefore = view->nameColumnRight();
+    // The values' editors likewise: each row's value once for its text.
+    auto* delegate = qobject_cast<VeskPropertyTreeDelegate*>(view->rowDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_NE(delegate->valueMeter(), nullptr);
+    const int valuesBefore = delegate->valueMeter()->measureCount();
+    EXPECT_LE(valuesBefore, rows);
 
     // Every row gets its display name, every seventh is hidden, and one name
     // is long enough to widen the names.
@@ -345,6 +354,7 @@ TEST(FeatureNameFit, AReadersFloodMeasuresEachRowAtMostOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasPendingNotices(); }, 20000));
     QApplication::processEvents();
     EXPECT_LE(view->nameMeasureCount() - beforeFlood, rows);
+    EXPECT_LE(delegate->valueMeter()->measureCount() - valuesBefore, rows);
     EXPECT_GT(view->nameColumnRight(), rightBefore);
 
     // Hiding the long name narrows the names again without measuring any.

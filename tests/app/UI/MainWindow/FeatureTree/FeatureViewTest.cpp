@@ -624,16 +624,20 @@ TEST(FeatureNameColumn, AsWideAsTheLongestNameLeavingTheValuesTheirRoom)
 {
     const struct {
         int longest, view, width;
+        int values = VeskFeatureTreeView::kValueRoom;
     } cases[] = {
         { 100, 400, 100 }, // short names leave the values more
         { 300, 400, 285 }, // the values keep their room
         { 229, 316, 201 }, // a narrow dock
         { 300, 200, 100 }, // a view narrower than twice the values' room: half
         { 0, 400, 0 },
+        // Editors that need more: the names give it up, down to their least.
+        { 229, 316, 116, 200 }, { 229, 316, VeskFeatureTreeView::kMinNameRoom, 260 }, { 100, 316, 100, 200 },
+        { 229, 316, 201, 60 }, // less than the usual room: the usual room
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VeskFeatureTreeView::nameColumnWidth(c.longest, c.view), c.width)
-            << c.longest << " in " << c.view;
+        EXPECT_EQ(VeskFeatureTreeView::nameColumnWidth(c.longest, c.view, c.values), c.width)
+            << c.longest << " in " << c.view << " leaving " << c.values;
 }
 
 namespace {
