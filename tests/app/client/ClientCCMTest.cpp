@@ -21,6 +21,7 @@
 #include <VeskCCMWidget.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
+#include <VeskMainFeatureWidget.h>
 #include <VeskPropertyTreeItem.h>
 
 #include <basekit/VeskFunction.h>
@@ -184,7 +185,13 @@ TEST(ClientCCM, SoftwareMatrixSwapsRedAndBlueOfTheConvertedFrames)
         if (usbTree && doubleClickRow(usbTree, kUsbColour)
             && QTest::qWaitFor(
                 [&] { return connected(usb) && COMMONINTERFACE::findRenderWidget(usb); }, 10000)) {
-            QTest::qWait(500);
+            // Its own navigator, once the panel has followed it.
+            QTest::qWaitFor(
+                [&] {
+                    VeskMainFeatureWidget* shown = VeskMainFeatureWidget::existingInstance();
+                    return shown && shown->CurrentCameraID() == usb;
+                },
+                5000);
             clickNavigatorRow(w, QStringLiteral("Advanced Features"));
             clickNavigatorRow(w, QStringLiteral("CCM"));
             VeskCCMWidget* usbEditor = nullptr;

@@ -220,8 +220,6 @@ VeskImgProcessingFeature* advancedGroup(Live& live, const QString& group)
             [&] { return clickNavigatorRow(live.w, QStringLiteral("Advanced Features")); }, 5000)
         || !QTest::qWaitFor([&] { return page->isVisible(); }, 3000))
         return nullptr;
-    // Clear of a double-click on the navigator.
-    QTest::qWait(500);
     if (!clickNavigatorRow(live.w, group))
         return nullptr;
     QTest::qWait(300);
@@ -479,8 +477,7 @@ std::vector<Tool> tools()
                     [&] { return clickNavigatorRow(live.w, QStringLiteral("Advanced Features")); }, 5000)
                 || !QTest::qWaitFor([&] { return page->isVisible(); }, 3000))
                 return QStringLiteral("the Advanced Features page was not offered");
-            // The ROI group alone (the AOI group has a ReDraw of its own);
-            // clear of a double-click on the navigator.
+            // The ROI group alone (the AOI group has a ReDraw of its own).
             auto redraws = [&] {
                 QList<CustomPushButton*> shown;
                 for (CustomPushButton* b : page->findChildren<CustomPushButton*>()) {
@@ -489,7 +486,6 @@ std::vector<Tool> tools()
                 }
                 return shown;
             };
-            QTest::qWait(500);
             if (!clickNavigatorRow(live.w, QStringLiteral("ROI"))
                 || !QTest::qWaitFor([&] { return redraws().size() == 1; }, 3000))
                 return QStringLiteral("the ROI group was not shown alone: %1 ReDraw buttons")

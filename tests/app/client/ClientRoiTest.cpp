@@ -2,7 +2,10 @@
 // process under X over the virtual colour camera: the program's own
 // start-up; the camera opened by a double-click in the device list and
 // started from its view's toolbar; "ROI" chosen in the Features dock's
-// navigator; "ReDraw" pressed, a rectangle drawn on the live preview with the
+// navigator, after pairs of its rows clicked 100 ms apart through the X
+// server (each pair leaves the page showing the second row's group alone,
+// also when the second click lands where the first did and Qt takes the two
+// as a double click); "ReDraw" pressed, a rectangle drawn on the live preview with the
 // pointer and finished from the bar under it: the camera takes it between a
 // stop and a start of acquisition and frames flow again; "Restore Max. ROI"
 // brings the full sensor back. Pictures of the ROI rows in each skin and of
@@ -15,10 +18,17 @@
 #include "TempDataRoot.h"
 #include "TextFit.h"
 #include "VeskStartup.h"
+#include "XcbDesktop.h"
 
+#include <CFeatureGroupModel.h>
+#include <CFeatureGroupTreeView.h>
+#include <CTreeItemValue.h>
 #include <QLUTDrawWidget.h>
 #include <VeskCameraSim.h>
+#include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
+#include <VeskPropertyTreeItem.h>
+#include <VeskPropertyTreeModel.h>
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomPushButton.h>
@@ -28,6 +38,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,6 +47,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ClientProgram;
 
@@ -114,12 +127,119 @@ uint64_t grabCalls()
     return VeskSim_CallCount("VESK_CC_StartGrabbing") + VeskSim_CallCount("VESK_CC_StopGrabbing");
 }
 
+// The Features dock's navigator on screen.
+CFeatureGroupTreeView* navigator(QWidget* window)
+{
+    for (CFeatureGroupTreeView* v : window->findChildren<CFeatureGroupTreeView*>()) {
+        if (v->isVisible())
+            return v;
+    }
+    return nullptr;
+}
+
+// Where a click on the navigator's row showing the text lands on screen:
+// the middle of the row's width, the same for every row, as a user clicks
+// down a column of names. Null when no such row is on screen.
+QPoint navigatorPoint(QWidget* window, const QString& text)
+{
+    CFeatureGroupTreeView* v = navigator(window);
+    if (!v)
+        return QPoint();
+    QAbstractItemModel* model = v->model();
+    const QModelIndexList found
+        = model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    const QRect row = found.isEmpty() ? QRect() : v->visualRect(found.first());
+    if (!row.isValid() || !v->viewport()->rect().contains(row.center()))
+        return QPoint();
+    return v->viewport()->mapToGlobal(QPoint(v->viewport()->width() / 2, row.center().y()));
+}
+
+// The navigator's group row under a point on screen; empty for a page's
+// own row or none.
+QString navigatorGroupAt(QWidget* window, const QPoint& global)
+{
+    CFeatureGroupTreeView* v = navigator(window);
+    const QModelIndex at = v ? v->indexAt(v->viewport()->mapFromGlobal(global)) : QModelIndex();
+    return at.parent().isValid() ? at.data().toString() : QString();
+}
+
+// The groups of the page's rows on screen: a group whose row shows, or one
+// with an editor of a row below it showing (an editor left standing when
+// its group was hidden shows as much of the group as its row would).
+QStringList shownGroups(VeskImgProcessingFeature* page)
+{
+    QStringList shown;
+    VeskFeatureTreeView* view = page->treeView();
+    VeskPropertyTreeItem* root = page->getRootItem(-1, false);
+    if (!page->isVisible() || !view || !root)
+        return shown;
+    VeskPropertyTreeModel* model = view->propertyModel();
+    for (VeskPropertyTreeItem* group : root->children()) {
+        const QModelIndex row = model->indexFromItem(group, 0);
+        bool seen = row.isValid() && !view->isRowHidden(row.row(), row.parent());
+        std::function<void(VeskPropertyTreeItem*)> walk = [&](VeskPropertyTreeItem* item) {
+            for (int column : { 0, 1 }) {
+                QWidget* editor = view->indexWidget(model->indexFromItem(item, column));
+                seen = seen || (editor && editor->isVisible() && !editor->visibleRegion().isEmpty());
+            }
+            for (VeskPropertyTreeItem* child : item->children())
+                walk(child);
+        };
+        walk(group);
+        if (seen)
+            shown << group->value()->displayName();
+    }
+    return shown;
+}
+
+// Two rows of the navigator clicked 100 ms apart. The row clicked first is
+// found before the click; the second where the screen shows it 100 ms
+// later, or, with no text, at the very point of the first click.
+struct QuickClicks {
+    const char* settledOn; // chosen a while before, the page it leaves shown
+    const char* first;
+    const char* second;
+};
+const QuickClicks kQuickClicks[] = {
+    // The camera's own features re-read as their page shows, then the
+    // Advanced Features page and one of its groups.
+    { "Image Format Control", "Advanced Features", "AOI" },
+    // The Trigger page's groups collapse as the Advanced Features page's
+    // open: a group of it comes under the pointer, and the second click
+    // there is a double click to Qt.
+    { "Trigger", "Advanced Features", nullptr },
+    // Within the page, ending on the ROI group the walk goes on with.
+    { "AOI", "LUT", "ROI" },
+};
+
+// Empty when the page shows the group alone within 3 s and goes on doing
+// so for a second, else what it showed.
+QString pageShowsOnly(VeskImgProcessingFeature* page, const QString& group)
+{
+    const QStringList only { group };
+    QStringList shown;
+    if (!QTest::qWaitFor([&] { return (shown = shownGroups(page)) == only; }, 3000))
+        return QStringLiteral("shown: %1").arg(shown.join(QStringLiteral(", ")));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        QTest::qWait(20);
+        shown = shownGroups(page);
+        if (shown != only)
+            return QStringLiteral("shown after %1 ms: %2")
+                .arg(clock.elapsed())
+                .arg(shown.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST(ClientRoi, DrawnOnThePreviewAndRestored)
 {
     struct {
         bool listed = false, opened = false, started = false, pageShown = false, roiChosen = false;
+        QStringList quickClicks;
         bool lutEditorHidden = false;
         bool drawing = false, dialogShown = false, barShown = false;
         qint64 drawnWidth = -1, drawnX = -1, fullWidth = -1, restoredWidth = -1, restoredX = -1;
@@ -161,12 +281,34 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
         seen.fullWidth = integerOfCamera(id, "Width");
 
         auto* page = panel->findChild<VeskImgProcessingFeature*>();
-        seen.pageShown = page
-            && QTest::qWaitFor(
-                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
-            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
-        seen.roiChosen = seen.pageShown && clickNavigatorRow(w, QStringLiteral("ROI"));
-        QTest::qWait(300);
+        XcbDesktop x;
+        seen.pageShown = page && x.isConnected() && x.hasXTest();
+        // What went wrong with a pair of clicks; empty when nothing did.
+        auto quickClicks = [&](const QuickClicks& c) -> QString {
+            if (!QTest::qWaitFor([&] { return clickNavigatorRow(w, QLatin1String(c.settledOn)); }, 5000))
+                return QStringLiteral("no row %1").arg(QLatin1String(c.settledOn));
+            QTest::qWait(1500);
+            const QPoint first = navigatorPoint(w, QLatin1String(c.first));
+            if (first.isNull())
+                return QStringLiteral("no row %1 on screen").arg(QLatin1String(c.first));
+            x.click(first);
+            QTest::qWait(100);
+            const QString second = c.second ? QLatin1String(c.second) : navigatorGroupAt(w, first);
+            const QPoint at = c.second ? navigatorPoint(w, second) : first;
+            if (second.isEmpty() || at.isNull())
+                return QStringLiteral("no group row on screen after the first click");
+            x.click(at);
+            const QString shown = pageShowsOnly(page, second);
+            return shown.isEmpty() ? QString() : QStringLiteral("%1 clicked second, %2").arg(second, shown);
+        };
+        for (const QuickClicks& c : kQuickClicks) {
+            const QString fault = seen.pageShown ? quickClicks(c) : QStringLiteral("no page or no XTest");
+            if (!fault.isEmpty())
+                seen.quickClicks << QStringLiteral("after %1, %2 then %3: %4")
+                                        .arg(QLatin1String(c.settledOn), QLatin1String(c.first),
+                                            QLatin1String(c.second ? c.second : "the same point"), fault);
+        }
+        seen.roiChosen = seen.pageShown && shownGroups(page) == QStringList { QStringLiteral("ROI") };
         // The LUT curve editor stands with the LUT rows, not under the ROI's.
         seen.lutEditorHidden = seen.roiChosen && page->curveEditor() && !page->curveEditor()->isVisible();
 
@@ -344,6 +486,7 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
     ASSERT_TRUE(seen.opened);
     EXPECT_TRUE(seen.started);
     EXPECT_TRUE(seen.pageShown);
+    EXPECT_TRUE(seen.quickClicks.isEmpty()) << seen.quickClicks.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.roiChosen);
     EXPECT_TRUE(seen.lutEditorHidden);
     EXPECT_TRUE(seen.recording);
