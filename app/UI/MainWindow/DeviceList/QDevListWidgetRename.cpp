@@ -12,11 +12,9 @@
 #include <basekit/VeskErrorDefine.h>
 #include <scoutlist/VeskDeviceTree.h>
 
-#if TARVO_HAVE_FEATURE_EDITORS
 #include "CTreeStringItemValue.h"
 #include "VeskPropertyTreeItem.h"
 #include "VeskRenameUserId.h"
-#endif
 
 #include <QTreeWidgetItem>
 
@@ -28,7 +26,6 @@ void QDevListWidget::OnRenameUserID()
     _LUMO_STRUCT_DEVICE_INFO_ device;
     if (!GetDeviceInfo(id, device))
         return;
-#if TARVO_HAVE_FEATURE_EDITORS
     VeskRenameUserId dialog(this);
     IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel();
     if (!panel) {
@@ -67,8 +64,4 @@ void QDevListWidget::OnRenameUserID()
     // the name the camera holds, which the next pass brings: ask for it now
     // rather than wait for the timer, whatever came of the write.
     AutoEnumGigeU3V();
-#else
-    static bool s_logged = false;
-    logSkippedStep(s_logged, "no user ID is renamed, the device list was built without the feature editors");
-#endif
 }

@@ -30,12 +30,10 @@
 #include <QTimer>
 #include <QTranslator>
 
-#if TARVO_HAVE_FEATURE_EDITORS
 #include <CTreeStringItemValue.h>
 #include <QPropertyLineEdit.h>
 #include <VeskPropertyTreeItem.h>
 #include <VeskRenameUserId.h>
-#endif
 
 namespace {
 
@@ -379,7 +377,6 @@ TEST_F(DevListCommands, ModifyIPOfACameraThisProgramHasNotOpened)
     EXPECT_EQ(m_deviceTools.forceIP.size(), 4u);
 }
 
-#if TARVO_HAVE_FEATURE_EDITORS
 TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
 {
     COMMONINTERFACE::setFeaturePanel(&m_featurePanel);
@@ -448,7 +445,6 @@ TEST_F(DevListCommands, RenameWritesTheUserIdThroughTheFeatureTree)
     EXPECT_TRUE(tree71->writes.empty());
     EXPECT_FALSE(QTest::qWaitFor([&] { return rounds.size() > 0; }, 300));
 }
-#endif
 
 // The menu and the dialogs of the commands take the program's Chinese texts
 // on a language change; menu entries are set again at every popup.

@@ -12,9 +12,7 @@
 #include <QDevListToolBar.h>
 #include <VeskBuildInControlWidget.h>
 #include <VeskDeviceInfoTree.h>
-#if TARVO_HAVE_FEATURE_EDITORS
 #include <VeskRenameUserId.h>
-#endif
 
 #include <QLocalCfg.h>
 #include <basekit/VeskFunction.h>
@@ -241,14 +239,12 @@ TEST_P(DevListScreens, Dialogs)
     save(&buildIn, QStringLiteral("BuildInLostPacket"));
     buildIn.close();
 
-#if TARVO_HAVE_FEATURE_EDITORS
     VeskRenameUserId rename;
     ASSERT_TRUE(rename.InitWidget(QStringLiteral("LineA-Top"), 16));
     rename.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
     save(&rename, QStringLiteral("Rename"));
     rename.close();
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DevListScreens, ::testing::ValuesIn(kSkins));
