@@ -26,7 +26,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,8 +51,6 @@ const QString kHandedOver = QStringLiteral(TARVO_TEST_OUTPUT_DIR "/LocalConfig.i
 const QString kName = QStringLiteral("Six");
 // The 3X3 layout with its top-left 2 x 2 block merged, as the editor saves it.
 const QString kSixCells = QStringLiteral("3;3;(0,0,1,1)*(0,2,0,2)*(1,2,1,2)*(2,0,2,0)*(2,1,2,1)*(2,2,2,2)*");
-
-constexpr int kDivisionCommand = 66;
 
 int runProgram(const std::function<void(QVeskMainWindow*)>& walk, bool* exitAsked)
 {
@@ -107,33 +104,6 @@ VeskMultiRenderWidget* grid()
     return qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
 }
 
-// Presses the main window's "Window Division" button; `inChooser` works the
-// pop-up while it is up. False when the pop-up did not come up.
-bool withChooser(QVeskMainWindow* w, const std::function<void(VeskMultiFrameSelectWidget*)>& inChooser)
-{
-    bool shown = false;
-    whenShown<VeskMultiFrameSelectWidget>([&](VeskMultiFrameSelectWidget* chooser) {
-        shown = true;
-        inChooser(chooser);
-    });
-    QAbstractButton* division = w->toolButtonGroup()->button(kDivisionCommand);
-    if (!division)
-        return false;
-    QTest::mouseClick(division, Qt::LeftButton);
-    QTest::qWait(200);
-    return shown;
-}
-
-// Clicks the pop-up's button; false when it is not shown.
-bool choose(VeskMultiFrameSelectWidget* chooser, int id)
-{
-    CustomPushButton* b = chooser->button(id);
-    if (!b || !b->isVisible())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
-
 void clickUnit(CCeilWidget* canvas, int row, int column)
 {
     const int n = canvas->rows();
@@ -172,17 +142,17 @@ TEST(ClientDivision, MadeInTheEditorChosenFromThePopUpAndKept)
                       if (!g)
                           return;
                       seen.expectedPos = w->getMultiFrameEditorPosition() + QPoint(0, 45);
-                      seen.chooser = withChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
+                      seen.chooser = withDivisionChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
                           seen.chooserSize = chooser->size();
                           seen.chooserPos = chooser->pos();
-                          choose(chooser, 1);
+                          chooseDivision(chooser, 1);
                       });
                       seen.fourLayout = int(g->appliedLayout());
                       seen.fourCells = g->ceilIndexs().size();
 
                       // "Custom": the editor, a new layout named in the name
                       // dialog, its size 3X3, four presses and Merge, Save.
-                      withChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
+                      withDivisionChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
                           whenShown<VeskCustomRenderLayout>([&](VeskCustomRenderLayout* editor) {
                               seen.editor = true;
                               whenShown<CAddDialog>([&](CAddDialog* dialog) {
@@ -203,16 +173,16 @@ TEST(ClientDivision, MadeInTheEditorChosenFromThePopUpAndKept)
                               QTest::mouseClick(editor->cButton(0), Qt::LeftButton);
                               seen.savedClosed = !editor->isVisible();
                           });
-                          choose(chooser, 3);
+                          chooseDivision(chooser, 3);
                       });
 
                       // The saved layout, chosen from the pop-up's second row.
-                      withChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
+                      withDivisionChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
                           for (int id = 4; id < 8; ++id) {
                               if (chooser->button(id)->isVisible())
                                   seen.offered << chooser->button(id)->text();
                           }
-                          choose(chooser, 4);
+                          chooseDivision(chooser, 4);
                       });
                       QTest::qWait(200);
                       seen.customLayout = int(g->appliedLayout());
@@ -280,7 +250,7 @@ TEST(ClientDivision, TheNextStartShowsItAndDeletingItFallsBackToOneWindow)
                           return;
                       seen.layoutAtStart = int(g->appliedLayout());
                       seen.cellsAtStart = g->ceilIndexs().size();
-                      withChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
+                      withDivisionChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
                           seen.chooserSize = chooser->size();
                           // The pop-up over the program, for looking at.
                           QDir().mkpath(QStringLiteral(TARVO_TEST_OUTPUT_DIR));
@@ -295,7 +265,7 @@ TEST(ClientDivision, TheNextStartShowsItAndDeletingItFallsBackToOneWindow)
                               QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
                               QTest::mouseClick(editor->cButton(0), Qt::LeftButton);
                           });
-                          choose(chooser, 3);
+                          chooseDivision(chooser, 3);
                       });
                       QTest::qWait(200);
                       seen.layoutAfter = int(g->appliedLayout());

@@ -13,6 +13,7 @@
 
 #include "TempDataRoot.h"
 #include "VeskCCMWidget.h"
+#include "VeskMultiFrameSelectWidget.h"
 #include "VeskRecordModeWidget.h"
 #include "VirtualProducer.h"
 
@@ -29,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
@@ -955,6 +957,40 @@ QWidget* waitForShown(const char* className, int timeoutMs)
         },
         timeoutMs);
     return found;
+}
+
+namespace {
+// The main toolbar's "Window Division" button.
+constexpr int kDivisionCommand = 66;
+} // namespace
+
+bool withDivisionChooser(
+    QVeskMainWindow* w, const std::function<void(VeskMultiFrameSelectWidget*)>& inChooser)
+{
+    bool shown = false;
+    whenWindowShown(
+        "VeskMultiFrameSelectWidget",
+        [&](QWidget* window) {
+            QTest::qWait(150);
+            shown = true;
+            inChooser(static_cast<VeskMultiFrameSelectWidget*>(window));
+        },
+        8000);
+    QAbstractButton* division = w->toolButtonGroup()->button(kDivisionCommand);
+    if (!division)
+        return false;
+    QTest::mouseClick(division, Qt::LeftButton);
+    QTest::qWait(200);
+    return shown;
+}
+
+bool chooseDivision(VeskMultiFrameSelectWidget* chooser, int id)
+{
+    CustomPushButton* b = chooser->button(id);
+    if (!b || !b->isVisible())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
 }
 
 bool clickNavigatorRow(QWidget* window, const QString& text)

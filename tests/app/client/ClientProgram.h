@@ -24,6 +24,7 @@ class QRenderToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVeskMainWindow;
+class VeskMultiFrameSelectWidget;
 class TempDataRoot;
 
 namespace ClientProgram {
@@ -246,6 +247,14 @@ QString openIntoCell(QVeskMainWindow* w, const QString& serial, int row, int col
 // The shown window (or child) of that class once one is up, null when none
 // came up in time.
 QWidget* waitForShown(const char* className, int timeoutMs = 5000);
+
+// Presses the main window's "Window Division" button; `inChooser` works the
+// pop-up while it is up. False when the pop-up did not come up.
+bool withDivisionChooser(
+    QVeskMainWindow* w, const std::function<void(VeskMultiFrameSelectWidget*)>& inChooser);
+// Clicks the pop-up's button (0-2 one, four, nine windows, 3 the editor, 4-7
+// a saved division); false when it is not shown.
+bool chooseDivision(VeskMultiFrameSelectWidget* chooser, int id);
 
 // Clicks the row with that text in the Features dock's navigator.
 bool clickNavigatorRow(QWidget* window, const QString& text);

@@ -5,6 +5,8 @@
 // from the palette chosen in the Features dock, and follows the on-screen
 // display switched there, at the next zoom step once later frames carry it.
 // Pictures of the grabbing view in each skin are written for looking at.
+// In the four- and nine-window divisions, and back in one window, the strip
+// stays inside its view (pictures of the grid in each skin).
 #include "ClientThermal.h"
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
@@ -13,6 +15,8 @@
 #include "QPreviewWidget.h"
 #include "QRenderWidget.h"
 #include "QVeskMainWindow.h"
+#include "VeskMultiFrameSelectWidget.h"
+#include "VeskMultiRenderWidget.h"
 #include "VeskStartup.h"
 #include "VeskTemperatureStrip.h"
 
@@ -25,8 +29,10 @@
 #include <skinkit/CustomLabel.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -190,6 +196,131 @@ TEST(ClientThermal, StripShowsTheTemperaturesThePaletteAndFollowsTheOnScreenDisp
     EXPECT_TRUE(seen.hiddenAfterZoom);
     EXPECT_TRUE(seen.recordOn);
     EXPECT_TRUE(seen.shownAfterZoom);
+    EXPECT_TRUE(exitAsked);
+}
+
+// The strip's parts of the camera's view that leave its preview, the part
+// the user sees of the view: "upper label (x,y WxH) outside (x,y WxH)".
+QStringList stripOutsideThePreview(long id)
+{
+    QRenderWidget* view = thermalView(id);
+    VeskTemperatureStrip* strip = view ? view->tempStrip() : nullptr;
+    if (!strip || !view->previewWidget())
+        return { QStringLiteral("no strip") };
+    QWidget* preview = view->previewWidget();
+    const QRect inside(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    auto text = [](const QRect& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList outside;
+    const struct {
+        const char* name;
+        QWidget* part;
+    } parts[] = { { "bar", strip->colorBar() }, { "upper label", strip->upperLabel() },
+        { "lower label", strip->lowerLabel() } };
+    for (const auto& p : parts) {
+        const QRect at(p.part->mapToGlobal(QPoint(0, 0)), p.part->size());
+        if (!p.part->isVisible())
+            outside << QStringLiteral("%1 hidden").arg(QLatin1String(p.name));
+        else if (!inside.contains(at))
+            outside << QStringLiteral("%1 %2 outside %3").arg(QLatin1String(p.name), text(at), text(inside));
+    }
+    return outside;
+}
+
+TEST(ClientThermal, StripStaysInsideItsViewInEveryDivision)
+{
+    QStringList faults;
+    QStringList pictures;
+    bool shown = false;
+    bool exitAsked = false;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    {
+        QSettings earlier(
+            root.filePath(QStringLiteral("Tarvo/bin/Cfg/LocalConfig.ini")), QSettings::IniFormat);
+        // The four-window division from an earlier day.
+        earlier.setValue(QStringLiteral("View/FrameShowFlage"), 1);
+    }
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        const QString opened = openIntoCell(w, kThermal, 0, 0, &id);
+        // Laid out while the frames ask for it, the strip keeps its place
+        // once the camera stops.
+        VeskTemperatureStrip* strip = opened.isEmpty() ? stripOf(id) : nullptr;
+        shown = strip && QTest::qWaitFor([&] { return strip->IsVisible(); }, 5000);
+        if (!shown) {
+            faults << QStringLiteral("no strip: %1").arg(opened);
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        auto* grid = qobject_cast<VeskMultiRenderWidget*>(COMMONINTERFACE::multiRenderWidget());
+        // The division in force first, then the others from the pop-up.
+        const struct {
+            const char* name;
+            int button;
+            int cells;
+        } divisions[] = { { "four", -1, 4 }, { "nine", 2, 9 }, { "one", 0, 1 } };
+        const struct {
+            int action;
+            const char* name;
+        } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+        for (const auto& division : divisions) {
+            const QString what = QStringLiteral("%1 windows").arg(QLatin1String(division.name));
+            // The pointer off the views, whose floating toolbars would come
+            // up under it and end the pop-up.
+            QCursor::setPos(w->mapToGlobal(QPoint(w->width() / 2, 10)));
+            QTest::qWait(300);
+            if (division.button >= 0 && !withDivisionChooser(w, [&](VeskMultiFrameSelectWidget* chooser) {
+                    chooseDivision(chooser, division.button);
+                })) {
+                faults << QStringLiteral("%1: no pop-up").arg(what);
+                continue;
+            }
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return grid->ceilIndexs().size() == division.cells && cameraInCell(0, 0) == id
+                            && strip->IsVisible();
+                    },
+                    5000)) {
+                faults << QStringLiteral("%1: %2 cells, the first showing %3, the strip %4")
+                              .arg(what)
+                              .arg(grid->ceilIndexs().size())
+                              .arg(cameraInCell(0, 0))
+                              .arg(strip->IsVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+                continue;
+            }
+            for (const auto& skin : skins) {
+                w->OnMenuActionTriggered(w->GetAction(skin.action));
+                QTest::qWait(600);
+                const QString where = QStringLiteral("%1, %2").arg(what, QLatin1String(skin.name));
+                for (const QString& o : stripOutsideThePreview(id))
+                    faults << QStringLiteral("%1: %2").arg(where, o);
+                for (const QString& o : TextFit::overflows(grid))
+                    faults << QStringLiteral("%1: %2").arg(where, o);
+                const QRect area(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+                const QString file = folder
+                    + QStringLiteral("/thermal_strip_%1_windows_%2.png")
+                          .arg(QLatin1String(division.name), QLatin1String(skin.name));
+                if (QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(file))
+                    pictures << file;
+            }
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(shown) << faults.join("\n").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(pictures.size(), 9);
     EXPECT_TRUE(exitAsked);
 }
 

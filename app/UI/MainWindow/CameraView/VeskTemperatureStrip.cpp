@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -88,7 +89,12 @@ void VeskTemperatureStrip::SetMaxRect(int width, int height)
 
 void VeskTemperatureStrip::SetCurrentGem(int x, int y, int width, int height)
 {
+    // The parts are windows of their own (to lie above the engine's): past
+    // the preview's edge a label is cut off, hiding its temperature, or
+    // covers the view beside it. Whatever room the division leaves the
+    // preview, they keep to its area.
     int barX = x;
+    int barWidth = width;
     int labelX = x;
     int labelWidth = width;
     if (width < kLabelWidth) {
@@ -103,11 +109,27 @@ void VeskTemperatureStrip::SetCurrentGem(int x, int y, int width, int height)
             barX = labelX + inset;
         }
     }
+    if (labelWidth > m_nMaxWidth) {
+        // Narrower than a label: the labels take the whole width, the bar
+        // stands in its middle.
+        labelX = 0;
+        labelWidth = std::max(m_nMaxWidth, 0);
+        barWidth = std::min(width, labelWidth);
+        barX = (labelWidth - barWidth) / 2;
+    }
 
+    int barHeight = height;
     int upperY = y - kLabelHeight;
     int barY = y;
     int lowerY = y + height;
-    if (y < kLabelHeight) {
+    if (height + 2 * kLabelHeight > m_nMaxHeight) {
+        // Too short for the bar with a label above and below: the labels at
+        // the top and the bottom, the bar shortened between them.
+        barHeight = std::max(m_nMaxHeight - 2 * kLabelHeight, 0);
+        upperY = 0;
+        barY = kLabelHeight;
+        lowerY = barY + barHeight;
+    } else if (y < kLabelHeight) {
         upperY = 0;
         barY = kLabelHeight;
         lowerY = barY + height;
@@ -117,7 +139,7 @@ void VeskTemperatureStrip::SetCurrentGem(int x, int y, int width, int height)
         upperY = barY - kLabelHeight;
     }
 
-    m_pColorBar->setGeometry(barX, barY, width, height);
+    m_pColorBar->setGeometry(barX, barY, barWidth, barHeight);
     m_pUpperLabel->setGeometry(labelX, upperY, labelWidth, kLabelHeight);
     m_pLowerLabel->setGeometry(labelX, lowerY, labelWidth, kLabelHeight);
     if (m_bVisible) {

@@ -10,8 +10,8 @@ class QWidget;
 // The colour strip over a thermal camera's image: a vertical bar showing
 // the camera's palette, with the whole-image temperatures written above and
 // below it. It is no widget itself: its bar and two labels are children of
-// the given parent (the preview), which clips them; the camera view lays it
-// out, shows and hides it, and deletes it. While shown, it takes the bar's
+// the given parent (the preview), each in a window of its own; the camera
+// view lays it out within the preview, shows and hides it, and deletes it. While shown, it takes the bar's
 // picture from the camera's "PalettesMode" every 500 ms. GUI thread only.
 class VeskTemperatureStrip : public QObject {
 public:
@@ -26,7 +26,9 @@ public:
     bool IsVisible() const { return m_bVisible; }
     // The area the strip lives in; the geometry keeps to it.
     void SetMaxRect(int width, int height);
-    // The bar at (x, y), w x h, with a label centred above and below it.
+    // The bar at (x, y), w x h, with a label centred above and below it,
+    // all moved into the area; an area too short for the three has the
+    // labels at its top and bottom and the bar shortened between them.
     void SetCurrentGem(int x, int y, int width, int height);
     // Temperatures in tenths of a degree.
     void SetCurrentTemp(float lower, float upper);

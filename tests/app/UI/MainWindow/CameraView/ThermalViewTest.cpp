@@ -373,15 +373,22 @@ TEST(TemperatureStrip, GeometryKeepsInsideThePreview)
             QRect(QPoint(577, 436), QPoint(626, 455)) },
         { 1920, 1080, 1870, 312, QRect(QPoint(1870, 312), QPoint(1893, 727)),
             QRect(QPoint(1857, 292), QPoint(1906, 311)), QRect(QPoint(1857, 728), QPoint(1906, 747)) },
-        // Labels from column 0 reach past the narrow preview, which clips them.
-        { 30, 600, -20, 72, QRect(QPoint(13, 72), QPoint(36, 487)), QRect(QPoint(0, 52), QPoint(49, 71)),
-            QRect(QPoint(0, 488), QPoint(49, 507)) },
+        // Narrower than a label: the labels take the width, the bar its
+        // middle.
+        { 30, 600, -20, 72, QRect(QPoint(3, 72), QPoint(26, 487)), QRect(QPoint(0, 52), QPoint(29, 71)),
+            QRect(QPoint(0, 488), QPoint(29, 507)) },
         // The labels would pass the right edge: they end at it.
         { 100, 600, 70, 72, QRect(QPoint(63, 72), QPoint(86, 487)), QRect(QPoint(50, 52), QPoint(99, 71)),
             QRect(QPoint(50, 488), QPoint(99, 507)) },
         // The lower label would end below the preview: it sits on its bottom.
-        { 640, 450, 590, 30, QRect(QPoint(590, 14), QPoint(613, 429)),
-            QRect(QPoint(577, -6), QPoint(626, 13)), QRect(QPoint(577, 430), QPoint(626, 449)) },
+        { 640, 600, 590, 170, QRect(QPoint(590, 164), QPoint(613, 579)),
+            QRect(QPoint(577, 144), QPoint(626, 163)), QRect(QPoint(577, 580), QPoint(626, 599)) },
+        // Too short for the bar and both labels (a cell of a nine-window
+        // division): the labels at the top and the bottom, the bar between.
+        { 640, 450, 590, 30, QRect(QPoint(590, 20), QPoint(613, 429)), QRect(QPoint(577, 0), QPoint(626, 19)),
+            QRect(QPoint(577, 430), QPoint(626, 449)) },
+        { 362, 298, 312, -79, QRect(QPoint(312, 20), QPoint(335, 277)),
+            QRect(QPoint(299, 0), QPoint(348, 19)), QRect(QPoint(299, 278), QPoint(348, 297)) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.W).arg(c.H).toStdString());
@@ -391,6 +398,9 @@ TEST(TemperatureStrip, GeometryKeepsInsideThePreview)
         EXPECT_EQ(strip.colorBar()->geometry(), c.bar);
         EXPECT_EQ(strip.upperLabel()->geometry(), c.upper);
         EXPECT_EQ(strip.lowerLabel()->geometry(), c.lower);
+        for (QWidget* part : { static_cast<QWidget*>(strip.colorBar()),
+                 static_cast<QWidget*>(strip.upperLabel()), static_cast<QWidget*>(strip.lowerLabel()) })
+            EXPECT_TRUE(QRect(0, 0, c.W, c.H).contains(part->geometry())) << part->objectName().toStdString();
     }
     VeskTemperatureStrip wide(kThermal, &preview);
     wide.SetMaxRect(640, 600);
