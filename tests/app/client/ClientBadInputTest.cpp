@@ -1,16 +1,19 @@
 // The client meeting bad input on a vision engineer's first day, in this
 // process under X over the virtual cameras: a camera pulled out while it
-// grabs, a save folder on a full disk, a camera that refuses the first
-// open. Each case starts the program's own start-up and drives it through
+// grabs and while it opens, a save folder on a full disk, a camera that
+// refuses the first open. Each case starts the program's own start-up and drives it through
 // its widgets only; the faults come from the virtual cameras and, for the
 // full disk, from the free-space query of the save side.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
+#include "IVeskFeaturePanel.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QDevListWidget.h"
+#include "QLocalCfg.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskOperateCameraThread.h"
 #include "VeskSaveTools.h"
 #include "VeskStartup.h"
 
@@ -35,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 using namespace ClientProgram;
 
@@ -428,6 +433,102 @@ TEST(ClientBadInput, RefusedOpenFailsOnceThenTheSecondDoubleClickConnects)
     EXPECT_TRUE(viewInCell);
     EXPECT_TRUE(featuresShown);
     EXPECT_TRUE(placeholderAfterFailure);
+    EXPECT_TRUE(program.exitAsked());
+}
+
+// Pulled out while the worker opens it, with the open slowed in one of its
+// calls, the camera loses its row to the next pass while its task is kept
+// for the open; once the open is over, the camera has no task, no row, no
+// view in the cell and no features in the dock, whether the open failed on
+// the gone device or went through on it (then it is reported offline, as a
+// camera lost while it grabs). Plugged in again, it is listed and opens.
+TEST(ClientBadInput, CameraUnpluggedWhileOpeningLeavesNothingOfIt)
+{
+    const struct Case {
+        const char* slowed;
+        bool openFails;
+    } cases[] = {
+        // The device is gone when it is to be opened.
+        { "VESK_CC_OpenDevice", true },
+        // The device is open by then; what fails after it does not fail the
+        // open.
+        { "VESK_CC_SetImageNodeNum", false },
+    };
+    struct Seen {
+        bool listed = false, opening = false, rowGoneDuringOpen = false, taskDuringOpen = false;
+        bool openEnded = false, taskReleased = false, rowGone = false, placeholderInCell = false;
+        bool ownViewGone = false, featuresGone = false, loggedOffline = false, relisted = false;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    bool reopened = false;
+    const QString offline = QStringLiteral("\"%1\" is offline.");
+
+    ProgramRun program;
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        ModalWatcher watcher(w, QStringLiteral("OK"));
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        for (size_t i = 0; i < std::size(cases) && tree; ++i) {
+            const Case& c = cases[i];
+            Seen& s = seen[i];
+            s.listed = true;
+            VeskSim_SetLatency(c.slowed, 3000);
+            doubleClickRow(tree, kColour);
+            s.opening = QTest::qWaitFor([&] { return cameraTask(id) != nullptr; }, 5000);
+            const QString name = cameraName(id);
+            VeskSim_Unplug(kColour.toUtf8().constData());
+            // The loading dialog of the open keeps the list's buttons from
+            // the user: the list's timed pass drops the row, as the one that
+            // switching the timer on runs at once.
+            deviceList(w)->SetDetectAutoScan(true);
+            s.rowGoneDuringOpen = QTest::qWaitFor([&] { return !rowOf(tree, kColour); }, 2500);
+            deviceList(w)->SetDetectAutoScan(QLocalCfg::Instance()->GetAutoScanNewDev());
+            s.taskDuringOpen = cameraTask(id) != nullptr;
+            s.openEnded = QTest::qWaitFor([] { return !VeskOperateCameraThread::isOperating(); }, 10000);
+            VeskSim_SetLatency(c.slowed, 0);
+            s.taskReleased = QTest::qWaitFor(
+                [&] { return !QTaskManager::Instance()->GetTaskByID(id, false, false); }, 5000);
+            s.rowGone = !rowOf(tree, kColour);
+            s.placeholderInCell = placeholderFillsTheCell();
+            s.ownViewGone = !COMMONINTERFACE::findRenderWidget(id)
+                || COMMONINTERFACE::findRenderWidget(id) == placeholderView();
+            IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel();
+            s.featuresGone = panel && !panel->isFeatureTreeExist(id);
+            s.loggedOffline = messageLogHas(w, offline.arg(name));
+
+            // The boxes of the open answered, the GigE group's refresh
+            // button lists it again.
+            VeskSim_Replug(kColour.toUtf8().constData());
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            clickRowButton(tree, QStringLiteral("GigE"));
+            tree = listedCamera(w, kColour, &id, 10000);
+            s.relisted = tree != nullptr;
+        }
+        reopened = tree && openByDoubleClick(tree, kColour, id);
+    }),
+        0);
+    for (const Case& c : cases)
+        VeskSim_SetLatency(c.slowed, 0);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].slowed);
+        const Seen& s = seen[i];
+        ASSERT_TRUE(s.listed);
+        ASSERT_TRUE(s.opening) << "no task for the open";
+        EXPECT_TRUE(s.rowGoneDuringOpen);
+        EXPECT_TRUE(s.taskDuringOpen) << "the open ended before the row went";
+        EXPECT_TRUE(s.openEnded);
+        EXPECT_TRUE(s.taskReleased);
+        EXPECT_TRUE(s.rowGone);
+        EXPECT_TRUE(s.placeholderInCell);
+        EXPECT_TRUE(s.ownViewGone);
+        EXPECT_TRUE(s.featuresGone);
+        // A failed open is the worker's to report; one that went through
+        // meets the loss of its device.
+        EXPECT_EQ(s.loggedOffline, !cases[i].openFails);
+        EXPECT_TRUE(s.relisted);
+    }
+    EXPECT_TRUE(reopened);
     EXPECT_TRUE(program.exitAsked());
 }
 

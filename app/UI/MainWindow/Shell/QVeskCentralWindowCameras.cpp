@@ -401,12 +401,23 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
         QCameraTask* camera = task->_CameraTak();
         if (!camera)
             return;
+        auto* directory = dynamic_cast<IVeskDeviceList*>(m_pDevListWidget.data());
+        _LUMO_STRUCT_DEVICE_INFO_ listed;
+        if (directory && !directory->GetDeviceInfo(id, listed)) {
+            // The device went while the worker opened it: its row went then,
+            // but the task under the open stayed. Nothing is wired to it; it
+            // goes as a camera that drops off does, once this end is handled
+            // (the loss waits for the worker, which waits for this end).
+            QMetaObject::invokeMethod(
+                this, [this, id] { OnCameraDisconnect(id); }, Qt::QueuedConnection);
+            return;
+        }
         _STRUCT_MULTICAST_ multicast;
         multicast.nRole = 0;
         multicast.bEnable = false;
         multicast.nGroupAddress = VeskInterface::strIP2IntIP(QStringLiteral("239.192.1.1"));
         multicast.nPort = 1042;
-        if (auto* directory = dynamic_cast<IVeskDeviceList*>(m_pDevListWidget.data()))
+        if (directory)
             directory->ChangeCameraMulticastInfo(id, multicast);
         QLocalCfg* cfg = QLocalCfg::Instance();
         if (!cfg)
@@ -608,7 +619,10 @@ void QVeskCentralWindow::OnCameraDisconnect(long id)
     if (QFunction* function = QFunction::Instance())
         function->InsertMessageLog(MESSAGE_LOG_CRITICAL, name, text);
 
-    if (IVeskFeatureTree* tree = featureTree(id))
+    // A camera lost before its open was wired has no tree: none is made
+    // for it here.
+    IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel();
+    if (IVeskFeatureTree* tree = panel && panel->isFeatureTreeExist(id) ? featureTree(id) : nullptr)
         tree->readyForDelete();
     if (IVeskRenderView* view = VeskRenderViews::find(id))
         view->StartOrStopCaptureInfo(false);
