@@ -362,10 +362,16 @@ std::vector<Tool> tools()
             return QStringLiteral("the grid did not come up");
         QTest::qWait(200);
         const QImage lines = grid->grab().toImage();
+        // Without a compositor the overlay is an opaque window cut to its
+        // lines: what the screen shows of it is what lies inside the cut.
+        const QRegion cut = grid->mask();
+        const auto shown = [&](int x, int y) {
+            return drawnAt(lines, x, y)
+                && (cut.isEmpty() || cut.contains(QPoint(x, y)) || cut.contains(QPoint(x - 1, y)));
+        };
         const int s = grid->spacing();
         QString why;
-        if (s < 4 || !drawnAt(lines, s, s / 2) || !drawnAt(lines, 2 * s, s / 2)
-            || drawnAt(lines, s + s / 2, s / 2))
+        if (s < 4 || !shown(s, s / 2) || !shown(2 * s, s / 2) || shown(s + s / 2, s / 2))
             why = QStringLiteral("no lines every %1 pixels").arg(s);
         clickViewButton(live.colour, "VeskGrid");
         if (!QTest::qWaitFor([&] { return !grid->isVisible(); }, 3000) && why.isEmpty())
