@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <thread>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -155,6 +155,63 @@ TEST_F(RenderGlx, Mono8FrameIsShownAsGrey)
     EXPECT_NEAR(stretched(210), right.r, 3);
     // The window's top row shows the frame's top row.
     EXPECT_NEAR(stretched(40), pixels[kW / 4].r, 3);
+}
+
+// Frames of more than 8 bits are drawn over the display's whole range: a
+// ramp of eight bands from 0 to the format's maximum comes out as the grey
+// of each value's high 8 bits, in the unpacked and the packed forms.
+TEST_F(RenderGlx, WideMonoFramesAreScaledToTheDisplay)
+{
+    struct Case {
+        const char* name;
+        VeskGvspPixelType type;
+        int bits;
+        bool packed;
+    };
+    const Case cases[] = {
+        { "Mono10", VeskPixel::Mono10, 10, false },
+        { "Mono10_Packed", VeskPixel::Mono10_Packed, 10, true },
+        { "Mono12", VeskPixel::Mono12, 12, false },
+        { "Mono12_Packed", VeskPixel::Mono12_Packed, 12, true },
+        { "Mono16", VeskPixel::Mono16, 16, false },
+    };
+    constexpr int kBands = 8;
+    for (const Case& c : cases) {
+        const unsigned maxValue = (1u << c.bits) - 1;
+        auto value = [&](int x) { return (unsigned(x / (kW / kBands)) * maxValue + 3) / (kBands - 1); };
+        std::vector<unsigned char> frame;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; x += 2) {
+                const unsigned v0 = value(x), v1 = value(x + 1);
+                if (!c.packed) {
+                    for (unsigned v : { v0, v1 }) {
+                        frame.push_back(static_cast<unsigned char>(v & 0xFF));
+                        frame.push_back(static_cast<unsigned char>(v >> 8));
+                    }
+                    continue;
+                }
+                // Two pixels in three bytes: their high 8 bits in bytes 0
+                // and 2, their low bits in the two halves of byte 1.
+                const int low = c.bits - 8;
+                const unsigned mask = (1u << low) - 1;
+                frame.push_back(static_cast<unsigned char>(v0 >> low));
+                frame.push_back(static_cast<unsigned char>((v0 & mask) | (v1 & mask) << 4));
+                frame.push_back(static_cast<unsigned char>(v1 >> low));
+            }
+        }
+        const auto pixels = Draw(c.type, frame);
+        ASSERT_EQ(static_cast<size_t>(kW * kH), pixels.size()) << c.name;
+        // The engine stretches the levels of mono frames (16..235 to 0..255).
+        auto stretched = [](int v) { return std::clamp((v - 16) * 255 / 219, 0, 255); };
+        for (int band = 0; band < kBands; ++band) {
+            const int x = band * (kW / kBands) + kW / kBands / 2;
+            const Rgb p = pixels[(kH / 2) * kW + x];
+            const int grey = static_cast<int>(value(x) >> (c.bits - 8));
+            EXPECT_EQ(p.r, p.g) << c.name << " band " << band;
+            EXPECT_EQ(p.g, p.b) << c.name << " band " << band;
+            EXPECT_NEAR(stretched(grey), p.r, 3) << c.name << " band " << band;
+        }
+    }
 }
 
 TEST_F(RenderGlx, BayerRG8FrameIsDemosaicedToColour)

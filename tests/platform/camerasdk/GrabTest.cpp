@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -130,6 +131,97 @@ TEST_F(GrabTest, GradientPatternTellsWherePixelsLie)
     EXPECT_EQ(f.pBufAddr[0], firstByteOf(f.nFrameNum));
     EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
     ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+}
+
+// A 10- or 12-bit value in a 16-bit word never passes its format's maximum:
+// a Mono12 frame whose words ran up to 65535 was drawn almost white. The
+// moving pattern still spans the range.
+TEST_F(GrabTest, WideFormatsKeepTheirValuesInRange)
+{
+    struct Case {
+        const char* serial;
+        uint32_t format;
+        int bits;
+    };
+    const Case cases[] = {
+        { "VKGM0001", VESK_PIXEL_Mono10, 10 },
+        { "VKGM0001", VESK_PIXEL_Mono12, 12 },
+        { "VKGM0001", VESK_PIXEL_Mono16, 16 },
+        { "VKGC0002", VESK_PIXEL_BayerRG10, 10 },
+        { "VKGC0002", VESK_PIXEL_BayerRG12, 12 },
+        { "VKGC0002", VESK_PIXEL_BayerRG16, 16 },
+        { "VKUC0003", VESK_PIXEL_BayerGB12, 12 },
+    };
+    for (const Case& c : cases) {
+        void* h = open(c.serial);
+        ASSERT_NE(h, nullptr) << c.serial;
+        ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 320), VESK_OK);
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", c.format), VESK_OK) << std::hex << c.format;
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        for (int n = 0; n < 2; ++n) {
+            VESK_CC_FRAME_OUT f;
+            ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+            unsigned highest = 0;
+            for (size_t i = 0; i + 1 < f.nFrameLen; i += 2)
+                highest = std::max(highest, unsigned(f.pBufAddr[i]) | unsigned(f.pBufAddr[i + 1]) << 8);
+            const unsigned maxValue = (1u << c.bits) - 1;
+            EXPECT_LE(highest, maxValue) << std::hex << c.format;
+            EXPECT_GT(highest, maxValue - maxValue / 8) << std::hex << c.format;
+            // The frames' first byte still counts them.
+            EXPECT_EQ(f.pBufAddr[0], firstByteOf(f.nFrameNum)) << std::hex << c.format;
+            ASSERT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        }
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    }
+}
+
+// The still gradient of the wide mono formats rises from 0 at the left edge
+// to the format's maximum at the right edge, in every row.
+TEST_F(GrabTest, GradientPatternSpansTheWideMonoRanges)
+{
+    void* h = open("VKGM0001");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Width", 256), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetIntValueEx(h, "Height", 52), VESK_OK);
+    ASSERT_EQ(VESK_CC_SetEnumValue(h, "TestPattern", 2), VESK_OK);
+    struct Case {
+        uint32_t format;
+        int bits;
+        bool packed;
+    };
+    const Case cases[] = {
+        { VESK_PIXEL_Mono10, 10, false },
+        { VESK_PIXEL_Mono12, 12, false },
+        { VESK_PIXEL_Mono16, 16, false },
+        { VESK_PIXEL_Mono10_Packed, 10, true },
+        { VESK_PIXEL_Mono12_Packed, 12, true },
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(VESK_CC_SetEnumValue(h, "PixelFormat", c.format), VESK_OK) << std::hex << c.format;
+        ASSERT_EQ(VESK_CC_StartGrabbing(h), VESK_OK);
+        VESK_CC_FRAME_OUT f;
+        ASSERT_EQ(VESK_CC_GetImageBuffer(h, &f, 2000), VESK_OK);
+        ASSERT_EQ(f.nFrameLen, rawBytes(c.format, 256, 52));
+        // The value of pixel (x, y), unpacked as the image library reads it.
+        auto at = [&](int x, int y) -> unsigned {
+            const size_t i = size_t(y) * 256 + size_t(x);
+            if (!c.packed)
+                return unsigned(f.pBufAddr[2 * i]) | unsigned(f.pBufAddr[2 * i + 1]) << 8;
+            const uint8_t* g = f.pBufAddr + 3 * (i / 2);
+            const int low = c.bits - 8;
+            const unsigned lowBits = (i % 2 == 0 ? g[1] : g[1] >> 4) & ((1u << low) - 1);
+            return unsigned(g[i % 2 == 0 ? 0 : 2]) << low | lowBits;
+        };
+        const unsigned maxValue = (1u << c.bits) - 1;
+        for (int y : { 0, 25, 51 }) {
+            EXPECT_EQ(at(0, y), 0u) << std::hex << c.format;
+            EXPECT_EQ(at(255, y), maxValue) << std::hex << c.format;
+            EXPECT_EQ(at(128, y), (128 * maxValue + 127) / 255) << std::hex << c.format;
+            EXPECT_EQ(at(51, y), (51 * maxValue + 127) / 255) << std::hex << c.format;
+        }
+        EXPECT_EQ(VESK_CC_FreeImageBuffer(h, &f), VESK_OK);
+        ASSERT_EQ(VESK_CC_StopGrabbing(h), VESK_OK);
+    }
 }
 
 TEST_F(GrabTest, WatermarkCarriesTheSettings)

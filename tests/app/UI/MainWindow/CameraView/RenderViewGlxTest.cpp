@@ -116,7 +116,7 @@ protected:
         CameraTaskFixture::resetSdk();
         VeskHookInstaller::Install();
         m_central = std::make_unique<ViewTest::CentralStandIn>();
-        ASSERT_TRUE(m_central->addCamera(kCameraId, LUMO_INTERFACE_GIGE, "VKGC0002"));
+        ASSERT_TRUE(m_central->addCamera(kCameraId, LUMO_INTERFACE_GIGE, serial()));
         ASSERT_TRUE(m_central->run(Worker::OPERATE_CONNECT_CAMERA, kCameraId));
         m_view = ViewTest::CentralStandIn::viewOf(kCameraId);
         ASSERT_NE(m_view, nullptr);
@@ -154,6 +154,8 @@ protected:
             XCloseDisplay(m_display);
         }
     }
+    // The virtual camera the view shows.
+    virtual const char* serial() const { return "VKGC0002"; }
     QCameraTask* camera() const
     {
         QCameraBasicTask* basic = QTaskManager::Instance()->GetTaskByID(kCameraId, false, false);
@@ -492,4 +494,77 @@ TEST_F(RenderViewGlx, RegionAndNavigatorPicturesInEachSkin)
     }
     ASSERT_TRUE(loadSkin("Default"));
     command46();
+}
+
+namespace {
+
+class RenderViewGlxMono : public RenderViewGlx {
+protected:
+    const char* serial() const override { return "VKGM0001"; }
+};
+
+} // namespace
+
+// The mono camera switched to its wide formats draws its still gradient as
+// it draws it in Mono8: each value's high 8 bits, left to right over the
+// whole grey range. Mono12 frames whose values ran past 4095 came out almost
+// white.
+TEST_F(RenderViewGlxMono, WideMonoFormatsShowTheGradientAsMono8Does)
+{
+    ASSERT_TRUE(camera()->SetEnumerationNodePropertyValue(QStringLiteral("TestPattern"), 2));
+    const QSize surface = preview()->displayWidget()->size();
+    const double columns[] = { 0.2, 0.4, 0.6, 0.8 };
+    // The greys of the surface's middle row at those columns once the
+    // gradient is up (its right side brighter than its left).
+    auto greys = [&](const char* format) {
+        std::vector<int> out;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage image = grabSurface();
+                if (image.isNull())
+                    return false;
+                out.clear();
+                for (double fx : columns)
+                    out.push_back(qRed(image.pixel(int(fx * surface.width()), surface.height() / 2)));
+                return out.back() > out.front() + 60;
+            },
+            8000);
+        EXPECT_TRUE(shown) << format;
+        return out;
+    };
+    const struct {
+        const char* name;
+        VeskGvspPixelType type;
+    } formats[] = {
+        { "Mono8", VeskPixel::Mono8 },
+        { "Mono10", VeskPixel::Mono10 },
+        { "Mono12", VeskPixel::Mono12 },
+        { "Mono12_Packed", VeskPixel::Mono12_Packed },
+        { "Mono16", VeskPixel::Mono16 },
+    };
+    std::vector<int> mono8;
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        ASSERT_TRUE(
+            camera()->SetEnumerationNodePropertyValue(QStringLiteral("PixelFormat"), unsigned(format.type)));
+        // The surface keeps the last picture until a frame of the new
+        // format is drawn: two frames of this run are waited for.
+        unsigned last = camera()->GetLastDisplayedFrameNum();
+        command46();
+        ASSERT_TRUE(camera()->IsShotting());
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return camera()->GetLastDisplayedFrameNum() != last; }, 10000));
+            last = camera()->GetLastDisplayedFrameNum();
+        }
+        ASSERT_TRUE(camera()->IsRenderSucceed());
+        const std::vector<int> shown = greys(format.name);
+        command46();
+        ASSERT_EQ(shown.size(), std::size(columns));
+        if (mono8.empty()) {
+            mono8 = shown;
+            continue;
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], mono8[i], 3) << "column " << columns[i];
+    }
 }
