@@ -4,7 +4,6 @@
 #include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
-#include <basekit/VeskFunction.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,8 +230,8 @@ int VeskRgbExport::Export(const QString& path, bool haveFrame, const CopyFunc& c
 {
     if (!haveFrame)
         return VESK_CLIENT_NO_FRAME_DATA;
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(path, true))
+        return status;
     if (VeskSaveTools::PathTooLong(path))
         return VESK_CLIENT_PATH_TOO_LONG;
     // The rows are written from a private copy: the task's own frame may be

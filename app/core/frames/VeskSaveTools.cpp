@@ -43,6 +43,26 @@ VeskSaveTools::ClockFunc& Clock()
     return fn;
 }
 
+VeskSaveTools::FolderProbeFunc& FolderProbe()
+{
+    static VeskSaveTools::FolderProbeFunc fn;
+    return fn;
+}
+
+// Makes and removes a file of a unique name in the folder, so that no file
+// of the user's is ever opened or removed; the system's error number when
+// it cannot be made.
+int ProbeFolder(const QString& folder)
+{
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/Permission.Test.XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
 qint64 StatFree(const QString& folder)
 {
     struct statfs info { };
@@ -215,6 +235,44 @@ QString VeskSaveTools::PathUpToDot(const QString& path)
     return dot >= 0 ? path.left(dot) : path;
 }
 
+int VeskSaveTools::FolderWriteStatus(const QString& path, bool isFile)
+{
+    const QString normalized = QDir::fromNativeSeparators(path);
+    QString folder = normalized;
+    if (isFile) {
+        const int slash = normalized.lastIndexOf(QLatin1Char('/'));
+        folder
+            = slash > 0 ? normalized.left(slash) : (slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+    }
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    FolderProbeFunc probe;
+    {
+        std::lock_guard lock(SeamMutex());
+        probe = FolderProbe();
+    }
+    const int error = probe ? probe(folder) : ProbeFolder(folder);
+    if (error == 0)
+        return 0;
+    qCritical().noquote() << QStringLiteral("The folder \"%1\" cannot take a new file: %2")
+                                 .arg(QDir::toNativeSeparators(folder), qt_error_string(error));
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    case ENAMETOOLONG:
+        return VESK_CLIENT_PATH_TOO_LONG;
+    default:
+        return VESK_CLIENT_WRITE_FAILED;
+    }
+}
+
+void VeskSaveTools::SetFolderProbeFunc(FolderProbeFunc fn)
+{
+    std::lock_guard lock(SeamMutex());
+    FolderProbe() = std::move(fn);
+}
+
 bool VeskSaveTools::PathTooLong(const QString& path, int maxBytes)
 {
     if (path.toUtf8().size() <= maxBytes)
@@ -281,7 +339,11 @@ int VeskSaveTools::WriteBlock(
         fd = openFile();
     }
     if (fd < 0) {
+        const int error = errno;
         qCritical("%s", texts.openFailed);
+        if (!path.isEmpty() && data && len >= 0)
+            qCritical().noquote() << QStringLiteral("\"%1\" cannot be opened for writing: %2")
+                                         .arg(QDir::toNativeSeparators(path), qt_error_string(error));
         return VESK_CLIENT_WRITE_FAILED;
     }
     const char* bytes = static_cast<const char*>(data);

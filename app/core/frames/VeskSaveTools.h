@@ -7,10 +7,11 @@
 
 // What the live camera task and the local-file task share when they write
 // captures and snapshots: the save-queue memory rule, free-space checks,
-// the clock of the capture schedule, file names and the checks of written
-// files (the save side itself is VeskSaveSide). The
-// clock, the free-space query and the memory texts are replaceable so that
-// tests can reach every outcome without filling a disk or waiting.
+// the clock of the capture schedule, the check of a save folder, file names
+// and the checks of written files (the save side itself is VeskSaveSide).
+// The clock, the free-space query, the folder probe and the memory texts are
+// replaceable so that tests can reach every outcome without filling a disk,
+// mounting a read-only one or waiting.
 class VeskSaveTools {
 public:
     // ---- memory rule of the save queue ----
@@ -60,6 +61,22 @@ public:
     // ---- capture schedule ----
     // Milliseconds of a time setting; units 1 s, 2 min, 3 h, others 0 ms.
     static qint64 UnitMs(int value, int unit);
+
+    // ---- folders ----
+    // Whether a new file can be made in the folder: the path itself, or the
+    // part before its last "/" when isFile (a bare name: the current
+    // folder). 0 when it can. Otherwise the system's own reason is logged
+    // with the folder, and the client status that tells it comes back:
+    // 0x7000001e when the system refuses the permission, 0x7000001f for a
+    // name too long, 0x70000019 for every other reason (a read-only or full
+    // file system, a folder that does not exist). A root user is refused no
+    // permission, so a read-only disk must not be told as one.
+    static int FolderWriteStatus(const QString& path, bool isFile);
+    // Test seam: the probe, which makes a file of its own unique name in the
+    // folder and removes it again, giving 0 or the system's error number;
+    // null restores the real probe.
+    using FolderProbeFunc = std::function<int(const QString& folder)>;
+    static void SetFolderProbeFunc(FolderProbeFunc fn);
 
     // ---- paths ----
     // True, and logged, when a path takes more than maxBytes in UTF-8:

@@ -8,7 +8,6 @@
 #include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
-#include <basekit/VeskFunction.h>
 #include <basekit/VeskSystemInfo_linux.h>
 
 #include <QDir>
@@ -165,8 +164,8 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& path, int type)
 {
     if (!m_bHaveFrame)
         return VESK_CLIENT_NO_FRAME_DATA;
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(path, true))
+        return status;
     if (VeskSaveTools::IsDiskFull(path, qint64(m_nWidth) * m_nHeight * 2)) {
         qCritical("Storage disk is full.");
         return VESK_CLIENT_WRITE_FAILED;
@@ -217,8 +216,8 @@ int QLocalTask::SetImgSave(bool on)
     }
     QLocalCfg* cfg = QLocalCfg::Instance();
     const QString folder = cfg ? cfg->GetDataOutputFolder() : QString();
-    if (!VeskInterface::testDirPermission(folder, false))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(folder, false))
+        return status;
     m_bSaveBufRequested = false;
     m_strSavePath = CaptureFolder(folder);
     m_bCapturing = true;
@@ -238,8 +237,8 @@ int QLocalTask::StartRecord(QString path, int type)
         qCritical("CAMERA_POINT_NULL_RETURN");
         return VESK_CLIENT_MISSING_OBJECT;
     }
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(path, true))
+        return status;
     _VESK_RECORD_PARAM_ param {};
     param.enPixelType = GetConvertPixelFormat(m_nPixelType);
     if ((type == 0 || type == 1) && (m_nWidth < 32 || m_nWidth > 8000 || m_nHeight < 32 || m_nHeight > 8000))

@@ -4,9 +4,9 @@
 
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
+#include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
-#include <basekit/VeskFunction.h>
 
 #include <QDebug>
 #include <QFile>
@@ -56,8 +56,8 @@ int QCameraTask::StartRecord(QString path, int type)
     // somewhere else.
     if (VeskSaveTools::PathTooLong(path, VESK_MP_PATH_SIZE - 1))
         return VESK_CLIENT_PATH_TOO_LONG;
-    if (!VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(path, true))
+        return status;
 
     {
         std::lock_guard<std::mutex> lock(m_recordMutex);

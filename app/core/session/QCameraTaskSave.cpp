@@ -9,7 +9,6 @@
 #include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
-#include <basekit/VeskFunction.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,8 +46,8 @@ int QCameraTask::SetImgSave(bool on)
         return VESK_CLIENT_MISSING_OBJECT;
     }
     const QString folder = cfg->GetDataOutputFolder();
-    if (!VeskInterface::testDirPermission(folder, false))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (const int status = VeskSaveTools::FolderWriteStatus(folder, false))
+        return status;
     const QString path = CaptureFolder(folder);
     ReadMemoryForSaveQueue();
     {

@@ -8,7 +8,6 @@
 #include "VeskSaveTools.h"
 
 #include <basekit/VeskClientStatus.h>
-#include <basekit/VeskFunction.h>
 
 #include <QFile>
 #include <QTextStream>
@@ -130,8 +129,10 @@ int QCameraTask::SaveCurrentFrame(QString& path, int type, bool checkWritable)
         if (!LatestFrameLocked(info, watermark))
             return VESK_CLIENT_NO_FRAME_DATA;
     }
-    if (checkWritable && !VeskInterface::testDirPermission(path, true))
-        return VESK_CLIENT_FOLDER_NOT_WRITABLE;
+    if (checkWritable) {
+        if (const int status = VeskSaveTools::FolderWriteStatus(path, true))
+            return status;
+    }
     if (VeskSaveTools::PathTooLong(path))
         return VESK_CLIENT_PATH_TOO_LONG;
     VeskGvspPixelType pixelType = m_nCurPixelType;

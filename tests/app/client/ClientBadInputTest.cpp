@@ -17,6 +17,7 @@
 #include "VeskSaveTools.h"
 #include "VeskStartup.h"
 
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 
 #include <VeskCameraControl.h>
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -380,6 +382,89 @@ TEST(ClientBadInput, FullDiskStopsRecordingAndCapture)
             EXPECT_FALSE(box.contains(QLatin1String("saved."))) << box.toStdString();
         }
     }
+    EXPECT_TRUE(grabbingAfter);
+    EXPECT_TRUE(savedFiles.isEmpty()) << savedFiles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(program.exitAsked());
+}
+
+// A save folder on a read-only disk, as a root user meets it: recording,
+// capture and a snapshot from the toolbar are each refused with the file
+// operation's failure, never with a missing permission, and the log says why
+// with the folder.
+TEST(ClientBadInput, ReadOnlyFolderRefusesRecordingCaptureAndSnapshotWithItsReason)
+{
+    QStringList recordBoxes, captureBoxes, snapshotBoxes;
+    bool captureOffered = false, grabbingAfter = false;
+    QString fileFailed, noPermission;
+    QStringList savedFiles;
+
+    ProgramRun program;
+    const QString root = program.rootPath();
+    // The data root's file system reads as read-only; every other one is
+    // asked as it is.
+    VeskSaveTools::SetFolderProbeFunc(
+        [root](const QString& folder) { return QDir::cleanPath(folder).startsWith(root) ? EROFS : 0; });
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        // After the start-up, which installs the program's own log handler.
+        LogKeeper log;
+        fileFailed = VeskInterface::GenerateErrorDesc(0x70000019);
+        noPermission = VeskInterface::GenerateErrorDesc(0x7000001E);
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        if (!tree || !openByDoubleClick(tree, kColour, id) || !startFromToolbar(id))
+            return;
+        const auto boxesOf = [&](const char* button, QStringList& out) {
+            ModalWatcher boxes(w, QStringLiteral("OK"));
+            if (!clickViewButton(id, button))
+                return;
+            QTest::qWaitFor([&] { return !boxes.seen().isEmpty(); }, 5000);
+            QTest::qWait(300);
+            out = boxes.seen();
+        };
+        boxesOf("VeskRecord", recordBoxes);
+        boxesOf("VeskSaveImg", snapshotBoxes);
+        // The record button's mode pop-up switches it to continuous capture;
+        // the pop-up runs its own loop, so its button is pressed from a timer.
+        QTimer pick;
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (clickButtonWithToolTip(QStringLiteral("Continuous Capture"))) {
+                captureOffered = true;
+                pick.stop();
+            }
+        });
+        pick.start(100);
+        if (clickViewButton(id, "VeskRecordEdit") && QTest::qWaitFor([&] { return captureOffered; }, 3000))
+            boxesOf("VeskRecord", captureBoxes);
+        pick.stop();
+        grabbingAfter = grabbing(id) && !cameraTask(id)->IsRecording() && !cameraTask(id)->IsCapturing();
+        savedFiles = filesBelow(program.dataFolder(), QStringLiteral("*"));
+    }),
+        0);
+    VeskSaveTools::SetFolderProbeFunc({});
+
+    const struct {
+        const char* what;
+        const QStringList& boxes;
+        const char* heading;
+    } outcomes[] = {
+        { "recording", recordBoxes, "Recording failed." },
+        { "snapshot", snapshotBoxes, "Failed to save the captured image." },
+        { "capture", captureBoxes, "No picture saved." },
+    };
+    ASSERT_TRUE(captureOffered);
+    for (const auto& o : outcomes) {
+        SCOPED_TRACE(o.what);
+        ASSERT_EQ(o.boxes.size(), 1) << o.boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(o.boxes.first().contains(QLatin1String(o.heading))) << o.boxes.first().toStdString();
+        EXPECT_TRUE(o.boxes.first().contains(fileFailed)) << o.boxes.first().toStdString();
+        EXPECT_FALSE(o.boxes.first().contains(noPermission)) << o.boxes.first().toStdString();
+    }
+    // The folder and the system's reason, once for each of the three.
+    const QStringList reasons
+        = LogKeeper::lines().filter(QStringLiteral("cannot take a new file: Read-only file system"));
+    EXPECT_EQ(reasons.size(), 3) << LogKeeper::lines().join(QLatin1Char('\n')).toStdString();
+    for (const QString& line : reasons)
+        EXPECT_TRUE(line.contains(root)) << line.toStdString();
     EXPECT_TRUE(grabbingAfter);
     EXPECT_TRUE(savedFiles.isEmpty()) << savedFiles.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(program.exitAsked());

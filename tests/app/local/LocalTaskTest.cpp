@@ -323,7 +323,8 @@ TEST_F(LocalTask, ShownFrameSavedAndReadBack)
         for (int i = 0; i < 32; ++i)
             EXPECT_EQ(static_cast<unsigned char>(frame[i]), qGray(back.pixel(i % 8, i / 8))) << i;
     }
-    EXPECT_EQ(0x7000001e, task->OnLocalFrameSaveAs(Path("no/such/dir/x.raw"), 2));
+    // A folder that does not exist is no missing permission.
+    EXPECT_EQ(0x70000019, task->OnLocalFrameSaveAs(Path("no/such/dir/x.raw"), 2));
     EXPECT_EQ(0x7000001f, task->OnLocalFrameSaveAs(Path(QString(300, 'a') + ".raw"), 2));
     freeSpace = 10;
     EXPECT_EQ(0x70000019, task->OnLocalFrameSaveAs(Path("full.raw"), 2));
@@ -513,7 +514,7 @@ TEST_F(LocalTask, RgbExportOfTheShownFrame)
     task->WaitForReader();
     ASSERT_EQ(0, task->RGBExport(csv));
     EXPECT_EQ(QByteArray("Coordinate,0,1,\n0,10,200,\n1,1,2,\n"), ReadAll(csv));
-    EXPECT_EQ(0x7000001e, task->RGBExport(Path("no/dir/frame.csv")));
+    EXPECT_EQ(0x70000019, task->RGBExport(Path("no/dir/frame.csv")));
     freeSpace = 0;
     EXPECT_EQ(0x70000019, task->RGBExport(csv));
     EXPECT_FALSE(QFile::exists(csv));

@@ -231,7 +231,7 @@ TEST_F(CameraRecord, IsRefusedBeforeAnythingIsArmed)
     };
     const Case cases[] = {
         { "empty path", QString(), 0x70000004 },
-        { "missing folder", file("missing/sub/a.avi"), 0x7000001e },
+        { "missing folder", file("missing/sub/a.avi"), 0x70000019 },
         { "256 bytes", fits.left(fits.size() - 4) + QStringLiteral("g.avi"), 0x7000001f },
         { "two-byte characters", wide, 0x7000001f },
     };

@@ -4,6 +4,7 @@
 // device names in paths, and files read back pixel for pixel.
 
 #include "CameraTaskFixture.h"
+#include "LogKeeper.h"
 #include "TempDataRoot.h"
 #include "TestWait.h"
 
@@ -31,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -589,11 +592,95 @@ TEST(SaveTools, EveryFailedWriteIsRemoved)
     const QString stuck = root.filePath("stuck.bmp");
     ASSERT_TRUE(QDir().mkpath(stuck + "/inner"));
     EXPECT_EQ(VeskSaveTools::CheckWrittenFile(stuck, 0x10000001), 0x7000001d);
-    // A block that cannot be opened.
+    // A block that cannot be opened, logged with its path and the system's
+    // reason.
     const char data[4] = { 1, 2, 3, 4 };
-    EXPECT_EQ(VeskSaveTools::SaveFileToLocal(root.filePath("none/x.raw"), data, 4), 0x70000019);
+    {
+        LogKeeper log;
+        EXPECT_EQ(VeskSaveTools::SaveFileToLocal(root.filePath("none/x.raw"), data, 4), 0x70000019);
+        EXPECT_TRUE(LogKeeper::lines().contains(
+            QStringLiteral("\"%1\" cannot be opened for writing: No such file or directory")
+                .arg(root.filePath("none/x.raw"))))
+            << LogKeeper::lines().join('\n').toStdString();
+    }
     EXPECT_EQ(VeskSaveTools::SaveFileToLocal(root.filePath("x.raw"), data, 4), 0);
     EXPECT_EQ(readAll(root.filePath("x.raw")), QByteArray(data, 4));
+}
+
+// ---- folders that take no file ----------------------------------------------
+
+// A folder that cannot take a file is refused before capture, recording or a
+// snapshot starts, with the status that fits what the system says and the
+// system's own reason logged with the folder: a read-only disk is no missing
+// permission (a root user read that he had none).
+TEST_F(CameraSave, FoldersThatTakeNoFileAreToldByTheSystemsReason)
+{
+    QCameraTask* camera = open("VKGM0001");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->StartGrabbing(), 0u);
+    ASSERT_TRUE(latestFrame(camera, 1));
+    // A plain file where a folder should be, as a removed disk can leave.
+    QFile plain(m_root.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        const char* name;
+        QString folder;
+        int error; // what the system says about the folder; 0: ask it
+        unsigned status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "read-only file system", m_root.filePath(QStringLiteral("ro")), EROFS, 0x70000019u,
+            "Read-only file system" },
+        { "permission refused", m_root.filePath(QStringLiteral("locked")), EACCES, 0x7000001Eu,
+            "Permission denied" },
+        { "no such folder", m_root.filePath(QStringLiteral("gone/Data")), 0, 0x70000019u,
+            "No such file or directory" },
+        { "a file on the way", m_root.filePath(QStringLiteral("plain/Data")), 0, 0x70000019u,
+            "Not a directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the system would say about the folder, without a read-only
+        // disk to hand: the probe answers for it.
+        if (c.error) {
+            ASSERT_TRUE(QDir().mkpath(c.folder));
+            const int error = c.error;
+            VeskSaveTools::SetFolderProbeFunc([error](const QString&) { return error; });
+        } else {
+            VeskSaveTools::SetFolderProbeFunc(nullptr);
+        }
+        m_cfg->SetDataOutputFolder(c.folder);
+        QString snapshot = c.folder + QStringLiteral("/Image_1.raw");
+        const struct {
+            const char* what;
+            std::function<int()> start;
+        } starts[] = {
+            { "capture", [&] { return camera->SetImgSave(true); } },
+            { "recording",
+                [&] { return camera->StartRecord(c.folder + QStringLiteral("/Video_1.avi"), 0); } },
+            { "snapshot", [&] { return camera->SaveCurrentFrame(snapshot, kRaw, true); } },
+        };
+        for (const auto& start : starts) {
+            SCOPED_TRACE(start.what);
+            LogKeeper log;
+            EXPECT_EQ(unsigned(start.start()), c.status);
+            const QString told = QStringLiteral("The folder \"%1\" cannot take a new file: %2")
+                                     .arg(c.folder, QLatin1String(c.reason));
+            EXPECT_TRUE(LogKeeper::lines().contains(told)) << LogKeeper::lines().join('\n').toStdString();
+        }
+        EXPECT_FALSE(camera->IsCapturing());
+        EXPECT_FALSE(camera->IsRecording());
+        EXPECT_TRUE(!QDir(c.folder).exists()
+            || QDir(c.folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+    VeskSaveTools::SetFolderProbeFunc(nullptr);
+    // A folder that takes files starts all three again.
+    m_cfg->SetDataOutputFolder(m_out);
+    EXPECT_EQ(camera->SetImgSave(true), 0);
+    EXPECT_TRUE(camera->IsCapturing());
+    camera->SetImgSave(false);
 }
 
 // ---- snapshots -------------------------------------------------------------
@@ -673,8 +760,9 @@ TEST_F(CameraSave, SnapshotPutsTheFrameNumberIntoThePath)
     EXPECT_EQ(path, m_out + "/Plain_%1.bmp");
     EXPECT_TRUE(QFileInfo::exists(path));
     // Refusals write nothing.
+    // A folder that does not exist is no missing permission.
     QString missing = m_root.filePath("no/such/folder/x.bmp");
-    EXPECT_EQ(camera->SaveCurrentFrame(missing, kBmp, true), 0x7000001e);
+    EXPECT_EQ(camera->SaveCurrentFrame(missing, kBmp, true), 0x70000019);
     QString longPath = m_out + "/" + QString(300, 'l') + ".bmp";
     EXPECT_EQ(camera->SaveCurrentFrame(longPath, kBmp, true), 0x7000001f);
     VeskSaveTools::SetFreeSpaceFunc([](const QString&) { return qint64(10); });
@@ -793,7 +881,7 @@ TEST_F(CameraSave, RgbExportWritesTheLatestFrame)
     ASSERT_EQ(camera->RGBExport(path), 0);
     EXPECT_EQ(readAll(path), expected);
     EXPECT_EQ(camera->RGBExport(m_out + "/" + QString(300, 'r') + ".csv"), 0x7000001f);
-    EXPECT_EQ(camera->RGBExport(m_root.filePath("none/rgb.csv")), 0x7000001e);
+    EXPECT_EQ(camera->RGBExport(m_root.filePath("none/rgb.csv")), 0x70000019);
     // No room left once written: the file goes.
     VeskSaveTools::SetFreeSpaceFunc([](const QString&) { return qint64(10); });
     EXPECT_EQ(camera->RGBExport(m_out + "/full.csv"), 0x70000019);

@@ -398,8 +398,8 @@ void QVeskCentralWindow::startCapture(long id, bool automatic, const QString& fo
         return;
     const int result = record->SetImgSave(true);
     if (result != 0) {
-        // Only a folder without write permission is named by the tasks;
-        // any other refusal is no started capture either.
+        // A folder that takes no file is refused with the status that says
+        // why; any other refusal is no started capture either.
         if (IVeskRenderView* view = VeskRenderViews::find(id))
             view->OnSetRecord(false, false);
         showError(tr("No picture saved."), errorText(unsigned(result)));
