@@ -29,6 +29,7 @@
 #include <QResource>
 #include <QStyleFactory>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -37,6 +38,23 @@
 namespace {
 
 VeskStartup::StartedHook g_startedHook;
+
+// A settings file the store could not read was kept aside and the defaults
+// are in use: the layout, the folders and the shortcuts the user had are
+// gone. Said once, in the message log and in a box over the shown main
+// window, with the kept copy named so that it can be looked at.
+void tellSettingsSetAside(QVeskMainWindow* window, const QString& kept)
+{
+    const QString heading = QCoreApplication::translate("VeskStartup", "The settings could not be read.");
+    const QString detail = QCoreApplication::translate(
+        "VeskStartup", "The settings file was kept as \"%1\" and the defaults are used.")
+                               .arg(QDir::toNativeSeparators(kept));
+    if (QFunction* function = QFunction::Instance())
+        function->InsertMessageLog(
+            MESSAGE_LOG_WARNING, QStringLiteral("LocalConfig.ini"), heading + QLatin1Char(' ') + detail);
+    QTimer::singleShot(0, window,
+        [window, heading, detail] { QFunction::ShowMessage(window, heading, detail, QString(), 2); });
+}
 
 } // namespace
 
@@ -194,6 +212,8 @@ int run(int& argc, char** argv)
             app.installNativeEventFilter(filter);
             mainWindow.SetMainFunctionInput(argc, argv);
             qInfo() << "Main window shown after" << clock.elapsed() << "ms";
+            if (cfg && !cfg->setAsideFile().isEmpty())
+                tellSettingsSetAside(&mainWindow, cfg->setAsideFile());
 
             if (g_startedHook)
                 g_startedHook(&mainWindow);

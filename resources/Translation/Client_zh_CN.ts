@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>VeskStartup</name>
+    <message>
+        <source>The settings could not be read.</source>
+        <translation>无法读取设置。</translation>
+    </message>
+    <message>
+        <source>The settings file was kept as &quot;%1&quot; and the defaults are used.</source>
+        <translation>设置文件已另存为“%1”，现使用默认设置。</translation>
+    </message>
+</context>
+<context>
     <name>QMessageLogMngWidget</name>
     <message>
         <source>Information</source>

@@ -315,7 +315,13 @@ QString QLocalCfg::iniFilePath()
     return VeskInterface::programDataPath() + QStringLiteral("/LocalConfig.ini");
 }
 
-bool QLocalCfg::keepAsideUnreadableFile(const QString& path)
+QString QLocalCfg::setAsideFile() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_strSetAsideFile;
+}
+
+bool QLocalCfg::keepAsideUnreadableFile(const QString& path, QString* kept)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
@@ -326,6 +332,7 @@ bool QLocalCfg::keepAsideUnreadableFile(const QString& path)
         return false;
     }
     qWarning() << "LocalConfig.ini cannot be parsed; kept aside as" << aside << "and the defaults are used";
+    *kept = aside;
     return true;
 }
 
@@ -333,6 +340,7 @@ bool QLocalCfg::LoadDataFromIniFile()
 {
     std::lock_guard lock(m_mutex);
     m_bLoadSucceeded = false;
+    m_strSetAsideFile.clear();
     try {
         InitShortKeyMap();
         const QString path = iniFilePath();
@@ -349,7 +357,7 @@ bool QLocalCfg::LoadDataFromIniFile()
             settings.value(QStringLiteral("General/UserLevel")); // parses the file
             if (settings.status() == QSettings::FormatError) {
                 // Start over from the defaults, but keep the user's file.
-                if (!keepAsideUnreadableFile(path))
+                if (!keepAsideUnreadableFile(path, &m_strSetAsideFile))
                     return false;
                 useDefaultOutputFolder();
                 m_bLoadSucceeded = true;

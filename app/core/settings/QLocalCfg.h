@@ -81,6 +81,9 @@ public:
 
     // Path of the settings file.
     static QString iniFilePath();
+    // Where the load moved a settings file it could not parse before it
+    // took the defaults (the start-up tells the user); empty when it did not.
+    QString setAsideFile() const;
 
     // Language of the GenICam feature names, "ENG" or "CH".
     QString m_strFeatureLangue;
@@ -237,7 +240,8 @@ private:
     void writeSetting(QSettings& settings, const Setting& setting) const;
     void setFresh(const Setting& setting);
     void useDefaultOutputFolder();
-    static bool keepAsideUnreadableFile(const QString& path);
+    // Moves the file aside; its new name goes to *kept.
+    static bool keepAsideUnreadableFile(const QString& path, QString* kept);
 
     static std::atomic<QLocalCfg*> ms_pLocalCfg;
 
@@ -245,6 +249,7 @@ private:
     // Only a store whose file was read (or found missing) may write the file:
     // a failed load must never replace the user's settings with defaults.
     bool m_bLoadSucceeded = false;
+    QString m_strSetAsideFile;
 
     int m_nSDKBufferSize;
     int m_nFrameShowFlage;

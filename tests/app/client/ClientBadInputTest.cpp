@@ -19,6 +19,7 @@
 
 #include "LogKeeper.h"
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <VeskCameraControl.h>
 #include <VeskCameraSim.h>
@@ -26,9 +27,14 @@
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomPushButton.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
@@ -417,7 +423,9 @@ TEST(ClientBadInput, ReadOnlyFolderRefusesRecordingCaptureAndSnapshotWithItsReas
             ModalWatcher boxes(w, QStringLiteral("OK"));
             if (!clickViewButton(id, button))
                 return;
-            QTest::qWaitFor([&] { return !boxes.seen().isEmpty(); }, 5000);
+            if (!QTest::qWaitFor([&] { return !boxes.seen().isEmpty(); }, 5000))
+                return;
+            // Late boxes would come within this time.
             QTest::qWait(300);
             out = boxes.seen();
         };
@@ -467,6 +475,71 @@ TEST(ClientBadInput, ReadOnlyFolderRefusesRecordingCaptureAndSnapshotWithItsReas
         EXPECT_TRUE(line.contains(root)) << line.toStdString();
     EXPECT_TRUE(grabbingAfter);
     EXPECT_TRUE(savedFiles.isEmpty()) << savedFiles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(program.exitAsked());
+}
+
+// A LocalConfig.ini that the settings library cannot read is kept aside and
+// the defaults are used; the user is told once as the main window shows, in
+// a box and in the message log, with the kept copy named.
+TEST(ClientBadInput, UnreadableSettingsFileIsKeptAsideAndToldOnce)
+{
+    QString boxText;
+    QStringList overflows, later, entry;
+    int userLevel = -1;
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+
+    ProgramRun program;
+    const QString ini = program.rootPath() + QStringLiteral("/Tarvo/bin/Cfg/LocalConfig.ini");
+    const QByteArray broken = "[General\nUserLevel=3\n[Recording]\nImgQuality=77\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    EXPECT_EQ(program.run([&](QVeskMainWindow* w) {
+        bool answered = false;
+        // The box as it comes up, for looking at; its texts fit.
+        whenWindowShown("CustomMessageBox", [&](QWidget* box) {
+            boxText = textsOf(box);
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, box->x(), box->y(), box->width(), box->height())
+                .save(folder + QStringLiteral("/settings_aside.png"));
+            overflows = TextFit::overflows(box);
+            answered = clickBoxButton(box, QStringLiteral("OK"));
+        });
+        if (!QTest::qWaitFor([&] { return answered; }, 8000))
+            return;
+        {
+            // A second notice would come within this time.
+            ModalWatcher watcher(w, QStringLiteral("OK"));
+            QTest::qWait(500);
+            later = watcher.seen();
+        }
+        entry = messageLogEntry(w, QStringLiteral("LocalConfig.ini.unreadable-"));
+        userLevel = QLocalCfg::Instance()->GetUserLevel();
+    }),
+        0);
+
+    const QStringList kept = QDir(QFileInfo(ini).path())
+                                 .entryList({ QStringLiteral("LocalConfig.ini.unreadable-*") }, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = QFileInfo(ini).path() + QLatin1Char('/') + kept.first();
+    QFile keptFile(keptPath);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), broken);
+    EXPECT_EQ(userLevel, 1) << "the defaults are in use";
+
+    EXPECT_TRUE(boxText.contains(QLatin1String("The settings could not be read"))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(keptPath)) << boxText.toStdString();
+    EXPECT_TRUE(overflows.isEmpty()) << overflows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(later.isEmpty()) << later.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(entry.size(), 4);
+    EXPECT_EQ(entry.at(0), QStringLiteral("Warning"));
+    EXPECT_TRUE(entry.at(2).contains(keptPath)) << entry.at(2).toStdString();
+    EXPECT_EQ(entry.at(3), QStringLiteral("LocalConfig.ini"));
     EXPECT_TRUE(program.exitAsked());
 }
 

@@ -581,6 +581,25 @@ bool messageLogHas(QWidget* window, const QString& text)
     return false;
 }
 
+QStringList messageLogEntry(QWidget* window, const QString& text)
+{
+    QWidget* log = window ? window->findChild<QWidget*>(QStringLiteral("VeskMessageLogWidget")) : nullptr;
+    if (!log)
+        return {};
+    for (QTableWidget* table : log->findChildren<QTableWidget*>()) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QTableWidgetItem* content = table->columnCount() > 2 ? table->item(r, 2) : nullptr;
+            if (!content || !content->text().contains(text))
+                continue;
+            QStringList row;
+            for (int c = 0; c < table->columnCount(); ++c)
+                row << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            return row;
+        }
+    }
+    return {};
+}
+
 bool rowShowsOpen(QTreeWidget* tree, const QString& serial)
 {
     QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;

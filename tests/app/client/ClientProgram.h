@@ -198,6 +198,9 @@ QWidget* placeholderView();
 // Whether the message log (the central window's "Log Information" window)
 // holds an entry whose content contains the text.
 bool messageLogHas(QWidget* window, const QString& text);
+// The texts of the message log's first entry whose content contains the
+// text, column by column (level, date, content, source); empty when none.
+QStringList messageLogEntry(QWidget* window, const QString& text);
 
 // Whether the camera's row in the device list shows it open (bold).
 bool rowShowsOpen(QTreeWidget* tree, const QString& serial);

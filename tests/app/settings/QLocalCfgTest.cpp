@@ -514,14 +514,21 @@ TEST_F(LocalCfgTest, UnparsableFileIsKeptAsideBeforeDefaultsAreWritten)
     QLocalCfg* cfg = QLocalCfg::Instance();
     ASSERT_NE(cfg, nullptr);
     EXPECT_EQ(cfg->GetUserLevel(), 1);
+    // The start-up names the kept copy to the user.
+    const QString keptAs = cfg->setAsideFile();
     QLocalCfg::ReleaseInstance();
 
     const QFileInfo ini(QLocalCfg::iniFilePath());
     const QStringList aside
         = ini.dir().entryList({ ini.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readBytes(ini.dir().filePath(aside.first())), broken);
+    EXPECT_EQ(keptAs, ini.dir().filePath(aside.first()));
+    EXPECT_EQ(readBytes(keptAs), broken);
     EXPECT_EQ(QSettings(ini.filePath(), QSettings::IniFormat).status(), QSettings::NoError);
+    // The fresh file written at exit reads as it is: nothing is set aside.
+    cfg = QLocalCfg::Instance();
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_TRUE(cfg->setAsideFile().isEmpty());
 }
 
 TEST_F(LocalCfgTest, FailedLoadGivesNoStoreAndWritesNothing)
