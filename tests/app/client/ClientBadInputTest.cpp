@@ -153,7 +153,7 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         bool placeholderInCell = false;
         bool ownViewGone = false;
         QStringList loading;
-        bool loggedOffline = false;
+        QStringList logEntry;
         bool relisted = false;
         bool reopened = false;
         bool grabsAgain = false;
@@ -183,7 +183,7 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
         seen.ownViewGone = !COMMONINTERFACE::findRenderWidget(id)
             || COMMONINTERFACE::findRenderWidget(id) == placeholderView();
         seen.loading = loading.seen();
-        seen.loggedOffline = messageLogHas(w, offline.arg(name));
+        seen.logEntry = messageLogEntry(w, offline.arg(name));
 
         // Plugged in again, the camera is listed by the next pass: the GigE
         // group's refresh button runs one at once.
@@ -213,7 +213,10 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
     EXPECT_TRUE(seen.ownViewGone);
     EXPECT_TRUE(seen.loading.contains(offline.arg(name)))
         << seen.loading.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(seen.loggedOffline);
+    // The message log's Critical entry, from the camera.
+    ASSERT_EQ(seen.logEntry.size(), 4);
+    EXPECT_EQ(seen.logEntry.at(0), QStringLiteral("Critical"));
+    EXPECT_EQ(seen.logEntry.at(3), name);
     ASSERT_TRUE(seen.relisted);
     EXPECT_TRUE(seen.relistedClosed);
     EXPECT_TRUE(seen.reopened);
@@ -225,11 +228,12 @@ TEST(ClientBadInput, CameraUnpluggedWhileGrabbingComesBackAfterReplug)
 
 // Pulled out while recording, the camera's recording is ended first: the
 // video written up to then stays a playable file and is reported saved, and
-// the camera is torn down as for any loss.
+// the camera is torn down as for any loss, with the offline text and the
+// message log's Critical entry.
 TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
 {
     bool recording = false, taskReleased = false, placeholderInCell = false;
-    QStringList boxes, loading;
+    QStringList boxes, loading, logEntry;
     QStringList videos;
     QString name;
 
@@ -261,6 +265,7 @@ TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
         boxes = watcher.seen();
         loading = shown.seen();
         videos = filesBelow(program.dataFolder(), QStringLiteral("Video_*"));
+        logEntry = messageLogEntry(w, QStringLiteral("\"%1\" is offline.").arg(name));
         VeskSim_Replug(kColour.toUtf8().constData());
     }),
         0);
@@ -270,6 +275,9 @@ TEST(ClientBadInput, CameraUnpluggedWhileRecordingKeepsTheVideo)
     EXPECT_TRUE(placeholderInCell);
     EXPECT_TRUE(loading.contains(QStringLiteral("\"%1\" is offline.").arg(name)))
         << loading.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(logEntry.size(), 4);
+    EXPECT_EQ(logEntry.at(0), QStringLiteral("Critical"));
+    EXPECT_EQ(logEntry.at(3), name);
     // The only box is the saved hint of the video.
     ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(boxes.first().contains(QLatin1String("Video files saved."))) << boxes.first().toStdString();
