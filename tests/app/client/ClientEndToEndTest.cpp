@@ -13,20 +13,27 @@
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
+#include "XcbDesktop.h"
 
 #include <basekit/VeskFunction.h>
+#include <skinkit/Custom.h>
 #include <skinkit/CustomPushButton.h>
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -557,6 +564,176 @@ QString statusBarColour(long id)
     return bar ? bar->palette().color(bar->backgroundRole()).name() : QString();
 }
 
+// ---- the file entries as drawn ----
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+QString colourName(QRgb c)
+{
+    return QColor(c).name();
+}
+
+// The colour of what is drawn over a background in the area: the pixel that
+// differs most from it.
+QRgb inkOf(const QImage& image, const QRect& area, QRgb background)
+{
+    QRgb ink = background;
+    int best = -1;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int d = colourDistance(image.pixel(x, y), background);
+            if (d > best) {
+                best = d;
+                ink = image.pixel(x, y);
+            }
+        }
+    }
+    return ink;
+}
+
+// The colour of an icon image: its most opaque pixel.
+QRgb inkOfIcon(const QString& path)
+{
+    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QRgb ink = 0;
+    int alpha = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > alpha) {
+                alpha = qAlpha(image.pixel(x, y));
+                ink = image.pixel(x, y);
+            }
+        }
+    }
+    return ink;
+}
+
+QImage screenArea(const QRect& global)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+        .toImage();
+}
+
+// How the File menu's Open, Open Recent, Save and Save As entries and the
+// title bar's Open, Save and Save As buttons are drawn in the skin in force,
+// read from the screen: each must be in the skin's disabled colours (a
+// button also with the pointer on it), while Exit shows the enabled text
+// colour. Faults as texts; the pictures go to the folder.
+QStringList fileEntriesDrawnDisabled(QVeskMainWindow* w, const QString& skin, const QString& folder)
+{
+    QStringList faults;
+    // The pointer moved through the X server, as the mouse moves it.
+    XcbDesktop x;
+    if (!x.hasXTest())
+        return { QStringLiteral("no XTest") };
+    const QRgb enabledText = Custom::getDataBaseColor(QStringLiteral("Skinkit_Font")).color().rgb();
+    const QRgb disabledText = Custom::getDataBaseColor(QStringLiteral("Skinkit_Font_Disabled")).color().rgb();
+    auto* fileButton = w->findChild<QPushButton*>(QStringLiteral("VeskFileMenu"));
+    QMenu* menu = fileButton ? fileButton->menu() : nullptr;
+    if (!menu)
+        return { QStringLiteral("no File menu") };
+    QMap<QString, QAction*> entries;
+    for (QAction* a : menu->actions()) {
+        if (!a->objectName().isEmpty())
+            entries.insert(a->objectName(), a);
+        else if (a->menu() && a->menu()->objectName() == QLatin1String("FileRecentMenu"))
+            entries.insert(QStringLiteral("FileRecentMenu"), a);
+    }
+    const QStringList off { QStringLiteral("FileOpenAction"), QStringLiteral("FileRecentMenu"),
+        QStringLiteral("FileSaveAction"), QStringLiteral("FileSaveAsAction") };
+    for (const QString& name : off + QStringList { QStringLiteral("ExitAction") }) {
+        if (!entries.value(name))
+            return { QStringLiteral("no entry %1").arg(name) };
+    }
+    // The text of an entry, left of the shortcut and arrow column.
+    auto textArea = [&](QAction* a) {
+        const QRect r = menu->actionGeometry(a);
+        return QRect(r.x() + 14, r.y() + 4, r.width() - 50, r.height() - 8);
+    };
+    auto backgroundOf = [&](const QImage& image, QAction* a) {
+        const QRect r = menu->actionGeometry(a);
+        return image.pixel(r.x() + 5, r.center().y());
+    };
+    int ticks = 0;
+    bool looked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!menu->isVisible())
+            return;
+        ++ticks;
+        if (ticks == 4) {
+            const QImage image = screenArea(menu->geometry());
+            image.save(QStringLiteral("%1/file_menu_%2.png").arg(folder, skin));
+            for (const QString& name : off) {
+                const QRgb ink = inkOf(image, textArea(entries[name]), backgroundOf(image, entries[name]));
+                if (colourDistance(ink, disabledText) > 30)
+                    faults << QStringLiteral("%1 drawn %2, not the disabled %3")
+                                  .arg(name, colourName(ink), colourName(disabledText));
+            }
+            QAction* exit = entries[QStringLiteral("ExitAction")];
+            const QRgb exitInk = inkOf(image, textArea(exit), backgroundOf(image, exit));
+            if (colourDistance(exitInk, enabledText) > 30)
+                faults << QStringLiteral("Exit drawn %1, not the enabled %2")
+                              .arg(colourName(exitInk), colourName(enabledText));
+            looked = true;
+            poll.stop();
+            menu->hide();
+        }
+    });
+    poll.start(50);
+    QTest::mouseClick(fileButton, Qt::LeftButton);
+    QTest::qWait(100);
+    poll.stop();
+    if (!looked)
+        faults << QStringLiteral("the File menu did not come up");
+
+    // The title bar's buttons, as they are and with the pointer on them.
+    const struct {
+        const char* name;
+        const char* image;
+    } buttons[] = {
+        { "FileOpenBtn", "folder" },
+        { "FileSaveBtn", "save" },
+        { "FileSaveAsBtn", "saveAs" },
+    };
+    for (const auto& b : buttons) {
+        auto* button = w->findChild<CustomPushButton*>(QLatin1String(b.name));
+        if (!button || !button->isVisible()) {
+            faults << QStringLiteral("no shown %1").arg(QLatin1String(b.name));
+            continue;
+        }
+        const QRgb disabledIcon
+            = inkOfIcon(QStringLiteral(":/Vesk/btn/%1_dis.png").arg(QLatin1String(b.image)));
+        const QRgb normalIcon = inkOfIcon(QStringLiteral(":/Vesk/btn/%1.png").arg(QLatin1String(b.image)));
+        if (colourDistance(disabledIcon, normalIcon) < 60)
+            faults << QStringLiteral("%1: the skin's disabled image looks like its normal one")
+                          .arg(QLatin1String(b.name));
+        const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+        for (const bool pointerOn : { false, true }) {
+            x.movePointer(pointerOn ? area.center() : w->mapToGlobal(w->rect().center()));
+            x.sync();
+            QTest::qWait(120);
+            const QImage image = screenArea(area);
+            if (pointerOn && b.image == QLatin1String("folder"))
+                image.save(QStringLiteral("%1/file_open_button_%2.png").arg(folder, skin));
+            const QRgb ink = inkOf(image, image.rect().adjusted(2, 2, -2, -2), image.pixel(1, 1));
+            if (colourDistance(ink, disabledIcon) > 30)
+                faults << QStringLiteral("%1%2 drawn %3, not the disabled %4")
+                              .arg(QLatin1String(b.name),
+                                  pointerOn ? QStringLiteral(" under the pointer") : QString(),
+                                  colourName(ink), colourName(disabledIcon));
+        }
+    }
+    screenArea(QRect(w->mapToGlobal(QPoint(0, 0)), QSize(w->width(), 90)))
+        .save(QStringLiteral("%1/title_bar_%2.png").arg(folder, skin));
+    return faults;
+}
+
 } // namespace
 
 // The skin switched over and over while a camera grabs, the status bar
@@ -573,7 +750,10 @@ TEST(ClientEndToEnd, SkinsSwitchedWhileGrabbing)
     const struct {
         int action;
         const char* statusBar;
-    } skins[] = { { 42, "#e8ebef" }, { 43, "#112947" }, { 41, "#1a1d21" } };
+        const char* name;
+    } skins[] = { { 42, "#e8ebef", "GrayWhite" }, { 43, "#112947", "Blue" }, { 41, "#1a1d21", "Default" } };
+    const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+    QStringList fileFaults;
     // Each switch lands at another moment of the once-a-quarter-second
     // status refresh and of the frames on their way.
     const int kRounds = 12;
@@ -613,6 +793,15 @@ TEST(ClientEndToEnd, SkinsSwitchedWhileGrabbing)
                     QTest::qWait(20 + (round * 37 + skin.action * 11) % 140);
                 }
             }
+            // While the camera grabs, the file entries and buttons are drawn
+            // disabled in every skin.
+            QDir().mkpath(folder);
+            for (const auto& skin : skins) {
+                w->GetAction(skin.action)->trigger();
+                QTest::qWait(300);
+                for (const QString& fault : fileEntriesDrawnDisabled(w, QLatin1String(skin.name), folder))
+                    fileFaults << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), fault);
+            }
             QCameraTask* task = cameraTask(colour);
             framesBefore = framesOf(colour);
             shownBefore = task ? task->GetLastDisplayedFrameNum() : 0;
@@ -640,6 +829,7 @@ TEST(ClientEndToEnd, SkinsSwitchedWhileGrabbing)
     EXPECT_TRUE(treeOpen);
     EXPECT_EQ(switches, kRounds * 3);
     EXPECT_TRUE(wrongColours.isEmpty()) << wrongColours.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(fileFaults.isEmpty()) << fileFaults.join(QLatin1Char('\n')).toStdString();
     // Frames go on arriving, being shown and being counted in the status bar.
     EXPECT_GT(framesAfter, framesBefore + 10);
     EXPECT_GT(shownAfter, shownBefore + 10);
