@@ -110,6 +110,12 @@ bool QPreviewWidget::InitCtrls()
     // Only the surface gets a window of its own, when the engine asks for
     // it; the views around it stay without.
     m_pDisplayWidget->setAttribute(Qt::WA_DontCreateNativeAncestors, true);
+    // The empty view's surface is never placed and nothing draws in it. Qt
+    // still gives it a window once a sibling has one (the strip and the
+    // overlay above the engine's drawing), and that window stays where it
+    // was made, at the main window's corner, over its title: it is hidden.
+    if (m_lCameraID == -1)
+        m_pDisplayWidget->hide();
     return InitRegionCtrls();
 }
 
