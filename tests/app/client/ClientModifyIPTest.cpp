@@ -1,8 +1,10 @@
 // Modify IP from the device list as the program starts: over a configuration
 // with a camera held by another host, the row's context menu entry opens the
-// modify-IP dialog, a static address is typed and OK pressed, and the next
-// enumeration lists the camera at the new address. The free-address test is
-// answered by a stub; nothing reaches the network.
+// modify-IP dialog, which marks nothing beside the camera's mask when no card
+// of this computer holds the address it answered through (looked at on the
+// screen and pictured in each skin), a static address is typed and OK
+// pressed, and the next enumeration lists the camera at the new address. The
+// free-address test is answered by a stub; nothing reaches the network.
 #include "ClientProgram.h"
 #include "QDevListWidget.h"
 #include "QForceIPWidget.h"
@@ -11,6 +13,7 @@
 #include "VeskStartup.h"
 
 #include "TempDataRoot.h"
+#include "TextFit.h"
 
 #include <basekit/VeskFunction.h>
 #include <basekit/VeskStringUtil.h>
@@ -22,8 +25,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -58,6 +64,20 @@ QString writeConfig(const TempDataRoot& root)
     return path;
 }
 
+// The skins the dialog is looked at in, and the menu actions that pick them.
+const struct {
+    int action;
+    const char* name;
+} kSkins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+
+// How the dialog shows in one skin, before anything is typed.
+struct Look {
+    // Pixels of the room right of the mask entry, on the screen, that are
+    // not the dialog's plain background: the mask row's indicator.
+    int markedPixels = -1;
+    bool indicatorShown = true;
+};
+
 struct Steps {
     bool menuShown = false;
     bool entryClicked = false;
@@ -68,9 +88,33 @@ struct Steps {
     QStringList trace;
     QPointer<QWidget> dialog;
     QImage picture;
+    Look looks[3];
+    // Texts that do not fit, as the dialog first shows.
+    QStringList cut;
 };
 
-void modifyFromContextMenu(QTreeWidget* tree, const QString& serial, Steps* steps)
+// The room right of the mask entry, up to the dialog's edge, as the root
+// window shows it: the pixels that differ from its first (background) one.
+int markedRightOf(QWidget* edit)
+{
+    QWidget* dialog = edit->window();
+    const QPoint from = edit->mapToGlobal(QPoint(edit->width() + 2, 0));
+    const int right = dialog->mapToGlobal(QPoint(dialog->width() - 10, 0)).x();
+    const QImage room = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, from.x(), from.y(), right - from.x(), edit->height())
+                            .toImage();
+    int marked = 0;
+    const QRgb background = room.pixel(0, 0);
+    for (int y = 0; y < room.height(); ++y) {
+        for (int x = 0; x < room.width(); ++x) {
+            if (room.pixel(x, y) != background)
+                ++marked;
+        }
+    }
+    return marked;
+}
+
+void modifyFromContextMenu(QVeskMainWindow* w, QTreeWidget* tree, const QString& serial, Steps* steps)
 {
     QTreeWidgetItem* row = rowOf(tree, serial);
     if (!row)
@@ -121,6 +165,20 @@ void modifyFromContextMenu(QTreeWidget* tree, const QString& serial, Steps* step
         steps->dialog = dialog;
         steps->addressShown = dialog->addressEdit()->text();
         steps->okEnabledBefore = dialog->cButton(0) && dialog->cButton(0)->isEnabled();
+        steps->cut = TextFit::overflows(dialog);
+        const QString folder = QStringLiteral(TARVO_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        for (int i = 0; i < 3; ++i) {
+            w->OnMenuActionTriggered(w->GetAction(kSkins[i].action));
+            QTest::qWait(400);
+            Look& look = steps->looks[i];
+            look.markedPixels = markedRightOf(dialog->maskEdit());
+            look.indicatorShown = dialog->indicator(1) && dialog->indicator(1)->isVisible();
+            const QRect place(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                .save(folder + QStringLiteral("/modify-ip_%1.png").arg(QLatin1String(kSkins[i].name)));
+        }
         CustomLineEdit* edit = dialog->addressEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -182,7 +240,7 @@ TEST(ClientModifyIP, TheMenuEntrySetsAStaticAddressThatTheNextEnumerationLists)
         seen.listed = tree != nullptr;
         if (seen.listed) {
             seen.before = listedAddress(list, id);
-            modifyFromContextMenu(tree, kHeld, &seen.steps);
+            modifyFromContextMenu(w, tree, kHeld, &seen.steps);
             seen.closed = QTest::qWaitFor([&] { return seen.steps.dialog.isNull(); }, 10000);
             seen.relisted = QTest::qWaitFor(
                 [&] {
@@ -211,6 +269,14 @@ TEST(ClientModifyIP, TheMenuEntrySetsAStaticAddressThatTheNextEnumerationLists)
     // The held camera's own static address, in the card's network.
     EXPECT_EQ(seen.steps.addressShown, QStringLiteral("192.168.10.64"));
     EXPECT_TRUE(seen.steps.okEnabledBefore);
+    // No card of this computer holds the address the camera answered
+    // through: its mask, 255.255.255.0, is differed from by nothing.
+    for (int i = 0; i < 3; ++i) {
+        const Look& look = seen.steps.looks[i];
+        EXPECT_EQ(look.markedPixels, 0) << kSkins[i].name << ": something is drawn beside the mask";
+        EXPECT_FALSE(look.indicatorShown) << kSkins[i].name;
+    }
+    EXPECT_TRUE(seen.steps.cut.isEmpty()) << seen.steps.cut.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seen.steps.accepted);
     EXPECT_TRUE(seen.closed);
     EXPECT_EQ(pinged, QStringList { kNewAddress });

@@ -408,7 +408,10 @@ void QForceIPWidget::OnSubnetMaskChanged(const QString& text, bool bSelf)
         OnGatewayChanged(m_pGatewayEdit->text(), false);
     }
     m_bMaskValid = true;
-    if (mask != m_stOld.nNetMask)
+    // A device that answered through an address no card of this computer
+    // holds comes with no card mask (0, which is no mask): there is nothing
+    // for the entered one to differ from.
+    if (m_stOld.nNetMask != 0 && mask != m_stOld.nNetMask)
         updateStateLabel(1, StateWarning, tr("Device Subnet Mask does not match NIC Subnet Mask."));
     else
         updateStateLabel(1, StateHidden, QString());
