@@ -539,6 +539,11 @@ void CustomTitleBar::buildLayout() const
             row->addLayout(p->m_pToolLayout2);
         p->m_pCustomTitleLayout = row;
         p->m_pCustomTitleWidget->setLayout(row);
+        // The custom area outlives the layouts built around it (a skin
+        // change builds a new one): the title widget goes into it once, or
+        // every build would add it again and the copies would share its
+        // room, cutting the title shorter at each build.
+        p->m_pCustomLayout->removeWidget(p->m_pCustomTitleWidget);
         p->m_pCustomLayout->addWidget(p->m_pCustomTitleWidget);
 
         main->setContentsMargins(l, 0, r, 0);

@@ -7,7 +7,8 @@
 // presents: dark image, FPN calibration (re-acquired after two fresh
 // frames), bright image, PRNU calibration. The step log shows the rows in
 // order and the plot a column profile; the manual from the Help menu.
-// Pictures of the tool in each skin.
+// Pictures of the tool as it opens and in each skin, whose changes leave its
+// title whole.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "CustomPixelPlot.h"
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
@@ -39,6 +41,31 @@ namespace {
 
 char g_programName[] = "Tarvo";
 const QString kLineScan = QStringLiteral("VKGL0031");
+
+const QString titleText = QStringLiteral("Flat Field Correction Tool");
+
+QLabel* titleLabel(QWidget* dialog, const QString& title)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == title && label->isVisible())
+            return label;
+    }
+    return nullptr;
+}
+
+// The width of the title's label that is on the screen, and the width its
+// text needs.
+int shownWidth(QWidget* dialog, const QString& title)
+{
+    QLabel* label = titleLabel(dialog, title);
+    return label ? label->visibleRegion().boundingRect().width() : -1;
+}
+
+int textWidth(QWidget* dialog, const QString& title)
+{
+    QLabel* label = titleLabel(dialog, title);
+    return label ? label->fontMetrics().horizontalAdvance(title) : -1;
+}
 
 FlatFiledCorrectDlg* shownTool()
 {
@@ -62,6 +89,8 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
         int profilePoints = 0;
         QList<QUrl> urls;
         QStringList overflows;
+        int titleShown[3] = { -1, -1, -1 };
+        int titleNeeds[3] = { 0, 0, 0 };
         int pictures = 0;
     } seen;
     bool exitAsked = false;
@@ -123,6 +152,9 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
             quitFromTitleBar(w, &exitAsked);
             return;
         }
+        // As it first shows: no image read yet.
+        QTest::qWait(300);
+        dialog->grab().save(folder + QStringLiteral("/flatfield_opened.png"));
         auto step
             = [&](const char* name) { return dialog->findChild<CustomPushButton*>(QLatin1String(name)); };
         // Not grabbing yet: the program's own error box.
@@ -165,10 +197,14 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
             int action;
             const char* name;
         } skins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
+        int shot = 0;
         for (const auto& skin : skins) {
             w->OnMenuActionTriggered(w->GetAction(skin.action));
             QTest::qWait(400);
             seen.pictures += dialog->grab().save(folder + QStringLiteral("/flatfield_%1.png").arg(skin.name));
+            seen.titleShown[shot] = shownWidth(dialog, titleText);
+            seen.titleNeeds[shot] = textWidth(dialog, titleText);
+            ++shot;
             for (const QString& o : TextFit::overflows(dialog))
                 seen.overflows << QStringLiteral("%1: %2").arg(QLatin1String(skin.name), o);
         }
@@ -204,6 +240,11 @@ TEST(ClientFlatField, TheToolRunsBothCalibrationsOnALineScanCamera)
         QStringLiteral("/doc/User_Manual_FlatFiledCorrectTool_English/index.html")))
         << seen.urls.at(0).toString().toStdString();
     EXPECT_EQ(seen.pictures, 3);
+    // The title is shown whole after each skin change.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(seen.titleNeeds[i], 0) << "skin " << i;
+        EXPECT_GE(seen.titleShown[i], seen.titleNeeds[i]) << "skin " << i << ": the title is cut";
+    }
     EXPECT_TRUE(seen.overflows.isEmpty()) << seen.overflows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(exitAsked);
 }
