@@ -30,6 +30,7 @@
 #include <QListWidgetItem>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStringBuilder>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -367,6 +368,19 @@ void VeskActionCommandWidget::RefreshWidgetInfo()
     // Every answer of every cycle is a line of these two.
     m_ackLineText = tr("[%1] Status:%2");
     m_errorCodeText = tr("Error Code : 0x");
+    // The line is cut once around its address and status, so that a cycle
+    // only joins pieces; a translation with the two the other way round, or
+    // with either twice, is filled in each time instead.
+    m_ackLineCut = false;
+    const QString probe = m_ackLineText.arg(QChar(1), QChar(2));
+    const int address = probe.indexOf(QChar(1));
+    const int status = probe.indexOf(QChar(2));
+    if (address >= 0 && status > address && probe.count(QChar(1)) == 1 && probe.count(QChar(2)) == 1) {
+        m_ackLinePieces[0] = probe.left(address);
+        m_ackLinePieces[1] = probe.mid(address + 1, status - address - 1);
+        m_ackLinePieces[2] = probe.mid(status + 1);
+        m_ackLineCut = true;
+    }
     if (CustomTitleBar* title = cTitleBar())
         title->cSetTitleText(tr("GigE Vision Action Command"));
     if (!m_pNetworkLabel || !m_pCommandLabel || !m_pDelay || !m_pInterval)
@@ -459,6 +473,7 @@ void VeskActionCommandWidget::InitNetWorksList()
     if (!m_pNetworkList)
         return;
     m_pNetworkList->clear();
+    m_cardBoxes.clear();
     if (!m_pDevList)
         return;
     for (const _LUMO_NETWORK_& card : m_pDevList->GetNetWorkVector())
@@ -475,6 +490,19 @@ void VeskActionCommandWidget::InsertInterfaceListItem(const _LUMO_NETWORK_& card
     item->setSizeHint(QSize(60, 25));
     item->setData(kNetworkRole, QVariant::fromValue(card));
     m_pNetworkList->setItemWidget(item, box);
+    m_cardBoxes.append(box);
+}
+
+const CustomCheckBox* VeskActionCommandWidget::cardBox(int row) const
+{
+    // The boxes kept beside the rows spare each cycle the list's look-up;
+    // a list changed behind this window's back is asked instead.
+    if (m_pNetworkList && m_pNetworkList->count() == m_cardBoxes.size() && row < m_cardBoxes.size()
+        && m_cardBoxes.at(row))
+        return m_cardBoxes.at(row);
+    return m_pNetworkList
+        ? qobject_cast<CustomCheckBox*>(m_pNetworkList->itemWidget(m_pNetworkList->item(row)))
+        : nullptr;
 }
 
 QVector<_LUMO_NETWORK_> VeskActionCommandWidget::GetCheckedNetworks()
@@ -484,7 +512,7 @@ QVector<_LUMO_NETWORK_> VeskActionCommandWidget::GetCheckedNetworks()
         return cards;
     for (int i = 0; i < m_pNetworkList->count(); ++i) {
         QListWidgetItem* item = m_pNetworkList->item(i);
-        auto* box = qobject_cast<CustomCheckBox*>(m_pNetworkList->itemWidget(item));
+        const CustomCheckBox* box = cardBox(i);
         if (!box || !box->isChecked())
             continue;
         _LUMO_NETWORK_ card;
@@ -583,14 +611,18 @@ void VeskActionCommandWidget::issue(_VESK_ACTION_CMD_INFO_T& command)
     const unsigned count = std::min<unsigned>(results.nNumResults, VESK_MAX_ACTION_RESULTS);
     QStringList lines;
     lines.reserve(int(count));
+    static const QString kOk = QStringLiteral("OK");
     for (unsigned i = 0; i < count; ++i) {
         const _VESK_ACTION_CMD_RESULT_T& result = results.stResults[i];
-        const QString address = QString::fromLatin1(result.strDeviceAddress,
+        const QLatin1String address(result.strDeviceAddress,
             static_cast<int>(strnlen(result.strDeviceAddress, sizeof result.strDeviceAddress)));
-        const QString state = result.nStatus == 0 ? QStringLiteral("OK")
+        const QString state = result.nStatus == 0 ? kOk
                                                   : QStringLiteral("(") + m_errorCodeText
                 + hexCode(static_cast<unsigned>(result.nStatus)) + QStringLiteral(")");
-        lines << m_ackLineText.arg(address, state);
+        if (m_ackLineCut)
+            lines << m_ackLinePieces[0] % address % m_ackLinePieces[1] % state % m_ackLinePieces[2];
+        else
+            lines << m_ackLineText.arg(address, state);
     }
     InsertAcknowListItems(lines);
 }
@@ -641,7 +673,7 @@ void VeskActionCommandWidget::onActionCommandTimer()
     bool everyChecked = true;
     if (m_pNetworkList) {
         for (int i = 0; i < m_pNetworkList->count(); ++i) {
-            auto* box = qobject_cast<CustomCheckBox*>(m_pNetworkList->itemWidget(m_pNetworkList->item(i)));
+            const CustomCheckBox* box = cardBox(i);
             if (!box || !box->isChecked())
                 everyChecked = false;
         }
@@ -653,10 +685,10 @@ void VeskActionCommandWidget::onActionCommandTimer()
         return;
     }
     for (int i = 0; i < m_pNetworkList->count(); ++i) {
-        QListWidgetItem* item = m_pNetworkList->item(i);
-        auto* box = qobject_cast<CustomCheckBox*>(m_pNetworkList->itemWidget(item));
+        const CustomCheckBox* box = cardBox(i);
         if (!box || !box->isChecked())
             continue;
+        QListWidgetItem* item = m_pNetworkList->item(i);
         const QVariant value = item->data(kNetworkRole);
         if (!value.canConvert<_LUMO_NETWORK_>()) {
             qWarning("Action command: card %d has no record; skipped", i);

@@ -7,6 +7,7 @@
 
 #include <skinkit/CustomMainWindow.h>
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -107,6 +108,8 @@ private:
     void WaitForEnumDeviceOnce();
     void InitNetWorksList();
     void InsertInterfaceListItem(const _LUMO_NETWORK_& card);
+    // The check box of the card in `row`, or none.
+    const CustomCheckBox* cardBox(int row) const;
     void SetScheduledTimeCtrlsVisible(bool visible);
     void SetDelaySendCtrlsVisible(bool visible);
     void RefreshWidgetInfo();
@@ -154,4 +157,9 @@ private:
     // The answer line and its error part in the current language.
     QString m_ackLineText;
     QString m_errorCodeText;
+    // The answer line around its address and status, when it could be cut.
+    QString m_ackLinePieces[3];
+    bool m_ackLineCut = false;
+    // The cards' check boxes, one for each row of the card list.
+    QVector<QPointer<CustomCheckBox>> m_cardBoxes;
 };

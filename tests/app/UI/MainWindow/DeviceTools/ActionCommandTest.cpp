@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,50 @@ TEST_F(ActionCommandWindow, PeriodicSendingRunsUntilStoppedWithoutAcknowledgemen
     window.acknowledgeSwitch()->setChecked(true);
     EXPECT_FALSE(window.periodicSwitch()->isChecked());
     EXPECT_FALSE(window.intervalBox()->isVisibleTo(&window));
+}
+
+// The answer lines follow the language: the shipped Chinese line, and
+// translations with the address and status the other way round or twice.
+TEST_F(ActionCommandWindow, AnswerLinesFollowTheTranslation)
+{
+    class AnswerLine : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "VeskActionCommandWidget") == 0 && qstrcmp(source, "[%1] Status:%2") == 0
+                ? line
+                : QString();
+        }
+        bool isEmpty() const override { return false; }
+        QString line;
+    };
+    FakeList list;
+    VeskActionCommandWidget window;
+    window.SetDeviceListWidget(&list);
+    window.show();
+    window.keyEdit(VeskActionCommandWidget::DeviceKey)->setText(QStringLiteral("0x12345678"));
+    window.keyEdit(VeskActionCommandWidget::GroupKey)->setText(QStringLiteral("0x1"));
+    window.keyEdit(VeskActionCommandWidget::GroupMask)->setText(QStringLiteral("0x1"));
+    window.acknowledgeSwitch()->setChecked(true);
+    for (const QString& line :
+        { QStringLiteral("[%1] 状态：%2"), QStringLiteral("%2 <- %1"), QStringLiteral("%1 (%1): %2") }) {
+        AnswerLine translator;
+        translator.line = line;
+        ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+        QCoreApplication::processEvents();
+        window.acknowledgementList()->clear();
+        QTest::mouseClick(window.cButton(0), Qt::LeftButton);
+        TestWait::pumpFor(30);
+        EXPECT_EQ(ackLines(window),
+            QStringList({ line.arg(QStringLiteral("192.168.10.11"), QStringLiteral("OK")),
+                line.arg(QStringLiteral("192.168.10.12"), QStringLiteral("OK")) }));
+        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::processEvents();
+    }
+    window.acknowledgementList()->clear();
+    QTest::mouseClick(window.cButton(0), Qt::LeftButton);
+    TestWait::pumpFor(30);
+    EXPECT_EQ(ackLines(window), QStringList({ kOk11, kOk12 }));
 }
 
 TEST_F(ActionCommandWindow, KeysTypedInDecimalBecomeHexWhenLeft)
