@@ -31,6 +31,17 @@ HeldCamera holdCamera(long id)
     return held;
 }
 
+// The node names as literals: the two calls of each entry build no string.
+QString indexNode()
+{
+    return QStringLiteral("LUTIndex");
+}
+
+QString valueNode()
+{
+    return QStringLiteral("LUTValue");
+}
+
 float rateOf(int extent)
 {
     return extent > 0 ? 239.0f / float(extent) : 0.0f;
@@ -89,12 +100,12 @@ void VeskLUTThread::SetPointerVector(QVector<QPoint> table)
 }
 
 bool VeskLUTThread::readNode(
-    QCameraTask* camera, const char* name, long long& current, long long& maximum, long long& minimum)
+    QCameraTask* camera, const QString& name, long long& current, long long& maximum, long long& minimum)
 {
     if (!camera)
         return false;
     _VESKCC_INTVALUE_EX_T value {};
-    if (!camera->GetIntegerNodePropertyValue(QString::fromLatin1(name), &value, nullptr, true))
+    if (!camera->GetIntegerNodePropertyValue(name, &value, nullptr, true))
         return false;
     current = value.nCurValue;
     maximum = value.nMax;
@@ -102,33 +113,33 @@ bool VeskLUTThread::readNode(
     return true;
 }
 
-bool VeskLUTThread::writeNode(QCameraTask* camera, const char* name, long long value)
+bool VeskLUTThread::writeNode(QCameraTask* camera, const QString& name, long long value)
 {
-    return camera && camera->SetIntegerNodePropertyValue(QString::fromLatin1(name), value, nullptr);
+    return camera && camera->SetIntegerNodePropertyValue(name, value, nullptr);
 }
 
 bool VeskLUTThread::GetLutIndex(long long& current, long long& maximum, long long& minimum)
 {
     const HeldCamera held = holdCamera(m_lCameraID.load());
-    return readNode(held.camera.get(), "LUTIndex", current, maximum, minimum);
+    return readNode(held.camera.get(), indexNode(), current, maximum, minimum);
 }
 
 bool VeskLUTThread::GetLutValue(long long& current, long long& maximum, long long& minimum)
 {
     const HeldCamera held = holdCamera(m_lCameraID.load());
-    return readNode(held.camera.get(), "LUTValue", current, maximum, minimum);
+    return readNode(held.camera.get(), valueNode(), current, maximum, minimum);
 }
 
 bool VeskLUTThread::SetLutIndex(long long index)
 {
     const HeldCamera held = holdCamera(m_lCameraID.load());
-    return writeNode(held.camera.get(), "LUTIndex", index);
+    return writeNode(held.camera.get(), indexNode(), index);
 }
 
 bool VeskLUTThread::SetLutValue(long long value)
 {
     const HeldCamera held = holdCamera(m_lCameraID.load());
-    return writeNode(held.camera.get(), "LUTValue", value);
+    return writeNode(held.camera.get(), valueNode(), value);
 }
 
 void VeskLUTThread::run()
@@ -173,9 +184,9 @@ void VeskLUTThread::ExitThread()
 bool VeskLUTThread::GetPointFromCamera(QCameraTask* camera)
 {
     long long current = 0, indexMax = 0, valueMax = 0, minimum = 0;
-    if (!readNode(camera, "LUTIndex", current, indexMax, minimum))
+    if (!readNode(camera, indexNode(), current, indexMax, minimum))
         return false;
-    if (!readNode(camera, "LUTValue", current, valueMax, minimum))
+    if (!readNode(camera, valueNode(), current, valueMax, minimum))
         return false;
     if (indexMax > kMaxIndexExtent || valueMax > INT_MAX) {
         qWarning() << "LUT of" << indexMax + 1 << "entries up to" << valueMax << "refused.";
@@ -201,8 +212,8 @@ bool VeskLUTThread::GetPointGroup(QCameraTask* camera, int indexMax, int valueMa
     for (int i = 0; i <= indexMax; ++i) {
         // A value read after a refused index, or a failed read, would belong
         // to another entry: the table is dropped whole.
-        if (m_bStop || !writeNode(camera, "LUTIndex", i)
-            || !readNode(camera, "LUTValue", current, maximum, minimum))
+        if (m_bStop || !writeNode(camera, indexNode(), i)
+            || !readNode(camera, valueNode(), current, maximum, minimum))
             return false;
         table.append(QPoint(i, int(current)));
     }
@@ -217,8 +228,8 @@ void VeskLUTThread::SetPointToCamera(QCameraTask* camera, int& failed, int& tota
     total = table.size();
     failed = 0;
     long long current = 0, indexMax = -1, valueMax = -1, indexMin = 0, valueMin = 0;
-    if (!readNode(camera, "LUTIndex", current, indexMax, indexMin)
-        || !readNode(camera, "LUTValue", current, valueMax, valueMin)) {
+    if (!readNode(camera, indexNode(), current, indexMax, indexMin)
+        || !readNode(camera, valueNode(), current, valueMax, valueMin)) {
         failed = total;
         return;
     }
@@ -230,7 +241,7 @@ void VeskLUTThread::SetPointToCamera(QCameraTask* camera, int& failed, int& tota
         const QPoint& entry = table.at(i);
         // Every entry goes to its own index, whatever its place in the table.
         if (entry.x() < indexMin || entry.x() > indexMax || entry.y() < valueMin || entry.y() > valueMax
-            || !writeNode(camera, "LUTIndex", entry.x()) || !writeNode(camera, "LUTValue", entry.y()))
+            || !writeNode(camera, indexNode(), entry.x()) || !writeNode(camera, valueNode(), entry.y()))
             ++failed;
     }
 }

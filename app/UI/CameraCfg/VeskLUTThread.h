@@ -68,8 +68,8 @@ private:
     using CameraRef = std::shared_ptr<QCameraTask>;
     CameraRef cameraRef() const;
     static bool readNode(
-        QCameraTask* camera, const char* name, long long& current, long long& maximum, long long& minimum);
-    static bool writeNode(QCameraTask* camera, const char* name, long long value);
+        QCameraTask* camera, const QString& name, long long& current, long long& maximum, long long& minimum);
+    static bool writeNode(QCameraTask* camera, const QString& name, long long value);
 
     // Worker thread: false when no complete table was read (nothing adopted).
     bool GetPointFromCamera(QCameraTask* camera);
