@@ -385,7 +385,7 @@ bool QRenderManager::SetDisplayFrame()
 bool QRenderManager::IsNeedDisplay(float rate)
 {
     std::lock_guard<std::mutex> lock(m_pacerMutex);
-    return m_pacer.IsNeedDisplay(rate, m_fCameraFrameRate, m_nDisplayRate, m_bCanUpdate);
+    return m_pacer.IsNeedDisplay(rate, m_fCameraFrameRate.load(), m_nDisplayRate.load(), m_bCanUpdate);
 }
 
 void QRenderManager::RenderThreadFunc()
@@ -413,9 +413,9 @@ void QRenderManager::RenderThreadFunc()
             m_pacer.StatActualDisplayRate();
         }
         if (m_pRateFn && m_pUser) {
-            float rate = m_fCameraFrameRate;
+            float rate = m_fCameraFrameRate.load();
             m_pRateFn(rate, m_pUser);
-            m_fCameraFrameRate = rate;
+            m_fCameraFrameRate.store(rate);
         }
         if (!IsNeedDisplay(-1.0f)) {
             QThread::msleep(1);

@@ -286,8 +286,9 @@ private:
     // fixed-function formats keep y from the bottom.
     std::atomic<bool> m_bLinesFromTop { false };
 
-    int m_nDisplayRate = 30;
-    float m_fCameraFrameRate = 30.0f;
+    // Set by the GUI thread and the render job, read by the task's loops.
+    std::atomic<int> m_nDisplayRate { 30 };
+    std::atomic<float> m_fCameraFrameRate { 30.0f };
     VeskDisplayPacer m_pacer;
     mutable std::mutex m_pacerMutex; // the render job and the task's loops both ask for pacing
     int m_nRectWaitMs = 2000;
