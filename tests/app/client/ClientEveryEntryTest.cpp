@@ -1695,6 +1695,8 @@ std::vector<Entry> entries()
             auto treeExposure = [&] {
                 VeskPropertyTreeItem* item
                     = tree ? tree->propertyItemByName(QStringLiteral("ExposureTime")) : nullptr;
+                // The tree's reader writes the value under the item's lock.
+                VeskItemDataLocker lock(item);
                 auto* value = item ? dynamic_cast<CTreeFloatItemValue*>(item->value()) : nullptr;
                 return value ? value->m_fValue : -1.0f;
             };
