@@ -22,10 +22,15 @@ void logFailure(const char* operation, unsigned code, int base)
                                  .arg(QLatin1String(operation), QString::number(code, base));
 }
 
-// Node names in the local 8-bit encoding, as the wrapper takes them.
+// Node names in the local 8-bit encoding, as the wrapper takes them. The
+// names GenICam allows are ASCII, the same bytes in every such encoding:
+// those skip the locale's codec.
 QByteArray nodeName(const QString& name)
 {
-    return name.toLocal8Bit();
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return name.toLocal8Bit();
+    return name.toLatin1();
 }
 
 bool finish(unsigned status, int* code)
