@@ -321,7 +321,8 @@ void answerNextFileDialog(
     auto* poll = new QTimer(owner);
     auto dialog = std::make_shared<QPointer<QFileDialog>>();
     auto typed = std::make_shared<QString>();
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, answer, proposed, dialog, typed] {
+    auto unfocused = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, answer, proposed, dialog, typed, unfocused] {
         if (!*dialog) {
             // Not up yet, or answered and gone.
             if (!typed->isEmpty()) {
@@ -336,6 +337,16 @@ void answerNextFileDialog(
         auto* name = (*dialog)->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name || !name->isVisible())
             return;
+        // Typed without the keyboard focus, the field leaves the dialog's
+        // list holding each prefix of the path it matched ("/" first), and
+        // the dialog returns that: the dialog gets the focus first, as a
+        // user's click on it gives (on a loaded machine the X server may not
+        // have given it yet), for a few seconds at most.
+        if (!name->hasFocus() && ++*unfocused <= 30) {
+            (*dialog)->activateWindow();
+            name->setFocus(Qt::MouseFocusReason);
+            return;
+        }
         if (typed->isEmpty()) {
             const QString offered = (*dialog)->directory().absolutePath() + QLatin1Char('/') + name->text();
             if (proposed)
