@@ -551,8 +551,20 @@ std::vector<Tool> tools()
             if (!view || !view->statusBar())
                 return QStringLiteral("no view");
             for (int i = 0; i < 4; ++i) {
-                clickViewButton(live.colour, "VeskZoomIn");
-                QTest::qWait(120); // the button's guard against repeated clicks
+                tagZQRectF shown {};
+                view->GetDisplayRectVideo(shown);
+                const float width = shown.fX2 - shown.fX1;
+                // A click within the button's guard against repeated clicks
+                // is dropped (on a slow machine the guard can outlast the
+                // pause): it is given again until the view zooms.
+                QTest::qWaitFor(
+                    [&] {
+                        clickViewButton(live.colour, "VeskZoomIn");
+                        QTest::qWait(120);
+                        view->GetDisplayRectVideo(shown);
+                        return shown.fX2 - shown.fX1 < width - 1e-4f;
+                    },
+                    3000);
             }
             CustomPushButton* button = view->statusBar()->subViewButton();
             QSubPrevWidget* nav = view->subPrevWidget();
