@@ -15,9 +15,13 @@ PACKAGES=(
   # camera SDK stand-in
   libaravis-dev libusb-1.0-0-dev
   libjpeg-dev
-  # image library stand-in
+  # image library stand-in: OpenCV for the conversions, the format libraries
+  # for image files, FFmpeg (headers; loaded at the first recording)
   libopencv-dev
+  libjpeg62-turbo-dev libpng-dev libtiff-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  # the program's fonts go through fontconfig
+  libfontconfig-dev
   # render engine
   libx11-dev libxcomposite-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
   # tests and benchmarks

@@ -49,6 +49,7 @@ extern "C" {
 #define VESK_MP_E_STATE 0x80070009u /* no recording is running */
 #define VESK_MP_E_NOMEM 0x8007000Au /* out of memory */
 #define VESK_MP_E_PATH 0x8007000Bu /* path empty, not terminated or too long */
+#define VESK_MP_E_LIBRARY 0x8007000Cu /* a library the call needs is missing (recording: FFmpeg) */
 
 /* ---- Pixel types: the library's own numbering ----------------------- */
 typedef enum _VESK_PIXEL_TYPE_ {

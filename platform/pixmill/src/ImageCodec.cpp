@@ -1,11 +1,15 @@
 #include "ImageCodec.h"
 
+#include "BmpCodec.h"
+#include "JpegCodec.h"
 #include "Pixmill.h"
+#include "PngCodec.h"
+#include "TiffCodec.h"
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace pixmill {
 
@@ -48,35 +52,24 @@ bool readJpegHeader(const uint8_t* data, size_t length, JpegHeader& header)
 
 unsigned encodeImage(const cv::Mat& image, int imageType, unsigned quality, std::vector<uint8_t>& out)
 {
-    std::vector<int> params;
-    const char* ext = nullptr;
-    switch (imageType) {
-    case VESK_IMAGE_BMP:
-        ext = ".bmp";
-        break;
-    case VESK_IMAGE_JPEG:
-        ext = ".jpg";
-        params = { cv::IMWRITE_JPEG_QUALITY, quality == 0 ? 80 : int(std::min(quality, 100u)) };
-        break;
-    case VESK_IMAGE_TIFF:
-        ext = ".tif";
-        break;
-    case VESK_IMAGE_PNG:
-        ext = ".png";
-        params = { cv::IMWRITE_PNG_COMPRESSION, int(std::min(quality, 9u)) };
-        break;
-    default:
-        return VESK_MP_E_UNSUPPORTED;
-    }
+    out.clear();
     try {
-        if (!cv::imencode(ext, image, out, params) || out.empty())
-            return VESK_MP_E_ENCODE;
-    } catch (const cv::Exception&) {
-        return VESK_MP_E_ENCODE;
+        switch (imageType) {
+        case VESK_IMAGE_BMP:
+            return encodeBmp(image, out);
+        case VESK_IMAGE_JPEG:
+            return encodeJpeg(image, quality == 0 ? 80 : int(std::min(quality, 100u)), out);
+        case VESK_IMAGE_TIFF:
+            return encodeTiff(image, out);
+        case VESK_IMAGE_PNG:
+            return encodePng(image, int(std::min(quality, 9u)), out);
+        default:
+            return VESK_MP_E_UNSUPPORTED;
+        }
     } catch (const std::bad_alloc&) {
+        out.clear();
         return VESK_MP_E_NOMEM;
     }
-    return VESK_MP_OK;
 }
 
 unsigned writeWholeFile(const char* path, const std::vector<uint8_t>& bytes)
@@ -120,60 +113,37 @@ unsigned readWholeFile(const char* path, std::vector<uint8_t>& bytes)
     return status;
 }
 
+unsigned decodeImage(const uint8_t* data, size_t length, DecodedImage& image)
+{
+    static const uint8_t kPng[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    static const uint8_t kTiffLittle[] = { 'I', 'I', 42, 0 };
+    static const uint8_t kTiffBig[] = { 'M', 'M', 0, 42 };
+    auto startsWith = [&](const uint8_t* magic, size_t size) {
+        return length >= size && std::memcmp(data, magic, size) == 0;
+    };
+    try {
+        if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+            return decodeJpeg(data, length, image);
+        if (startsWith(kPng, sizeof kPng))
+            return decodePng(data, length, image);
+        if (startsWith(kTiffLittle, sizeof kTiffLittle) || startsWith(kTiffBig, sizeof kTiffBig))
+            return decodeTiff(data, length, image);
+        if (length >= 2 && data[0] == 'B' && data[1] == 'M')
+            return decodeBmp(data, length, image);
+    } catch (const std::bad_alloc&) {
+        image = DecodedImage();
+        return VESK_MP_E_NOMEM;
+    }
+    return VESK_MP_E_DECODE;
+}
+
 unsigned decodeImageFile(const char* path, DecodedImage& image)
 {
     std::vector<uint8_t> bytes;
-    unsigned status = readWholeFile(path, bytes);
+    const unsigned status = readWholeFile(path, bytes);
     if (status != VESK_MP_OK)
         return status;
-    cv::Mat decoded;
-    try {
-        decoded = cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, bytes.data()),
-            cv::IMREAD_UNCHANGED | cv::IMREAD_IGNORE_ORIENTATION);
-    } catch (const cv::Exception&) {
-        return VESK_MP_E_DECODE;
-    }
-    if (decoded.empty())
-        return VESK_MP_E_DECODE;
-
-    const int channels = decoded.channels();
-    if (decoded.depth() == CV_16U && channels == 1) {
-        image.pixels = decoded;
-        image.pixelType = VESK_PIXEL_TYPE_Mono16;
-        return VESK_MP_OK;
-    }
-    if (decoded.depth() == CV_16U) {
-        cv::Mat reduced;
-        decoded.convertTo(reduced, CV_8U, 1.0 / 257.0);
-        decoded = reduced;
-    } else if (decoded.depth() != CV_8U) {
-        return VESK_MP_E_UNSUPPORTED;
-    }
-    switch (channels) {
-    case 1:
-        image.pixels = decoded;
-        image.pixelType = VESK_PIXEL_TYPE_Mono8;
-        return VESK_MP_OK;
-    case 2: {
-        // Grey with alpha.
-        cv::Mat rgba(decoded.size(), CV_8UC4);
-        const int fromTo[] = { 0, 0, 0, 1, 0, 2, 1, 3 };
-        cv::mixChannels(&decoded, 1, &rgba, 1, fromTo, 4);
-        image.pixels = rgba;
-        image.pixelType = VESK_PIXEL_TYPE_RGBA8;
-        return VESK_MP_OK;
-    }
-    case 3:
-        cv::cvtColor(decoded, image.pixels, cv::COLOR_BGR2RGB);
-        image.pixelType = VESK_PIXEL_TYPE_RGB8;
-        return VESK_MP_OK;
-    case 4:
-        cv::cvtColor(decoded, image.pixels, cv::COLOR_BGRA2RGBA);
-        image.pixelType = VESK_PIXEL_TYPE_RGBA8;
-        return VESK_MP_OK;
-    default:
-        return VESK_MP_E_UNSUPPORTED;
-    }
+    return decodeImage(bytes.data(), bytes.size(), image);
 }
 
 } // namespace pixmill

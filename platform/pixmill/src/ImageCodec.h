@@ -33,5 +33,18 @@ struct DecodedImage {
     int pixelType = -1;
 };
 unsigned decodeImageFile(const char* path, DecodedImage& image);
+// The same from the file's bytes; the kind of file is told by its first bytes.
+unsigned decodeImage(const uint8_t* data, size_t length, DecodedImage& image);
+
+// Files of 16-bit colour are read as 8-bit colour: each value rounded to
+// the nearest of 256 steps.
+inline uint8_t reduce16(unsigned value)
+{
+    return uint8_t((value * 2 + 257) / 514);
+}
+
+// Largest decoded image accepted, in bytes: the library's records count
+// sizes in 32 bits.
+constexpr uint64_t kMaxDecodedBytes = 0xFFFFFFFFu;
 
 } // namespace pixmill

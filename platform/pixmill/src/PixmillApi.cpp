@@ -1,41 +1,64 @@
-// The exported C functions: argument checks, handle lookup and the
-// translation of exceptions into statuses; the work is in PixmillHandle.
+// The exported C functions. Frame sizes are answered here; everything else
+// is the engine's, which is loaded from beside this library when the first
+// handle is made. Before that no handle can exist, so the calls that take
+// one refuse it without loading anything.
 
 #include "PixelFormat.h"
-#include "PixmillHandle.h"
+#include "PixmillEngine.h"
 
-#include <opencv2/core.hpp>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <climits>
-#include <new>
-
-using pixmill::PixmillHandle;
+#include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace {
 
-template <typename Fn> unsigned guarded(Fn fn)
+constexpr const char* kEngineFile = "libPixmillEngine.so";
+
+std::atomic<const PixmillEngineTable*> g_engine { nullptr };
+
+// Beside this library, whatever folder it was installed into.
+std::string enginePath()
 {
-    try {
-        return fn();
-    } catch (const std::bad_alloc&) {
-        return VESK_MP_E_NOMEM;
-    } catch (const cv::Exception&) {
-        return VESK_MP_E_PARAM;
-    } catch (...) {
-        return VESK_MP_E_PARAM;
-    }
+    Dl_info info {};
+    // Found by a function of its own: an exported one may resolve to
+    // another copy of the library loaded before it.
+    if (!dladdr(reinterpret_cast<void*>(&enginePath), &info) || !info.dli_fname)
+        return kEngineFile;
+    const std::string self = info.dli_fname;
+    const size_t slash = self.find_last_of('/');
+    return slash == std::string::npos ? std::string(kEngineFile) : self.substr(0, slash + 1) + kEngineFile;
 }
 
-template <typename Record, typename Fn> unsigned withHandle(void* handle, Record* record, Fn fn)
+const PixmillEngineTable* loadEngine()
 {
-    return guarded([&]() -> unsigned {
-        const std::shared_ptr<PixmillHandle> h = PixmillHandle::find(handle);
-        if (!h)
-            return VESK_MP_E_HANDLE;
-        if (!record)
-            return VESK_MP_E_PARAM;
-        return fn(*h, *record);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string path = enginePath();
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const char* why = library ? nullptr : dlerror();
+        const auto entry
+            = library ? reinterpret_cast<PixmillEngineEntry>(dlsym(library, PIXMILL_ENGINE_ENTRY)) : nullptr;
+        const PixmillEngineTable* table = entry ? entry() : nullptr;
+        if (table && table->size == sizeof(PixmillEngineTable)) {
+            g_engine = table;
+            return;
+        }
+        std::fprintf(stderr, "libPixmill: no handles can be made: %s\n",
+            why ? why : (path + " is not the engine of this library").c_str());
+        if (library)
+            dlclose(library);
     });
+    return g_engine.load();
+}
+
+// The engine when it is loaded; null before the first handle.
+const PixmillEngineTable* engine()
+{
+    return g_engine.load(std::memory_order_acquire);
 }
 
 } // namespace
@@ -44,17 +67,14 @@ extern "C" {
 
 PIXMILL_API void* VESK_MP_CreateHandle(void)
 {
-    try {
-        return PixmillHandle::create();
-    } catch (...) {
-        return nullptr;
-    }
+    const PixmillEngineTable* e = loadEngine();
+    return e ? e->createHandle() : nullptr;
 }
 
 PIXMILL_API unsigned int VESK_MP_DestroyHandle(void* handle)
 {
-    return guarded(
-        [&]() -> unsigned { return PixmillHandle::destroy(handle) ? VESK_MP_OK : VESK_MP_E_HANDLE; });
+    const PixmillEngineTable* e = engine();
+    return e ? e->destroyHandle(handle) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_GetPixelSizeEx(int pixelType, unsigned int width, unsigned int height)
@@ -68,82 +88,77 @@ PIXMILL_API unsigned int VESK_MP_GetPixelSizeEx(int pixelType, unsigned int widt
 
 PIXMILL_API unsigned int VESK_MP_ConvertPixelTypeEx(void* handle, _VESK_CONVERT_PIXEL_PARAM_EX_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_CONVERT_PIXEL_PARAM_EX_& p) { return h.convert(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->convertPixelType(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_Decode(void* handle, _VESK_DECODE_PARAM_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_DECODE_PARAM_& p) { return h.decodeJpeg(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->decode(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_GetImageInfo(void* handle, _GET_INFO_PARAM_T* param)
 {
-    return withHandle(handle, param, [](PixmillHandle& h, _GET_INFO_PARAM_T& p) { return h.imageInfo(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->getImageInfo(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_SaveImageEx(void* handle, _VESK_MP_SAVE_IMAGE_PARAM_EX_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_MP_SAVE_IMAGE_PARAM_EX_& p) { return h.saveToMemory(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->saveImage(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_SaveImageToFileEx2(
     void* handle, _VESK_MP_SAVE_IMAGE_TO_FILE_PARAM_EX2_* param)
 {
-    return withHandle(handle, param,
-        [](PixmillHandle& h, _VESK_MP_SAVE_IMAGE_TO_FILE_PARAM_EX2_& p) { return h.saveToFile(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->saveImageToFile(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_DecodeFromFileEx(void* handle, _VESK_DECODE_FROM_FILE_PARAM_EX_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_DECODE_FROM_FILE_PARAM_EX_& p) { return h.decodeFile(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->decodeFromFile(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_GetWhiteBalance(
     void* handle, _VESK_IMG_CONVERT_PARAM_* image, _VESK_WHITE_BALANCE_PARAM_* wb)
 {
-    return withHandle(handle, image, [wb](PixmillHandle& h, _VESK_IMG_CONVERT_PARAM_& p) -> unsigned {
-        return wb ? h.measureWhiteBalance(p, *wb) : VESK_MP_E_PARAM;
-    });
+    const PixmillEngineTable* e = engine();
+    return e ? e->getWhiteBalance(handle, image, wb) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_WhiteBalanceProcess(
     void* handle, _VESK_IMG_CONVERT_PARAM_* image, _VESK_WHITE_BALANCE_PARAM_* wb)
 {
-    return withHandle(handle, image, [wb](PixmillHandle& h, _VESK_IMG_CONVERT_PARAM_& p) -> unsigned {
-        return wb ? h.applyWhiteBalance(p, *wb) : VESK_MP_E_PARAM;
-    });
+    const PixmillEngineTable* e = engine();
+    return e ? e->whiteBalanceProcess(handle, image, wb) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_SetBayerCCMParam(void* handle, _VESK_BAYER_CCM_PARAM_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_BAYER_CCM_PARAM_& p) { return h.setColourMatrix(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->setBayerCcm(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_SetRecordParam(void* handle, _VESK_RECORD_PARAM_* param)
 {
-    return withHandle(
-        handle, param, [](PixmillHandle& h, _VESK_RECORD_PARAM_& p) { return h.startRecord(p); });
+    const PixmillEngineTable* e = engine();
+    return e ? e->setRecordParam(handle, param) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_InputData(void* handle, unsigned char* data, unsigned int len)
 {
-    return guarded([&]() -> unsigned {
-        const std::shared_ptr<PixmillHandle> h = PixmillHandle::find(handle);
-        return h ? h->inputFrame(data, len) : VESK_MP_E_HANDLE;
-    });
+    const PixmillEngineTable* e = engine();
+    return e ? e->inputData(handle, data, len) : VESK_MP_E_HANDLE;
 }
 
 PIXMILL_API unsigned int VESK_MP_StopRecord(void* handle)
 {
-    return guarded([&]() -> unsigned {
-        const std::shared_ptr<PixmillHandle> h = PixmillHandle::find(handle);
-        return h ? h->stopRecord() : VESK_MP_E_HANDLE;
-    });
+    const PixmillEngineTable* e = engine();
+    return e ? e->stopRecord(handle) : VESK_MP_E_HANDLE;
 }
 
 } // extern "C"

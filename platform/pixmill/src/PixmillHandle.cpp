@@ -1,9 +1,9 @@
 #include "PixmillHandle.h"
 
+#include "JpegCodec.h"
 #include "WhiteBalance.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <sys/stat.h>
@@ -180,30 +180,15 @@ unsigned PixmillHandle::decodeJpeg(_VESK_DECODE_PARAM_& p)
         p.nDstLen = need;
         return VESK_MP_E_BUFFER_SMALL;
     }
-    const bool mono = type == VESK_PIXEL_TYPE_Mono8;
-    cv::Mat target(int(header.height), int(header.width), mono ? CV_8UC1 : CV_8UC3, p.pDstBuffer);
-    const cv::Mat source(1, int(p.nSrcDataLen), CV_8UC1, p.pSrcData);
-    const int flags = (mono ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR) | cv::IMREAD_IGNORE_ORIENTATION;
-    auto decodeInto = [&](cv::Mat& into) {
-        cv::Mat decoded = into;
-        cv::imdecode(source, flags, &decoded);
-        if (decoded.empty() || decoded.size() != target.size() || decoded.type() != target.type())
-            return false;
-        if (decoded.data != into.data)
-            decoded.copyTo(into);
-        return true;
-    };
-    if (type == VESK_PIXEL_TYPE_RGB8) {
-        // The decoder gives BGR; swapping in place costs several times a
-        // swap into another buffer.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jpegBgr.create(target.size(), CV_8UC3);
-        if (!decodeInto(m_jpegBgr))
-            return VESK_MP_E_DECODE;
-        cv::cvtColor(m_jpegBgr, target, cv::COLOR_BGR2RGB);
-    } else if (!decodeInto(target)) {
-        return VESK_MP_E_DECODE;
-    }
+    // libjpeg writes the colour order asked for straight into the caller's
+    // rows.
+    const JpegColour colour = type == VESK_PIXEL_TYPE_Mono8 ? JpegColour::Grey
+        : type == VESK_PIXEL_TYPE_RGB8                      ? JpegColour::Rgb
+                                                            : JpegColour::Bgr;
+    const size_t stride = size_t(header.width) * (colour == JpegColour::Grey ? 1 : 3);
+    if (const unsigned status = decodeJpegInto(
+            p.pSrcData, p.nSrcDataLen, colour, header.width, header.height, p.pDstBuffer, stride))
+        return status;
     p.enDstPixelType = type;
     p.nDstLen = need;
     return VESK_MP_OK;

@@ -44,7 +44,6 @@ private:
     ColourMatrix m_matrix;
     std::vector<uint8_t> m_plane;
     std::vector<uint8_t> m_balanced;
-    cv::Mat m_jpegBgr;
     DecodedImage m_decoded;
     std::string m_decodedPath;
     long long m_decodedSize = -1;

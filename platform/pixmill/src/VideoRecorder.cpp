@@ -2,15 +2,8 @@
 
 #include "Pixmill.h"
 
-#include <opencv2/imgcodecs.hpp>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "JpegCodec.h"
+#include "VideoLibraries.h"
 
 #include <sys/stat.h>
 
@@ -73,19 +66,20 @@ unsigned VideoRecorder::setUpJpegStream(int bitRate)
     m_stream->time_base = m_frameTime;
     m_stream->avg_frame_rate = av_inv_q(m_frameTime);
     m_stream->r_frame_rate = av_inv_q(m_frameTime);
-    m_packet = av_packet_alloc();
+    m_packet = m_av->av_packet_alloc();
     return m_packet ? VESK_MP_OK : VESK_MP_E_NOMEM;
 }
 
 unsigned VideoRecorder::setUpEncoder(bool avi, double fps, int bitRate)
 {
-    if (avformat_alloc_output_context2(&m_format, nullptr, avi ? "avi" : "mp4", m_writerPath.c_str()) < 0
+    if (m_av->avformat_alloc_output_context2(&m_format, nullptr, avi ? "avi" : "mp4", m_writerPath.c_str())
+            < 0
         || !m_format)
         return VESK_MP_E_ENCODE;
-    m_stream = avformat_new_stream(m_format, nullptr);
+    m_stream = m_av->avformat_new_stream(m_format, nullptr);
     if (!m_stream)
         return VESK_MP_E_NOMEM;
-    const AVRational rate = av_d2q(fps, 1 << 20);
+    const AVRational rate = m_av->av_d2q(fps, 1 << 20);
     m_frameTime = av_inv_q(rate);
 
     if (avi) {
@@ -94,12 +88,12 @@ unsigned VideoRecorder::setUpEncoder(bool avi, double fps, int bitRate)
             return status;
     } else {
         m_jpeg = false;
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+        const AVCodec* codec = m_av->avcodec_find_encoder(AV_CODEC_ID_H264);
         if (!codec)
-            codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+            codec = m_av->avcodec_find_encoder(AV_CODEC_ID_MPEG4);
         if (!codec)
             return VESK_MP_E_UNSUPPORTED;
-        m_codec = avcodec_alloc_context3(codec);
+        m_codec = m_av->avcodec_alloc_context3(codec);
         if (!m_codec)
             return VESK_MP_E_NOMEM;
         // H.264 and MPEG-4 take even sizes only: an odd last row or column
@@ -115,35 +109,35 @@ unsigned VideoRecorder::setUpEncoder(bool avi, double fps, int bitRate)
         m_codec->bit_rate = int64_t(bitRate) * 1000;
         m_codec->gop_size = std::max(1, int(std::lround(fps)) * 2);
         if (codec->id == AV_CODEC_ID_H264)
-            av_opt_set(m_codec->priv_data, "preset", "veryfast", 0);
+            m_av->av_opt_set(m_codec->priv_data, "preset", "veryfast", 0);
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(m_codec, codec, nullptr) < 0)
+        if (m_av->avcodec_open2(m_codec, codec, nullptr) < 0)
             return VESK_MP_E_ENCODE;
-        if (avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0)
+        if (m_av->avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0)
             return VESK_MP_E_ENCODE;
         m_stream->time_base = m_codec->time_base;
         m_stream->avg_frame_rate = rate;
         m_stream->r_frame_rate = rate;
 
-        m_frame = av_frame_alloc();
-        m_packet = av_packet_alloc();
+        m_frame = m_av->av_frame_alloc();
+        m_packet = m_av->av_packet_alloc();
         if (!m_frame || !m_packet)
             return VESK_MP_E_NOMEM;
         m_frame->format = m_codec->pix_fmt;
         m_frame->width = m_codedWidth;
         m_frame->height = m_codedHeight;
-        if (av_frame_get_buffer(m_frame, 0) < 0)
+        if (m_av->av_frame_get_buffer(m_frame, 0) < 0)
             return VESK_MP_E_NOMEM;
-        m_scaler = sws_getContext(m_codedWidth, m_codedHeight, AV_PIX_FMT_BGR24, m_codedWidth, m_codedHeight,
-            m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        m_scaler = m_av->sws_getContext(m_codedWidth, m_codedHeight, AV_PIX_FMT_BGR24, m_codedWidth,
+            m_codedHeight, m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_scaler)
             return VESK_MP_E_ENCODE;
     }
 
-    if (avio_open(&m_format->pb, m_writerPath.c_str(), AVIO_FLAG_WRITE) < 0)
+    if (m_av->avio_open(&m_format->pb, m_writerPath.c_str(), AVIO_FLAG_WRITE) < 0)
         return VESK_MP_E_FILE;
-    if (avformat_write_header(m_format, nullptr) < 0)
+    if (m_av->avformat_write_header(m_format, nullptr) < 0)
         return VESK_MP_E_FILE;
     m_headerWritten = true;
     return VESK_MP_OK;
@@ -153,8 +147,6 @@ unsigned VideoRecorder::open(
     const std::string& path, bool avi, double fps, int width, int height, int bitRate)
 {
     finish();
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
 
     // A file named without the container's extension is written under a
     // name the muxer knows and renamed at the end.
@@ -166,6 +158,10 @@ unsigned VideoRecorder::open(
     m_height = height;
     if (width < 2 || height < 2)
         return VESK_MP_E_PARAM;
+    // Without the encoder's libraries no file is begun.
+    m_av = VideoLibraries::shared(nullptr);
+    if (!m_av)
+        return VESK_MP_E_LIBRARY;
 
     // An unwritable place is reported with its own status before the encoder
     // is set up.
@@ -239,18 +235,18 @@ void VideoRecorder::release(cv::Mat frame)
 
 bool VideoRecorder::encode(AVFrame* frame)
 {
-    if (avcodec_send_frame(m_codec, frame) < 0)
+    if (m_av->avcodec_send_frame(m_codec, frame) < 0)
         return false;
     for (;;) {
-        const int got = avcodec_receive_packet(m_codec, m_packet);
+        const int got = m_av->avcodec_receive_packet(m_codec, m_packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
             return true;
         if (got < 0)
             return false;
-        av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
+        m_av->av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
-        const int written = av_interleaved_write_frame(m_format, m_packet);
-        av_packet_unref(m_packet);
+        const int written = m_av->av_interleaved_write_frame(m_format, m_packet);
+        m_av->av_packet_unref(m_packet);
         if (written < 0) {
             m_failure = VESK_MP_E_FILE;
             return false;
@@ -273,10 +269,11 @@ void VideoRecorder::run()
         if (m_failure == VESK_MP_OK) {
             const uint8_t* planes[1] = { image.data };
             const int strides[1] = { int(image.step[0]) };
-            if (av_frame_make_writable(m_frame) < 0) {
+            if (m_av->av_frame_make_writable(m_frame) < 0) {
                 m_failure = VESK_MP_E_NOMEM;
             } else {
-                sws_scale(m_scaler, planes, strides, 0, m_codedHeight, m_frame->data, m_frame->linesize);
+                m_av->sws_scale(
+                    m_scaler, planes, strides, 0, m_codedHeight, m_frame->data, m_frame->linesize);
                 m_frame->pts = m_nextPts++;
                 if (!encode(m_frame) && m_failure == VESK_MP_OK)
                     m_failure = VESK_MP_E_ENCODE;
@@ -288,21 +285,20 @@ void VideoRecorder::run()
 
 bool VideoRecorder::writeJpeg(int64_t index, const std::vector<uint8_t>& jpeg)
 {
-    if (av_new_packet(m_packet, int(jpeg.size())) < 0)
+    if (m_av->av_new_packet(m_packet, int(jpeg.size())) < 0)
         return false;
     std::memcpy(m_packet->data, jpeg.data(), jpeg.size());
-    m_packet->pts = m_packet->dts = av_rescale_q(index, m_frameTime, m_stream->time_base);
-    m_packet->duration = av_rescale_q(1, m_frameTime, m_stream->time_base);
+    m_packet->pts = m_packet->dts = m_av->av_rescale_q(index, m_frameTime, m_stream->time_base);
+    m_packet->duration = m_av->av_rescale_q(1, m_frameTime, m_stream->time_base);
     m_packet->flags |= AV_PKT_FLAG_KEY;
     m_packet->stream_index = m_stream->index;
-    const int written = av_write_frame(m_format, m_packet);
-    av_packet_unref(m_packet);
+    const int written = m_av->av_write_frame(m_format, m_packet);
+    m_av->av_packet_unref(m_packet);
     return written >= 0;
 }
 
 void VideoRecorder::runJpeg()
 {
-    const std::vector<int> params = { cv::IMWRITE_JPEG_QUALITY, m_jpegQuality };
     for (;;) {
         std::pair<int64_t, cv::Mat> job;
         {
@@ -315,13 +311,8 @@ void VideoRecorder::runJpeg()
         }
         std::vector<uint8_t> jpeg;
         bool encoded = false;
-        if (m_failure == VESK_MP_OK) {
-            try {
-                encoded = cv::imencode(".jpg", job.second, jpeg, params);
-            } catch (const cv::Exception&) {
-                encoded = false;
-            }
-        }
+        if (m_failure == VESK_MP_OK)
+            encoded = encodeJpeg(job.second, m_jpegQuality, jpeg) == VESK_MP_OK;
         release(job.second);
         std::lock_guard<std::mutex> lock(m_writeMutex);
         if (!encoded) {
@@ -343,14 +334,16 @@ void VideoRecorder::runJpeg()
 
 void VideoRecorder::closeAll()
 {
+    if (!m_av)
+        return;
     if (m_format && m_format->pb)
-        avio_closep(&m_format->pb);
-    sws_freeContext(m_scaler);
+        m_av->avio_closep(&m_format->pb);
+    m_av->sws_freeContext(m_scaler);
     m_scaler = nullptr;
-    av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
-    avcodec_free_context(&m_codec);
-    avformat_free_context(m_format);
+    m_av->av_packet_free(&m_packet);
+    m_av->av_frame_free(&m_frame);
+    m_av->avcodec_free_context(&m_codec);
+    m_av->avformat_free_context(m_format);
     m_format = nullptr;
     m_stream = nullptr;
     m_headerWritten = false;
@@ -376,9 +369,9 @@ unsigned VideoRecorder::finish()
     unsigned status = m_failure.load();
     if (status == VESK_MP_OK && m_codec && !encode(nullptr))
         status = m_failure != VESK_MP_OK ? m_failure.load() : VESK_MP_E_ENCODE;
-    if (m_headerWritten && av_write_trailer(m_format) < 0 && status == VESK_MP_OK)
+    if (m_headerWritten && m_av->av_write_trailer(m_format) < 0 && status == VESK_MP_OK)
         status = VESK_MP_E_FILE;
-    if (m_format && m_format->pb && avio_closep(&m_format->pb) < 0 && status == VESK_MP_OK)
+    if (m_format && m_format->pb && m_av->avio_closep(&m_format->pb) < 0 && status == VESK_MP_OK)
         status = VESK_MP_E_FILE;
     closeAll();
     if (status == VESK_MP_OK && !fileHasData(m_writerPath))

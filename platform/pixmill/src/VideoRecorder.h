@@ -25,8 +25,10 @@ struct SwsContext;
 
 namespace pixmill {
 
+struct VideoLibraries;
+
 // Encodes BGR frames into an AVI (Motion JPEG) or MP4 (H.264, else MPEG-4
-// part 2) file with FFmpeg, on threads of its own, so that the caller only
+// part 2) file with FFmpeg (loaded by the first open), on threads of its own, so that the caller only
 // waits when the encoder is several frames behind. Motion JPEG frames are
 // independent and are compressed on several threads at once, then written
 // in order. Every accepted frame is written; a failed write is reported by
@@ -39,7 +41,7 @@ public:
     VideoRecorder& operator=(const VideoRecorder&) = delete;
 
     // avi: true for AVI, false for MP4; bitRate in kbit/s. Returns a library
-    // status.
+    // status (VESK_MP_E_LIBRARY when FFmpeg cannot be loaded).
     unsigned open(const std::string& path, bool avi, double fps, int width, int height, int bitRate);
 
     // A frame buffer to fill (width x height, CV_8UC3); waits for one to
@@ -85,6 +87,8 @@ private:
     bool m_open = false;
     int64_t m_nextPts = 0;
     std::atomic<unsigned> m_failure { 0 };
+
+    const VideoLibraries* m_av = nullptr; // FFmpeg, loaded by the first open
 
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_codec = nullptr;
