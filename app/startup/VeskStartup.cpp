@@ -12,6 +12,7 @@
 #include "VeskMultiFrameSelectWidget.h"
 #include "VeskNativeEventFilter.h"
 #include "VeskOperateCameraThread.h"
+#include "VeskPreviewBackground.h"
 
 #include <VeskPropertyTransXml.h>
 
@@ -135,6 +136,10 @@ int run(int& argc, char** argv)
         QResource::registerResource(appDir + QStringLiteral("/rcc/Skinkit_Default.rcc"));
         QResource::registerResource(appDir + QStringLiteral("/rcc/ToolBarBtn_Default.rcc"));
         QCoreApplication::addLibraryPath(appDir + QStringLiteral("/plugins"));
+        // The camera views' placeholder picture, from the skin files just
+        // registered, is decoded on a thread of its own while the windows are
+        // built.
+        VeskPreviewBackground::prefetch();
 
         VeskInterface::setAppIniFile(QStringLiteral(":/Vesk/app.ini"));
         VeskInterface::initLog4qtConfig(appDir + QStringLiteral("/log4qt/log4qt_Client.conf"));

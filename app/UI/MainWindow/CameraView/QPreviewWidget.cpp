@@ -8,6 +8,7 @@
 #include "QRenderManager.h"
 #include "QTaskManager.h"
 #include "VeskListenTools.h"
+#include "VeskPreviewBackground.h"
 
 #include <skinkit/CustomDrawRect.h>
 
@@ -28,7 +29,6 @@
 
 namespace {
 
-const char* const kBackgroundImage = ":/Vesk/Background/backgroundImage.png";
 constexpr int kPixelInfoMs = 200;
 
 // Previews the frame-size callback may still reach. The callback runs on the
@@ -61,7 +61,7 @@ QPreviewWidget::QPreviewWidget(long lCameraID, QWidget* parent)
     if (!InitWidget())
         throw std::bad_alloc();
     setAttribute(Qt::WA_MouseTracking, true);
-    m_imgBackground.load(QString::fromLatin1(kBackgroundImage));
+    m_imgBackground = VeskPreviewBackground::image();
     crateNoVideoImg(isBigNoVideoLayout(true));
     {
         std::lock_guard lock(g_livePreviewsMutex);
@@ -298,7 +298,7 @@ void QPreviewWidget::notify(int nEvent, void* pData)
 void QPreviewWidget::customEvent(QEvent* event)
 {
     if (event && event->type() == ChangeSkinEvent::EventType) {
-        m_imgBackground.load(QString::fromLatin1(kBackgroundImage));
+        m_imgBackground = VeskPreviewBackground::image();
         update();
     }
     QWidget::customEvent(event);

@@ -11,6 +11,7 @@
 #include <QCameraTask.h>
 #include <QRenderManager.h>
 #include <VeskListenTools.h>
+#include <VeskPreviewBackground.h>
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/Custom.h>
@@ -190,6 +191,29 @@ TEST_F(PreviewPaint, PlaceholderThatFailedToLoadPaintsNothing)
     // The picture comes back with the next skin change.
     Custom::changeSkin();
     EXPECT_GT(countOtherThan(paint(preview), QRect(0, 0, 640, 480), kSentinel), 0);
+}
+
+// The placeholder picture is large: every view shows the one decoded copy
+// of the skin in force (as start-up has it decoded ahead), and after a skin
+// change the new skin's, again one copy for all.
+TEST_F(PreviewPaint, ViewsShareOnePlaceholderPicture)
+{
+    VeskPreviewBackground::prefetch();
+    QPreviewWidget empty(-1, nullptr);
+    QPreviewWidget waiting(kCameraId, nullptr);
+    ASSERT_FALSE(Hook::background(empty).isNull());
+    EXPECT_EQ(Hook::background(empty).constBits(), Hook::background(waiting).constBits());
+    const QRgb defaultCorner = Hook::background(empty).pixel(0, 0);
+
+    PreviewTest::unloadSkin("Default");
+    PreviewTest::loadSkin("Blue");
+    QApplication::processEvents();
+    EXPECT_NE(Hook::background(empty).pixel(0, 0), defaultCorner);
+    EXPECT_EQ(Hook::background(empty).constBits(), Hook::background(waiting).constBits());
+    QPreviewWidget later(-1, nullptr);
+    EXPECT_EQ(Hook::background(later).constBits(), Hook::background(empty).constBits());
+    PreviewTest::unloadSkin("Blue");
+    PreviewTest::loadSkin("Default");
 }
 
 TEST_F(PreviewPaint, ViewsWithoutTaskShowTheBackground)
