@@ -25,15 +25,20 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFontDatabase>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QResource>
+#include <QSet>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -109,15 +114,41 @@ void setStartedHook(StartedHook hook)
 
 int loadApplicationFonts(const QString& folder)
 {
-    int loaded = 0;
-    const QStringList entries = QDir(folder).entryList();
-    for (const QString& name : entries) {
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + name) >= 0)
-            ++loaded;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return 0;
+    const QByteArray path = QFile::encodeName(dir.absolutePath());
+    const QFileInfoList entries = dir.entryInfoList();
+    const bool subfolders = std::any_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
+        return entry.isDir() && entry.fileName() != QLatin1String(".")
+            && entry.fileName() != QLatin1String("..");
+    });
+    if (subfolders) {
+        // The cache would take the subfolders' fonts too; only the folder's
+        // own entries are fonts of the program.
+        for (const QFileInfo& entry : entries) {
+            if (entry.isFile())
+                FcConfigAppFontAddFile(nullptr,
+                    reinterpret_cast<const FcChar8*>(
+                        QFile::encodeName(entry.absoluteFilePath()).constData()));
+        }
+    } else {
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(path.constData()));
     }
-    return loaded;
+    // The folder's files that fontconfig took as fonts (a collection is one
+    // file of several fonts).
+    QSet<QByteArray> files;
+    if (FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication)) {
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+                continue;
+            const QByteArray name(reinterpret_cast<const char*>(file));
+            if (name.startsWith(path + '/') && name.indexOf('/', path.size() + 1) < 0)
+                files.insert(name);
+        }
+    }
+    return files.size();
 }
 
 int run(int& argc, char** argv)

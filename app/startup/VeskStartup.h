@@ -27,7 +27,14 @@ constexpr int kMaxThreadCount = 200;
 int run(int& argc, char** argv);
 
 // Adds every file of the folder to the application font database; returns
-// how many were taken as fonts.
+// how many were taken as fonts. They go into fontconfig's application fonts,
+// which Qt lists beside the system's: fontconfig keeps a cache of the
+// folder, so its files are read at the first start after they change, not
+// at every start, and not a second time when Qt builds its font database
+// (as fonts added through QFontDatabase would be). Must run before anything
+// uses a font. A later QFontDatabase::addApplicationFont anywhere in the
+// program would drop them: Qt clears fontconfig's application fonts when
+// its own change.
 int loadApplicationFonts(const QString& folder);
 
 // Called with the main window once it is shown, before the event loop runs

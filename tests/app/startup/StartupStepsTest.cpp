@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,23 +104,49 @@ TEST(StartupLanguage, OnlyUpperCaseChSelectsChinese)
     VeskInterface::setLanguage(QString());
 }
 
+// Whether fontconfig's application fonts hold a file below the folder.
+static bool applicationFontFileBelow(const QString& folder)
+{
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+            && QByteArray(reinterpret_cast<const char*>(file)).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 TEST(StartupFonts, LoadsTheFontFilesOfTheFolderAndSkipsTheRest)
 {
+    // Without subfolders the folder goes to fontconfig whole (through its
+    // cache); with one, file by file, so that the subfolder's fonts stay out.
+    for (const bool subfolder : { false, true }) {
+        SCOPED_TRACE(subfolder ? "with a subfolder" : "without subfolders");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(TARVO_OUTPUT_DIR) + QStringLiteral("/Fonts/DejaVuSans-Bold.ttf"),
+                dir.filePath("A.ttf")));
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a font");
+        notes.close();
+        QFile truncated(dir.filePath(QStringLiteral("broken.ttf")));
+        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+        truncated.write("\x00\x01\x00\x00", 4);
+        truncated.close();
+        if (subfolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(TARVO_OUTPUT_DIR) + QStringLiteral("/Fonts/DejaVuSans.ttf"),
+                    dir.filePath("sub/B.ttf")));
+        }
+        EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.path()), 1);
+        EXPECT_FALSE(applicationFontFileBelow(dir.filePath(QStringLiteral("sub"))));
+    }
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_OUTPUT_DIR) + QStringLiteral("/Fonts/DejaVuSans-Bold.ttf"),
-        dir.filePath("A.ttf")));
-    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("not a font");
-    notes.close();
-    QFile truncated(dir.filePath(QStringLiteral("broken.ttf")));
-    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
-    truncated.write("\x00\x01\x00\x00", 4);
-    truncated.close();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-
-    EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.path()), 1);
     EXPECT_EQ(VeskStartup::loadApplicationFonts(dir.filePath(QStringLiteral("missing"))), 0);
 }
 
