@@ -223,13 +223,16 @@ bool QVeskCentralWindow::InitCtrl()
         m_pMultiRenderWidget->setMinimumSize(280, 280);
     }
 
+    // Each dock is placed before it takes its content, so that the content
+    // moves once: under the program's style sheets every move of a built
+    // tree restyles all of it.
     m_pDeviceDock->setWindowTitle(tr("Device"));
     m_pDeviceDock->setObjectName(QStringLiteral("Device"));
-    if (m_pDevListWidget)
-        m_pDeviceDock->setWidget(m_pDevListWidget);
     m_pDeviceDock->setAllowedAreas(Qt::LeftDockWidgetArea);
     m_pDeviceDock->cSetShadowOffset(QPointF(2.0, 0.0));
     addDockWidget(Qt::LeftDockWidgetArea, m_pDeviceDock);
+    if (m_pDevListWidget)
+        m_pDeviceDock->setWidget(m_pDevListWidget);
     m_pDeviceDock->setFeatures(QDockWidget::DockWidgetClosable);
     m_pDeviceDockTitle = new (std::nothrow) CustomDockTitleBar(m_pDeviceDock);
     if (!m_pDeviceDockTitle)
@@ -243,14 +246,14 @@ bool QVeskCentralWindow::InitCtrl()
     m_pFeaturesDock->setWindowTitle(tr("Features"));
     m_pFeaturesDock->setObjectName(QStringLiteral("Features"));
     IVeskFeaturePanel* panel = COMMONINTERFACE::featurePanel();
+    m_pFeaturesDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_pFeaturesDock, Qt::Horizontal);
     if (panel) {
         if (QWidget* content = panel->instance(this))
             m_pFeaturesDock->setWidget(content);
     } else {
         missingOnce("the feature panel");
     }
-    m_pFeaturesDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::RightDockWidgetArea, m_pFeaturesDock, Qt::Horizontal);
     m_pFeaturesDock->setFeatures(
         QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     if (panel) {

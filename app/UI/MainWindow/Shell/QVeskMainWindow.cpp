@@ -135,14 +135,12 @@ bool QVeskMainWindow::InitCtrl()
     m_pCentralWindow = new (std::nothrow) QVeskCentralWindow(this);
     if (!m_pCentralWindow)
         return false;
-    return m_pCentralWindow->InitWidget();
-}
-
-bool QVeskMainWindow::InitLayout()
-{
-    if (!m_pCentralWindow)
-        return false;
-    auto* body = new (std::nothrow) QWidget;
+    // The central window takes its place in the window's body before it
+    // builds its contents: under the program's style sheets a built tree
+    // that moves to another parent is restyled whole, which cost start-up a
+    // noticeable pause. The body is the window's from the start, so that
+    // what the central window builds sees the main window as its window.
+    auto* body = new (std::nothrow) QWidget(this);
     m_pLayout = new (std::nothrow) QVBoxLayout;
     if (!body || !m_pLayout) {
         delete body;
@@ -153,7 +151,14 @@ bool QVeskMainWindow::InitLayout()
     m_pLayout->setSpacing(0);
     m_pLayout->addWidget(m_pCentralWindow);
     body->setLayout(m_pLayout);
-    cSetCentralWidget(body);
+    return m_pCentralWindow->InitWidget();
+}
+
+bool QVeskMainWindow::InitLayout()
+{
+    if (!m_pCentralWindow || !m_pLayout || !m_pLayout->parentWidget())
+        return false;
+    cSetCentralWidget(m_pLayout->parentWidget());
     return true;
 }
 
