@@ -1,10 +1,7 @@
 // The central and main windows' waits, each made to last about two seconds
 // by stand-in latency, against an idle event loop of the same length in the
 // same run: the GUI thread's processor time over wall time (share of one
-// core). Then the built program: start-up time to its main window (median
-// of five runs), to the first camera its device list names (median of the
-// same runs) and its resident memory at idle beside a bare framed window
-// started the same way.
+// core). The built program's start-up is startup_bench's.
 #include "BenchCamera.h"
 #include "CentralFixture.h"
 
@@ -15,7 +12,6 @@
 #include <VeskConstants.h>
 #include <VeskSaveTools.h>
 
-#include <skinkit/CustomMainWindow.h>
 #include <skinkit/CustomSaveDoneHintDlg.h>
 
 #include <VeskCameraSim.h>
@@ -27,15 +23,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QResource>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -245,106 +236,6 @@ void BM_ProjectOpenWithSlowImports(benchmark::State& state)
     f.settle();
 }
 
-// ---- the built program --------------------------------------------------------------
-
-long residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-// Starts the program (or, with args, this benchmark as the bare window),
-// waits for its main window, lets it idle and measures it; -1 on failure.
-struct Run {
-    double startupMs = -1;
-    // Until the device list's pass names its first camera (the program only).
-    double firstCameraMs = -1;
-    long rssKiB = -1;
-};
-
-Run runProgram(const QString& program, const QStringList& args, bool listsCameras)
-{
-    QTemporaryDir data;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TARVO_DATA_ROOT"), data.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
-    p.start(program, args);
-    Run run;
-    if (!p.waitForStarted(10000))
-        return run;
-    QByteArray log;
-    while (clock.elapsed() < 30000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(10);
-        log += p.readAll();
-        if (run.startupMs < 0 && log.contains("Main window shown"))
-            run.startupMs = double(clock.elapsed());
-        if (run.firstCameraMs < 0 && log.contains("CameraName:"))
-            run.firstCameraMs = double(clock.elapsed());
-        if (run.startupMs >= 0 && (run.firstCameraMs >= 0 || !listsCameras))
-            break;
-    }
-    QThread::msleep(2000);
-    run.rssKiB = residentKiB(p.processId());
-    p.kill();
-    p.waitForFinished(5000);
-    return run;
-}
-
-const char* const kBareWindow = "--bare-window";
-
-void BM_StartupToMainWindow(benchmark::State& state)
-{
-    BenchCamera::application();
-    const QString tarvo = QStringLiteral(TARVO_OUTPUT_DIR "/Tarvo");
-    std::vector<double> times;
-    std::vector<double> firstCamera;
-    long rss = -1;
-    for (auto _ : state) {
-        for (int i = 0; i < 5; ++i) {
-            const Run run = runProgram(tarvo, {}, true);
-            if (run.startupMs < 0 || run.firstCameraMs < 0)
-                return state.SkipWithError("the program did not show its window and a listed camera");
-            times.push_back(run.startupMs);
-            firstCamera.push_back(run.firstCameraMs);
-            rss = run.rssKiB;
-        }
-    }
-    std::sort(times.begin(), times.end());
-    std::sort(firstCamera.begin(), firstCamera.end());
-    const Run bare
-        = runProgram(QCoreApplication::applicationFilePath(), { QLatin1String(kBareWindow) }, false);
-    state.counters["startup_median_ms"] = times.at(times.size() / 2);
-    state.counters["first_camera_median_ms"] = firstCamera.at(firstCamera.size() / 2);
-    state.counters["rss_idle_MiB"] = double(rss) / 1024.0;
-    state.counters["bare_window_rss_MiB"] = double(bare.rssKiB) / 1024.0;
-}
-
-// A framed window of the widget library with the program's skin files,
-// nothing in it: what a bare window costs.
-int runBareWindow(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    for (const char* group : { "Client", "Skinkit", "ToolBarBtn" })
-        QResource::registerResource(
-            QStringLiteral(TARVO_OUTPUT_DIR "/rcc/%1_Default.rcc").arg(QLatin1String(group)));
-    CustomMainWindow window;
-    window.resize(1366, 768);
-    window.show();
-    qInfo("Main window shown");
-    return app.exec();
-}
-
 } // namespace
 
 BENCHMARK(BM_RunOnceStopWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -352,12 +243,9 @@ BENCHMARK(BM_InterfaceClose)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 BENCHMARK(BM_RgbExport)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_FirstPassWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProjectOpenWithSlowImports)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_StartupToMainWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], kBareWindow) == 0)
-        return runBareWindow(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

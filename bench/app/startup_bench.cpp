@@ -262,7 +262,8 @@ Start startOnce(XServer& x, const std::vector<std::string>& command, bool progra
                 }
             } else if (type == XCB_CLIENT_MESSAGE && window != XCB_NONE) {
                 const auto* c = reinterpret_cast<xcb_client_message_event_t*>(e);
-                if (c->type == x.protocols() && c->data.data32[0] == x.ping() && c->data.data32[2] == window) {
+                if (c->type == x.protocols() && c->data.data32[0] == x.ping()
+                    && c->data.data32[2] == window) {
                     // The server may hand one answer over more than once.
                     if (c->data.data32[1] == 1 && !answered) {
                         answered = true;
@@ -276,7 +277,8 @@ Start startOnce(XServer& x, const std::vector<std::string>& command, bool progra
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "%s ended before it was measured:\n%s\n", command[0].c_str(), output.c_str());
+            std::fprintf(
+                stderr, "%s ended before it was measured:\n%s\n", command[0].c_str(), output.c_str());
             close(out[0]);
             return Start();
         }
@@ -323,11 +325,13 @@ void BM_StartUp(benchmark::State& state)
     setenv("VESK_SIM_CONFIG", (kSourceDir + "/platform/camerasdk/devices/default.ini").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // The stand-in's ping answers for the virtual cameras and sends nothing.
-    setenv("PATH", (kOutputDir + "/vesksim/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "")).c_str(), 1);
+    setenv("PATH", (kOutputDir + "/vesksim/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "")).c_str(),
+        1);
     const std::vector<std::string> programCommand = { kOutputDir + "/Tarvo" };
     const std::vector<std::string> windowCommand = { kBareProgram, "window" };
     const std::vector<std::string> listCommand = { kBareProgram, "list" };
-    const int rounds = std::max(1, std::atoi(getenv("STARTUP_BENCH_STARTS") ? getenv("STARTUP_BENCH_STARTS") : "5"));
+    const int rounds
+        = std::max(1, std::atoi(getenv("STARTUP_BENCH_STARTS") ? getenv("STARTUP_BENCH_STARTS") : "5"));
 
     std::map<std::string, std::vector<double>> f;
     const double load = load1();
