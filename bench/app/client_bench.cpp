@@ -26,7 +26,12 @@
 // stores the program's default display rate instead. The binary lives beside the
 // program, whose start-up finds its skins, fonts and producer folder there.
 //
-// The second case opens VKGC0002 alone, with the same stored display rate,
+// The second case is the first with a third camera: VKUC0003 (1280 x 1024
+// BayerGB8, 60 fps) opened and started the same way before the other two,
+// grabbing on behind them; its figures are reported beside theirs, with the
+// same goals.
+//
+// The third case opens VKGC0002 alone, with the same stored display rate,
 // and turns on three tools from its view's toolbar as a user would: the
 // histogram window (its curves following the frames), the cross line and
 // an AVI recording into the save folder, whose overlay is expanded to show
@@ -43,13 +48,17 @@
 //   histogram   the histogram's computations a second (about 2.5: one step
 //               every 400 ms plus its work)
 //
-// The third case starts the program and opens no camera: the main window
+// The fourth case starts the program and opens no camera: the main window
 // with its device list as the user finds it, left alone with the pointer
 // resting over the view area for CLIENT_BENCH_IDLE_SECONDS (default 30):
-//   gui         the GUI thread's share of a core: goal under 0.5 %
+//   gui         the GUI thread's share of a core, by its own CPU clock:
+//               goal under 0.5 %
 // and beside it, in the same run, a bare Qt program doing the same: a
 // maximised window with a label, its event loop at rest for as long
 // (bare_gui); the ratio of the two is idle_over_bare.
+//
+// Every measured spell runs the GUI thread's own event loop, as the
+// program runs when nothing drives it.
 //
 // The program's shut-down releases its singletons for the rest of a
 // process, so each case runs the program in a process of its own (this
@@ -87,12 +96,14 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -121,6 +132,7 @@ namespace {
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
 const QString kMono = QStringLiteral("VKGM0001");
+const QString kUsb = QStringLiteral("VKUC0003");
 
 // CLIENT_BENCH_DISPLAY_RATE stores another display rate (30 is the
 // program's default) to see the shown rate under it.
@@ -166,6 +178,16 @@ double residentMiB()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
                              : -1;
+}
+
+// Runs the GUI thread's own event loop for the time, as the program runs
+// when nothing drives it. QTest::qWait would not do: it wakes the thread
+// every 10 ms to poll, which a measure of the thread at rest would count.
+void runEventLoopFor(qint64 ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(std::max<qint64>(1, ms)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // One camera's counters at a moment.
@@ -241,8 +263,8 @@ struct Result {
     double displayedMin = 1e9;
     double statusMin = 1e9, statusMax = -1;
     double handedFps = 0;
-    double colourFps = 0, monoFps = 0;
-    Counters colour, mono; // over the measured spell
+    double colourFps = 0, monoFps = 0, usbFps = 0;
+    Counters colour, mono, usb; // over the measured spell
     double guiPct = 0, guiPctClock = 0;
     double processCores = 0;
     double rssFirst = 0, rssLast = 0;
@@ -257,19 +279,23 @@ Counters operator-(const Counters& a, const Counters& b)
         a.unsent - b.unsent };
 }
 
-void drive(QVeskMainWindow* w, Result& r)
+// With withUsb, VKUC0003 (1280 x 1024 BayerGB8, 60 fps) is opened and
+// started first and grabs on behind the other two as well.
+void drive(QVeskMainWindow* w, Result& r, bool withUsb)
 {
     const long gui = long(syscall(SYS_gettid));
     QDevListWidget* list = deviceList(w);
     QTreeWidget* tree = nullptr;
-    long colour = -1, mono = -1;
+    long colour = -1, mono = -1, usb = -1;
     const bool listed = list
         && QTest::qWaitFor(
             [&] {
                 colour = list->findCamera(IVeskDevListWidget::FindBySerialNumber, kColour);
                 mono = list->findCamera(IVeskDevListWidget::FindBySerialNumber, kMono);
+                usb = list->findCamera(IVeskDevListWidget::FindBySerialNumber, kUsb);
                 tree = deviceTree(list, kColour);
-                return tree && colour >= 0 && mono >= 0 && rowOf(tree, kMono);
+                return tree && colour >= 0 && mono >= 0 && rowOf(tree, kMono)
+                    && (!withUsb || (usb >= 0 && rowOf(tree, kUsb)));
             },
             15000);
     if (!listed) {
@@ -281,14 +307,19 @@ void drive(QVeskMainWindow* w, Result& r)
         r.error = QStringLiteral("the program took the display rate as %1").arg(r.storedRate);
         return;
     }
-    r.error = openAndStart(tree, mono, kMono);
+    if (withUsb)
+        r.error = openAndStart(tree, usb, kUsb);
+    if (r.error.isEmpty())
+        r.error = openAndStart(tree, mono, kMono);
     if (r.error.isEmpty())
         r.error = openAndStart(tree, colour, kColour);
     if (!r.error.isEmpty())
         return;
     QWidget* colourView = COMMONINTERFACE::findRenderWidget(colour);
     QWidget* monoView = COMMONINTERFACE::findRenderWidget(mono);
-    r.colourShown = colourView && colourView->isVisible() && !(monoView && monoView->isVisible());
+    QWidget* usbView = withUsb ? COMMONINTERFACE::findRenderWidget(usb) : nullptr;
+    r.colourShown = colourView && colourView->isVisible() && !(monoView && monoView->isVisible())
+        && !(usbView && usbView->isVisible());
     QCameraTask* colourTask = cameraTask(colour);
     if (!colourTask || !colourTask->RenderManager()) {
         r.error = QStringLiteral("no display for the colour camera");
@@ -298,6 +329,7 @@ void drive(QVeskMainWindow* w, Result& r)
     QTest::qWait(3000);
 
     const Counters colour0 = countersOf(colour, kColour), mono0 = countersOf(mono, kMono);
+    const Counters usb0 = withUsb ? countersOf(usb, kUsb) : Counters();
     const double gui0 = threadCpuSeconds(gui);
     timespec t0 {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
@@ -309,8 +341,8 @@ void drive(QVeskMainWindow* w, Result& r)
     double sum = 0;
     int samples = 0;
     for (qint64 next = 1000; next <= qint64(seconds) * 1000; next += 1000) {
-        QTest::qWait(int(std::max<qint64>(1, next - clock.elapsed())));
-        if (!grabbing(colour) || !grabbing(mono)) {
+        runEventLoopFor(next - clock.elapsed());
+        if (!grabbing(colour) || !grabbing(mono) || (withUsb && !grabbing(usb))) {
             r.error = QStringLiteral("a camera stopped grabbing");
             return;
         }
@@ -335,10 +367,13 @@ void drive(QVeskMainWindow* w, Result& r)
     r.processCores = (processCpuSeconds() - process0) / r.wall;
     r.colour = countersOf(colour, kColour) - colour0;
     r.mono = countersOf(mono, kMono) - mono0;
+    if (withUsb)
+        r.usb = countersOf(usb, kUsb) - usb0;
     r.displayed = samples ? sum / samples : 0;
     r.handedFps = r.colour.handed / r.wall;
     r.colourFps = r.colour.received / r.wall;
     r.monoFps = r.mono.received / r.wall;
+    r.usbFps = r.usb.received / r.wall;
 }
 
 // What a case's program hands back: why it could not measure, or the
@@ -380,7 +415,7 @@ QString runProgram(const std::function<void(QVeskMainWindow*)>& drive, const QSt
     return code != 0 ? QStringLiteral("the program ended with %1").arg(code) : QString();
 }
 
-Outcome twoCameras()
+Outcome camerasGrabbing(bool withUsb)
 {
     Outcome o;
     TempDataRoot root;
@@ -392,13 +427,14 @@ Outcome twoCameras()
     VeskInterface::setLanguage(QStringLiteral("ENG"));
 
     Result r;
-    o.error = runProgram([&](QVeskMainWindow* w) { drive(w, r); }, &r.error);
+    o.error = runProgram([&](QVeskMainWindow* w) { drive(w, r, withUsb); }, &r.error);
     if (!o.error.isEmpty())
         return o;
     o.wall = r.wall;
     const double limit = std::min(r.colourFps, double(displayRate()));
     const double ratio = limit > 0 ? r.displayed / limit : 0;
-    const double lost = double(r.colour.lost) + r.colour.unsent + r.mono.lost + r.mono.unsent;
+    const double lost
+        = double(r.colour.lost) + r.colour.unsent + r.mono.lost + r.mono.unsent + r.usb.lost + r.usb.unsent;
     const double growth = r.rssFirst > 0 ? (r.rssLast - r.rssFirst) / r.rssFirst * 100.0 : 0;
     auto& c = o.counters;
     c["shown_fps"] = r.displayed;
@@ -415,6 +451,12 @@ Outcome twoCameras()
     c["VKGM_lost"] = r.mono.lost;
     c["VKGM_unsent"] = double(r.mono.unsent);
     c["VKGM_backlog"] = double(r.mono.sent) - r.mono.received - r.mono.lost;
+    if (withUsb) {
+        c["VKUC_fps"] = r.usbFps;
+        c["VKUC_lost"] = r.usb.lost;
+        c["VKUC_unsent"] = double(r.usb.unsent);
+        c["VKUC_backlog"] = double(r.usb.sent) - r.usb.received - r.usb.lost;
+    }
     c["gui_pct"] = r.guiPct;
     c["gui_pct_clock"] = r.guiPctClock;
     c["cores_busy"] = r.processCores;
@@ -426,6 +468,16 @@ Outcome twoCameras()
     c["met"]
         = ratio >= 0.95 && lost == 0 && r.guiPct < 10.0 && std::fabs(growth) <= 2.0 && r.colourShown ? 1 : 0;
     return o;
+}
+
+Outcome twoCameras()
+{
+    return camerasGrabbing(false);
+}
+
+Outcome threeCameras()
+{
+    return camerasGrabbing(true);
 }
 
 // ---- the colour camera with the histogram, the cross line and a recording ----
@@ -540,7 +592,7 @@ void driveTools(QVeskMainWindow* w, ToolsResult& r)
     double sum = 0;
     int samples = 0;
     for (qint64 next = 1000; next <= qint64(seconds) * 1000; next += 1000) {
-        QTest::qWait(int(std::max<qint64>(1, next - clock.elapsed())));
+        runEventLoopFor(next - clock.elapsed());
         if (!grabbing(colour) || !task->IsRecording()) {
             r.error = QStringLiteral("the camera stopped grabbing or recording");
             break;
@@ -676,17 +728,22 @@ int idleSeconds()
     return s > 0 ? s : 30;
 }
 
-// The GUI thread's share of one core while the event loop runs for the
-// idle time with nothing happening, and the wall time it took.
+// The GUI thread's share of one core while its event loop runs for the
+// idle time with nothing happening, and the wall time it took. The thread's
+// own CPU clock counts in nanoseconds: a thread at rest uses far less than
+// the scheduler's 10 ms ticks would show over the run.
 double guiShareAtRest(double* wall)
 {
-    const long gui = long(syscall(SYS_gettid));
-    const double cpu0 = threadCpuSeconds(gui);
+    timespec t0 {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(idleSeconds() * 1000);
+    runEventLoopFor(qint64(idleSeconds()) * 1000);
     *wall = double(clock.nsecsElapsed()) * 1e-9;
-    return (threadCpuSeconds(gui) - cpu0) / *wall * 100.0;
+    timespec t1 {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    const double cpu = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+    return cpu / *wall * 100.0;
 }
 
 Outcome idle()
@@ -745,8 +802,8 @@ Outcome bareIdle()
 const struct {
     const char* name;
     Outcome (*run)();
-} kCases[] = { { "TwoCameras", twoCameras }, { "ThreeTools", threeTools }, { "Idle", idle },
-    { "BareIdle", bareIdle } };
+} kCases[] = { { "TwoCameras", twoCameras }, { "ThreeCameras", threeCameras }, { "ThreeTools", threeTools },
+    { "Idle", idle }, { "BareIdle", bareIdle } };
 
 const char kCaseVariable[] = "CLIENT_BENCH_CASE";
 const char kFiguresVariable[] = "CLIENT_BENCH_FIGURES_FD";
@@ -895,6 +952,14 @@ void BM_TwoCamerasGrabbing(benchmark::State& state)
         runInChild(state, "TwoCameras");
 }
 
+void BM_ThreeCamerasGrabbing(benchmark::State& state)
+{
+    if (!xcbPlatform(state))
+        return;
+    for (auto _ : state)
+        runInChild(state, "ThreeCameras");
+}
+
 void BM_ColourWithHistogramCrossLineAndRecording(benchmark::State& state)
 {
     if (!xcbPlatform(state))
@@ -920,6 +985,7 @@ void BM_IdleWithoutCamera(benchmark::State& state)
 }
 
 BENCHMARK(BM_TwoCamerasGrabbing)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ThreeCamerasGrabbing)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleWithoutCamera)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ColourWithHistogramCrossLineAndRecording)
     ->Iterations(1)
