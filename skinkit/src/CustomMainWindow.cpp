@@ -684,6 +684,7 @@ void CustomMainWindow::resizeEvent(QResizeEvent* event)
     }
     if (d->m_pTitleBar)
         d->m_bCanStretch = !d->m_pTitleBar->cIsMaximized();
+    d->updateCursorTimer();
     QDialog::resizeEvent(event);
 }
 

@@ -60,11 +60,15 @@ public:
 
     // Border stretching.
     void evaluateCursor(const QPoint& globalPos);
+    // The cursor timer runs while the pointer is over a window that has
+    // edges to stretch and can be stretched.
+    void updateCursorTimer();
     void levelTick();
 
     bool m_bDataChanged = true;
     bool m_bButtonBarEnabled = false;
     bool m_bCanStretch = true;
+    bool m_bPointerIn = false; // between enterEvent and leaveEvent
     bool m_bScrollEnabled = false;
     int m_nResult = -1;
     Qt::AlignmentFlag m_buttonsAlign = Qt::AlignRight;

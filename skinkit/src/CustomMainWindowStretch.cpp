@@ -116,6 +116,7 @@ void CustomMainWindowPrivate::levelTick()
 void CustomMainWindow::cSetStrechEdges(QFlags<CustomMainWindow::StrechEdge> edges)
 {
     d->m_strechEdges = edges;
+    d->updateCursorTimer();
 }
 
 void CustomMainWindow::cSetMinStrechSize(const QSize& size)
@@ -177,15 +178,34 @@ void CustomMainWindow::timerEvent(QTimerEvent* event)
         d->levelTick();
 }
 
+void CustomMainWindowPrivate::updateCursorTimer()
+{
+    // A window that cannot be stretched (a maximised one) offers no border,
+    // so the poll rests there instead of waking the program ten times a
+    // second while the pointer lies over it; the one evaluation on the way
+    // takes back a stretch cursor shown before.
+    const bool poll = m_bPointerIn && m_strechEdges && m_bCanStretch;
+    if (poll == m_cursorTimer.isActive())
+        return;
+    if (poll) {
+        m_cursorTimer.start(100, q_ptr);
+    } else {
+        m_cursorTimer.stop();
+        if (m_bPointerIn)
+            evaluateCursor(QCursor::pos());
+    }
+}
+
 void CustomMainWindow::enterEvent(QEvent* event)
 {
-    if (d->m_strechEdges)
-        d->m_cursorTimer.start(100, this);
+    d->m_bPointerIn = true;
+    d->updateCursorTimer();
     QWidget::enterEvent(event);
 }
 
 void CustomMainWindow::leaveEvent(QEvent* event)
 {
+    d->m_bPointerIn = false;
     d->m_cursorTimer.stop();
     if (d->m_bOwnsOverrideCursor) {
         d->m_bOwnsOverrideCursor = false;

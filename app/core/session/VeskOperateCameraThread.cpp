@@ -25,6 +25,7 @@ constexpr int kPollMs = 10;
 // The longest a wait sleeps before it looks at the worker again.
 constexpr int kWaitCheckMs = 50;
 constexpr int kDrainLimitMs = 4999;
+constexpr int kPendingCheckMs = 500;
 
 // Queues are served in this order whatever order the callers used.
 const int kPriority[] = {
@@ -71,11 +72,23 @@ VeskOperateCameraThread::VeskOperateCameraThread()
     connect(this, &VeskOperateCameraThread::sigUpdateLoadingInfo, this,
         &VeskOperateCameraThread::onUpdateLoadingInfo);
     connect(&m_pendingTimer, &QTimer::timeout, this, &VeskOperateCameraThread::onPendingTimer);
-    m_pendingTimer.start(500);
+    // The timer looks every 500 ms for ids left for the next batch; it runs
+    // only while there are some, so that a program at rest is not woken
+    // twice a second to find the queues empty.
+    m_pendingTimer.setInterval(kPendingCheckMs);
     // The timer belongs to the GUI thread's event loop; it stops with it, so
     // that a worker released at process exit has no timer left to kill.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, &m_pendingTimer, &QTimer::stop);
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            m_bQuitting = true;
+            m_pendingTimer.stop();
+        });
+}
+
+void VeskOperateCameraThread::armPendingTimer()
+{
+    if (!m_bQuitting && !m_pendingTimer.isActive())
+        m_pendingTimer.start();
 }
 
 VeskOperateCameraThread::~VeskOperateCameraThread()
@@ -218,8 +231,11 @@ void VeskOperateCameraThread::gather(OperateType type, const QList<long>& ids)
 
 void VeskOperateCameraThread::startBatch()
 {
-    if (isRunning())
-        return; // a running batch takes the ids, or the pending timer does later
+    if (isRunning()) {
+        // A running batch takes the ids, or the pending timer does later.
+        armPendingTimer();
+        return;
+    }
     ++m_nBatchStarted;
     start(QThread::InheritPriority);
 }
@@ -268,8 +284,11 @@ void VeskOperateCameraThread::addPendingCamera(OperateType type, const QList<lon
     if (ids.isEmpty())
         return;
     self->gather(type, ids);
-    std::lock_guard<std::mutex> lock(self->m_queueMutex);
-    self->m_mapPending[type].append(ids);
+    {
+        std::lock_guard<std::mutex> lock(self->m_queueMutex);
+        self->m_mapPending[type].append(ids);
+    }
+    self->armPendingTimer();
 }
 
 void VeskOperateCameraThread::setConfig(const OperateConfig& config)
@@ -816,6 +835,8 @@ void VeskOperateCameraThread::onPendingTimer()
         bool empty = true;
         for (const QList<long>& ids : qAsConst(m_mapOperate))
             empty = empty && ids.isEmpty();
+        // Nothing waits any more: the timer rests until ids are left again.
+        m_pendingTimer.stop();
         if (empty)
             return;
     }

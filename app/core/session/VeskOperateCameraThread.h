@@ -139,6 +139,8 @@ private:
     static bool handToGuiThread(const std::function<void()>& call);
     void gather(OperateType type, const QList<long>& ids);
     void startBatch();
+    // Has the pending timer look for ids left for the next batch.
+    void armPendingTimer();
     // One batch's end: the worker finished and its end notices handled.
     void waitForBatch(bool processEvents);
     // Whether ids wait in the operation queues (the pending ones aside).
@@ -198,7 +200,8 @@ private:
     QMap<long, DeviceSnapshot> m_mapCameraSnapshot;
     QMap<long, DeviceSnapshot> m_mapInterfaceSnapshot;
     QList<OperateResultInfo> m_listFailed;
-    QTimer m_pendingTimer;
+    QTimer m_pendingTimer; // runs only while ids wait for the next batch
+    bool m_bQuitting = false; // the event loop has ended: no batch is started any more
     std::atomic<bool> m_bDraining { false };
     // Batches started, finished signals handled, and batches ended (by their
     // finished signal or by waitForEnding), all counted on the GUI thread.

@@ -94,9 +94,16 @@ bool QPreviewWidget::InitWidget()
     // runs from the pointer's entering to its leaving, so that a program at
     // rest is not woken five times a second per view for nothing.
     m_pPixelInfoTimer->setInterval(kPixelInfoMs);
-    if (underMouse())
+    if (underMouse() && SamplesPointer())
         m_pPixelInfoTimer->start();
     return true;
+}
+
+bool QPreviewWidget::SamplesPointer() const
+{
+    // The placeholder of the one-window division shows no frame and keeps
+    // its status bar hidden: a sample would only fill texts nobody sees.
+    return m_lCameraID != -1;
 }
 
 bool QPreviewWidget::InitCtrls()
@@ -365,7 +372,7 @@ void QPreviewWidget::keyReleaseEvent(QKeyEvent* event)
 void QPreviewWidget::enterEvent(QEvent* event)
 {
     m_bMouseIn = true;
-    if (m_pPixelInfoTimer && !m_pPixelInfoTimer->isActive())
+    if (m_pPixelInfoTimer && !m_pPixelInfoTimer->isActive() && SamplesPointer())
         m_pPixelInfoTimer->start();
     QWidget::enterEvent(event);
 }

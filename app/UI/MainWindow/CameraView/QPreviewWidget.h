@@ -184,6 +184,8 @@ private:
 
     IVeskViewCrossLine* viewCrossLine() const;
     bool isInDrawMode() const;
+    // Whether the pixel timer samples the pointer while it is over the view.
+    bool SamplesPointer() const;
     bool isDrawRectDlgVisible() const;
     bool isHistogramRectDlgVisible() const;
     void OnROIRaise();
