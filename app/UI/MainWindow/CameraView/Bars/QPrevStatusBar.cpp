@@ -155,7 +155,10 @@ IVeskStatusItemChecked* QPrevStatusBar::checker() const
 
 void QPrevStatusBar::setItemText(int index, const QString& text)
 {
-    if (CustomLabel* label = itemLabel(index)) {
+    // The view sets every text a few times a second, most of them as they
+    // were: only a new text can change how the row is shared.
+    CustomLabel* label = itemLabel(index);
+    if (label && label->text() != text) {
         label->setText(text);
         fitItems();
     }

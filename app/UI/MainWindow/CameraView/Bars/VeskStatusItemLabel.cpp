@@ -17,10 +17,21 @@ VeskStatusItemLabel::VeskStatusItemLabel(QWidget* parent)
 {
 }
 
-int VeskStatusItemLabel::naturalWidth() const
+int VeskStatusItemLabel::textAdvance() const
 {
     ensurePolished();
-    return fontMetrics().horizontalAdvance(text()) + 2 * kAir + kSeparator;
+    if (m_nTextAdvance < 0 || m_measuredText != text() || m_measuredFont != font()) {
+        m_measuredText = text();
+        m_measuredFont = font();
+        m_nTextAdvance = fontMetrics().horizontalAdvance(m_measuredText);
+        m_nShownWidth = -1;
+    }
+    return m_nTextAdvance;
+}
+
+int VeskStatusItemLabel::naturalWidth() const
+{
+    return textAdvance() + 2 * kAir + kSeparator;
 }
 
 int VeskStatusItemLabel::smallestElidedWidth() const
@@ -36,11 +47,14 @@ int VeskStatusItemLabel::textRoom() const
 
 QString VeskStatusItemLabel::shownText() const
 {
-    ensurePolished();
     // A pixel of air on each side is enough for a whole text.
-    if (fontMetrics().horizontalAdvance(text()) + 2 + kSeparator <= width())
+    if (textAdvance() + 2 + kSeparator <= width())
         return text();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+    if (m_nShownWidth != width()) {
+        m_shownText = fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+        m_nShownWidth = width();
+    }
+    return m_shownText;
 }
 
 void VeskStatusItemLabel::refreshElision()

@@ -2,6 +2,9 @@
 
 #include <skinkit/CustomLabel.h>
 
+#include <QFont>
+#include <QString>
+
 // One item of a view's status bar. Its text stays whole in text(); when the
 // bar gives it less room than the text needs, it paints the text elided at
 // the right and offers the whole text as its tool tip, instead of a centred
@@ -31,4 +34,15 @@ protected:
 
 private:
     int textRoom() const;
+    // The width of the whole text in the label's font. The bar asks for it,
+    // and for the text shown, several times whenever any of its texts
+    // changes, a few times a second per view: the text is measured once per
+    // text and font, and elided once per width.
+    int textAdvance() const;
+
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_nTextAdvance = -1;
+    mutable QString m_shownText;
+    mutable int m_nShownWidth = -1; // the width m_shownText was elided for
 };

@@ -20,6 +20,7 @@
 #include <skinkit/CustomPushButton.h>
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -273,6 +274,30 @@ TEST_F(Bars, AnItemIsNeverNarrowerThanItsText)
         if (c.fits)
             EXPECT_EQ(label->maximumWidth(), c.maximum);
     }
+}
+
+// The widths of an item's text are kept between its changes; a new font (a
+// skin switch) measures it again, and the item grows with it.
+TEST_F(Bars, AnItemMeasuresItsTextAgainInANewFont)
+{
+    QPrevStatusBar bar(nullptr);
+    bar.resize(1900, 30);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    bar.SetZoomInfo(QStringLiteral("Zoom: 5%"));
+    QCoreApplication::processEvents();
+    auto* label = qobject_cast<VeskStatusItemLabel*>(bar.itemLabel(QPrevStatusBar::Zoom));
+    ASSERT_NE(label, nullptr);
+    // The air and the separator around the text.
+    const int air = label->naturalWidth() - label->fontMetrics().horizontalAdvance(label->text());
+    QFont large = label->font();
+    large.setPixelSize(3 * QFontInfo(large).pixelSize());
+    label->setFont(large);
+    QCoreApplication::processEvents();
+    const int advance = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_EQ(label->naturalWidth(), advance + air);
+    EXPECT_GE(label->width(), advance);
+    EXPECT_EQ(label->shownText(), label->text());
 }
 
 // A view narrower than its items: they stay side by side without running
