@@ -53,9 +53,27 @@ void VeskGridWidget::updateGrid()
     update();
 }
 
+QVector<QRect> VeskGridWidget::gridLines(int w, int h, int spacing)
+{
+    const int g = std::max(1, spacing);
+    QVector<QRect> lines;
+    for (int x = g; x <= w - 1; x += g)
+        lines.append(QRect(x, 0, 1, h));
+    for (int y = g; y <= h - 1; y += g)
+        lines.append(QRect(0, y, w, 1));
+    return lines;
+}
+
 void VeskGridWidget::paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color, bool smooth)
 {
     const int g = std::max(1, spacing);
+    if (!smooth) {
+        // A one-pixel pen without antialiasing paints each line as exactly
+        // this one-pixel rectangle; filled, it takes a fraction of the time.
+        for (const QRect& line : gridLines(w, h, g))
+            painter.fillRect(line, color);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setPen(QPen(color, 1));
     for (int x = g; x <= w - 1; x += g)
@@ -69,6 +87,15 @@ void VeskGridWidget::updateShape()
     if (isHidden())
         return;
     const bool smooth = OverlayShape::isBlended(this);
+    if (!smooth) {
+        // Painted in whole pixels, the lines are their rectangles: the cut
+        // is made of them instead of looking at every pixel of a picture.
+        QRegion drawn;
+        for (const QRect& line : gridLines(width(), height(), m_nSpacing))
+            drawn += line;
+        OverlayShape::apply(this, drawn);
+        return;
+    }
     OverlayShape::apply(this, OverlayShape::paintedRegion(size(), [&](QPainter& painter) {
         paintGrid(painter, width(), height(), m_nSpacing, m_color, smooth);
     }));

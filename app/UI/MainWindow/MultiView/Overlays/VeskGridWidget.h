@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
+#include <QVector>
 
 class VeskGridWidgetEditor;
 
@@ -31,6 +33,8 @@ public:
     // y = g, 2g, ... up to h - 1, none at 0; antialiased where the window is
     // blended, in whole pixels where it is opaque.
     static void paintGrid(QPainter& painter, int w, int h, int spacing, const QColor& color, bool smooth);
+    // Those lines in whole pixels: one-pixel columns and rows.
+    static QVector<QRect> gridLines(int w, int h, int spacing);
 
     void setVisible(bool visible) override;
 

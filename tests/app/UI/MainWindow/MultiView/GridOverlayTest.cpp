@@ -3,6 +3,7 @@
 #include "TempDataRoot.h"
 
 #include <COMMONINTERFACE.h>
+#include <OverlayShape.h>
 #include <QLocalCfg.h>
 #include <VeskGridWidget.h>
 #include <VeskGridWidgetEditor.h>
@@ -98,6 +99,37 @@ TEST_F(GridOverlay, LinesAtTheSpacingOnTheGrabbedImage)
         EXPECT_EQ(ys, c.ys);
         EXPECT_EQ(QColor(image.pixel(c.stored, c.stored == 30 ? 15 : 20)).name(), QStringLiteral("#ff0000"));
         grid.hide();
+    }
+}
+
+// Without a compositor the window is cut to its lines and painted in whole
+// pixels: the paint lights the pixels a one-pixel pen without antialiasing
+// draws along the lines, and the cut, made of the lines' rectangles, is
+// exactly those pixels, whatever the size and spacing.
+TEST_F(GridOverlay, TheOpaqueCutIsThePixelsItPaints)
+{
+    const struct {
+        int w, h, spacing;
+    } cases[] = { { 1920, 1080, 30 }, { 100, 70, 45 }, { 40, 30, 1 }, { 64, 48, 64 }, { 1, 1, 5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2 at %3").arg(c.w).arg(c.h).arg(c.spacing).toStdString());
+        const QSize size(c.w, c.h);
+        const QRegion pen = OverlayShape::paintedRegion(size, [&](QPainter& painter) {
+            painter.setPen(QPen(Qt::red, 1));
+            for (int x = c.spacing; x <= c.w - 1; x += c.spacing)
+                painter.drawLine(QPoint(x, 0), QPoint(x, c.h - 1));
+            for (int y = c.spacing; y <= c.h - 1; y += c.spacing)
+                painter.drawLine(QPoint(0, y), QPoint(c.w - 1, y));
+        });
+        const QRegion painted = OverlayShape::paintedRegion(size, [&](QPainter& painter) {
+            VeskGridWidget::paintGrid(painter, c.w, c.h, c.spacing, Qt::red, false);
+        });
+        QRegion cut;
+        for (const QRect& line : VeskGridWidget::gridLines(c.w, c.h, c.spacing))
+            cut += line;
+        EXPECT_TRUE((painted ^ pen).isEmpty());
+        EXPECT_TRUE((cut ^ pen).isEmpty());
+        EXPECT_EQ(cut.isEmpty(), c.spacing >= c.w && c.spacing >= c.h);
     }
 }
 
