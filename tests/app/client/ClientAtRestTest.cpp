@@ -4,7 +4,8 @@
 // The polls that rest come back when they have something to follow: the main
 // window's border poll once the window is restored, showing the stretch
 // cursor over its right border, and the pixel sampling of a grabbing
-// camera's image under the resting pointer.
+// camera's image under the resting pointer, with the multi-view's pointer
+// poll for the view's toolbar and overlays.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "QDevListWidget.h"
@@ -224,6 +225,9 @@ TEST(ClientAtRest, NothingPollsUntilThereIsSomethingToFollow)
     EXPECT_TRUE(seen.location.startsWith(QStringLiteral("Location: "))) << seen.location.toStdString();
     EXPECT_FALSE(seen.location.contains(QLatin1String("--"))) << seen.location.toStdString();
     EXPECT_TRUE(isPollOf(seen.overImage, QStringLiteral("QTimer of QPreviewWidget")))
+        << listed(seen.overImage).toStdString();
+    // The multi-view follows the pointer for the view's toolbar and overlays.
+    EXPECT_TRUE(isPollOf(seen.overImage, QStringLiteral("QTimer of VeskMultiRenderWidget")))
         << listed(seen.overImage).toStdString();
 }
 
