@@ -123,15 +123,13 @@ struct Setup {
     bool ready = false;
 };
 
-Setup& setup()
-{
-    static Setup s_setup;
-    return s_setup;
-}
-
+// Each case opens the camera and the assistant for itself and closes both
+// before the next case: the camera is free for the cases after these, and
+// the window goes while the application still stands (a static one would
+// be deleted after Qt's own statics at exit).
 void BM_CaptureAndRatios(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup s;
     if (!s.ready) {
         state.SkipWithError("the colour camera delivered no frame to the assistant");
         return;
@@ -193,7 +191,7 @@ BENCHMARK(BM_CaptureAndRatios)->Iterations(60)->UseManualTime()->Unit(benchmark:
 
 void BM_CorrectRgb(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup s;
     if (!s.ready) {
         state.SkipWithError("the colour camera delivered no frame to the assistant");
         return;

@@ -100,12 +100,6 @@ struct Setup {
     bool ready = false;
 };
 
-Setup& setup()
-{
-    static Setup s_setup;
-    return s_setup;
-}
-
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -114,7 +108,7 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 
 void BM_DpcExport(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup s;
     if (!s.ready) {
         state.SkipWithError("the mono camera did not take its table");
         return;
@@ -149,7 +143,7 @@ BENCHMARK(BM_DpcExport)->Iterations(200)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_DpcImport(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup s;
     if (!s.ready || !writeAll(s.folder + QStringLiteral("/import.CSV"), s.csv)) {
         state.SkipWithError("the mono camera did not take its table");
         return;

@@ -4,7 +4,9 @@
 //
 // BM_CameraSwitch: the current camera switched back and forth with the page
 // current (the navigator chosen again, as a user does), against the same
-// with the trigger page current. Reported (medians): the GUI thread's time
+// with the trigger page current. Each camera's navigator shows its LUT rows,
+// chosen once by a click as a user reaches the curve editor: the editor
+// stands with those rows and follows a camera only while it shows. Reported (medians): the GUI thread's time
 // for the switch on both pages and their ratio, and the time until the
 // curve editor has read the new camera's table (which it does before any
 // table can move).
@@ -16,11 +18,13 @@
 
 #include "BenchCamera.h"
 
+#include <CFeatureGroupTreeView.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QLUTDrawWidget.h>
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
+#include <VeskFeatureGroup.h>
 #include <VeskFeatureTree.h>
 #include <VeskFeatureTreeView.h>
 #include <VeskImgProcessingFeature.h>
@@ -34,6 +38,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QResource>
+#include <QStackedWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -130,13 +136,42 @@ struct Setup {
         }
         panel->resize(560, 900);
         panel->show();
-        panel->setCurrentCameraID(kCameras[0]);
         QCoreApplication::processEvents();
         page = static_cast<VeskImgProcessingFeature*>(
             panel->page(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing));
         trigger
             = static_cast<VeskTriggerFeature*>(panel->page(VeskMainFeatureWidget::FeatureTabIndex_Trigger));
-        ready = page && trigger;
+        if (!page || !trigger)
+            return;
+        for (int i = 1; i >= 0; --i) {
+            panel->setCurrentCameraID(kCameras[i]);
+            if (!showLutRows(kCameras[i]) || !editorIdle()) {
+                failure = "the LUT rows or the curve editor did not show";
+                return;
+            }
+        }
+        ready = true;
+    }
+    // "LUT" clicked in the camera's navigator: its page shows the LUT rows
+    // and the curve editor below them.
+    bool showLutRows(long cameraId)
+    {
+        QCoreApplication::processEvents();
+        VeskFeatureGroup* group = panel->featureGroup(cameraId);
+        CFeatureGroupTreeView* navigator = group ? group->treeView() : nullptr;
+        if (!navigator)
+            return false;
+        QAbstractItemModel* model = navigator->model();
+        const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("LUT"),
+            1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty())
+            return false;
+        navigator->scrollTo(found.first());
+        QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
+            navigator->visualRect(found.first()).center());
+        QCoreApplication::processEvents();
+        return panel->pageStack()->currentIndex() == VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing
+            && page->curveEditor()->isVisible() && page->curveEditor()->cameraID() == cameraId;
     }
     // The camera made current and the page chosen; the GUI thread's time.
     double switchTo(long cameraId, int pageIndex)
@@ -158,6 +193,7 @@ struct Setup {
     VeskImgProcessingFeature* page = nullptr;
     VeskTriggerFeature* trigger = nullptr;
     bool ready = false;
+    const char* failure = "no LUT cameras";
 };
 
 Setup& setup()
@@ -170,7 +206,7 @@ void BM_CameraSwitch(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ready) {
-        state.SkipWithError("no LUT cameras");
+        state.SkipWithError(s.failure);
         return;
     }
     Samples advanced, trigger, tableRead;
@@ -206,7 +242,7 @@ void BM_ExpandAll(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ready) {
-        state.SkipWithError("no LUT cameras");
+        state.SkipWithError(s.failure);
         return;
     }
     s.switchTo(kCameras[0], VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
