@@ -1,13 +1,29 @@
-// The multi-view with four cameras of 1920 x 1200 BayerRG8 (the colour model
-// of the virtual set under four serial numbers), each drawn by the render
-// engine into its view of a 2 x 2 division at the default display rate of
-// 30 fps, the views bound through the grid's own binding call:
-//   phase 1   one camera grabbing: its displayed rate R1 and the cores the
-//             process keeps busy, u1 (process CPU seconds per wall second)
+// The multi-view with up to sixteen cameras of 1920 x 1200 BayerRG8 at
+// 40 fps (the colour model of the virtual set under sixteen serial
+// numbers), each drawn by the render engine into its view at the default
+// display rate of 30 fps, the views bound through the grid's own binding
+// call, the global thread pool as large as start-up makes it:
+//   phase 1   one camera grabbing in a 2 x 2 division: its displayed rate
+//             R1 and the cores the process keeps busy, u1 (process CPU
+//             seconds per wall second)
+//   flat out  the same view with its camera at its highest frame rate and
+//             no display limit: its displayed rate L, the most one view
+//             draws while it has the engine's lock to itself (all GL work
+//             of the process runs under that one lock)
 //   phase 2   all four grabbing: each view's displayed rate Ri from its
 //             render manager, Ri / R1 against the goal
 //             0.9 / max(1, 4 u1 / cores), and the frames each camera lost
 //             (gaps in the frame numbers)
+//   grid      9 cameras in a 3 x 3 division and 16 in a 4 x 4 custom one:
+//             each view's displayed rate, the worst against the grid's
+//             mean (goal at least 0.8: every view gets its share of the
+//             lock), the views' total against L and against the lock's
+//             own limit (goal at least 0.95: the lock is kept busy) and the
+//             frames lost (goal 0). The lock's limit is measured just before,
+//             on its own: a bare loop of the engine's upload and display of
+//             the converted 1920 x 1200 RGB8 frame into n windows of a
+//             cell's size in turn, the work each displayed frame does under
+//             the lock
 //   poll      one tick of the grid's pointer poll with sixteen views in a
 //             4 x 4 custom division, and its share of a core at 10 ticks
 //             per second (goal below 1 %)
@@ -37,11 +53,13 @@
 #include <VeskHookInstaller.h>
 #include <VeskListenTools.h>
 #include <VeskMultiRenderWidget.h>
+#include <VeskStartup.h>
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/Custom.h>
 
 #include <VeskCameraSim.h>
+#include <pixora/Pixora.h>
 
 #include <QApplication>
 #include <QDir>
@@ -52,10 +70,12 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -63,10 +83,17 @@
 
 namespace {
 
-constexpr int kCameras = 4;
-const long kIds[kCameras] = { 21, 22, 23, 24 };
+constexpr int kCameras = 16;
+// The cameras of the 2 x 2 phases; the grids take the first 9 and all 16.
+constexpr int kFour = 4;
+constexpr long kFirstId = 21;
+long idOf(int i)
+{
+    return kFirstId + i;
+}
 // The 2448 x 2048 Mono8 camera of the drag snapshot.
-constexpr long kLargeMono = 25;
+constexpr long kLargeMono = 50;
+constexpr float kCameraRate = 40.0f;
 
 QCameraTask* cameraOf(long id)
 {
@@ -92,7 +119,7 @@ QRenderWidget* viewOf(long id)
     return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
 }
 
-// Four colour cameras of one model under their own serial numbers.
+// Sixteen colour cameras of one model under their own serial numbers.
 QString writeConfig(const QTemporaryDir& dir)
 {
     const QString models = QStringLiteral(TARVO_OUTPUT_DIR "/vesksim/models/gige_colour.xml");
@@ -102,15 +129,16 @@ QString writeConfig(const QTemporaryDir& dir)
             "[Device.VKBC%1]\nTransport=GigE\nCategory=0\nModel=VK-GC1920\nManufacturer=Vesk\n"
             "Version=2.0.3\nUserName=Bench%1\nMAC=00:1c:2d:20:00:%2\nIP=192.168.30.%3\n"
             "Mask=255.255.255.0\nGateway=192.168.30.1\nHostIP=192.168.30.2\nXML=%4\n"
-            "Width=1920\nHeight=1200\nPixelFormat=BayerRG8\nFrameRate=40\nPacketSize=8164\n")
+            "Width=1920\nHeight=1200\nPixelFormat=BayerRG8\nFrameRate=%5\nPacketSize=8164\n")
                     .arg(i + 1, 4, 10, QLatin1Char('0'))
-                    .arg(i + 1, 2, 10, QLatin1Char('0'))
+                    .arg(i + 1, 2, 16, QLatin1Char('0'))
                     .arg(11 + i)
-                    .arg(models);
+                    .arg(models)
+                    .arg(double(kCameraRate));
     }
     text += QStringLiteral(
         "[Device.VKBM0005]\nTransport=GigE\nCategory=0\nModel=VK-GM2448\nManufacturer=Vesk\n"
-        "Version=2.0.3\nUserName=BenchMono\nMAC=00:1c:2d:20:00:05\nIP=192.168.30.15\n"
+        "Version=2.0.3\nUserName=BenchMono\nMAC=00:1c:2d:20:01:01\nIP=192.168.30.50\n"
         "Mask=255.255.255.0\nGateway=192.168.30.1\nHostIP=192.168.30.2\nXML=%1\n"
         "Width=2448\nHeight=2048\nPixelFormat=Mono8\nFrameRate=10\nPacketSize=8164\n")
                 .arg(QStringLiteral(TARVO_OUTPUT_DIR "/vesksim/models/gige_mono.xml"));
@@ -142,6 +170,10 @@ struct Stand {
     Stand()
     {
         BenchCamera::application();
+        // Every camera's loops and render job run on the global pool: with
+        // Qt's default of one thread per core the later cameras would wait
+        // for a thread.
+        QThreadPool::globalInstance()->setMaxThreadCount(VeskStartup::kMaxThreadCount);
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             error = QStringLiteral("needs Qt's xcb platform under an X server (QT_QPA_PLATFORM=xcb)");
             return;
@@ -163,8 +195,8 @@ struct Stand {
                 error = QStringLiteral("virtual camera %1 missing").arg(QLatin1String(serial));
                 return;
             }
-            QCameraBasicTask* basic = QTaskManager::Instance()->AddTask(kIds[i], false);
-            basic->_SetTaskInfo(kIds[i], record);
+            QCameraBasicTask* basic = QTaskManager::Instance()->AddTask(idOf(i), false);
+            basic->_SetTaskInfo(idOf(i), record);
             basic->_SetCameraName(QLatin1String(serial));
             if (basic->_ConnectCamera(0) != 0) {
                 error = QStringLiteral("connect failed");
@@ -195,19 +227,65 @@ struct Stand {
         QApplication::processEvents();
         applyDivision(RENDER_WIDGET_LAYOUT_2X2, QString());
         for (int i = 0; i < kCameras; ++i) {
-            grid->addRenderWidget(i / 2, i % 2, COMMONINTERFACE::renderWidgetInstance(kIds[i]));
-            // As the central window does once the camera connected.
-            if (QRenderWidget* view = viewOf(kIds[i]))
-                view->OnCameraOpen();
+            QWidget* view = COMMONINTERFACE::renderWidgetInstance(idOf(i));
+            if (i < kFour) {
+                grid->addRenderWidget(i / 2, i % 2, view);
+                openView(i);
+            }
         }
-        if (grid->renderWidgetCount() != kCameras)
+        if (grid->renderWidgetCount() != kFour)
             error = QStringLiteral("views not bound");
         for (int i = 0; i < kCameras && error.isEmpty(); ++i) {
-            if (!viewOf(kIds[i]))
-                error = QStringLiteral("no camera view of camera %1").arg(kIds[i]);
+            if (!viewOf(idOf(i)))
+                error = QStringLiteral("no camera view of camera %1").arg(idOf(i));
         }
         settle(500);
     }
+
+    // The first n cameras' views in a division of n cells (9: 3 x 3, 16: a
+    // 4 x 4 custom one, else 2 x 2); true when all n are bound.
+    bool bindGrid(int n)
+    {
+        for (int i = kFour; i < kCameras; ++i)
+            grid->removeRenderWidget(idOf(i));
+        if (n == 9) {
+            applyDivision(RENDER_WIDGET_LAYOUT_3X3, QString());
+        } else if (n == 16) {
+            QList<QPair<QString, QString>> layouts;
+            layouts.append(qMakePair(QStringLiteral("Grid16"),
+                CustomMultiSquare::toCeilInfos(CustomMultiSquare::toCeilIndexs(4, 4))));
+            QLocalCfg::Instance()->SetCustomLayout(layouts);
+            applyDivision(RENDER_WIDGET_LAYOUT_CUSTOM, QStringLiteral("Grid16"));
+        } else {
+            applyDivision(RENDER_WIDGET_LAYOUT_2X2, QString());
+        }
+        const QList<CustomMultiSquare::CeilIndex> cells = grid->ceilIndexs();
+        for (int i = kFour; i < n && i < cells.size(); ++i) {
+            grid->addRenderWidget(cells.at(i), COMMONINTERFACE::renderWidgetInstance(idOf(i)));
+            openView(i);
+        }
+        settle(500);
+        if (grid->renderWidgetCount() != n)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            if (!grid->IsContainRenderWidget(COMMONINTERFACE::renderWidgetInstance(idOf(i))))
+                return false;
+        }
+        return true;
+    }
+
+    // As the central window does once the camera connected and its view
+    // is bound.
+    void openView(int i)
+    {
+        if (opened[size_t(i)])
+            return;
+        if (QRenderWidget* v = viewOf(idOf(i))) {
+            v->OnCameraOpen();
+            opened[size_t(i)] = true;
+        }
+    }
+    std::vector<bool> opened = std::vector<bool>(size_t(kCameras), false);
 
     static void applyDivision(_RENDER_WIDGET_LAYOUT_ layout, const QString& name)
     {
@@ -246,9 +324,9 @@ Phase runPhase(int n)
     Phase phase;
     std::vector<QCameraTask*> cameras;
     for (int i = 0; i < n; ++i) {
-        QCameraTask* camera = cameraOf(kIds[i]);
+        QCameraTask* camera = cameraOf(idOf(i));
         camera->StartGrabbing();
-        viewOf(kIds[i])->OnStartRender();
+        viewOf(idOf(i))->OnStartRender();
         cameras.push_back(camera);
     }
     // The first frames and the engines' start-up are no part of the figures.
@@ -278,7 +356,7 @@ Phase runPhase(int n)
         phase.rate.push_back(samples ? sums[size_t(i)] / samples : 0.0);
         phase.lost.push_back(cameras[size_t(i)]->GetLostFrameCount());
         cameras[size_t(i)]->StopGrabbing();
-        viewOf(kIds[i])->OnStopGrabbing();
+        viewOf(idOf(i))->OnStopGrabbing();
     }
     Stand::settle(300);
     return phase;
@@ -286,6 +364,7 @@ Phase runPhase(int n)
 
 double g_r1 = 0;
 double g_u1 = 0;
+double g_limit = 0;
 
 void BM_Phase1_OneCamera(benchmark::State& state)
 {
@@ -320,10 +399,10 @@ void BM_Phase2_FourCameras(benchmark::State& state)
     const double cores = double(std::max(1u, std::thread::hardware_concurrency()));
     const double goal = 0.9 / std::max(1.0, 4.0 * g_u1 / cores);
     for (auto _ : state) {
-        const Phase p = runPhase(kCameras);
+        const Phase p = runPhase(kFour);
         double worst = 1e9;
         unsigned lost = 0;
-        for (int i = 0; i < kCameras; ++i) {
+        for (int i = 0; i < kFour; ++i) {
             const std::string n = std::to_string(i + 1);
             state.counters["R" + n + "_fps"] = p.rate.at(size_t(i));
             state.counters["lost" + n] = p.lost.at(size_t(i));
@@ -337,6 +416,168 @@ void BM_Phase2_FourCameras(benchmark::State& state)
         state.counters["gui_cores"] = p.gui / p.wall;
         state.SetIterationTime(p.wall);
     }
+}
+
+// The first camera at its highest frame rate and its view without a display
+// limit: as many frames as one view draws with the engine's lock to itself.
+void BM_OneViewFlatOut(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    QCameraTask* camera = cameraOf(idOf(0));
+    _VESKCC_FLOATVALUE_T rate {};
+    if (!camera->GetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), &rate)
+        || !camera->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), rate.fMax)) {
+        state.SkipWithError("the camera's frame rate not set");
+        return;
+    }
+    QLocalCfg::Instance()->SetDisplayRate(1000);
+    camera->SetDisplayRate(1000);
+    for (auto _ : state) {
+        const Phase p = runPhase(1);
+        g_limit = p.rate.at(0);
+        state.counters["L_fps"] = g_limit;
+        state.counters["camera_fps"] = rate.fMax;
+        state.counters["cores_busy"] = p.cpu / p.wall;
+        state.SetIterationTime(p.wall);
+    }
+    QLocalCfg::Instance()->SetDisplayRate(30);
+    camera->SetDisplayRate(30);
+    camera->SetFloatNodePropertyValue(QStringLiteral("AcquisitionFrameRate"), kCameraRate);
+}
+
+// Frames per second of bare uploads and displays of a 1920 x 1200 RGB8
+// frame into n native windows of a cell's size, one engine handle each,
+// taken in turn back to back on this thread: the lock's own limit, all the
+// time spent in the work each displayed frame does under it. (One handle
+// alone draws less: each upload waits for its own context's last drawing.)
+// 0 when the engine refused.
+double bareLockLimit(int n, const QSize& cell)
+{
+    struct Port {
+        std::unique_ptr<QWidget> window;
+        void* native = nullptr;
+        void* zq = nullptr;
+    };
+    std::vector<Port> ports(static_cast<size_t>(n));
+    const int columns = n > 9 ? 4 : 3;
+    for (int i = 0; i < n; ++i) {
+        Port& port = ports[size_t(i)];
+        port.window = std::make_unique<QWidget>();
+        port.window->setAttribute(Qt::WA_NativeWindow);
+        port.window->setWindowFlags(Qt::FramelessWindowHint);
+        port.window->setGeometry(
+            QRect(QPoint((i % columns) * cell.width(), (i / columns) * cell.height()), cell));
+        port.window->show();
+        port.native = reinterpret_cast<void*>(port.window->winId());
+    }
+    Stand::settle(200);
+    std::vector<unsigned char> rgb(size_t(1920) * 1200 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<unsigned char>((i * 131 + i / 5761) & 0xFF);
+    tagZQRectF full { 0.0f, 1.0f, 0.0f, 1.0f };
+    bool ok = true;
+    for (Port& port : ports) {
+        port.zq = ZQ_CreateHandle();
+        ok = ok && port.zq && ZQ_Init(port.zq, ZQ_PIXEL_FORMAT_RGB8, ZQ_RENDER_ENGINE_OPENGL, 0) == 1
+            && ZQ_AddSubPort(port.zq, port.native, 0, ZQ_EFFECT_NORMAL) == 1
+            && ZQ_SetDisplayRect(port.zq, 0, &full, &full) == 1;
+    }
+    auto drawAll = [&] {
+        for (Port& port : ports) {
+            ok = ok && ZQ_UpdateFrameData(port.zq, rgb.data(), 1920, 1200, nullptr) == 1
+                && ZQ_Display(port.zq, 0, port.native) == 1;
+        }
+    };
+    double rate = 0;
+    if (ok) {
+        // The first frames make the contexts and the textures.
+        drawAll();
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 length = std::max<qint64>(1000, qint64(phaseSeconds()) * 250);
+        int frames = 0;
+        while (ok && clock.elapsed() < length) {
+            drawAll();
+            frames += n;
+        }
+        rate = ok ? frames * 1000.0 / double(clock.elapsed()) : 0;
+    }
+    for (Port& port : ports) {
+        if (port.zq) {
+            ZQ_DelSubPort(port.zq, 0);
+            ZQ_DestroyHandle(port.zq);
+        }
+        port.window->hide();
+    }
+    Stand::settle(100);
+    return rate;
+}
+
+// A full grid of n views (9 or 16), every camera grabbing: whether each
+// view gets its share of the engine's one lock and the lock stays busy.
+void BM_FullGrid(benchmark::State& state)
+{
+    Stand& s = stand();
+    if (!s.error.isEmpty()) {
+        state.SkipWithError(s.error.toLocal8Bit().constData());
+        return;
+    }
+    if (g_limit <= 0) {
+        state.SkipWithError("the flat-out case gave no limit");
+        return;
+    }
+    const int n = int(state.range(0));
+    if (!s.bindGrid(n)) {
+        s.bindGrid(kFour);
+        state.SkipWithError("the grid's views not bound");
+        return;
+    }
+    QWidget* first = COMMONINTERFACE::renderWidgetInstance(idOf(0));
+    const double lockLimit = bareLockLimit(n, first->size());
+    if (lockLimit <= 0) {
+        s.bindGrid(kFour);
+        state.SkipWithError("the bare upload and display failed");
+        return;
+    }
+    for (auto _ : state) {
+        const Phase p = runPhase(n);
+        double total = 0;
+        double worst = 1e9;
+        double best = 0;
+        unsigned lost = 0;
+        for (int i = 0; i < n; ++i) {
+            const double r = p.rate.at(size_t(i));
+            state.counters["R" + std::to_string(i + 1) + "_fps"] = r;
+            total += r;
+            worst = std::min(worst, r);
+            best = std::max(best, r);
+            lost += p.lost.at(size_t(i));
+        }
+        const double mean = total / n;
+        state.counters["mean_fps"] = mean;
+        state.counters["min_fps"] = worst;
+        state.counters["max_fps"] = best;
+        state.counters["total_fps"] = total;
+        state.counters["L_fps"] = g_limit;
+        state.counters["worst_over_mean"] = mean > 0 ? worst / mean : 0;
+        state.counters["total_over_L"] = total / g_limit;
+        state.counters["lock_limit_fps"] = lockLimit;
+        state.counters["total_over_lock_limit"] = total / lockLimit;
+        state.counters["view_w"] = first->width();
+        state.counters["view_h"] = first->height();
+        state.counters["lost"] = lost;
+        const bool shared = mean > 0 && worst / mean >= 0.8;
+        const bool busy = total / std::max(g_limit, lockLimit) >= 0.95;
+        state.counters["met"] = shared && busy && lost == 0 ? 1 : 0;
+        state.counters["cores_busy"] = p.cpu / p.wall;
+        state.counters["gui_cores"] = p.gui / p.wall;
+        state.SetIterationTime(p.wall);
+    }
+    s.bindGrid(kFour);
 }
 
 // Sixteen views, one per cell of a 4 x 4 custom division (local-file views:
@@ -445,6 +686,8 @@ void BM_DragSnapshotLargeMono(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Phase1_OneCamera)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OneViewFlatOut)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Phase2_FourCameras)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullGrid)->Arg(9)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PointerPollSixteenViews)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragSnapshotLargeMono)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
