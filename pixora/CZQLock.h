@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CZQFairMutex.h"
 #include "CZQMutex.h"
 
-class CZQLock {
+// Holds a CZQMutex or a CZQFairMutex for its scope; a null pointer holds
+// nothing.
+template <class Mutex> class CZQLock {
 public:
-    explicit CZQLock(CZQMutex* pMutex)
+    explicit CZQLock(Mutex* pMutex)
         : m_pMutex(pMutex)
     {
         if (m_pMutex)
@@ -20,5 +23,5 @@ public:
     CZQLock& operator=(const CZQLock&) = delete;
 
 private:
-    CZQMutex* m_pMutex;
+    Mutex* m_pMutex;
 };

@@ -6,7 +6,7 @@
 // One translation unit, so the definition order below is the construction
 // order at load time.
 CRenderPortToHandle g_cRenderPortToHandle;
-CZQMutex g_csContext;
+CZQFairMutex g_csContext;
 CZQMutex g_csRenderManager;
 CZQMutex g_csRenderPort[kRenderPortCount];
 CZQMutex g_csLock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CZQFairMutex.h"
 #include "CZQMutex.h"
 
 class CRenderPortToHandle;
@@ -9,7 +10,8 @@ constexpr int kRenderPortCount = 500;
 constexpr unsigned int kSubPortCount = 32;
 
 extern CRenderPortToHandle g_cRenderPortToHandle;
-extern CZQMutex g_csContext;
+// All OpenGL work of every handle; handed over in arrival order.
+extern CZQFairMutex g_csContext;
 extern CZQMutex g_csRenderManager;
 extern CZQMutex g_csRenderPort[kRenderPortCount];
 extern CZQMutex g_csLock;

@@ -13,6 +13,8 @@
 #include <GL/glx.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,6 +198,53 @@ TEST_F(PixoraInternalGlx, AnnouncedResizeReadsAnUnchangedSizeTwice)
     ASSERT_EQ(xgl.GetWndResolution(hWnd, &w, &h), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
     EXPECT_EQ(w, 40);
+}
+
+// Two cameras' views: while one holds the GL lock, the other's display waits;
+// when the holder releases the lock and asks for it again at once (a render
+// job between its upload and its display), the waiting display draws first.
+// Its draw callback runs under the lock and marks the order.
+TEST_F(PixoraInternalGlx, DisplaysTakeTheGlLockInArrivalOrder)
+{
+    void* hWnd = NewWindow(16, 16);
+    void* h = ZQ_CreateHandle();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(ZQ_Init(h, ZQ_PIXEL_FORMAT_MONO8, ZQ_RENDER_ENGINE_OPENGL, 0), 1);
+    ASSERT_EQ(ZQ_AddSubPort(h, hWnd, 0, ZQ_EFFECT_NORMAL), 1);
+    struct Order {
+        std::mutex mutex;
+        std::vector<int> marks;
+        void Add(int who)
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            marks.push_back(who);
+        }
+    } order;
+    ASSERT_EQ(ZQ_SetCallBack(
+                  h, 0, 1,
+                  [](void* user, unsigned int, unsigned int, void*, unsigned int, unsigned int) {
+                      static_cast<Order*>(user)->Add(1);
+                  },
+                  &order),
+        1);
+    std::vector<unsigned char> frame(16 * 16, 128);
+    ASSERT_EQ(ZQ_UpdateFrameData(h, frame.data(), 16, 16, nullptr), 1);
+
+    g_csContext.Lock();
+    int drawn = 0;
+    std::thread other([&] { drawn = ZQ_Display(h, 0, hWnd); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_csContext.WaitingCount() != 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(g_csContext.WaitingCount(), 1u);
+    g_csContext.UnLock();
+    g_csContext.Lock();
+    order.Add(0);
+    g_csContext.UnLock();
+    other.join();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(order.marks, (std::vector<int> { 1, 0 }));
+    EXPECT_EQ(ZQ_DestroyHandle(h), 1);
 }
 
 // Tear-down frees sub-ports with a context and sub-ports added after the last
