@@ -19,8 +19,8 @@
 //             mean (goal at least 0.8: every view gets its share of the
 //             lock), the views' total against L and against the lock's
 //             own limit (goal at least 0.95: the lock is kept busy) and the
-//             frames lost (goal 0). The lock's limit is measured just before,
-//             on its own: a bare loop of the engine's upload and display of
+//             frames lost (goal 0). The lock's limit is measured just before
+//             and just after, on its own: a bare loop of the engine's upload and display of
 //             the converted 1920 x 1200 RGB8 frame into n windows of a
 //             cell's size in turn, the work each displayed frame does under
 //             the lock
@@ -537,7 +537,7 @@ void BM_FullGrid(benchmark::State& state)
         return;
     }
     QWidget* first = COMMONINTERFACE::renderWidgetInstance(idOf(0));
-    const double lockLimit = bareLockLimit(n, first->size());
+    double lockLimit = bareLockLimit(n, first->size());
     if (lockLimit <= 0) {
         s.bindGrid(kFour);
         state.SkipWithError("the bare upload and display failed");
@@ -545,6 +545,11 @@ void BM_FullGrid(benchmark::State& state)
     }
     for (auto _ : state) {
         const Phase p = runPhase(n);
+        // Measured on both sides of the grid's phase: the load of a shared
+        // machine moves it.
+        const double after = bareLockLimit(n, first->size());
+        if (after > 0)
+            lockLimit = (lockLimit + after) / 2;
         double total = 0;
         double worst = 1e9;
         double best = 0;
