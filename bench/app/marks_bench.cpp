@@ -129,10 +129,12 @@ struct Setup {
             panel->page(VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing));
         ready = page && camera && page->getEventEnumationMap().size() == 4;
     }
-    // The tree's own re-reads the page queued end before the next sample.
+    // The tree's own re-reads the page queued end before the next sample,
+    // and before the case ends: a reader still running when the program
+    // exits would read what exit is tearing down.
     void settle()
     {
-        runUntil([&] { return !tree->fullReader()->isRunning(); });
+        runUntil([&] { return !tree->fullReader()->isRunning() && !tree->changeReader()->isRunning(); });
         CustomLoadingDialog::hideLoading(0);
         QCoreApplication::processEvents();
     }
@@ -211,6 +213,7 @@ void BM_WatermarkClick(benchmark::State& state)
         state.ResumeTiming();
         state.SetIterationTime(t);
     }
+    s.settle();
     state.counters["click_us"] = ours.median() * 1e6;
     state.counters["bare_us"] = bare.median() * 1e6;
     state.counters["ratio"] = bare.median() > 0 ? ours.median() / bare.median() : 0;
