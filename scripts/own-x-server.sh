@@ -4,9 +4,10 @@
 # server would let one test take from another; each with its own server,
 # they can run side by side.
 #   own-x-server.sh <test> [args...]
+# TARVO_X_SCREEN sets the screen (default 1920x1080x24).
 set -u
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${TARVO_X_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
 xpid=$!
 stop() { kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$ready"; }
 trap 'stop; exit 143' TERM INT

@@ -6,6 +6,8 @@
 // (every frame displayed), on the recorded render engine, alternating in
 // the same run: VKGM0001 at 2448 x 2048 Mono8 and VKGC0002 at 1920 x 1200
 // BayerRG8. Reported: both rates and their ratio (goal at least 0.9).
+// ANALYSIS_BENCH_DISPLAY_SECONDS changes the length of each measurement
+// (default 3).
 //
 // BM_RefreshWindow/<set>: one refresh of the shown window (statistics rows,
 // curves built from the display set, replot) against a bare setSamples and
@@ -138,13 +140,15 @@ void BM_DisplayWithTool(benchmark::State& state)
         state.SkipWithError("no grabbing");
         return;
     }
+    const int given = qEnvironmentVariableIntValue("ANALYSIS_BENCH_DISPLAY_SECONDS");
+    const int ms = (given > 0 ? given : 3) * 1000;
     std::vector<double> closed, shown;
     for (auto _ : state) {
-        closed.push_back(displayedRate(camera, 3000));
+        closed.push_back(displayedRate(camera, ms));
         {
             VeskHistogramWidget tool(id, nullptr);
             tool.show();
-            shown.push_back(displayedRate(camera, 3000));
+            shown.push_back(displayedRate(camera, ms));
             // The tool drew what it was shown, as it does for the user.
             const int row = c.format == VeskPixel::Mono8 ? 0 : 1;
             if (tool.table()->isRowHidden(row)) {
@@ -152,7 +156,7 @@ void BM_DisplayWithTool(benchmark::State& state)
                 break;
             }
         }
-        state.SetIterationTime(6.0);
+        state.SetIterationTime(2.0 * ms / 1000.0);
     }
     camera->StopGrabbing();
     QTaskManager::Instance()->DelTaskByID(id, false);

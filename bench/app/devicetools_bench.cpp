@@ -174,9 +174,12 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Each half runs DEVICETOOLS_BENCH_PERIODIC_SECONDS (default 10).
 void BM_Periodic1msAgainstBareTimer(benchmark::State& state)
 {
     app();
+    const int given = qEnvironmentVariableIntValue("DEVICETOOLS_BENCH_PERIODIC_SECONDS");
+    const int seconds = given > 0 ? given : 10;
     for (auto _ : state) {
         // The bare timer alone.
         int ticks = 0;
@@ -184,7 +187,7 @@ void BM_Periodic1msAgainstBareTimer(benchmark::State& state)
         bare.setInterval(1);
         QObject::connect(&bare, &QTimer::timeout, [&ticks] { ++ticks; });
         bare.start();
-        runFor(10000);
+        runFor(seconds * 1000);
         bare.stop();
 
         BenchList list;
@@ -196,11 +199,11 @@ void BM_Periodic1msAgainstBareTimer(benchmark::State& state)
         window.intervalBox()->setValue(1);
         VeskSim_ResetCallCounts();
         window.onSend();
-        const std::vector<double> late = runFor(10000);
+        const std::vector<double> late = runFor(seconds * 1000);
         window.onSend();
         const double cycles = static_cast<double>(VeskSim_CallCount("VESK_GIGE_IssueActionCommand"));
-        state.counters["bare_ticks_per_s"] = ticks / 10.0;
-        state.counters["cycles_per_s"] = cycles / 10.0;
+        state.counters["bare_ticks_per_s"] = ticks / double(seconds);
+        state.counters["cycles_per_s"] = cycles / double(seconds);
         state.counters["ratio"] = ticks > 0 ? cycles / ticks : 0;
         state.counters["median_late_10ms_ms"] = median(late);
     }

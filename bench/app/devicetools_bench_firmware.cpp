@@ -3,6 +3,8 @@
 // the worker's 200 ms polling): the worker thread's CPU time against the
 // upload's wall time in the same run, as a share of one core (goal: at most
 // 0.5 %). Real clock and real pauses; nothing goes onto a network.
+// DEVICETOOLS_BENCH_UPLOAD_SECONDS changes the upload's length (default 60;
+// below 20 s the percentage rises in larger steps).
 
 #include "VeskFirmwareUpdateThread.h"
 
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -62,10 +65,13 @@ void BM_FirmwareWorkerOver60sUpload(benchmark::State& state)
         state.SkipWithError("the virtual camera is not listed");
         return;
     }
-    // 300 reads of 200 ms: one percent every three.
+    // 300 reads of 200 ms at the default: one percent every three.
+    const int uploadSeconds = qEnvironmentVariableIntValue("DEVICETOOLS_BENCH_UPLOAD_SECONDS");
+    const int reads = (uploadSeconds > 0 ? uploadSeconds : 60) * 5;
+    const int steps = std::min(100, reads);
     std::string script;
-    for (int p = 0; p < 100; ++p)
-        script += std::to_string(p) + "*3,";
+    for (int i = 0; i < steps; ++i)
+        script += std::to_string(i * 100 / steps) + "*" + std::to_string(std::max(1, reads / steps)) + ",";
     script += "100";
     VeskSim_SetUpgradeScript("VKGM0001", script.c_str());
 

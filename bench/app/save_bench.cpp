@@ -965,8 +965,10 @@ void BM_Record(benchmark::State& state)
         const VeskGvspPixelType pixelType = camera->GetCurrentPixelType();
         const QString barePath = out.filePath(QStringLiteral("bare.%1").arg(QLatin1String(ext)));
         double firstFrameMs = 0;
+        // 2 s of the bare encoder flat out, less when the recordings are shorter.
+        const double bareSeconds = std::min(2.0, seconds);
         const double bareBefore
-            = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0, &firstFrameMs);
+            = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, bareSeconds, &firstFrameMs);
         if (bareBefore <= 0) {
             state.SkipWithError(frames.empty() ? "no frames sampled" : "bare encoder failed");
             return;
@@ -998,7 +1000,8 @@ void BM_Record(benchmark::State& state)
         // machine is the limit, not the recorder.
         const PacedBare beside = pacedBesideStream(
             session, barePath, type, pixelType, width, height, target, frames, depth, seconds + 1);
-        const double bareAfter = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, 2.0);
+        const double bareAfter
+            = bareEncodeFps(barePath, type, pixelType, width, height, 30, frames, bareSeconds);
         const double bare = bareAfter > 0 ? (bareBefore + bareAfter) / 2 : bareBefore;
         state.SetIterationTime(seconds + 1);
         state.counters["bare_fps"] = bare;

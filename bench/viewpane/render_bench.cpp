@@ -3,7 +3,7 @@
 // thread into a shown Viewpane: the frames rendered against those
 // delivered, frame numbers rendered twice, and the render thread's CPU time
 // per frame against a bare copy, ConstructImage and decode of the same
-// frame.
+// frame. RENDER_BENCH_SECONDS changes the length of each rate (default 20).
 #include "DataProcess.h"
 #include "RenderWidget.h"
 #include "SysFunction.h"
@@ -49,7 +49,11 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-const int kSeconds = 20;
+int runSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("RENDER_BENCH_SECONDS");
+    return s > 0 ? s : 20;
+}
 
 // The last frame of a run, for the bare loop.
 std::vector<unsigned char> g_lastFrame;
@@ -116,9 +120,10 @@ void LiveCamera(benchmark::State& state)
                 camera.FreeFrameInfo(&frame);
             }
         });
+        const int seconds = runSeconds();
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < kSeconds * 1000)
+        while (clock.elapsed() < seconds * 1000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         feeding = false;
         grab.join();
@@ -139,7 +144,7 @@ void LiveCamera(benchmark::State& state)
         state.counters["rendered"] = double(rendered.size());
         state.counters["rendered_per_delivered"] = delivered ? double(rendered.size()) / delivered : 0.0;
         state.counters["duplicates"] = double(duplicates);
-        state.counters["delivered_fps"] = double(delivered.load()) / kSeconds;
+        state.counters["delivered_fps"] = double(delivered.load()) / seconds;
         state.counters["cpu_ms_per_frame"]
             = rendered.size() > 1 ? (cpuLast - cpuFirst) * 1000.0 / double(rendered.size() - 1) : 0.0;
     }
