@@ -80,8 +80,8 @@ void BM_DragRepaint(benchmark::State& state)
     editor.SetDrawLineChanged(QLUTDrawWidget::LINE_CURVE);
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
     editor.render(&image);
-    // Logical x 120 is index 511 of the kept window [0, 1023].
-    mouse(editor, QEvent::MouseButtonPress, QPoint(120, int(editor.smoothTable()[511].y() * 240.0 / 4095.0)));
+    // Logical x 120 is index 2047 of the window, which shows the whole table.
+    mouse(editor, QEvent::MouseButtonPress, QPoint(120, int(editor.smoothTable()[2047].y() * 240.0 / 4095.0)));
     if (!editor.isPointSelected()) {
         state.SkipWithError("no control point held");
         return;
