@@ -22,8 +22,8 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # the program's fonts go through fontconfig
   libfontconfig-dev
-  # render engine
-  libx11-dev libxcomposite-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
+  # render engine; the overlays' window shapes
+  libx11-dev libxcb-shape0-dev libxcomposite-dev libgl-dev libglew-dev libgl1-mesa-dri mesa-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
   libxcb1-dev libxcb-xtest0-dev

@@ -5,11 +5,12 @@
 // switched on from the toolbar. Read back from the screen, the view must
 // still show the camera's image everywhere the lines paint nothing, right
 // beside them too, and the lines' own colours on them; the Help menu opened
-// over them, and again after they are hidden, must show its own picture.
-// A picture of the screen with both on is written for looking at. The cross
-// is then dragged by its centre with the server's own pointer, in window and
-// in image coordinates, and read again in the four-window division and back
-// in the one-window division.
+// over them (in each skin), and again after they are hidden, must show its
+// own picture. Pictures of the screen with both on, and with the menu over
+// them, are written in each skin for looking at. The cross is then dragged by
+// its centre with the server's own pointer, in window and in image
+// coordinates, and read again in the four-window division and back in the
+// one-window division.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "CrossHelperConfig.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -52,6 +54,12 @@ namespace {
 
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
+
+// The skins by their Settings menu actions, the one in force last.
+const struct {
+    int action;
+    const char* name;
+} kSkins[] = { { 42, "GrayWhite" }, { 43, "Blue" }, { 41, "Default" } };
 
 QImage screenAt(const QRect& globalRect)
 {
@@ -97,7 +105,10 @@ bool dark(QRgb c)
 // points away from the lines that are not black (against the same share
 // before the overlay came up), the same for the points right beside the
 // lines where the overlay paints nothing, and the share of the points on the
-// lines that show the overlay's colour bits.
+// lines that show the overlay's colour bits. Without a compositor the
+// overlay's window is opaque: off its lines the screen must not show the
+// window's own background either, which the share of those points showing
+// the window's own pixels (against the same share before) tells.
 struct Reading {
     QString what;
     bool shown = false;
@@ -110,6 +121,8 @@ struct Reading {
     double besideAfter = 0;
     int linePoints = 0;
     double onLines = 0;
+    double windowBefore = 0;
+    double windowAfter = 0;
 };
 
 // The points within `reach` of the lines where the overlay's own picture
@@ -131,9 +144,12 @@ Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, cons
     Reading r;
     r.what = what;
     r.shown = overlay->isVisible();
-    r.cut = !overlay->mask().isEmpty();
+    r.cut = !OverlayShape::cut(overlay).isEmpty();
     if (!r.shown)
         return r;
+    // The overlay's window as it paints it, background and all: what the
+    // screen would show of it where it were not cut.
+    const QImage window = overlay->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The screen catches up with the overlay's paints and the engine's
     // frames; the reading is taken once it holds, or at the end of the wait.
     (void)QTest::qWaitFor(
@@ -153,10 +169,23 @@ Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, cons
             for (const QPoint& p : onLines)
                 same += near(shown.pixel(p), bits.pixel(p), 24) ? 1 : 0;
             int besideBefore = 0, besideAfter = 0;
+            int windowBefore = 0, windowAfter = 0, off = 0;
+            const auto readWindow = [&](const QPoint& p) {
+                ++off;
+                windowBefore += near(before.pixel(p), window.pixel(p), 12) ? 1 : 0;
+                windowAfter += near(shown.pixel(p), window.pixel(p), 12) ? 1 : 0;
+            };
             for (const QPoint& p : beside) {
                 besideBefore += dark(before.pixel(p)) ? 0 : 1;
                 besideAfter += dark(shown.pixel(p)) ? 0 : 1;
+                readWindow(p);
             }
+            for (int y = 4; y < overlay->height() - 4; y += 7)
+                for (int x = 4; x < overlay->width() - 4; x += 7)
+                    if (away(QPoint(x, y)))
+                        readWindow(QPoint(x, y));
+            r.windowBefore = off ? double(windowBefore) / off : 0;
+            r.windowAfter = off ? double(windowAfter) / off : 0;
             r.besidePoints = int(beside.size());
             r.besideBefore = beside.isEmpty() ? 0 : double(besideBefore) / beside.size();
             r.besideAfter = beside.isEmpty() ? 0 : double(besideAfter) / beside.size();
@@ -166,7 +195,7 @@ Reading readOverlay(const QString& what, QWidget* overlay, bool compositor, cons
             r.linePoints = int(onLines.size());
             r.onLines = onLines.isEmpty() ? 0 : double(same) / double(onLines.size());
             return r.imageAfter >= 0.9 * r.imageBefore && r.besideAfter >= 0.9 * r.besideBefore
-                && (compositor || r.onLines >= 0.9);
+                && (compositor || (r.onLines >= 0.9 && r.windowAfter <= r.windowBefore + 0.1));
         },
         5000);
     return r;
@@ -195,8 +224,9 @@ double shownAsPainted(QWidget* window)
 }
 
 // The main window's Help menu popped up below its title-bar button, read
-// back from the screen against its own picture, and closed.
-double helpMenuOnScreen(QVeskMainWindow* w)
+// back from the screen against its own picture, the whole screen written to
+// `picture` when one is named, and closed.
+double helpMenuOnScreen(QVeskMainWindow* w, const QString& picture = QString())
 {
     QMenu* menu = w->findChild<QMenu*>(QStringLiteral("HelpMenu"));
     QWidget* button = nullptr;
@@ -209,6 +239,8 @@ double helpMenuOnScreen(QVeskMainWindow* w)
     double share = 0;
     if (QTest::qWaitFor([&] { return menu->isVisible(); }, 3000))
         share = shownAsPainted(menu);
+    if (!picture.isEmpty())
+        screenAt(QGuiApplication::primaryScreen()->geometry()).save(picture);
     menu->hide();
     (void)QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
     return share;
@@ -280,6 +312,7 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
 {
     bool opened = false, exitAsked = false, compositor = true;
     double menuOverLines = 0, menuAfterLines = 0;
+    QMap<QString, double> menuInSkins;
     QList<Reading> readings;
     QList<Drag> drags;
     const QPoint by(40, 24);
@@ -372,6 +405,16 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
             readings << Reading { QStringLiteral("grid") };
         }
         menuOverLines = helpMenuOnScreen(w);
+        // Pictures of both and of the menu over them in each skin.
+        for (const auto& skin : kSkins) {
+            w->OnMenuActionTriggered(w->GetAction(skin.action));
+            QTest::qWait(300);
+            screenAt(QGuiApplication::primaryScreen()->geometry())
+                .save(folder
+                    + QStringLiteral("/cross_and_grid_on_screen_%1.png").arg(QLatin1String(skin.name)));
+            menuInSkins[QLatin1String(skin.name)] = helpMenuOnScreen(
+                w, folder + QStringLiteral("/help_menu_over_lines_%1.png").arg(QLatin1String(skin.name)));
+        }
         clickViewButton(id, "VeskGrid");
         (void)QTest::qWaitFor([&] { return !grid->isVisible(); }, 3000);
 
@@ -438,11 +481,17 @@ TEST(ClientCrossGridScreen, LinesLeaveTheLiveImageShowingWithoutCompositor)
         EXPECT_GT(r.linePoints, 4);
         // A compositor blends the lines' translucent edges over the image;
         // without one the screen shows their colour bits as painted.
-        if (!compositor)
+        if (!compositor) {
             EXPECT_GE(r.onLines, 0.9) << "the lines show in their own colours";
+            EXPECT_LE(r.windowAfter, r.windowBefore + 0.1)
+                << "off the lines the screen shows what lies below, not the overlay's window";
+        }
     }
     EXPECT_GE(menuOverLines, 0.95) << "the Help menu opened over the lines shows its own picture";
     EXPECT_GE(menuAfterLines, 0.95) << "the Help menu opened after them shows its own picture";
+    EXPECT_EQ(menuInSkins.size(), 3);
+    for (auto it = menuInSkins.constBegin(); it != menuInSkins.constEnd(); ++it)
+        EXPECT_GE(it.value(), 0.95) << "the Help menu over the lines in the skin " << it.key().toStdString();
     ASSERT_EQ(drags.size(), 2) << "the server's pointer reached both crosses";
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.what.toStdString());

@@ -11,6 +11,7 @@
 #include "ClientProgram.h"
 #include "HistogramPlot.h"
 #include "IVeskFeaturePanel.h"
+#include "OverlayShape.h"
 #include "QCameraTask.h"
 #include "QLocalCfg.h"
 #include "QOptionsWidget.h"
@@ -364,7 +365,7 @@ std::vector<Tool> tools()
         const QImage lines = grid->grab().toImage();
         // Without a compositor the overlay is an opaque window cut to its
         // lines: what the screen shows of it is what lies inside the cut.
-        const QRegion cut = grid->mask();
+        const QRegion cut = OverlayShape::cut(grid);
         const auto shown = [&](int x, int y) {
             return drawnAt(lines, x, y)
                 && (cut.isEmpty() || cut.contains(QPoint(x, y)) || cut.contains(QPoint(x - 1, y)));

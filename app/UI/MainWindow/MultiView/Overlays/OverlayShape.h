@@ -19,6 +19,14 @@ class QWidget;
 // that the image and every other window show beside the lines as they are.
 // The pointer then reaches the view beside the lines, and the view hands the
 // overlay the presses that take it.
+//
+// On X the cut is the X window's own shape, which the server applies to what
+// it shows and to where the pointer reaches. Qt is not told of it: a widget
+// mask would also clip each of the overlay's paints to the cut, and painting
+// inside a region of thousands of rectangles costs several times painting
+// the lines themselves. The window paints whole, and the server shows only
+// the cut. Elsewhere, or where the server lacks the shape extension, the cut
+// is the widget's mask.
 namespace OverlayShape {
 
 // True when a compositing manager owns the selection of the X screen the
@@ -39,7 +47,12 @@ void prepare(QWidget* widget);
 QRegion paintedRegion(const QSize& size, const std::function<void(QPainter&)>& paint);
 
 // Cuts the widget's window to the region unless it is blended by a running
-// compositor, where any cut is lifted.
+// compositor, where any cut is lifted. A window made later (shown for the
+// first time, or made anew) takes the cut as it is made.
 void apply(QWidget* widget, const QRegion& drawn);
+
+// The region the widget's window is cut to, in widget pixels; empty while the
+// window shows whole.
+QRegion cut(const QWidget* widget);
 
 } // namespace OverlayShape

@@ -195,7 +195,7 @@ void VeskCrossHelperWidget::updateCrossHelper()
         m_pEditor->updateData(bounds);
     }
     updateShape();
-    update();
+    updateShown();
 }
 
 void VeskCrossHelperWidget::setImageWidthHeight(int w, int h)
@@ -274,7 +274,7 @@ void VeskCrossHelperWidget::setCursorPosition(const QPoint& globalPos)
             m_nHover = HoverNone;
             setCursors(Qt::ArrowCursor);
             updateShape();
-            update();
+            updateShown();
         }
         return;
     }
@@ -286,7 +286,7 @@ void VeskCrossHelperWidget::setCursorPosition(const QPoint& globalPos)
     m_nHover = hover;
     updateShape();
     if (!m_pConfig->GetCrossIsLocked()) {
-        update();
+        updateShown();
         if (hover == HoverHorizontal) {
             setCursors(Qt::SplitVCursor);
             return;
@@ -340,7 +340,7 @@ void VeskCrossHelperWidget::setCrossMovePos(const QPoint& globalPos)
 void VeskCrossHelperWidget::releaseCrossPress()
 {
     m_bDragging = false;
-    update();
+    updateShown();
 }
 
 // ---- menu and editor ----
@@ -369,7 +369,7 @@ void VeskCrossHelperWidget::onContextActionClicked(QAction* action)
         m_pConfig->SetCrossLocked(!m_pConfig->GetCrossIsLocked());
         m_nHover = HoverNone;
         updateShape();
-        update();
+        updateShown();
         break;
     case ActCentre:
         m_pConfig->SetCrossCentral(true);
@@ -501,11 +501,28 @@ QRegion VeskCrossHelperWidget::drawnRegion() const
     return OverlayShape::paintedRegion(size(), [&](QPainter& painter) { paintCross(painter, smooth); });
 }
 
+bool VeskCrossHelperWidget::isCut() const
+{
+    return !OverlayShape::cut(this).isEmpty();
+}
+
 void VeskCrossHelperWidget::updateShape()
 {
     if (isHidden())
         return;
     OverlayShape::apply(this, drawnRegion());
+}
+
+void VeskCrossHelperWidget::updateShown()
+{
+    // Where the window is cut the screen shows only the cut: repainting it
+    // repaints all that is seen, without painting the whole window around a
+    // few lines.
+    const QRegion shown = OverlayShape::cut(this);
+    if (shown.isEmpty())
+        update();
+    else
+        update(shown);
 }
 
 void VeskCrossHelperWidget::resizeEvent(QResizeEvent* event)

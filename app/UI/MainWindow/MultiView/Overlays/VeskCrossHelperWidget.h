@@ -89,7 +89,7 @@ public:
     QRegion drawnRegion() const;
     // The window is cut to its pixels: the pointer beside them reaches the
     // view below, which hands the overlay the presses that take the cross.
-    bool isCut() const { return !mask().isEmpty(); }
+    bool isCut() const;
 
     void setVisible(bool visible) override;
 
@@ -115,6 +115,8 @@ protected:
 
 private:
     void updateShape();
+    // Schedules a paint of what the screen shows of the overlay.
+    void updateShown();
     // Draws the cross as the window shows it: antialiased with its faint
     // outer lines where it is blended, in whole pixels where it is opaque.
     void paintCross(QPainter& painter, bool smooth) const;
