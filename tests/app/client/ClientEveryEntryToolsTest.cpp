@@ -706,7 +706,7 @@ std::vector<Tool> tools()
                     [&] { return task->GetBooleanNodePropertyValue(QStringLiteral("LUTEnable"), &on) && on; },
                     3000))
                 return QStringLiteral("the camera's LUT is not switched on");
-            QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+            QTest::qWaitFor([&] { return editor->cameraID() == live.colour && !editor->isBusy(); }, 30000);
             const QVector<int> before = lutTableOf(live.colour);
             auto* lineType = shownEditor<QComboBox>(page, QStringLiteral("Custom_LUTLineType"));
             if (!lineType || !chooseEntry(lineType, QStringLiteral("Free Line"))

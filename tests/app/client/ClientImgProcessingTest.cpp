@@ -137,7 +137,7 @@ TEST(ClientImgProcessing, AdvancedFeaturesLUTAndABorrowedNode)
                 },
                 3000);
         }
-        QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+        QTest::qWaitFor([&] { return editor->cameraID() == id && !editor->isBusy(); }, 30000);
 
         // The camera's own table, a falling ramp, into the editor.
         QVector<int> ramp(kLutEntries);
@@ -315,7 +315,7 @@ TEST(ClientImgProcessing, LUTEditorCoversTheCamerasWholeTable)
         VeskSim_InjectFault("VESK_CC_SetIntValueEx", VESK_ST_NO_DATA, VESKSIM_FAULT_TIMES, 1);
         seen.editorShown = clickNavigatorRow(w, QStringLiteral("LUT"))
             && QTest::qWaitFor([&] { return editor->isVisible(); }, 3000)
-            && QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+            && QTest::qWaitFor([&] { return editor->cameraID() == id && !editor->isBusy(); }, 30000);
         VeskSim_ClearFaults();
         seen.points = editor->pointCount();
         seen.window = editor->viewWindow();
@@ -461,7 +461,7 @@ TEST(ClientImgProcessing, LUTOfTheMonoCameraLoadsAndApplies)
         QLUTDrawWidget* editor = page ? page->curveEditor() : nullptr;
         seen.editorShown = seen.pageShown && clickNavigatorRow(w, QStringLiteral("LUT"))
             && QTest::qWaitFor([&] { return editor->isVisible(); }, 3000)
-            && QTest::qWaitFor([&] { return !editor->isBusy(); }, 30000);
+            && QTest::qWaitFor([&] { return editor->cameraID() == id && !editor->isBusy(); }, 30000);
         // The LUT's rows take input while it is on.
         if (auto* enable = seen.editorShown ? shownEditor<CustomCheckBox>(page, "LUTEnable") : nullptr) {
             QTest::mouseClick(enable, Qt::LeftButton, Qt::NoModifier, QPoint(8, enable->height() / 2));

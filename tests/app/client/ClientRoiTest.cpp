@@ -199,17 +199,23 @@ struct QuickClicks {
     const char* settledOn; // chosen a while before, the page it leaves shown
     const char* first;
     const char* second;
+    // Each integer read of the camera takes a millisecond more while the two
+    // clicks are made, as on a slow link: work the first row starts on the
+    // camera then outlasts the 100 ms.
+    bool slowCamera;
 };
 const QuickClicks kQuickClicks[] = {
     // The camera's own features re-read as their page shows, then the
     // Advanced Features page and one of its groups.
-    { "Image Format Control", "Advanced Features", "AOI" },
+    { "Image Format Control", "Advanced Features", "AOI", false },
     // The Trigger page's groups collapse as the Advanced Features page's
     // open: a group of it comes under the pointer, and the second click
     // there is a double click to Qt.
-    { "Trigger", "Advanced Features", nullptr },
-    // Within the page, ending on the ROI group the walk goes on with.
-    { "AOI", "LUT", "ROI" },
+    { "Trigger", "Advanced Features", nullptr, false },
+    // Within the page, ending on the ROI group the walk goes on with. The
+    // LUT group's curve editor reads the camera's whole table, thousands of
+    // reads, behind a modal loading dialog when it follows the camera.
+    { "AOI", "LUT", "ROI", true },
 };
 
 // Empty when the page shows the group alone within 3 s and goes on doing
@@ -291,13 +297,19 @@ TEST(ClientRoi, DrawnOnThePreviewAndRestored)
             const QPoint first = navigatorPoint(w, QLatin1String(c.first));
             if (first.isNull())
                 return QStringLiteral("no row %1 on screen").arg(QLatin1String(c.first));
+            if (c.slowCamera)
+                VeskSim_SetLatency("VESK_CC_GetIntValueEx", 1);
             x.click(first);
             QTest::qWait(100);
             const QString second = c.second ? QLatin1String(c.second) : navigatorGroupAt(w, first);
             const QPoint at = c.second ? navigatorPoint(w, second) : first;
-            if (second.isEmpty() || at.isNull())
+            if (second.isEmpty() || at.isNull()) {
+                VeskSim_SetLatency("VESK_CC_GetIntValueEx", 0);
                 return QStringLiteral("no group row on screen after the first click");
+            }
             x.click(at);
+            QTest::qWait(50);
+            VeskSim_SetLatency("VESK_CC_GetIntValueEx", 0);
             const QString shown = pageShowsOnly(page, second);
             return shown.isEmpty() ? QString() : QStringLiteral("%1 clicked second, %2").arg(second, shown);
         };

@@ -18,6 +18,7 @@
 #include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPalette>
@@ -49,6 +50,8 @@ VeskImgProcessingFeature::VeskImgProcessingFeature(QWidget* parent)
 
     m_pLUTDrawWidget->hide();
     m_pLUTDrawWidget->installEventFilter(this);
+    m_followTimer.setSingleShot(true);
+    connect(&m_followTimer, &QTimer::timeout, this, &VeskImgProcessingFeature::followCurrentCamera);
 
     auto* editorRow = new QHBoxLayout;
     editorRow->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +133,20 @@ bool VeskImgProcessingFeature::eventFilter(QObject* watched, QEvent* event)
             bindCurveEditor();
             break;
         case QEvent::Hide:
+            m_followTimer.stop();
             fitContainerHeight();
+            break;
+        // A user who reaches for the editor before it follows the camera
+        // gets the camera's table first, under the loading dialog: a stroke
+        // begun now would be drawn on a table about to be replaced.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (m_followTimer.isActive()) {
+                m_followTimer.stop();
+                followCurrentCamera();
+                return true;
+            }
             break;
         // The wheel zooms the editor; the page must stay where it is.
         case QEvent::Enter:
@@ -243,10 +259,24 @@ bool VeskImgProcessingFeature::placeCurveEditor(VeskPropertyTreeItem* lutEnable)
 void VeskImgProcessingFeature::bindCurveEditor()
 {
     // Following a camera reads its whole table: only for an editor a user
-    // can see, and only once per camera.
-    if (m_lCameraID == -1 || !m_pLUTDrawWidget->isVisible())
+    // can see, and only once per camera. The read runs behind the modal
+    // loading dialog, under which Qt drops every click until the table is
+    // read: the editor waits until its group has stayed chosen for the
+    // double-click time, so that a second row clicked within it is the one
+    // chosen however long the read would take, and a group only passed over
+    // costs the camera no read.
+    if (m_lCameraID == -1 || !m_pLUTDrawWidget->isVisible() || m_pLUTDrawWidget->cameraID() == m_lCameraID) {
+        m_followTimer.stop();
         return;
-    m_pLUTDrawWidget->resetCameraID(m_lCameraID);
+    }
+    if (!m_followTimer.isActive())
+        m_followTimer.start(QApplication::doubleClickInterval());
+}
+
+void VeskImgProcessingFeature::followCurrentCamera()
+{
+    if (m_lCameraID != -1 && m_pLUTDrawWidget->isVisible())
+        m_pLUTDrawWidget->resetCameraID(m_lCameraID);
 }
 
 // ---- listener messages --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -179,8 +180,10 @@ private:
     // Shows the editor when "LUTEnable" and its group show, else hides it;
     // true when it then shows.
     bool placeCurveEditor(VeskPropertyTreeItem* lutEnable);
-    // The editor follows the current camera once a user can see it.
+    // The editor follows the current camera once a user can see it and its
+    // group has stayed chosen for the double-click time.
     void bindCurveEditor();
+    void followCurrentCamera();
     // A drawing notice of listener message 8.
     void onDrawModeChanged(const _DRAW_MODE_CHANGE_INFO_* info);
     // The restore command's row: leaves drawing of its kind, then writes
@@ -211,6 +214,8 @@ private:
     // The tree items each camera's rows watch without showing them.
     QMap<long, QList<VeskPropertyTreeItem*>> m_mapWatched;
     QLUTDrawWidget* m_pLUTDrawWidget = nullptr;
+    // Runs while the shown editor waits to follow the current camera.
+    QTimer m_followTimer;
     QWidget* m_pContainer = nullptr;
     MyVeskCustomScrollArea* m_pScrollArea = nullptr;
 };

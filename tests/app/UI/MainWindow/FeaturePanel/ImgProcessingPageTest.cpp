@@ -129,9 +129,13 @@ protected:
             5000);
         return read && page()->resetROIAOIValue(4, false, true);
     }
+    // The editor follows the page's camera, its table read: the editor
+    // waits for its group to stay chosen for the double-click time first.
     bool editorIdle()
     {
-        return runUntil([&] { return !page()->curveEditor()->isBusy(); }, 30000);
+        QLUTDrawWidget* editor = page()->curveEditor();
+        return runUntil(
+            [&] { return editor->cameraID() == page()->currentCameraID() && !editor->isBusy(); }, 30000);
     }
 };
 
@@ -458,6 +462,23 @@ TEST_F(ImgProcessingPage, EditorFollowsTheCurrentCamera)
     CentralStandIn::makeCurrent(-1);
     spin(50);
     EXPECT_TRUE(editor->isHidden());
+}
+
+// A press on the editor before it follows the camera starts the following
+// at once and draws nothing: the table it would be drawn on is replaced by
+// the camera's.
+TEST_F(ImgProcessingPage, APressBeforeTheEditorFollowsReadsTheCameraFirst)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    QLUTDrawWidget* editor = page()->curveEditor();
+    ASSERT_TRUE(showLutGroup(kColour));
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_NE(editor->cameraID(), kColour) << "the editor follows the camera before the double-click time";
+    QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    EXPECT_EQ(editor->cameraID(), kColour);
+    EXPECT_TRUE(editor->isBusy());
+    QTest::mouseRelease(editor, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    ASSERT_TRUE(editorIdle());
 }
 
 TEST_F(ImgProcessingPage, EventTableGoesWithItsCamera)
