@@ -1,3 +1,5 @@
+#include "PoolThreads.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,9 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The pool's threads go before the application object and the process:
+    // a thread still leaving as the process exits keeps its Qt data.
+    PoolThreads::endAll();
+    return result;
 }
