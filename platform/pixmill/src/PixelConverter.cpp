@@ -104,12 +104,69 @@ int bayerCode(CfaPattern pattern, FormatKind target, int interpolation)
     return target == FormatKind::Rgb8 ? rgb[row][method] : bgr[row][method];
 }
 
+#if CV_SIMD
+// (p + q + 1) / 2 per byte, without widening: (p | q) - (p ^ q) / 2, the
+// halving done on 16-bit lanes after clearing the bit that would cross
+// into the byte below.
+inline cv::v_uint8 roundedMean(const cv::v_uint8& p, const cv::v_uint8& q)
+{
+    const cv::v_uint8 odd = (p ^ q) & cv::vx_setall_u8(0xFE);
+    return (p | q) - cv::v_reinterpret_as_u8(cv::v_reinterpret_as_u16(odd) >> 1);
+}
+
+// The interior of one row of an R B / G G mosaic a whole vector of pixels at
+// a time, from the odd column x while the vector and its right neighbour fit
+// in the row; the same sums and rounding as the pixels one by one. Returns
+// the first column left.
+int rbggInteriorWide(bool colourRow, const uint8_t* own, const uint8_t* a, const uint8_t* b, uint8_t* out,
+    int width, bool bgrOrder, int x)
+{
+    constexpr int n = cv::v_uint8::nlanes;
+    // Lane k holds column x + k, x odd: the odd lanes are the even columns,
+    // where red is.
+    uint8_t lanes[n];
+    for (int k = 0; k < n; ++k)
+        lanes[k] = (k & 1) ? 0xFF : 0;
+    const cv::v_uint8 redColumn = cv::vx_load(lanes);
+    for (; x + n < width; x += n) {
+        cv::v_uint8 r, g, bl;
+        if (colourRow) {
+            const cv::v_uint8 here = cv::vx_load(own + x);
+            const cv::v_uint8 across = roundedMean(cv::vx_load(own + x - 1), cv::vx_load(own + x + 1));
+            g = roundedMean(cv::vx_load(a + x), cv::vx_load(b + x));
+            r = cv::v_select(redColumn, here, across);
+            bl = cv::v_select(redColumn, across, here);
+        } else {
+            g = cv::vx_load(own + x);
+            const cv::v_uint8 vertical = roundedMean(cv::vx_load(a + x), cv::vx_load(b + x));
+            // The four diagonal neighbours in 16 bits: (sum + 2) / 4.
+            cv::v_uint16 al, ah, ar, arh, bl16, blh, br, brh;
+            cv::v_expand(cv::vx_load(a + x - 1), al, ah);
+            cv::v_expand(cv::vx_load(a + x + 1), ar, arh);
+            cv::v_expand(cv::vx_load(b + x - 1), bl16, blh);
+            cv::v_expand(cv::vx_load(b + x + 1), br, brh);
+            const cv::v_uint8 diagonal = cv::v_rshr_pack<2>(al + ar + bl16 + br, ah + arh + blh + brh);
+            r = cv::v_select(redColumn, vertical, diagonal);
+            bl = cv::v_select(redColumn, diagonal, vertical);
+        }
+        if (bgrOrder)
+            cv::v_store_interleave(out + 3 * x, bl, g, r);
+        else
+            cv::v_store_interleave(out + 3 * x, r, g, bl);
+    }
+    return x;
+}
+#endif
+
 // The interior pixels of one row of an R B / G G mosaic (pairs from x = 1,
 // odd then even column, without edge checks); returns the first column left.
 int rbggInterior(bool colourRow, const uint8_t* __restrict own, const uint8_t* __restrict a,
     const uint8_t* __restrict b, uint8_t* __restrict out, int width, int ri, int bi)
 {
     int x = 1;
+#if CV_SIMD
+    x = rbggInteriorWide(colourRow, own, a, b, out, width, ri == 2, x);
+#endif
     if (colourRow) {
         for (; x + 2 < width; x += 2) {
             uint8_t* o = out + 3 * x;

@@ -273,6 +273,80 @@ TEST(PixmillBayer, RbggBordersKeepTheColourToo)
     }
 }
 
+// The R B / G G mosaic, demosaiced here pixel by pixel: each missing sample
+// is the rounded mean of the nearest samples of its colour (two across, two
+// up and down, or four on the diagonals), the frame mirrored at its edges.
+Bytes rbggReference(const Bytes& raw, int w, int h, bool bgr)
+{
+    auto mirror = [](int v, int size) { return v < 0 ? 1 : v >= size ? size - 2 : v; };
+    auto at = [&](int x, int y) { return int(raw[size_t(mirror(y, h)) * w + mirror(x, w)]); };
+    auto mean2 = [](int p, int q) { return (p + q + 1) >> 1; };
+    Bytes out(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int r, g, b;
+            if ((y & 1) == 0) {
+                const int own = at(x, y);
+                const int across = mean2(at(x - 1, y), at(x + 1, y));
+                g = mean2(at(x, y - 1), at(x, y + 1));
+                r = (x & 1) == 0 ? own : across;
+                b = (x & 1) == 0 ? across : own;
+            } else {
+                g = at(x, y);
+                const int vertical = mean2(at(x, y - 1), at(x, y + 1));
+                const int diagonal
+                    = (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1) + 2) >> 2;
+                r = (x & 1) == 0 ? vertical : diagonal;
+                b = (x & 1) == 0 ? diagonal : vertical;
+            }
+            uint8_t* p = &out[(size_t(y) * w + x) * 3];
+            p[0] = uint8_t(bgr ? b : r);
+            p[1] = uint8_t(g);
+            p[2] = uint8_t(bgr ? r : b);
+        }
+    }
+    return out;
+}
+
+// Every pixel of noise, at widths around the processor's vector lengths and
+// heights split among threads, in every target and with every method (the
+// mosaic has one method): the same bytes as the definition, the grey target
+// the same as converting the colour result.
+TEST(PixmillBayer, RbggEqualsItsDefinitionPixelForPixel)
+{
+    Handle h;
+    std::mt19937 random(7);
+    const struct {
+        int w, h;
+    } sizes[] = { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 5, 4 }, { 16, 3 }, { 17, 5 }, { 18, 4 }, { 31, 7 },
+        { 32, 6 }, { 33, 9 }, { 34, 2 }, { 63, 5 }, { 64, 3 }, { 65, 8 }, { 66, 7 }, { 127, 11 }, { 130, 9 },
+        { 301, 203 }, { 2448, 16 } };
+    for (const auto& size : sizes) {
+        Bytes raw(size_t(size.w) * size.h);
+        for (uint8_t& v : raw)
+            v = uint8_t(random());
+        const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h);
+        for (int method : { 0, 1, 2, 3 }) {
+            for (const bool bgr : { false, true }) {
+                Bytes out;
+                ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_BayerRBGG8, raw, size.w, size.h,
+                              bgr ? VESK_PIXEL_TYPE_BGR8 : VESK_PIXEL_TYPE_RGB8, out, method),
+                    VESK_MP_OK);
+                ASSERT_EQ(out, rbggReference(raw, size.w, size.h, bgr))
+                    << where << " method " << method << (bgr ? " BGR" : " RGB");
+            }
+            Bytes grey, greyOfColour;
+            ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_BayerRBGG8, raw, size.w, size.h, VESK_PIXEL_TYPE_Mono8,
+                          grey, method),
+                VESK_MP_OK);
+            ASSERT_EQ(convert(h.h, VESK_PIXEL_TYPE_RGB8, rbggReference(raw, size.w, size.h, false), size.w,
+                          size.h, VESK_PIXEL_TYPE_Mono8, greyOfColour),
+                VESK_MP_OK);
+            ASSERT_EQ(grey, greyOfColour) << where << " method " << method << " Mono8";
+        }
+    }
+}
+
 // Methods must really differ: an edge gives different results for the
 // three choices.
 TEST(PixmillBayer, InterpolationChoiceChangesTheResult)
