@@ -61,7 +61,7 @@ QPreviewWidget::QPreviewWidget(long lCameraID, QWidget* parent)
     if (!InitWidget())
         throw std::bad_alloc();
     setAttribute(Qt::WA_MouseTracking, true);
-    m_imgBackground = VeskPreviewBackground::image();
+    m_nBackgroundSource = VeskPreviewBackground::source();
     crateNoVideoImg(isBigNoVideoLayout(true));
     {
         std::lock_guard lock(g_livePreviewsMutex);
@@ -305,7 +305,7 @@ void QPreviewWidget::notify(int nEvent, void* pData)
 void QPreviewWidget::customEvent(QEvent* event)
 {
     if (event && event->type() == ChangeSkinEvent::EventType) {
-        m_imgBackground = VeskPreviewBackground::image();
+        m_nBackgroundSource = VeskPreviewBackground::source();
         update();
     }
     QWidget::customEvent(event);

@@ -226,7 +226,9 @@ private:
     // The surface's native window, watched for exposure.
     QPointer<QWindow> m_pSurfaceWindow;
     QSize m_szWidget { -1, -1 };
-    QImage m_imgBackground;
+    // Which skin's placeholder the view shows (see VeskPreviewBackground),
+    // taken when it is made and at each skin change; 0 for none.
+    quintptr m_nBackgroundSource = 0;
     QPixmap m_pixNoVideo;
     float m_fZoomRate[kZoomSteps];
     tagZQRectF m_rcVideo { 0.0f, 1.0f, 0.0f, 1.0f };
@@ -244,9 +246,11 @@ private:
 
     // The placeholder scaled to the last preview size and its soft frame,
     // so that a repaint of an unchanged empty view scales and strokes nothing.
+    // Only this copy is kept: the whole picture is asked for again when the
+    // size or the skin changes.
     QImage m_imgBackgroundScaled;
     QSize m_szBackgroundScaled;
-    qint64 m_nBackgroundKey = 0;
+    quintptr m_nBackgroundKey = 0;
     struct SoftFrame {
         struct Strip {
             QPoint at;

@@ -8,6 +8,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QTaskManager.h"
+#include "VeskPreviewBackground.h"
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/Custom.h>
@@ -111,12 +112,14 @@ void QPreviewWidget::paintPlaceholder(QPainter& painter, const QRect& area)
 {
     const int w = width();
     const int h = height();
-    if (m_imgBackground.isNull())
+    if (!m_nBackgroundSource)
         return;
-    if (m_szBackgroundScaled != size() || m_nBackgroundKey != m_imgBackground.cacheKey()) {
-        m_imgBackgroundScaled = m_imgBackground.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (m_szBackgroundScaled != size() || m_nBackgroundKey != m_nBackgroundSource) {
+        const QImage whole = VeskPreviewBackground::image();
+        m_imgBackgroundScaled
+            = whole.isNull() ? QImage() : whole.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation);
         m_szBackgroundScaled = size();
-        m_nBackgroundKey = m_imgBackground.cacheKey();
+        m_nBackgroundKey = m_nBackgroundSource;
     }
     if (m_imgBackgroundScaled.isNull() || VeskInterface::isNeutralVision())
         return;

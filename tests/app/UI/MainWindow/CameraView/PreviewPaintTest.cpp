@@ -23,6 +23,7 @@
 #include <QResource>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -193,25 +194,46 @@ TEST_F(PreviewPaint, PlaceholderThatFailedToLoadPaintsNothing)
     EXPECT_GT(countOtherThan(paint(preview), QRect(0, 0, 640, 480), kSentinel), 0);
 }
 
-// The placeholder picture is large: every view shows the one decoded copy
-// of the skin in force (as start-up has it decoded ahead), and after a skin
-// change the new skin's, again one copy for all.
-TEST_F(PreviewPaint, ViewsShareOnePlaceholderPicture)
+// The placeholder picture is large: at rest no view holds it whole, only at
+// its own size. The whole picture is decoded (once for all views, ahead at
+// start-up) when a view takes a new size or a new skin's picture, and let go
+// after a while without such a request; what the views show stays the same
+// picture for picture.
+TEST_F(PreviewPaint, ViewsKeepOnlyThePlaceholderAtTheirSize)
 {
     VeskPreviewBackground::prefetch();
     QPreviewWidget empty(-1, nullptr);
-    QPreviewWidget waiting(kCameraId, nullptr);
-    ASSERT_FALSE(Hook::background(empty).isNull());
-    EXPECT_EQ(Hook::background(empty).constBits(), Hook::background(waiting).constBits());
-    const QRgb defaultCorner = Hook::background(empty).pixel(0, 0);
+    empty.resize(640, 480);
+    const QImage shown = paint(empty);
+    ASSERT_GT(countOtherThan(shown, QRect(0, 0, 640, 480), kSentinel), 1000);
+    EXPECT_TRUE(VeskPreviewBackground::isHeld());
+    QTest::qWait(VeskPreviewBackground::kKeepMs + 200);
+    ASSERT_FALSE(VeskPreviewBackground::isHeld());
+    EXPECT_EQ(paint(empty), shown) << "a repaint needs only the view's copy";
+    EXPECT_FALSE(VeskPreviewBackground::isHeld());
 
+    // Another size decodes the picture again; back at the first size the view
+    // shows what it showed from the picture decoded anew, and so does another
+    // view of that size.
+    empty.resize(500, 400);
+    EXPECT_GT(countOtherThan(paint(empty), QRect(0, 0, 500, 400), kSentinel), 1000);
+    EXPECT_TRUE(VeskPreviewBackground::isHeld());
+    empty.resize(640, 480);
+    EXPECT_EQ(paint(empty), shown);
+    QPreviewWidget other(-1, nullptr);
+    other.resize(640, 480);
+    EXPECT_EQ(paint(other), shown);
+
+    // A new skin: its picture, in every view and in a view made later.
     PreviewTest::unloadSkin("Default");
     PreviewTest::loadSkin("Blue");
     QApplication::processEvents();
-    EXPECT_NE(Hook::background(empty).pixel(0, 0), defaultCorner);
-    EXPECT_EQ(Hook::background(empty).constBits(), Hook::background(waiting).constBits());
+    const QImage blue = paint(empty);
+    EXPECT_NE(blue, shown);
+    EXPECT_EQ(paint(other), blue);
     QPreviewWidget later(-1, nullptr);
-    EXPECT_EQ(Hook::background(later).constBits(), Hook::background(empty).constBits());
+    later.resize(640, 480);
+    EXPECT_EQ(paint(later), blue);
     PreviewTest::unloadSkin("Blue");
     PreviewTest::loadSkin("Default");
 }

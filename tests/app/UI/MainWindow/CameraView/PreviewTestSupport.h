@@ -36,7 +36,6 @@ struct QPreviewWidgetTestHook {
     static void fromScreen(QPreviewWidget& p) { p.RecoverRotateVideoRect(); }
     static QRect placeholderBox(int w, int h) { return QPreviewWidget::placeholderBox(w, h); }
     static QSize noVideoSize(const QPreviewWidget& p) { return p.m_pixNoVideo.size(); }
-    static const QImage& background(const QPreviewWidget& p) { return p.m_imgBackground; }
     static bool renderStarted(const QPreviewWidget& p) { return p.m_bRenderStarted; }
     // The region dialogs and the bar under a drawn rectangle.
     static CustomDrawRectDialog* drawDialog(const QPreviewWidget& p) { return p.m_pDrawRectDlg; }
