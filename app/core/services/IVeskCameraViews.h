@@ -9,9 +9,10 @@ class QWidget;
 // callers skip the steps that need it.
 //
 // It makes the three floating multi-camera panels, which the central window
-// owns, binds to their forwarders (VeskCollectInfoTools,
-// VeskEmbeddedInfoTools, VeskBandwidthAdjustInfoTools) and shows, and it
-// hands out the operations of single views. GUI thread only.
+// owns, makes when each is first asked for through its forwarder
+// (VeskCollectInfoTools, VeskEmbeddedInfoTools,
+// VeskBandwidthAdjustInfoTools) and shows, and it hands out the operations
+// of single views. GUI thread only.
 class IVeskCameraViews {
 public:
     // A new hidden "Status" panel (capture statistics per camera), owned by parent.

@@ -2,58 +2,66 @@
 
 #include "VeskGuiThread.h"
 
-QPointer<QWidget> VeskBandwidthAdjustInfoTools::m_pDisplayWidget;
+namespace {
+
+VeskPanelFeed& feed()
+{
+    static VeskPanelFeed s_feed(VeskBandwidthAdjustInfoTools::COLUMN_STATUS + 1);
+    return s_feed;
+}
+
+} // namespace
 
 void VeskBandwidthAdjustInfoTools::boundDisplayWidget(QWidget* panel)
 {
-    m_pDisplayWidget = panel;
+    feed().bind(panel);
+}
+
+void VeskBandwidthAdjustInfoTools::boundDisplayWidgetMaker(
+    QObject* owner, const std::function<QWidget*()>& maker, const VeskPanelFeed::RowName& rowName)
+{
+    feed().bindMaker(owner, maker, rowName);
 }
 
 void VeskBandwidthAdjustInfoTools::removeDisplayWidget()
 {
-    m_pDisplayWidget = nullptr;
+    feed().bind(nullptr);
+}
+
+void VeskBandwidthAdjustInfoTools::removeDisplayWidgetMaker(QObject* owner)
+{
+    feed().removeMaker(owner);
 }
 
 QWidget* VeskBandwidthAdjustInfoTools::displayWidget()
 {
-    return m_pDisplayWidget.data();
+    return feed().panel();
+}
+
+QWidget* VeskBandwidthAdjustInfoTools::madeDisplayWidget()
+{
+    return feed().bound();
 }
 
 void VeskBandwidthAdjustInfoTools::addBandwidthAdjustCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "addCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().addRow(cameraId); });
 }
 
 void VeskBandwidthAdjustInfoTools::removeBandwidthAdjustCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "removeCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().removeRow(cameraId); });
 }
 
 void VeskBandwidthAdjustInfoTools::updateBandwidthAdjustInfo(
     long cameraId, COLUMN column, const QString& text)
 {
-    VeskGuiThread::run([cameraId, column, text] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "setData", Qt::DirectConnection,
-                Q_ARG(long, cameraId), Q_ARG(int, int(column)), Q_ARG(QString, text));
-    });
+    VeskGuiThread::run([cameraId, column, text] { feed().setData(cameraId, int(column), text); });
 }
 
 void VeskBandwidthAdjustInfoTools::updateBandwidth(
     long cameraId, unsigned int value, unsigned int minimum, unsigned int maximum)
 {
-    VeskGuiThread::run([cameraId, value, minimum, maximum] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "setBandwidthData", Qt::DirectConnection,
-                Q_ARG(long, cameraId), Q_ARG(unsigned int, value), Q_ARG(unsigned int, minimum),
-                Q_ARG(unsigned int, maximum));
-    });
+    VeskGuiThread::run(
+        [cameraId, value, minimum, maximum] { feed().setBandwidth(cameraId, value, minimum, maximum); });
 }

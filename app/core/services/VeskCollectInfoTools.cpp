@@ -2,46 +2,53 @@
 
 #include "VeskGuiThread.h"
 
-QPointer<QWidget> VeskCollectInfoTools::m_pDisplayWidget;
+namespace {
+
+VeskPanelFeed& feed()
+{
+    static VeskPanelFeed s_feed(VeskCollectInfoTools::COLUMN_DISPLAY_RATE + 1);
+    return s_feed;
+}
+
+} // namespace
 
 void VeskCollectInfoTools::boundDisplayWidget(QWidget* panel)
 {
-    m_pDisplayWidget = panel;
+    feed().bind(panel);
+}
+
+void VeskCollectInfoTools::boundDisplayWidgetMaker(
+    QObject* owner, const std::function<QWidget*()>& maker, const VeskPanelFeed::RowName& rowName)
+{
+    feed().bindMaker(owner, maker, rowName);
 }
 
 void VeskCollectInfoTools::removeDisplayWidget()
 {
-    m_pDisplayWidget = nullptr;
+    feed().bind(nullptr);
 }
 
 QWidget* VeskCollectInfoTools::displayWidget()
 {
-    return m_pDisplayWidget.data();
+    return feed().panel();
+}
+
+QWidget* VeskCollectInfoTools::madeDisplayWidget()
+{
+    return feed().bound();
 }
 
 void VeskCollectInfoTools::addCaptureCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "addCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().addRow(cameraId); });
 }
 
 void VeskCollectInfoTools::removeCaptureCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "removeCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().removeRow(cameraId); });
 }
 
 void VeskCollectInfoTools::updateCaptureInfo(long cameraId, COLUMN column, const QString& text)
 {
-    VeskGuiThread::run([cameraId, column, text] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "setData", Qt::DirectConnection,
-                Q_ARG(long, cameraId), Q_ARG(int, int(column)), Q_ARG(QString, text));
-    });
+    VeskGuiThread::run([cameraId, column, text] { feed().setData(cameraId, int(column), text); });
 }

@@ -2,46 +2,53 @@
 
 #include "VeskGuiThread.h"
 
-QPointer<QWidget> VeskEmbeddedInfoTools::m_pDisplayWidget;
+namespace {
+
+VeskPanelFeed& feed()
+{
+    static VeskPanelFeed s_feed(VeskEmbeddedInfoTools::COLUMN_ROI_POSITION + 1);
+    return s_feed;
+}
+
+} // namespace
 
 void VeskEmbeddedInfoTools::boundDisplayWidget(QWidget* panel)
 {
-    m_pDisplayWidget = panel;
+    feed().bind(panel);
+}
+
+void VeskEmbeddedInfoTools::boundDisplayWidgetMaker(
+    QObject* owner, const std::function<QWidget*()>& maker, const VeskPanelFeed::RowName& rowName)
+{
+    feed().bindMaker(owner, maker, rowName);
 }
 
 void VeskEmbeddedInfoTools::removeDisplayWidget()
 {
-    m_pDisplayWidget = nullptr;
+    feed().bind(nullptr);
 }
 
 QWidget* VeskEmbeddedInfoTools::displayWidget()
 {
-    return m_pDisplayWidget.data();
+    return feed().panel();
+}
+
+QWidget* VeskEmbeddedInfoTools::madeDisplayWidget()
+{
+    return feed().bound();
 }
 
 void VeskEmbeddedInfoTools::addEmbeddedCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "addCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().addRow(cameraId); });
 }
 
 void VeskEmbeddedInfoTools::removeEmbeddedCamera(long cameraId)
 {
-    VeskGuiThread::run([cameraId] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(
-                m_pDisplayWidget.data(), "removeCameraRow", Qt::DirectConnection, Q_ARG(long, cameraId));
-    });
+    VeskGuiThread::run([cameraId] { feed().removeRow(cameraId); });
 }
 
 void VeskEmbeddedInfoTools::updateEmbeddedInfo(long cameraId, COLUMN column, const QString& text)
 {
-    VeskGuiThread::run([cameraId, column, text] {
-        if (m_pDisplayWidget)
-            QMetaObject::invokeMethod(m_pDisplayWidget.data(), "setData", Qt::DirectConnection,
-                Q_ARG(long, cameraId), Q_ARG(int, int(column)), Q_ARG(QString, text));
-    });
+    VeskGuiThread::run([cameraId, column, text] { feed().setData(cameraId, int(column), text); });
 }

@@ -47,6 +47,7 @@ TEST(ClientActionCommand, TheToolMenuOpensTheToolWhoseSendTheCamerasAcknowledge)
     placeVirtualProducer(root);
     struct {
         bool listed = false;
+        bool madeBefore = true;
         bool chosen = false;
         bool shown = false;
         QStringList cards, listCards;
@@ -65,6 +66,8 @@ TEST(ClientActionCommand, TheToolMenuOpensTheToolWhoseSendTheCamerasAcknowledge)
         if (seen.listed) {
             for (const _LUMO_NETWORK_& card : deviceList(w)->GetNetWorkVector())
                 seen.listCards << QString::fromUtf8(card.chDisplayName);
+            // The tool is made when it is first opened.
+            seen.madeBefore = w->findChild<VeskActionCommandWidget*>() != nullptr;
             seen.chosen
                 = chooseMenuEntry(w, QStringLiteral("ToolsMenu"), QStringLiteral("ToolActionCommandAction"));
             VeskActionCommandWidget* tool = nullptr;
@@ -107,6 +110,7 @@ TEST(ClientActionCommand, TheToolMenuOpensTheToolWhoseSendTheCamerasAcknowledge)
     VeskInterface::setLanguage(QString());
 
     ASSERT_TRUE(seen.listed);
+    EXPECT_FALSE(seen.madeBefore);
     ASSERT_TRUE(seen.chosen);
     ASSERT_TRUE(seen.shown);
     EXPECT_FALSE(seen.cards.isEmpty());

@@ -1,14 +1,16 @@
 // The "Status" panel as a user opens it, in this process under X over the
 // virtual cameras: the program's own start-up, a camera opened by a
 // double-click on its row and started from its view's toolbar, then the main
-// window's "Status" toolbar button. The panel comes up with the camera's row,
-// whose statistics count on while the camera grabs.
+// window's "Status" toolbar button. The panel, made only then, comes up with
+// the camera's row, whose statistics count on while the camera grabs.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "QCameraBasicTask.h"
 #include "QDevListWidget.h"
+#include "QEmbededdedImgInfoWidget.h"
 #include "QTaskManager.h"
 #include "QVeskMainWindow.h"
+#include "VeskBandwidthAdjustWidget.h"
 #include "VeskCollectInfoTools.h"
 #include "VeskCollectionWidget.h"
 #include "VeskStartup.h"
@@ -71,6 +73,7 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
         bool opened = false;
         bool grabbing = false;
         bool hiddenBefore = false;
+        bool panelsMadeBefore = true;
         bool buttonClicked = false;
         bool panelShown = false;
         int rows = -1;
@@ -114,6 +117,11 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
 
         // The panel is not up until asked for.
         seen.hiddenBefore = shownStatusPanel(w) == nullptr;
+        // None of the floating panels is made before it is first opened, though
+        // the camera has its rows in them by then.
+        seen.panelsMadeBefore = !w->findChildren<VeskCollectionWidget*>().isEmpty()
+            || !w->findChildren<QEmbededdedImgInfoWidget*>().isEmpty()
+            || !w->findChildren<VeskBandwidthAdjustWidget*>().isEmpty();
         auto* button = w->findChild<CustomPushButton*>(QStringLiteral("StatusWidgetBtn"));
         if (button && button->isVisible() && button->isEnabled()) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -153,6 +161,7 @@ TEST(ClientStatusPanel, StatusButtonShowsTheGrabbingCameraWithItsCountsAdvancing
     ASSERT_TRUE(seen.opened);
     ASSERT_TRUE(seen.grabbing);
     EXPECT_TRUE(seen.hiddenBefore);
+    EXPECT_FALSE(seen.panelsMadeBefore);
     EXPECT_TRUE(seen.buttonClicked);
     ASSERT_TRUE(seen.panelShown);
     // One open camera, one row, under the name the program gives it.

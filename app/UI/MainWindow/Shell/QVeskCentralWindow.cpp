@@ -4,7 +4,6 @@
 
 #include "COMMONINTERFACE.h"
 #include "IVeskCameraViews.h"
-#include "IVeskDeviceTools.h"
 #include "IVeskFeaturePanel.h"
 #include "IVeskFeatureTree.h"
 #include "IVeskMultiView.h"
@@ -71,6 +70,29 @@ bool hasSignal(const QObject* object, const char* signature)
 bool hasSlot(const QObject* object, const char* signature)
 {
     return object && object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature)) >= 0;
+}
+
+// The multi-camera panels take a row for a camera with a task, under the
+// name it has then.
+bool panelRowName(long id, QString* name)
+{
+    QTaskManager* registry = QTaskManager::Instance();
+    const QTaskManager::TaskRef task = registry ? registry->GetTaskRefByID(id, false, false) : nullptr;
+    if (!task)
+        return false;
+    *name = task->_GetCameraName();
+    return true;
+}
+
+// A floating panel made by the camera views, under its object name; null
+// when the camera views are not installed.
+QWidget* makePanel(QWidget* (IVeskCameraViews::*make)(QWidget*), QWidget* parent, const char* name)
+{
+    IVeskCameraViews* views = COMMONINTERFACE::cameraViews();
+    QWidget* panel = views ? (views->*make)(parent) : nullptr;
+    if (panel)
+        panel->setObjectName(QLatin1String(name));
+    return panel;
 }
 
 // Connects or disconnects sender's signal to receiver's slot by their
@@ -142,6 +164,27 @@ IVeskDevListWidget* QVeskCentralWindow::devList() const
     return list;
 }
 
+QWidget* QVeskCentralWindow::statusWidget() const
+{
+    if (!m_pStatusWidget)
+        VeskCollectInfoTools::displayWidget();
+    return m_pStatusWidget;
+}
+
+QWidget* QVeskCentralWindow::embeddedWidget() const
+{
+    if (!m_pEmbeddedWidget)
+        VeskEmbeddedInfoTools::displayWidget();
+    return m_pEmbeddedWidget;
+}
+
+QWidget* QVeskCentralWindow::bandwidthWidget() const
+{
+    if (!m_pBandwidthWidget)
+        VeskBandwidthAdjustInfoTools::displayWidget();
+    return m_pBandwidthWidget;
+}
+
 IVeskRenderView* QVeskCentralWindow::renderView(long id) const
 {
     return VeskRenderViews::instance(id);
@@ -171,12 +214,6 @@ bool QVeskCentralWindow::InitWidget()
         m_pMessageLogWidget->setObjectName(QStringLiteral("VeskMessageLogWidget"));
     if (m_pMultiRenderWidget)
         m_pMultiRenderWidget->setObjectName(QStringLiteral("VeskMultiRenderWidget"));
-    if (m_pStatusWidget)
-        m_pStatusWidget->setObjectName(QStringLiteral("VeskStatusCollectWidget"));
-    if (m_pEmbeddedWidget)
-        m_pEmbeddedWidget->setObjectName(QStringLiteral("VeskEmbeddededImgInfoWidget"));
-    if (m_pBandwidthWidget)
-        m_pBandwidthWidget->setObjectName(QStringLiteral("VeskBandwidthAdjustWidget"));
     if (QLocalCfg* cfg = QLocalCfg::Instance())
         restoreState(cfg->GetDockState(), 1);
     m_pFeaturesDock->hide();
@@ -199,17 +236,33 @@ bool QVeskCentralWindow::InitCtrl()
     m_pMultiRenderWidget = new (std::nothrow) VeskMultiRenderWidget(this);
     if (!m_pMultiRenderWidget)
         return false;
-    if (IVeskCameraViews* views = COMMONINTERFACE::cameraViews()) {
-        m_pStatusWidget = views->createCollectionWidget(this);
-        m_pEmbeddedWidget = views->createEmbeddedInfoWidget(this);
-        m_pBandwidthWidget = views->createBandwidthAdjustWidget(this);
+    // The floating panels are made when first asked for; till then their
+    // forwarders keep what each would have been told.
+    if (COMMONINTERFACE::cameraViews()) {
+        VeskCollectInfoTools::boundDisplayWidgetMaker(
+            this,
+            [this] {
+                return m_pStatusWidget
+                    = makePanel(&IVeskCameraViews::createCollectionWidget, this, "VeskStatusCollectWidget");
+            },
+            panelRowName);
+        VeskEmbeddedInfoTools::boundDisplayWidgetMaker(
+            this,
+            [this] {
+                return m_pEmbeddedWidget = makePanel(
+                           &IVeskCameraViews::createEmbeddedInfoWidget, this, "VeskEmbeddededImgInfoWidget");
+            },
+            panelRowName);
+        VeskBandwidthAdjustInfoTools::boundDisplayWidgetMaker(
+            this,
+            [this] {
+                return m_pBandwidthWidget = makePanel(
+                           &IVeskCameraViews::createBandwidthAdjustWidget, this, "VeskBandwidthAdjustWidget");
+            },
+            panelRowName);
     } else {
         missingOnce("the camera views' panels");
     }
-    if (IVeskDeviceTools* tools = COMMONINTERFACE::deviceTools())
-        m_pActionCommandWidget = tools->createActionCommandWidget(this);
-    else
-        missingOnce("the action-command tool");
     m_pDeviceDock = new (std::nothrow) CustomDockWidget();
     m_pFeaturesDock = new (std::nothrow) CustomDockWidget();
     m_pStopTimer = new (std::nothrow) QTimer;
@@ -262,12 +315,6 @@ bool QVeskCentralWindow::InitCtrl()
     }
     m_pFeaturesDock->cSetShadowEnable(false);
 
-    if (m_pStatusWidget)
-        VeskCollectInfoTools::boundDisplayWidget(m_pStatusWidget);
-    if (m_pEmbeddedWidget)
-        VeskEmbeddedInfoTools::boundDisplayWidget(m_pEmbeddedWidget);
-    if (m_pBandwidthWidget)
-        VeskBandwidthAdjustInfoTools::boundDisplayWidget(m_pBandwidthWidget);
     if (panel) {
         if (QWidget* temperature = panel->GetTempWindowWidget())
             TempWindowDisplayTools::boundDisplayWidget(temperature);
@@ -763,8 +810,9 @@ void QVeskCentralWindow::Release()
     VeskCollectInfoTools::removeDisplayWidget();
     VeskEmbeddedInfoTools::removeDisplayWidget();
     TempWindowDisplayTools::removeDisplayWidget();
-    if (m_pBandwidthWidget && VeskBandwidthAdjustInfoTools::displayWidget() == m_pBandwidthWidget)
+    if (m_pBandwidthWidget && VeskBandwidthAdjustInfoTools::madeDisplayWidget() == m_pBandwidthWidget)
         VeskBandwidthAdjustInfoTools::removeDisplayWidget();
+    VeskBandwidthAdjustInfoTools::removeDisplayWidgetMaker(this);
     VeskListenTools::instance()->removeListener(this);
     COMMONINTERFACE::saveFavoritesXml();
     if (m_pStopTimer) {

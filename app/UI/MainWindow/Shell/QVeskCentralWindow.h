@@ -154,9 +154,11 @@ public:
     QWidget* devListWidget() const { return m_pDevListWidget.data(); }
     QWidget* multiRenderWidget() const { return m_pMultiRenderWidget.data(); }
     QMessageLogMngWidget* messageLogWidget() const { return m_pMessageLogWidget; }
-    QWidget* statusWidget() const { return m_pStatusWidget; }
-    QWidget* embeddedWidget() const { return m_pEmbeddedWidget; }
-    QWidget* bandwidthWidget() const { return m_pBandwidthWidget; }
+    // The floating multi-camera panels, each made when it is first asked
+    // for; the action-command tool, once it has been opened.
+    QWidget* statusWidget() const;
+    QWidget* embeddedWidget() const;
+    QWidget* bandwidthWidget() const;
     QWidget* actionCommandWidget() const { return m_pActionCommandWidget; }
     QWidget* buildInControlWidget() const { return m_pBuildInControlWidget.data(); }
     CustomDockWidget* deviceDock() const { return m_pDeviceDock; }
@@ -247,6 +249,9 @@ private:
     long m_lCurrentCameraID = -1;
     QPointer<QWidget> m_pDevListWidget;
     QMessageLogMngWidget* m_pMessageLogWidget = nullptr;
+    // Windows a user opens from the toolbar or menu, made when first opened
+    // (null until then): building them all at start-up cost the start a
+    // noticeable part of its time.
     QWidget* m_pStatusWidget = nullptr;
     QWidget* m_pEmbeddedWidget = nullptr;
     QWidget* m_pBandwidthWidget = nullptr;

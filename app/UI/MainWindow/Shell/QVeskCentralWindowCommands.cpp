@@ -285,12 +285,12 @@ void QVeskCentralWindow::OnActionRotateRight(long id)
 
 void QVeskCentralWindow::OnActionEmbeddedWidget()
 {
-    showPanel(m_pEmbeddedWidget);
+    showPanel(embeddedWidget());
 }
 
 void QVeskCentralWindow::OnActionStatusWidget()
 {
-    showPanel(m_pStatusWidget);
+    showPanel(statusWidget());
 }
 
 void QVeskCentralWindow::OnActionLogsWidget()
@@ -309,6 +309,8 @@ void QVeskCentralWindow::OnActionFullScreen()
 void QVeskCentralWindow::OnActionPTPCommand()
 {
     IVeskDeviceTools* tools = COMMONINTERFACE::deviceTools();
+    if (tools && !m_pActionCommandWidget)
+        m_pActionCommandWidget = tools->createActionCommandWidget(this);
     if (!tools || !m_pActionCommandWidget) {
         missingOnce("the action-command tool");
         return;

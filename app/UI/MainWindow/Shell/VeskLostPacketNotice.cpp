@@ -192,7 +192,7 @@ void VeskLostPacketNotice::OnLossPacketSerious()
     }
     if (m_pFrame->isVisible() || m_bSuppressed)
         return;
-    const QWidget* panel = VeskBandwidthAdjustInfoTools::displayWidget();
+    const QWidget* panel = VeskBandwidthAdjustInfoTools::madeDisplayWidget();
     if (panel && panel->isVisible())
         return;
     ReCreateLostPackageDlg();

@@ -111,9 +111,9 @@ int VeskBandwidthAdjustWidget::rowOfSpinBox(const QObject* spin) const
     return -1;
 }
 
-void VeskBandwidthAdjustWidget::addCameraRow(long id)
+void VeskBandwidthAdjustWidget::addNamedCameraRow(long id, const QString& name)
 {
-    const int row = appendCameraRow(id);
+    const int row = appendCameraRow(id, name);
     if (row < 0)
         return;
     auto* spin = new CustomSpinBox(nullptr, Custom::Default);

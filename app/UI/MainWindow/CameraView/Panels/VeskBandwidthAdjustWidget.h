@@ -26,7 +26,7 @@ public:
     CustomSlider* bandwidthSlider() const { return m_pBandwidthSlider; }
 
 public slots:
-    void addCameraRow(long id) override;
+    void addNamedCameraRow(long id, const QString& name) override;
     void removeCameraRow(long id) override;
     // Range and value of a camera's spin box, as the camera has them now;
     // filling writes nothing to any camera.

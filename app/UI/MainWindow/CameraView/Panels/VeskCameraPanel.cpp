@@ -112,16 +112,22 @@ void VeskCameraPanel::notify(int event, void* data)
 
 void VeskCameraPanel::addCameraRow(long id)
 {
-    appendCameraRow(id);
-}
-
-int VeskCameraPanel::appendCameraRow(long id)
-{
     QTaskManager* registry = QTaskManager::Instance();
     if (!registry)
-        return -1;
+        return;
     const QTaskManager::TaskRef task = registry->GetTaskRefByID(id, false, false);
-    if (!task || matchRow(id) >= 0)
+    if (task && matchRow(id) < 0)
+        addNamedCameraRow(id, task->_GetCameraName());
+}
+
+void VeskCameraPanel::addNamedCameraRow(long id, const QString& name)
+{
+    appendCameraRow(id, name);
+}
+
+int VeskCameraPanel::appendCameraRow(long id, const QString& name)
+{
+    if (matchRow(id) >= 0)
         return -1;
     const int row = m_pTableWidget->rowCount();
     m_pTableWidget->insertRow(row);
@@ -129,7 +135,7 @@ int VeskCameraPanel::appendCameraRow(long id)
         auto* item = new QTableWidgetItem;
         item->setTextAlignment(int(kCellAlignment));
         if (column == 0) {
-            item->setText(task->_GetCameraName());
+            item->setText(name);
             item->setData(kCameraIdRole, qlonglong(id));
         }
         m_pTableWidget->setItem(row, column, item);

@@ -18,8 +18,8 @@ class QHBoxLayout;
 // main window with one table row per open camera, looked up by the camera
 // identifier kept in its first cell, and the removal of a camera's row when
 // its view goes (listener event 2). The panels are fed through their
-// forwarders by name (addCameraRow, removeCameraRow, setData), on the GUI
-// thread only.
+// forwarders by name (addCameraRow, addNamedCameraRow, removeCameraRow,
+// setData), on the GUI thread only.
 class VeskCameraPanel : public CustomMainWindow, public IVeskListen {
     Q_OBJECT
 public:
@@ -36,7 +36,10 @@ public:
 
 public slots:
     // A row for a camera that has a task and no row yet.
-    virtual void addCameraRow(long id);
+    void addCameraRow(long id);
+    // A row under the given name for a camera without one: the rows the
+    // panel was told of before it was made come this way.
+    virtual void addNamedCameraRow(long id, const QString& name);
     virtual void removeCameraRow(long id);
     // Nothing for a camera without a row or a column outside the table.
     void setData(long id, int column, const QString& text);
@@ -51,8 +54,9 @@ protected:
     // The header's titles, each also as its section's tool tip, for the
     // title a narrow column shows elided.
     void setHeaderTitles(const QStringList& titles);
-    // Appends the row of a camera; its index, or -1 when no row was added.
-    int appendCameraRow(long id);
+    // Appends the row of a camera under its name; its index, or -1 when the
+    // camera has a row already.
+    int appendCameraRow(long id, const QString& name);
 
     // Column helpers of the panels with a column chooser.
     // Sets the widths; the last visible column but the first then takes up

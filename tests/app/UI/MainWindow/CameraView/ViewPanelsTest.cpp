@@ -221,6 +221,183 @@ TEST_F(Panels, ForwardersReachTheBoundPanelsByName)
     VeskBandwidthAdjustInfoTools::removeDisplayWidget();
 }
 
+// A panel made only when it is first asked for (the program's panels, which
+// a user opens from the toolbar) must show exactly what a panel made at
+// start-up shows after the same calls: each script runs once with a panel
+// bound from the start and once with a maker, the panel then asked for, and
+// the two tables and pictures must agree.
+TEST_F(Panels, APanelMadeWhenFirstAskedForShowsWhatOneMadeAtStartShows)
+{
+    struct Forwarder {
+        const char* name;
+        Maker make;
+        void (*bind)(QWidget*);
+        void (*bindMaker)(QObject*, const std::function<QWidget*()>&, const VeskPanelFeed::RowName&);
+        void (*unbind)();
+        QWidget* (*panel)();
+        QWidget* (*made)();
+        void (*add)(long);
+        void (*remove)(long);
+        void (*set)(long, int, const QString&);
+        void (*bandwidth)(long, unsigned, unsigned, unsigned);
+    };
+    using Collect = VeskCollectInfoTools;
+    using Embedded = VeskEmbeddedInfoTools;
+    using Bandwidth = VeskBandwidthAdjustInfoTools;
+    const Forwarder forwarders[] = {
+        { "status", kPanels[0].make, Collect::boundDisplayWidget, Collect::boundDisplayWidgetMaker,
+            Collect::removeDisplayWidget, Collect::displayWidget, Collect::madeDisplayWidget,
+            Collect::addCaptureCamera, Collect::removeCaptureCamera,
+            [](long id, int c, const QString& t) { Collect::updateCaptureInfo(id, Collect::COLUMN(c), t); },
+            nullptr },
+        { "embedded", kPanels[1].make, Embedded::boundDisplayWidget, Embedded::boundDisplayWidgetMaker,
+            Embedded::removeDisplayWidget, Embedded::displayWidget, Embedded::madeDisplayWidget,
+            Embedded::addEmbeddedCamera, Embedded::removeEmbeddedCamera,
+            [](long id, int c, const QString& t) {
+                Embedded::updateEmbeddedInfo(id, Embedded::COLUMN(c), t);
+            },
+            nullptr },
+        { "bandwidth", kPanels[2].make, Bandwidth::boundDisplayWidget, Bandwidth::boundDisplayWidgetMaker,
+            Bandwidth::removeDisplayWidget, Bandwidth::displayWidget, Bandwidth::madeDisplayWidget,
+            Bandwidth::addBandwidthAdjustCamera, Bandwidth::removeBandwidthAdjustCamera,
+            [](long id, int c, const QString& t) {
+                Bandwidth::updateBandwidthAdjustInfo(id, Bandwidth::COLUMN(c), t);
+            },
+            Bandwidth::updateBandwidth },
+    };
+    enum Op { Add, Remove, Set, Spin, ViewGone, Rename, DropTask };
+    struct Step {
+        Op op;
+        long id;
+        int column = 0;
+        QString text = {};
+        unsigned value = 0, minimum = 0, maximum = 0;
+    };
+    const int outside = 99; // beyond every panel's columns
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } scripts[] = {
+        { "nothing told", {} },
+        { "rows in order, the last text of each cell, nothing outside",
+            { { Add, 6 }, { Add, 5 }, { Set, 5, 1, "a" }, { Set, 5, 1, "b" }, { Set, 6, 2, "x" },
+                { Set, 5, outside, "bad" }, { Set, 5, -1, "bad" }, { Set, 99, 1, "none" }, { Add, 5 },
+                { Add, 99 }, { Spin, 5, 0, {}, 300, 10, 900 }, { Spin, 5, 0, {}, 200, 20, 800 },
+                { Spin, 99, 0, {}, 1, 0, 2 }, { Set, 6, 0, "Renamed" } } },
+        { "rows removed, by the forwarder and with their views, and back",
+            { { Add, 5 }, { Add, 6 }, { Add, 7 }, { Set, 5, 1, "gone" }, { Spin, 5, 0, {}, 300, 10, 900 },
+                { Remove, 5 }, { Set, 5, 1, "after" }, { ViewGone, 6 }, { Add, 5 }, { Set, 5, 2, "back" },
+                { Remove, 99 } } },
+        { "a row keeps the name its camera had when it came",
+            { { Add, 5 }, { Rename, 5, 0, "Later" }, { Add, 6 }, { DropTask, 6 }, { Set, 6, 1, "kept" },
+                { Rename, 7, 0, "First" }, { Add, 7 } } },
+    };
+    struct Table {
+        QStringList rows; // id: each cell's text
+        QImage picture;
+    };
+    auto snapshot = [](VeskCameraPanel* panel) {
+        Table t;
+        CustomTableWidget* table = panel->tableWidget();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells { QString::number(
+                table->item(r, 0)->data(VeskCameraPanel::kCameraIdRole).toLongLong()) };
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << (table->item(r, c) ? table->item(r, c)->text() : QStringLiteral("<none>"));
+            if (auto* spin = qobject_cast<VeskBandwidthAdjustWidget*>(panel)
+                    ? static_cast<VeskBandwidthAdjustWidget*>(panel)->spinBox(r)
+                    : nullptr)
+                cells << QStringLiteral("spin %1 %2 %3")
+                             .arg(spin->value())
+                             .arg(spin->minimum())
+                             .arg(spin->maximum());
+            t.rows << cells.join(QLatin1Char('|'));
+        }
+        panel->resize(900, 500);
+        showAndSettle(panel);
+        t.picture = panel->grab().toImage();
+        panel->hide();
+        return t;
+    };
+    const VeskPanelFeed::RowName rowName = [](long id, QString* name) {
+        const QTaskManager::TaskRef task = QTaskManager::Instance()->GetTaskRefByID(id, false, false);
+        if (task)
+            *name = task->_GetCameraName();
+        return bool(task);
+    };
+    for (const Forwarder& f : forwarders) {
+        for (const auto& script : scripts) {
+            SCOPED_TRACE(std::string(f.name) + ": " + script.name);
+            auto run = [&] {
+                CaptureTestSupport::clearRegistry();
+                CaptureTestSupport::addTask(5, QStringLiteral("Left"));
+                CaptureTestSupport::addTask(6, QStringLiteral("Right"));
+                CaptureTestSupport::addTask(7, QStringLiteral("Third"));
+                for (const Step& s : script.steps) {
+                    switch (s.op) {
+                    case Add:
+                        f.add(s.id);
+                        break;
+                    case Remove:
+                        f.remove(s.id);
+                        break;
+                    case Set:
+                        f.set(s.id, s.column, s.text);
+                        break;
+                    case Spin:
+                        if (f.bandwidth)
+                            f.bandwidth(s.id, s.value, s.minimum, s.maximum);
+                        break;
+                    case ViewGone: {
+                        long id = s.id;
+                        VeskListenTools::instance()->notifyListeners(VESK_EVENT_RENDER_WIDGET_REMOVE, &id);
+                        break;
+                    }
+                    case Rename:
+                        QTaskManager::Instance()->GetTaskByID(s.id, false, false)->_SetCameraName(s.text);
+                        break;
+                    case DropTask:
+                        QTaskManager::Instance()->DelTaskByID(s.id, false);
+                        break;
+                    }
+                }
+            };
+            std::unique_ptr<VeskCameraPanel> atStart(f.make());
+            f.bind(atStart.get());
+            run();
+            const Table expected = snapshot(atStart.get());
+
+            QObject owner;
+            std::unique_ptr<VeskCameraPanel> later;
+            int made = 0;
+            f.bindMaker(
+                &owner,
+                [&] {
+                    ++made;
+                    later.reset(f.make());
+                    return later.get();
+                },
+                rowName);
+            run();
+            EXPECT_EQ(made, 0) << "made before it was asked for";
+            EXPECT_EQ(f.made(), nullptr);
+            QWidget* asked = f.panel();
+            ASSERT_NE(asked, nullptr);
+            ASSERT_EQ(asked, later.get());
+            EXPECT_EQ(f.panel(), asked);
+            EXPECT_EQ(f.made(), asked);
+            EXPECT_EQ(made, 1);
+            const Table shown = snapshot(later.get());
+            EXPECT_EQ(shown.rows, expected.rows);
+            EXPECT_TRUE(shown.picture == expected.picture);
+            // From now on the calls reach the panel made.
+            f.add(7);
+            EXPECT_GE(later->matchRow(7), 0);
+            f.unbind();
+        }
+    }
+}
+
 // ---- columns ------------------------------------------------------------
 
 TEST_F(Panels, StatusColumnsTakeUpTheFreeWidthByTheLastVisibleColumn)

@@ -212,6 +212,7 @@ public slots:
         if (!rows.contains(id))
             rows << id;
     }
+    void addNamedCameraRow(long id, const QString&) { addCameraRow(id); }
     void removeCameraRow(long id) { rows.removeAll(id); }
     void setData(long, int, QString) { }
     void setBandwidthData(long, uint, uint, uint) { }
