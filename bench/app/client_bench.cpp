@@ -60,11 +60,15 @@
 // Every measured spell runs the GUI thread's own event loop, as the
 // program runs when nothing drives it.
 //
+// The opening of a camera, from the double-click to its view and feature
+// tree, against a bare program in the same run: client_bench_open.cpp.
+//
 // The program's shut-down releases its singletons for the rest of a
 // process, so each case runs the program in a process of its own (this
 // program started again for that case), which hands its figures back
 // through a pipe.
 
+#include "ClientBench.h"
 #include "ClientProgram.h"
 
 #include <COMMONINTERFACE.h>
@@ -127,7 +131,7 @@
 
 using namespace ClientProgram;
 
-namespace {
+namespace ClientBench {
 
 char g_programName[] = "Tarvo";
 const QString kColour = QStringLiteral("VKGC0002");
@@ -376,17 +380,9 @@ void drive(QVeskMainWindow* w, Result& r, bool withUsb)
     r.usbFps = r.usb.received / r.wall;
 }
 
-// What a case's program hands back: why it could not measure, or the
-// measured wall time and the figures.
-struct Outcome {
-    QString error;
-    double wall = 0;
-    std::map<std::string, double> counters;
-};
-
 // LocalConfig.ini as a user left it: the display rate, and the lines a case
 // adds.
-bool storeSettings(const TempDataRoot& root, const QByteArray& more = QByteArray())
+bool storeSettings(const TempDataRoot& root, const QByteArray& more)
 {
     const QString cfg = root.filePath(QStringLiteral("Tarvo/bin/Cfg"));
     QDir().mkpath(cfg);
@@ -803,7 +799,7 @@ const struct {
     const char* name;
     Outcome (*run)();
 } kCases[] = { { "TwoCameras", twoCameras }, { "ThreeCameras", threeCameras }, { "ThreeTools", threeTools },
-    { "Idle", idle }, { "BareIdle", bareIdle } };
+    { "Idle", idle }, { "BareIdle", bareIdle }, { "OpenCamera", openCameraInProgram }, { "BareOpen", bareOpenCamera } };
 
 const char kCaseVariable[] = "CLIENT_BENCH_CASE";
 const char kFiguresVariable[] = "CLIENT_BENCH_FIGURES_FD";
@@ -992,7 +988,9 @@ BENCHMARK(BM_ColourWithHistogramCrossLineAndRecording)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-} // namespace
+} // namespace ClientBench
+
+using namespace ClientBench;
 
 int main(int argc, char** argv)
 {
