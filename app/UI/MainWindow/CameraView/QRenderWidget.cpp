@@ -208,12 +208,7 @@ bool QRenderWidget::InitCtrl()
             if (m_pRecordingTip)
                 m_pRecordingTip->SetLocalTaskHandle(m_pLocalTask);
         }
-        // A view whose histogram tool cannot be made works on without it.
-        if (IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools()) {
-            m_pHistogramWidget = tools->createHistogramWidget(m_lCameraID, multiView);
-            if (m_pHistogramWidget)
-                m_pHistogramSubWidget = tools->createHistogramSubWidget(this, COMMONINTERFACE::mainWindow());
-        }
+        // The histogram tool is made on first use (ensureHistogram).
     }
     m_pStatusBar->setFixedHeight(29);
     return true;
@@ -309,6 +304,28 @@ bool QRenderWidget::InitSignals()
             &QRenderWidget::CalcCrossHelperGemotry));
     }
     return ok;
+}
+
+bool QRenderWidget::ensureHistogram()
+{
+    if (m_pHistogramWidget)
+        return true;
+    // A view whose histogram tool cannot be made works on without it; the
+    // placeholder has none, and a released view makes none.
+    IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools();
+    if (m_lCameraID == -1 || !tools || !m_pPreviewWidget)
+        return false;
+    m_pHistogramWidget = tools->createHistogramWidget(m_lCameraID, COMMONINTERFACE::multiRenderWidget());
+    if (!m_pHistogramWidget)
+        return false;
+    m_pHistogramSubWidget = tools->createHistogramSubWidget(this, COMMONINTERFACE::mainWindow());
+    connectHistogram();
+    // Told what the view has told the tool it did not have yet.
+    if (m_bHistogramWork)
+        tools->histogramSetWork(m_pHistogramWidget, true);
+    if (m_pLocalTask)
+        tools->histogramLocalFileSetCallBack(m_pHistogramWidget, m_pLocalTask);
+    return true;
 }
 
 void QRenderWidget::connectHistogram()
@@ -646,6 +663,7 @@ void QRenderWidget::OnStartRender()
 
 void QRenderWidget::setHistogramWork(bool on)
 {
+    m_bHistogramWork = on;
     IVeskAnalysisTools* tools = COMMONINTERFACE::analysisTools();
     if (tools && m_pHistogramWidget)
         tools->histogramSetWork(m_pHistogramWidget, on);
@@ -869,7 +887,7 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
 
 void QRenderWidget::OnHistogramBtnClicked()
 {
-    if (!m_pHistogramWidget)
+    if (!ensureHistogram())
         return;
     const bool show = m_pHistogramWidget->isHidden();
     if (show) {

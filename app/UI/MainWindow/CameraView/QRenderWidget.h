@@ -211,10 +211,19 @@ public:
     QString GetCrossHelperConfigName();
     VeskCrossHelperWidget* crossHelperWidget() const { return m_pCrossHelperWidget; }
     VeskGridWidget* gridWidget() const { return m_pGridWidget; }
-    // The histogram tool and its overlay, made by the analysis tools; null
-    // without them.
-    QWidget* histogramWidget() const { return m_pHistogramWidget; }
-    QWidget* histogramSubWidget() const { return m_pHistogramSubWidget; }
+    // The histogram tool and its overlay, made by the analysis tools when
+    // first asked for (most views never show them, and the tool with its
+    // plots costs more than the rest of the view); null without them.
+    QWidget* histogramWidget()
+    {
+        ensureHistogram();
+        return m_pHistogramWidget;
+    }
+    QWidget* histogramSubWidget()
+    {
+        ensureHistogram();
+        return m_pHistogramSubWidget;
+    }
     // The toolbar's histogram command: shows a hidden tool, hides a shown one.
     void OnHistogramBtnClicked();
     void CalcToolBarPos();
@@ -345,6 +354,9 @@ private:
     bool InitCtrl();
     bool InitLayout();
     bool InitSignals();
+    // Makes the histogram tool and its overlay when first needed, wired and
+    // told what the view told them before; false when they cannot be made.
+    bool ensureHistogram();
     // The histogram tool's signals to the view, the preview and the overlay.
     void connectHistogram();
     void setHistogramWork(bool on);
@@ -401,6 +413,7 @@ private:
     // above the view. The view deletes both as it goes.
     QWidget* m_pHistogramWidget = nullptr;
     QWidget* m_pHistogramSubWidget = nullptr;
+    bool m_bHistogramWork = false; // the tool is told to work (grabbing)
     CustomMenu* m_pContextMenu = nullptr;
     QAction* m_pActions[ActionCount] = {};
     QGridLayout* m_pGridLayout = nullptr;
