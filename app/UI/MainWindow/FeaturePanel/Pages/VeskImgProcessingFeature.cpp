@@ -15,6 +15,8 @@
 #include <VeskListenTools.h>
 #include <VeskPropertyTreeItem.h>
 
+#include <basekit/VeskSystemInfo_linux.h>
+
 #include <skinkit/ChangeSkinEvent.h>
 #include <skinkit/Custom.h>
 
@@ -23,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +39,11 @@ VeskImgProcessingFeature::VeskImgProcessingFeature(QWidget* parent)
     : IVeskFeatureWidget(VeskPropertyTreeItem::ParentType_ImageProcessing, parent)
 {
     VeskListenTools::instance()->addListener(this, VeskListenTools::PriorityLevel1);
+    // The board the program runs on decides whether regions can be drawn
+    // (drawingPossible); finding it out runs shell commands, once per
+    // process: done off the GUI thread now rather than when the first
+    // camera opens.
+    QThreadPool::globalInstance()->start([] { VeskInterface::systemName(); });
 
     m_pScrollArea = new MyVeskCustomScrollArea(this);
     m_pScrollArea->setWheelEnable(true);

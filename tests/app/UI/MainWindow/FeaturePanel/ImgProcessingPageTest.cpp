@@ -34,12 +34,15 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
@@ -266,6 +269,36 @@ TEST_F(ImgProcessingPage, TreePerKindOfCamera)
     ASSERT_TRUE(tree->setFeatureValue(QStringLiteral("Boolean"), QStringLiteral("LUTEnable"), true));
     EXPECT_TRUE(runUntil([&] { return !readOnlyNow(row("Custom_LUTClear")); }, 5000));
     EXPECT_FALSE(readOnlyNow(row("Custom_LUTLineType")));
+}
+
+// Whether regions can be drawn depends on the board, which shell commands
+// tell once per process: the page has them run off the GUI thread when it is
+// made, and a camera's rows built later run none on it.
+TEST_F(ImgProcessingPage, TheBoardIsFoundOffTheGuiThreadWhenThePageIsMade)
+{
+    ASSERT_NE(connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002"), nullptr);
+    struct Calls {
+        std::atomic<int> onGui { 0 }, elsewhere { 0 };
+    };
+    // Held by the runner too: a command may still be running when the test
+    // ends.
+    const auto calls = std::make_shared<Calls>();
+    QThread* gui = QThread::currentThread();
+    VeskInterface::TestHooks::setSystemCommandRunner([calls, gui](const QString&) {
+        ++(QThread::currentThread() == gui ? calls->onGui : calls->elsewhere);
+        return QString();
+    });
+    {
+        VeskImgProcessingFeature made(nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls->elsewhere.load() > 0; }, 5000));
+        made.resetCamaraID(kColour);
+        EXPECT_NE(made.getRootItem(kColour, false), nullptr);
+        EXPECT_NE(made.getItemByNodeName(QStringLiteral("Custom_ROIDraw"), nullptr, kColour), nullptr)
+            << "a PC board draws regions";
+        made.removeCameraID(kColour);
+    }
+    EXPECT_EQ(calls->onGui.load(), 0);
+    VeskInterface::TestHooks::setSystemCommandRunner(nullptr);
 }
 
 TEST_F(ImgProcessingPage, WriteRules)
