@@ -16,12 +16,26 @@
 #include <QDebug>
 #include <QDomElement>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
 namespace {
 constexpr unsigned kXmlBufferSize = 0x300000;
+
+// A zeroed buffer from calloc: a block this large comes zeroed from the
+// system, and only the pages the description is written to are touched,
+// where a zero-filled new[] would write all 3 MiB first.
+struct FreeBuffer {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+using ZeroedBuffer = std::unique_ptr<unsigned char[], FreeBuffer>;
+
+ZeroedBuffer zeroedBuffer(size_t size)
+{
+    return ZeroedBuffer(static_cast<unsigned char*>(std::calloc(size, 1)));
+}
 constexpr unsigned kExceptionDisconnect = 0x8001;
 } // namespace
 
@@ -135,7 +149,7 @@ unsigned QCameraTask::readXml(bool translation, QByteArray& out)
     out.clear();
     // One byte more than offered, so that a text filling the buffer still
     // ends inside it.
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kXmlBufferSize + 1]());
+    ZeroedBuffer buffer = zeroedBuffer(size_t(kXmlBufferSize) + 1);
     if (!buffer)
         return VESK_CLIENT_NO_MEMORY;
     unsigned length = 0;
@@ -147,7 +161,7 @@ unsigned QCameraTask::readXml(bool translation, QByteArray& out)
     unsigned code = read(buffer.get(), size);
     if (length >= kXmlBufferSize) {
         const unsigned needed = length;
-        buffer.reset(new (std::nothrow) unsigned char[size_t(needed) + 1]());
+        buffer = zeroedBuffer(size_t(needed) + 1);
         if (!buffer)
             return VESK_CLIENT_MISSING_OBJECT;
         size = needed;
