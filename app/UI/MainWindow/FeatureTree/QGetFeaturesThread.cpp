@@ -398,6 +398,8 @@ void QGetFeaturesThread::run()
             done.insert(name);
             UpdateFeature(it.value(), updateStatus());
         }
+        if (!firstNames.isEmpty() && going())
+            emit sigFirstNamesRead();
         for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it) {
             if (done.isEmpty() || !done.contains(it.key()))
                 UpdateFeature(it.value(), updateStatus());
@@ -709,6 +711,15 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
         if (remake) {
             textEn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("ENG"), camera);
             textCn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("CH"), camera);
+            // Every item keeps both texts for as long as the camera is open,
+            // a few kilobytes each: kept without the room their joining left
+            // over, and once when they are the same (a feature without
+            // Chinese texts).
+            textEn.squeeze();
+            if (textCn == textEn)
+                textCn = textEn;
+            else
+                textCn.squeeze();
             m_docInputs.insert(item, snapshot);
         }
         VeskItemDataLocker lock(item);
