@@ -246,6 +246,7 @@ struct OpenResult {
     QString error;
     double usableMs = -1, fullMs = -1, openBlockMs = 0, restBlockMs = 0, restBusyMs = 0;
     double usableCpuMs = 0; // the GUI thread's own time until usable
+    double readEndMs = -1; // the first read of every feature ended
     double rssBefore = 0, rssAfter = 0;
     int features = 0;
     int kinds[KindCount] = {};
@@ -274,6 +275,11 @@ void driveOpen(QVeskMainWindow* w, OpenResult& r)
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const double blockMs = double(sinceTick.nsecsElapsed()) / 1e6;
         const double cpuNow = ownThreadCpuSeconds();
+        if (r.readEndMs < 0) {
+            VeskFeatureTree* tree = shownTree(id);
+            if (tree && tree->HadUpdatedOnce())
+                r.readEndMs = double(wall.nsecsElapsed()) / 1e6;
+        }
         if (r.usableMs < 0) {
             r.openBlockMs = qMax(r.openBlockMs, blockMs);
             if (usable(id)) {
@@ -491,6 +497,7 @@ Outcome openCameraInProgram()
     auto& c = o.counters;
     c["usable_ms"] = r.usableMs;
     c["full_ms"] = r.fullMs;
+    c["read_end_ms"] = r.readEndMs;
     c["usable_cpu_ms"] = r.usableCpuMs;
     c["open_block_ms"] = r.openBlockMs;
     c["rest_block_ms"] = r.restBlockMs;

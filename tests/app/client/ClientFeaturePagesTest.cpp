@@ -8,6 +8,11 @@
 // source and on, and the auto trigger switched on with its 1000 ms: the
 // view's image number rises by about one a second, and stops once the auto
 // trigger is off. Pictures of both pages in each skin.
+//
+// And in a start of its own: the colour camera opened over a slow first read
+// with two favourites stored, whose editors show the camera's values while
+// that read still runs; the pages not shown and the view's histogram window
+// are made when the user first shows them.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "IVeskFeaturePanel.h"
@@ -15,16 +20,23 @@
 #include "QVeskMainWindow.h"
 #include "TempDataRoot.h"
 #include "TextFit.h"
+#include "VeskFeatureTree.h"
+#include "VeskMainFeatureWidget.h"
 #include "VeskStartup.h"
 
 #include <basekit/VeskFunction.h>
 #include <skinkit/CustomCheckBox.h>
 #include <skinkit/CustomPushButton.h>
+#include <skinkit/CustomSpinBox64.h>
+
+#include <VeskCameraSim.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -44,6 +56,15 @@ bool shown(QWidget* window, const QString& node)
             return true;
     }
     return false;
+}
+
+// The shown windows of the class, of any camera.
+int windowsOf(const char* className)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        n += w->inherits(className) ? 1 : 0;
+    return n;
 }
 
 qint64 ratioOfCamera(long id)
@@ -206,4 +227,88 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// What a camera opens to: the tree opens on the user's favourites, whose
+// editors show the camera's values once those rows are read, while the rest
+// of a slow first read still runs; the pages not shown, and the view's
+// histogram, are made when the user first shows them.
+TEST(ClientFeaturePages, AnOpenedCameraMakesWhatItShowsWhenShown)
+{
+    struct {
+        bool listed = false, opened = false;
+        bool favouriteShown = false, readStillRunning = false;
+        qint64 favouriteWidth = -1, cameraWidth = -2;
+        int pageEditorsUnshown = -1, histogramsUnshown = -1;
+        bool pageShown = false, commandShown = false, grabbing = false, histogramShown = false;
+    } seen;
+    bool exitAsked = false;
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    QDir().mkpath(root.filePath(QStringLiteral("Tarvo/bin/Cfg")));
+    QFile favourites(root.filePath(QStringLiteral("Tarvo/bin/Cfg/FavoriteFeatures.xml")));
+    ASSERT_TRUE(favourites.open(QIODevice::WriteOnly));
+    favourites.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Favorites>"
+                     "<Feature><Name>Width</Name><DisplayName>Width</DisplayName></Feature>"
+                     "<Feature><Name>ExposureTime</Name><DisplayName>ExposureTime</DisplayName></Feature>"
+                     "</Favorites>\n");
+    favourites.close();
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        seen.listed = tree != nullptr;
+        // A slow camera: the first read of its 133 features takes over a
+        // second.
+        VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 8);
+        seen.opened = seen.listed && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
+        if (!seen.opened || !panel) {
+            quitFromTitleBar(w, &exitAsked);
+            return;
+        }
+        VeskFeatureTree* features = panel->featureTree(id, false);
+        if (auto* width = shownEditor<CustomSpinBox64>(w, "Width")) {
+            seen.favouriteShown = true;
+            seen.readStillRunning = !features->HadUpdatedOnce();
+            seen.favouriteWidth = width->value();
+            _VESKCC_INTVALUE_EX_T v {};
+            if (cameraTask(id)->GetIntegerNodePropertyValue(QStringLiteral("Width"), &v))
+                seen.cameraWidth = v.nCurValue;
+        }
+        VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 0);
+        seen.pageEditorsUnshown = w->findChildren<QWidget*>(QStringLiteral("Custom_BalanceCommand")).size();
+        seen.histogramsUnshown = windowsOf("VeskHistogramWidget");
+        seen.pageShown = clickRow(w, QStringLiteral("Common Features")) && clickRow(w, QStringLiteral("ISP"));
+        seen.commandShown = seen.pageShown && shownEditor<CustomPushButton>(w, "Custom_BalanceCommand");
+        seen.grabbing
+            = clickViewButton(id, "VeskGrabbing") && QTest::qWaitFor([&] { return grabbing(id); }, 10000);
+        seen.histogramShown = seen.grabbing && clickViewButton(id, "VeskHistogram") && QTest::qWaitFor([&] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                if (t->inherits("VeskHistogramWidget") && t->isVisible())
+                    return true;
+            }
+            return false;
+        });
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    VeskSim_SetLatency("VESK_XML_GetNodeAccessMode", 0);
+    VeskInterface::setLanguage(QString());
+
+    ASSERT_TRUE(seen.listed);
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.favouriteShown) << "no editor in the favourite's row";
+    EXPECT_TRUE(seen.readStillRunning) << "the favourites' editors waited for the whole first read";
+    EXPECT_EQ(seen.favouriteWidth, seen.cameraWidth);
+    EXPECT_EQ(seen.pageEditorsUnshown, 0) << "a page made its editors before it was shown";
+    EXPECT_EQ(seen.histogramsUnshown, 0) << "a view made its histogram window before it was asked for";
+    EXPECT_TRUE(seen.commandShown);
+    ASSERT_TRUE(seen.grabbing);
+    EXPECT_TRUE(seen.histogramShown);
+    EXPECT_TRUE(exitAsked);
 }

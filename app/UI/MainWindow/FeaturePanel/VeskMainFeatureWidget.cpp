@@ -266,7 +266,10 @@ VeskFeatureTree* VeskMainFeatureWidget::featureTree(long cameraId, bool noTaskCh
     }
     if (VeskFeatureTree* tree = m_mapFeatureTrees.value(cameraId, nullptr))
         return tree;
-    auto* tree = new VeskFeatureTree(cameraId, nullptr);
+    // Made inside the tree stack, where it is shown: a tree moved into the
+    // stack later is styled again with every row it has by then, and the
+    // editors of a tree out of sight wait until it is shown.
+    auto* tree = new VeskFeatureTree(cameraId, m_pTreeStack);
     tree->setObjectName(QStringLiteral("VeskFeatureTree"));
     tree->setFeaturesTitleBar(m_pTitleBar.data());
     m_mapFeatureTrees.insert(cameraId, tree);

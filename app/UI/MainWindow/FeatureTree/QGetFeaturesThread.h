@@ -108,6 +108,9 @@ public:
 
 signals:
     void sigThreadEnd();
+    // A full pass has read the rows seen first (SetFirstNames) and goes on
+    // with the others; emitted on the reader's thread.
+    void sigFirstNamesRead();
 
 protected:
     void run() override;

@@ -6,6 +6,7 @@
 #include "VeskFeatureTreeView.h"
 #include "VeskPropertyTreeModel.h"
 
+#include <COMMONINTERFACE.h>
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
 #include <QTaskManager.h>
@@ -185,6 +186,8 @@ bool VeskFeatureTree::InitSignals()
         connect(m_pChangeReader, &QGetFeaturesThread::sigThreadEnd, this, &VeskFeatureTree::OnGetThreadEnd));
     ok &= bool(
         connect(m_pFullReader, &QGetFeaturesThread::sigThreadEnd, this, &VeskFeatureTree::OnGetThreadEnd));
+    ok &= bool(connect(
+        m_pFullReader, &QGetFeaturesThread::sigFirstNamesRead, this, &VeskFeatureTree::OnFirstNamesRead));
     ok &= bool(connect(m_pTreeView, &QAbstractItemView::pressed, this, &VeskFeatureTree::OnChangeItem));
     ok &= bool(connect(m_pTreeView, &QWidget::customContextMenuRequested, this,
         &VeskFeatureTree::OnTreeFeaturesCustomContextMenuRequested));
@@ -474,7 +477,12 @@ QStringList VeskFeatureTree::firstShownNames() const
     if (!m_pRootItem || !m_pTreeView)
         return names;
     const int count = qMax(kMinimumRows, m_pTreeView->viewport()->height() / kLowestRow);
-    // Depth first, in row order: the rows as they stand with their
+    // The favourites first: the tree opens on them.
+    for (const auto& entry : COMMONINTERFACE::GetFavoritesFeatureMap()) {
+        if (m_mapAllItems.contains(entry.first))
+            names.append(entry.first);
+    }
+    // Then depth first, in row order: the rows as they stand with their
     // categories open.
     std::vector<const VeskPropertyTreeItem*> stack;
     const QList<VeskPropertyTreeItem*>& top = m_pRootItem->children();

@@ -244,6 +244,7 @@ public slots:
     void OnTimerRefreshFinished();
     void OnTimerAutoTrigger();
     void OnGetThreadEnd();
+    void OnFirstNamesRead();
     void OnEndFeatureImExThread(int kind, bool ok, int errorCode);
     void OnSigFeatureChangeOsd();
     void OnPollingFeatureChanged(const QString& name);

@@ -202,6 +202,14 @@ void VeskFeatureTree::OnPollingFeatureChanged(const QString& name)
 
 // ---- end of a pass -------------------------------------------------------------
 
+void VeskFeatureTree::OnFirstNamesRead()
+{
+    // The rows a user sees first are read: their editors need not wait for
+    // the rest of the first read.
+    if (m_bFirstUpdate && m_pTreeView)
+        m_pTreeView->setEditorsDeferred(false);
+}
+
 void VeskFeatureTree::OnGetThreadEnd()
 {
     if (!m_pTreeView)

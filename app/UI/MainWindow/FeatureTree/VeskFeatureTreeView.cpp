@@ -232,7 +232,10 @@ void VeskFeatureTreeView::openPersistentEdit(VeskPropertyTreeItem* item, bool re
             rows.push_back(it);
     };
     walk(item, 0);
-    if (int(rows.size()) <= kEagerEditorRows) {
+    // A view out of sight in a shown window (a page of the panel not shown)
+    // makes them once it is shown.
+    const bool outOfSight = !isVisible() && window()->isVisible();
+    if (int(rows.size()) <= kEagerEditorRows && !outOfSight) {
         for (VeskPropertyTreeItem* row : rows)
             openRowEditors(row, reopen);
         return;
@@ -281,8 +284,11 @@ void VeskFeatureTreeView::openEditorsInView(bool withinSlice)
         VeskPropertyTreeItem* item = itemAt(row);
         if (!item || !m_pendingEditors.contains(item))
             continue;
-        // The values read come first: a slice gives way to waiting notices.
-        if (withinSlice && (slice.elapsed() >= kEditorSliceMs || (made && hasPendingNotices()))) {
+        // The values read come first: while the read is deferring the
+        // editors, a slice gives way to waiting notices; once the rows in
+        // view are read, their editors take whole slices.
+        const bool giveWay = !m_bEndDeferral && made && hasPendingNotices();
+        if (withinSlice && (slice.elapsed() >= kEditorSliceMs || giveWay)) {
             left = true;
             break;
         }
@@ -589,8 +595,10 @@ void VeskFeatureTreeView::onUpdateEditorData(
     long lCameraID, VeskPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
 {
     applyValueNotice({ lCameraID, pItem, nType, bNeedRecreateEditor }, false);
-    // A value of another width may move the names' end.
-    fitNameColumn();
+    // A value of another width may move the names' end; a view out of
+    // sight fits its names when it is laid out to be shown.
+    if (isVisible())
+        fitNameColumn();
 }
 
 void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool namesRepaintedLater)
@@ -604,7 +612,9 @@ void VeskFeatureTreeView::applyValueNotice(const ValueNotice& notice, bool names
     if (m_pDelegate) {
         const QModelIndex name = m_pModel->indexFromItem(item, 0);
         const QModelIndex value = m_pModel->indexFromItem(item, 1);
-        if (!namesRepaintedLater)
+        // A view out of sight paints every row once shown; asking for a
+        // row's place would lay all of them out first.
+        if (!namesRepaintedLater && isVisible())
             update(name);
         QWidget* editor = indexWidget(value);
         // A row whose editor is still to be made gets it filled from the

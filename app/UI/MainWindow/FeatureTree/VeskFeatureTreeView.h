@@ -35,11 +35,12 @@ Q_DECLARE_METATYPE(VeskPropertyTreeItem*)
 // Editors: a camera's tree has thousands of rows, and making an editor is
 // dear (a skinned combo box takes longer than reading its feature). A small
 // subtree (up to kEagerEditorRows rows: a page of its own rows, a favourite
-// copy, a row made again) gets its editors at once; a larger one gets them
-// for the rows in view, and every other row when it first comes into view
-// (expanded, shown, laid out; a row scrolled to gets its editor even while
-// it is hidden). Once made, an editor stays open as long as the page shows
-// that camera.
+// copy, a row made again) of a shown view gets its editors at once; a
+// larger one, or any subtree of a view out of sight (a page not shown), gets
+// them for the rows in view, and every other row when it first comes into
+// view (shown, expanded, laid out; a row scrolled to gets its editor even
+// while it is hidden). Once made, an editor stays open as long as the page
+// shows that camera.
 //
 // Value and visibility notices of the readers come in floods (one per item
 // of a pass): they are gathered as they come, in order, one per item and
