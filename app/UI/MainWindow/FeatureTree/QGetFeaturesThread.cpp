@@ -388,6 +388,8 @@ void QGetFeaturesThread::run()
     switch (m_updateType.load()) {
     case FEATURES_UPDATE_ALL: {
         // The rows seen first, then the others in key order.
+        if (!firstNames.isEmpty())
+            m_bFirstNamesRead = false;
         QSet<QString> done;
         for (const QString& name : qAsConst(firstNames)) {
             if (!going())
@@ -398,8 +400,10 @@ void QGetFeaturesThread::run()
             done.insert(name);
             UpdateFeature(it.value(), updateStatus());
         }
-        if (!firstNames.isEmpty() && going())
+        if (!firstNames.isEmpty() && going()) {
+            m_bFirstNamesRead = true;
             emit sigFirstNamesRead();
+        }
         for (auto it = m_passItems.cbegin(); it != m_passItems.cend() && going(); ++it) {
             if (done.isEmpty() || !done.contains(it.key()))
                 UpdateFeature(it.value(), updateStatus());

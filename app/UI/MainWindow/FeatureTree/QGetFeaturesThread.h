@@ -73,6 +73,8 @@ public:
     // rows a user sees first. Every item is still read once, the rest in
     // key order; the list is used by one pass only.
     void SetFirstNames(const QStringList& names);
+    // The full pass under way has read those names (any thread).
+    bool firstNamesRead() const { return m_bFirstNamesRead; }
     // Stores a request when the admission rule takes it; the caller starts
     // the thread when it is not running.
     void SetThreadInfo(_FEATURES_UPDATE_TYPE_ type, const QList<QString>& names, UpdateStatusFlags flags);
@@ -164,6 +166,7 @@ private:
     QMap<QString, int> m_pollingMap;
     QMultiMap<QString, VeskPropertyTreeItem*> m_twinMap;
     QStringList m_firstNames;
+    std::atomic<bool> m_bFirstNamesRead { false };
 
     mutable std::mutex m_currentMutex; // the two below
     QStringList m_disableUpdateList;

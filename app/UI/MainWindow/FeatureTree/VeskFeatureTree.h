@@ -250,6 +250,7 @@ public slots:
     void OnPollingFeatureChanged(const QString& name);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // A new skin: the splitter and the description take its colours.
     void customEvent(QEvent* event) override;

@@ -210,6 +210,15 @@ void VeskFeatureTree::OnFirstNamesRead()
         m_pTreeView->setEditorsDeferred(false);
 }
 
+void VeskFeatureTree::showEvent(QShowEvent* event)
+{
+    IVeskFeatureWidget::showEvent(event);
+    // Shown once the rows seen first were read (the page is placed while the
+    // read runs): their editors are made before the rows are first painted.
+    if (m_bFirstUpdate && m_pTreeView && m_pFullReader && m_pFullReader->firstNamesRead())
+        m_pTreeView->setEditorsDeferred(false);
+}
+
 void VeskFeatureTree::OnGetThreadEnd()
 {
     if (!m_pTreeView)

@@ -322,9 +322,11 @@ void VeskFeatureTreeView::setEditorsDeferred(bool deferred)
     if (m_bDeferEditors == deferred)
         return;
     if (!deferred && hasEditorsDueInView()) {
-        // The rows in view keep their slices; later rows get editors at once.
+        // The rows in view keep their slices, the first one now; later rows
+        // get editors at once.
         m_bEndDeferral = true;
-        if (!m_editorTimer.isActive())
+        openEditorsInView(true);
+        if (m_bEndDeferral && !m_editorTimer.isActive())
             m_editorTimer.start(0);
         return;
     }
