@@ -9,7 +9,8 @@
 // stands with those rows and follows a camera only while it shows. Reported (medians): the GUI thread's time
 // for the switch on both pages and their ratio, and the time until the
 // curve editor has read the new camera's table (which it does before any
-// table can move).
+// table can move, once the page has stayed on the camera for the
+// double-click time).
 //
 // BM_ExpandAll: all rows collapsed and expanded again on the page (the
 // container and the editor following the tree's height) against the page's
@@ -145,7 +146,7 @@ struct Setup {
             return;
         for (int i = 1; i >= 0; --i) {
             panel->setCurrentCameraID(kCameras[i]);
-            if (!showLutRows(kCameras[i]) || !editorIdle()) {
+            if (!showLutRows(kCameras[i]) || !editorIdle(kCameras[i])) {
                 failure = "the LUT rows or the curve editor did not show";
                 return;
             }
@@ -171,7 +172,7 @@ struct Setup {
             navigator->visualRect(found.first()).center());
         QCoreApplication::processEvents();
         return panel->pageStack()->currentIndex() == VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing
-            && page->curveEditor()->isVisible() && page->curveEditor()->cameraID() == cameraId;
+            && page->curveEditor()->isVisible();
     }
     // The camera made current and the page chosen; the GUI thread's time.
     double switchTo(long cameraId, int pageIndex)
@@ -182,9 +183,12 @@ struct Setup {
         QCoreApplication::sendPostedEvents();
         return seconds(Clock::now() - start);
     }
-    bool editorIdle()
+    // The editor has followed the camera, which it does once its group has
+    // stayed chosen for the double-click time, and read its table.
+    bool editorIdle(long cameraId)
     {
-        const bool idle = runUntil([&] { return !page->curveEditor()->isBusy(); });
+        QLUTDrawWidget* editor = page->curveEditor();
+        const bool idle = runUntil([&] { return editor->cameraID() == cameraId && !editor->isBusy(); });
         CustomLoadingDialog::hideLoading(0);
         return idle;
     }
@@ -215,7 +219,7 @@ void BM_CameraSwitch(benchmark::State& state)
         const long id = kCameras[++k % 2];
         const Clock::time_point start = Clock::now();
         const double gui = s.switchTo(id, VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
-        if (!s.editorIdle() || s.page->curveEditor()->cameraID() != id) {
+        if (!s.editorIdle(id)) {
             state.SkipWithError("the editor did not follow the camera");
             return;
         }
@@ -246,7 +250,7 @@ void BM_ExpandAll(benchmark::State& state)
         return;
     }
     s.switchTo(kCameras[0], VeskMainFeatureWidget::FeatureTabIndex_ImageProcessing);
-    s.editorIdle();
+    s.editorIdle(kCameras[0]);
     auto timed = [](const std::function<void(bool)>& expand) {
         const Clock::time_point start = Clock::now();
         expand(false);
