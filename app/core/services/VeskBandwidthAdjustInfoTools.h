@@ -16,7 +16,9 @@
 // told of before.
 class VeskBandwidthAdjustInfoTools {
 public:
-    enum COLUMN {
+    // Of type int, so that a column number outside the list is a value of
+    // it, which the panel's feed ignores.
+    enum COLUMN : int {
         COLUMN_CAMERA = 0,
         COLUMN_BANDWIDTH_RECEIVED = 1,
         COLUMN_BANDWIDTH_MBPS = 2,

@@ -16,7 +16,9 @@
 // told of before.
 class VeskCollectInfoTools {
 public:
-    enum COLUMN {
+    // Of type int, so that a column number outside the list is a value of
+    // it, which the panel's feed ignores.
+    enum COLUMN : int {
         COLUMN_CAMERA = 0,
         COLUMN_ACQUISITION_RATE = 1,
         COLUMN_IMAGE_NUMBER = 2,

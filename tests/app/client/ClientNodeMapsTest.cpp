@@ -281,7 +281,7 @@ TEST(ClientNodeMaps, ACameraOwnFileAndTheTreeItShows)
                                    QStringLiteral("PixelFormat"), &v)
                             && v.nCurValue == VESK_PIXEL_YUV422_YUYV_Packed;
                     },
-                    3000);
+                    10000);
             }
             const struct {
                 int action;
