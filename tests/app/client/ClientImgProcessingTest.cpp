@@ -264,6 +264,23 @@ QVector<QPoint> pairsOf(const QString& path)
     return pairs;
 }
 
+// The camera opened by a double-click on its row, and its Advanced Features
+// page chosen in the Features dock's navigator: the page once it shows, else
+// nullptr (opened says whether the camera opened).
+VeskImgProcessingFeature* openOnAdvancedFeatures(QVeskMainWindow* w, const QString& serial, long* id, bool* opened)
+{
+    QTreeWidget* tree = listedCamera(w, serial, id);
+    *opened = tree && doubleClickRow(tree, serial)
+        && QTest::qWaitFor([&] { return connected(*id) && COMMONINTERFACE::findRenderWidget(*id); }, 10000);
+    IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
+    QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
+    auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
+    const bool shown = *opened && page
+        && QTest::qWaitFor([&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
+        && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
+    return shown ? page : nullptr;
+}
+
 } // namespace
 
 // The editor works over the camera's whole table from the moment it shows,
@@ -295,16 +312,10 @@ TEST(ClientImgProcessing, LUTEditorCoversTheCamerasWholeTable)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kColour, &id);
-        seen.opened = tree && doubleClickRow(tree, kColour)
-            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        VeskImgProcessingFeature* page = openOnAdvancedFeatures(w, kColour, &id, &seen.opened);
+        seen.pageShown = page != nullptr;
         IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
         QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
-        auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
-        seen.pageShown = seen.opened && page
-            && QTest::qWaitFor(
-                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
-            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
         if (!seen.pageShown) {
             quitFromTitleBar(w, &exitAsked);
             return;
@@ -448,16 +459,8 @@ TEST(ClientImgProcessing, LUTOfTheMonoCameraLoadsAndApplies)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kMono, &id);
-        seen.opened = tree && doubleClickRow(tree, kMono)
-            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
-        IVeskFeaturePanel* panelService = COMMONINTERFACE::featurePanel();
-        QWidget* panel = panelService ? panelService->instance(nullptr) : nullptr;
-        auto* page = panel ? panel->findChild<VeskImgProcessingFeature*>() : nullptr;
-        seen.pageShown = seen.opened && page
-            && QTest::qWaitFor(
-                [&] { return clickNavigatorRow(w, QStringLiteral("Advanced Features")); }, 5000)
-            && QTest::qWaitFor([&] { return page->isVisible(); }, 3000);
+        VeskImgProcessingFeature* page = openOnAdvancedFeatures(w, kMono, &id, &seen.opened);
+        seen.pageShown = page != nullptr;
         QLUTDrawWidget* editor = page ? page->curveEditor() : nullptr;
         seen.editorShown = seen.pageShown && clickNavigatorRow(w, QStringLiteral("LUT"))
             && QTest::qWaitFor([&] { return editor->isVisible(); }, 3000)

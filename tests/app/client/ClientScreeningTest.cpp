@@ -98,12 +98,7 @@ TEST(ClientScreening, OpensOnTheStillImageClosesOnCancelAndWithTheCamera)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kThermal, &id);
-        seen.grabbing = tree && doubleClickRow(tree, kThermal)
-            && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return COMMONINTERFACE::findRenderWidget(id) != nullptr; }, 5000)
-            && clickViewButton(id, "VeskGrabbing")
-            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        seen.grabbing = openAndGrab(w, &id);
         if (!seen.grabbing) {
             quitFromTitleBar(w, &exitAsked);
             return;
@@ -352,12 +347,7 @@ TEST(ClientScreening, ShowsTheCamerasRegionsAndOKKeepsThem)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kThermal, &id);
-        seen.grabbing = tree && doubleClickRow(tree, kThermal)
-            && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
-            && clickViewButton(id, "VeskGrabbing")
-            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        seen.grabbing = openAndGrab(w, &id);
         QRenderWidget* view = seen.grabbing ? thermalView(id) : nullptr;
         if (!view) {
             quitFromTitleBar(w, &exitAsked);

@@ -109,12 +109,7 @@ TEST(ClientTempWindow, PageShowsTheWindowsTheViewRecordsAsTheToolLeavesThem)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kThermal, &id);
-        seen.grabbing = tree && doubleClickRow(tree, kThermal)
-            && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
-            && clickViewButton(id, "VeskGrabbing")
-            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        seen.grabbing = openAndGrab(w, &id);
         VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
         auto* page = panel ? qobject_cast<TempWindowDisplayWidget*>(panel->GetTempWindowWidget()) : nullptr;
         QRenderWidget* view = thermalView(id);

@@ -95,12 +95,7 @@ TEST(ClientTempWindowTool, PageShowsWhatTheScreeningToolSet)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kThermal, &id);
-        seen.grabbing = tree && doubleClickRow(tree, kThermal)
-            && QTest::qWaitFor([&] { return connected(id); }, 10000)
-            && QTest::qWaitFor([&] { return thermalView(id) != nullptr; }, 5000)
-            && clickViewButton(id, "VeskGrabbing")
-            && QTest::qWaitFor([&] { return grabbing(id) && framesOf(id) > 10; }, 5000);
+        seen.grabbing = openAndGrab(w, &id);
         if (!seen.grabbing) {
             quitFromTitleBar(w, &exitAsked);
             return;

@@ -1,5 +1,7 @@
 #include "ClientThermal.h"
 
+#include "ClientProgram.h"
+
 #include "COMMONINTERFACE.h"
 #include "QRenderWidget.h"
 #include "TestTemperatureWidget.h"
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace ClientThermal {
 
@@ -47,6 +50,17 @@ QString configWithoutStartRegions(const TempDataRoot& root)
 QRenderWidget* thermalView(long id)
 {
     return qobject_cast<QRenderWidget*>(COMMONINTERFACE::findRenderWidget(id));
+}
+
+bool openAndGrab(QVeskMainWindow* w, long* id)
+{
+    using namespace ClientProgram;
+    const QString serial = QStringLiteral("VKTH0005");
+    QTreeWidget* tree = listedCamera(w, serial, id);
+    return tree && doubleClickRow(tree, serial) && QTest::qWaitFor([&] { return connected(*id); }, 10000)
+        && QTest::qWaitFor([&] { return thermalView(*id) != nullptr; }, 5000)
+        && clickViewButton(*id, "VeskGrabbing")
+        && QTest::qWaitFor([&] { return grabbing(*id) && framesOf(*id) > 10; }, 5000);
 }
 
 void whenTheToolShows(const std::function<void(TestTemperatureWidget*)>& body)

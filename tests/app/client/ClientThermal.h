@@ -12,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QVeskMainWindow;
 class TempDataRoot;
 class QRenderWidget;
 class QTabWidget;
@@ -31,6 +32,10 @@ QString configWithoutStartRegions(const TempDataRoot& root);
 
 // The camera's view, as the program registered it.
 QRenderWidget* thermalView(long id);
+
+// The thermal camera (VKTH0005) opened by a double-click on its row and
+// grabbing by its view's button, its frames coming; its camera id in id.
+bool openAndGrab(QVeskMainWindow* w, long* id);
 
 // Runs body once the screening tool shows, inside the modal loop of the
 // click that opened it.

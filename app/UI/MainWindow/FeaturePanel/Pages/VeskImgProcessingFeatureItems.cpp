@@ -439,6 +439,7 @@ bool VeskImgProcessingFeature::setLUTValue(const QString& nodeName, const QVaria
     const bool exchange = nodeName == kLoadFromCamera || nodeName == kSetToCamera || nodeName == kLoadFromFile
         || nodeName == kSetToFile;
     if (exchange && editor->cameraID() != m_lCameraID) {
+        m_followTimer.stop();
         editor->resetCameraID(m_lCameraID);
         return nodeName == kLoadFromCamera;
     }
