@@ -691,25 +691,24 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
         const char* name;
     };
     // Rates well within what the encoders take at this size on a busy
-    // machine (the H.264 encoder is the slowest). Under the race checker
-    // every frame's copy and the encoder's own code run several times
-    // slower, and the stress runs put eight such processes side by side:
-    // the free-running cameras are slowed to match (at 50 fps a loaded
-    // machine's pauses outlasted the three-record queue). Under the address
-    // checker the encoder runs two to three times slower: at 150 fps a
-    // loaded machine's pauses outlasted the queue there too.
+    // machine (the H.264 encoder is the slowest), with the three-record
+    // queue and the camera's five buffers as the only slack. At 150 fps
+    // that slack is 20 ms, which a CI machine running the benches beside
+    // the tests can outlast; at 60 fps it is 50 ms, and the address checker's
+    // two to three times slower encoder keeps up too. Under the race
+    // checker every frame's copy and the encoder's own code run several
+    // times slower, and the stress runs put eight such processes side by
+    // side: the free-running cameras send 25 fps there.
 #if defined(__SANITIZE_THREAD__)
     constexpr float kFast = 25.0f;
-#elif defined(__SANITIZE_ADDRESS__)
-    constexpr float kFast = 60.0f;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
     constexpr float kFast = 25.0f;
 #else
-    constexpr float kFast = 150.0f;
+    constexpr float kFast = 60.0f;
 #endif
 #else
-    constexpr float kFast = 150.0f;
+    constexpr float kFast = 60.0f;
 #endif
     const Case cases[] = {
         { "VKGM0001", kAvi, kFast, "stream.avi" },
@@ -748,12 +747,12 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
             },
             20000));
         const unsigned received = m_camera->GetRecvFrameNum();
-        EXPECT_EQ(m_camera->GetLostFrameCount(), 0u);
+        EXPECT_EQ(m_camera->GetLostFrameCount(), 0u) << "of " << received << " received, start " << start;
         ASSERT_EQ(m_camera->StopRecord(), 0);
         const QCameraTask::RecordingFigures figures = m_camera->GetLastRecordingFigures();
-        EXPECT_EQ(figures.sent, received);
-        EXPECT_EQ(figures.dropped, 0u);
-        EXPECT_EQ(figures.written, received);
+        EXPECT_EQ(figures.sent, received) << "start " << start;
+        EXPECT_EQ(figures.dropped, 0u) << "of " << received << " received, start " << start;
+        EXPECT_EQ(figures.written, received) << "start " << start;
         if (c.type == kRaw)
             EXPECT_EQ(QFileInfo(path).size(), qint64(received) * kWidth * kHeight);
         else
