@@ -36,6 +36,11 @@
 // Run under an X server with Qt's xcb platform:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" build-test/bench/multiview_bench
 // MULTIVIEW_BENCH_SECONDS changes the length of each phase (default 20).
+// MULTIVIEW_BENCH_BAYER sets the Bayer interpolation quality the cameras
+// convert with (the program's setting, default 3, the image library's
+// slowest and best): a grid's conversions share the cores with the
+// software rasterizer that draws under the lock, and 0 or 1 (the quickest)
+// shows how much of a grid's shortfall against the lock's limit is theirs.
 //
 // The views are the program's own camera views, made by the factory start-up
 // registers; the benchmark opens, starts and stops them as the central window
@@ -184,6 +189,9 @@ struct Stand {
             return;
         }
         loadSkin();
+        if (qEnvironmentVariableIsSet("MULTIVIEW_BENCH_BAYER"))
+            QLocalCfg::Instance()->SetBayerInterpolationType(
+                qEnvironmentVariableIntValue("MULTIVIEW_BENCH_BAYER"));
         // The sessions' hooks, the registry's view of the open cameras and
         // the camera views' factory, as start-up installs them.
         VeskHookInstaller::Install();
