@@ -157,6 +157,11 @@ int run(int& argc, char** argv)
     clock.start();
     int status = 0;
     {
+        // The windows are painted by the raster engine and the camera views
+        // draw with their own GL on native windows: no widget uses Qt's GL.
+        // Without this every top-level window is made GL-capable, which loads
+        // and sets up the GL driver before the main window can be mapped.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         QApplication app(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         Linux_CoredDump();

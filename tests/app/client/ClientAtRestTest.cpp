@@ -5,7 +5,9 @@
 // window's border poll once the window is restored, showing the stretch
 // cursor over its right border, and the pixel sampling of a grabbing
 // camera's image under the resting pointer, with the multi-view's pointer
-// poll for the view's toolbar and overlays.
+// poll for the view's toolbar and overlays. Started where the X server offers
+// GL, the program still makes raster windows: the main window is shown with
+// no GL driver set up.
 #include "COMMONINTERFACE.h"
 #include "ClientProgram.h"
 #include "QDevListWidget.h"
@@ -21,10 +23,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFile>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,26 @@ int overrideShape()
     return cursor ? int(cursor->shape()) : -1;
 }
 
+// The GL drivers' own libraries (the vendor libraries of the GL dispatch, and
+// the drivers they load) mapped into this process.
+QStringList glDriversMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList found;
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(maps unreadable)") };
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash));
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if ((name.startsWith(QLatin1String("libGLX_")) || path.contains(QLatin1String("/dri/")))
+            && !found.contains(path))
+            found << path;
+    }
+    return found;
+}
 } // namespace
 
 TEST(ClientAtRest, NothingPollsUntilThereIsSomethingToFollow)
@@ -229,6 +253,53 @@ TEST(ClientAtRest, NothingPollsUntilThereIsSomethingToFollow)
     // The multi-view follows the pointer for the view's toolbar and overlays.
     EXPECT_TRUE(isPollOf(seen.overImage, QStringLiteral("QTimer of VeskMultiRenderWidget")))
         << listed(seen.overImage).toStdString();
+}
+
+TEST(ClientAtRest, TheMainWindowIsShownWithoutSettingUpGL)
+{
+    // As a user's desktop starts it: Qt's GL integration as the X server
+    // offers it.
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    const bool hadIntegration = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+    bool shown = false;
+    int surface = -1;
+    QStringList drivers;
+    // What an earlier start in this process set up stays.
+    const QStringList before = glDriversMapped();
+    bool exitAsked = false;
+
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        shown = QTest::qWaitForWindowExposed(w, 5000);
+        if (QWindow* window = w->windowHandle())
+            surface = int(window->surfaceType());
+        for (const QString& driver : glDriversMapped()) {
+            if (!before.contains(driver))
+                drivers << driver;
+        }
+        // Closed once its first pass has listed the cameras, as a user
+        // first sees them.
+        long id = -1;
+        listedCamera(w, kColour, &id);
+        QTest::qWaitFor([&] { return deviceList(w)->IsEnumDeviceOnce(false); }, 10000);
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    const int code = VeskStartup::run(argc, argv);
+    VeskStartup::setStartedHook({});
+    VeskInterface::setLanguage(QString());
+    if (hadIntegration)
+        qputenv("QT_XCB_GL_INTEGRATION", integration);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(exitAsked);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(surface, int(QSurface::RasterSurface));
+    EXPECT_TRUE(drivers.isEmpty()) << drivers.join(QLatin1Char('\n')).toStdString();
 }
 
 int main(int argc, char** argv)
