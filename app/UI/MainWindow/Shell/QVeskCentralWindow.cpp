@@ -222,11 +222,6 @@ bool QVeskCentralWindow::InitWidget()
 
 bool QVeskCentralWindow::InitCtrl()
 {
-    const Makers& make = makers();
-    if (make.devList)
-        m_pDevListWidget = make.devList(this);
-    else
-        missingOnce("the device list");
     try {
         m_pMessageLogWidget = new QMessageLogMngWidget(this);
     } catch (const std::bad_alloc&) {
@@ -276,14 +271,19 @@ bool QVeskCentralWindow::InitCtrl()
         m_pMultiRenderWidget->setMinimumSize(280, 280);
     }
 
-    // Each dock is placed before it takes its content, so that the content
-    // moves once: under the program's style sheets every move of a built
-    // tree restyles all of it.
+    // Each dock is placed before its content is made, and the content is
+    // made inside its dock, so that a built tree never moves: under the
+    // program's style sheets every move of a built tree restyles all of it.
     m_pDeviceDock->setWindowTitle(tr("Device"));
     m_pDeviceDock->setObjectName(QStringLiteral("Device"));
     m_pDeviceDock->setAllowedAreas(Qt::LeftDockWidgetArea);
     m_pDeviceDock->cSetShadowOffset(QPointF(2.0, 0.0));
     addDockWidget(Qt::LeftDockWidgetArea, m_pDeviceDock);
+    const Makers& make = makers();
+    if (make.devList)
+        m_pDevListWidget = make.devList(m_pDeviceDock);
+    else
+        missingOnce("the device list");
     if (m_pDevListWidget)
         m_pDeviceDock->setWidget(m_pDevListWidget);
     m_pDeviceDock->setFeatures(QDockWidget::DockWidgetClosable);
@@ -302,7 +302,7 @@ bool QVeskCentralWindow::InitCtrl()
     m_pFeaturesDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_pFeaturesDock, Qt::Horizontal);
     if (panel) {
-        if (QWidget* content = panel->instance(this))
+        if (QWidget* content = panel->instance(m_pFeaturesDock))
             m_pFeaturesDock->setWidget(content);
     } else {
         missingOnce("the feature panel");
