@@ -219,7 +219,7 @@ void QDevListWidget::OnUpdateCamera(QTreeWidgetItem* pDevItem)
     if (!pDevItem || !m_pDeviceTree)
         return;
     const long id = pDevItem->data(0, VeskDeviceTree::ItemIdRole).toInt();
-    if (VeskEventLogWidget* monitor = VeskEventLogWidget::instance(id, nullptr))
+    if (VeskEventLogWidget* monitor = VeskEventLogWidget::made(id))
         monitor->setTitltText(pDevItem->text(0));
     QTaskManager* manager = QTaskManager::Instance();
     QCameraBasicTask* task = manager ? manager->GetTaskByID(id, false, false) : nullptr;
@@ -261,7 +261,7 @@ void QDevListWidget::OnUpdateInterface(QTreeWidgetItem* pDevItem)
     if (!pDevItem || !m_pDeviceTree)
         return;
     const long id = pDevItem->data(0, VeskDeviceTree::ItemIdRole).toInt();
-    if (VeskEventLogWidget* monitor = VeskEventLogWidget::instance(id, nullptr))
+    if (VeskEventLogWidget* monitor = VeskEventLogWidget::made(id))
         monitor->setTitltText(pDevItem->text(0));
     QTaskManager* manager = QTaskManager::Instance();
     QCameraBasicTask* task = manager ? manager->GetTaskByID(id, true, false) : nullptr;

@@ -28,6 +28,7 @@
 
 QMap<long, VeskEventLogWidget*> VeskEventLogWidget::m_pInstanceMap;
 std::mutex VeskEventLogWidget::s_mapMutex;
+QMap<long, QPointer<QWidget>> VeskEventLogWidget::s_pendingParents;
 
 namespace {
 
@@ -140,15 +141,32 @@ VeskEventLogWidget* VeskEventLogWidget::instance(long cameraId, QWidget* parent)
             return window;
     }
     if (!parent)
+        parent = s_pendingParents.value(cameraId);
+    if (!parent)
         return nullptr;
+    s_pendingParents.remove(cameraId);
     auto* window = new VeskEventLogWidget(cameraId, parent);
     std::lock_guard<std::mutex> lock(s_mapMutex);
     m_pInstanceMap.insert(cameraId, window);
     return window;
 }
 
+void VeskEventLogWidget::prepare(long cameraId, QWidget* parent)
+{
+    if (!parent || !findTask(cameraId) || made(cameraId))
+        return;
+    s_pendingParents.insert(cameraId, parent);
+}
+
+VeskEventLogWidget* VeskEventLogWidget::made(long cameraId)
+{
+    std::lock_guard<std::mutex> lock(s_mapMutex);
+    return m_pInstanceMap.value(cameraId, nullptr);
+}
+
 void VeskEventLogWidget::showEventWidget(long cameraId)
 {
+    instance(cameraId, nullptr);
     QMap<long, VeskEventLogWidget*> windows;
     {
         std::lock_guard<std::mutex> lock(s_mapMutex);
@@ -175,6 +193,7 @@ void VeskEventLogWidget::showEventWidget(long cameraId)
 
 void VeskEventLogWidget::release(long cameraId)
 {
+    s_pendingParents.remove(cameraId);
     VeskEventLogWidget* window = nullptr;
     {
         // Waits for an event being written for this window on the SDK's

@@ -5,6 +5,7 @@
 #include <VeskCameraControl.h>
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -23,9 +24,12 @@ class VeskEventLogTableView;
 //
 // How the central window drives it (GUI thread):
 //   - when a connection or an interface opening ends:
-//       VeskEventLogWidget::instance(id, centralWindow)   (created hidden)
+//       VeskEventLogWidget::prepare(id, centralWindow)   (the window is made
+//       hidden on its first look-up: until the user shows it and turns the
+//       log on, it has nothing to keep)
 //   - command 54:        VeskEventLogWidget::showEventWidget(id)
-//   - item renamed:      if (auto* w = VeskEventLogWidget::instance(id, nullptr)) w->setTitltText(text)
+//   - item renamed:      if (auto* w = VeskEventLogWidget::made(id)) w->setTitltText(text)
+//     (a window made later takes the name from the task)
 //   - disconnect or interface closed: VeskEventLogWidget::release(id)
 // The camera task's eventLog hook is OnCameraEvent (installed at start-up).
 //
@@ -41,13 +45,19 @@ public:
     static constexpr int kMsgChannelLog = 4;
 
     // The window of a camera: null when there is no task manager or no task
-    // for the identifier; the existing window; else, with a parent, a new
-    // hidden window. GUI thread only.
+    // for the identifier; the existing window; else, with a parent or for a
+    // prepared camera, a new hidden window. GUI thread only.
     static VeskEventLogWidget* instance(long cameraId, QWidget* parent);
+    // Lets the camera's window be made under the parent on its first
+    // look-up. GUI thread only.
+    static void prepare(long cameraId, QWidget* parent);
+    // The camera's window if it has been made, else null. GUI thread only.
+    static VeskEventLogWidget* made(long cameraId);
     // Shows the camera's existing window, moved off any other monitor
     // window it would cover; unknown identifiers do nothing.
     static void showEventWidget(long cameraId);
-    // Deletes the camera's window; unknown identifiers do nothing.
+    // Deletes the camera's window, or forgets its preparation; unknown
+    // identifiers do nothing.
     static void release(long cameraId);
     // The camera task's event hook: hands the record to the camera's window,
     // if there is one. Any thread.
@@ -103,5 +113,6 @@ private:
     CustomFolderSelectWidget* m_pPathEdit = nullptr;
 
     static QMap<long, VeskEventLogWidget*> m_pInstanceMap; // guarded by s_mapMutex
+    static QMap<long, QPointer<QWidget>> s_pendingParents; // GUI thread only
     static std::mutex s_mapMutex;
 };

@@ -442,7 +442,7 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
         disOrConnectRenderSig(id, true);
         VeskCollectInfoTools::addCaptureCamera(id);
         VeskEmbeddedInfoTools::addEmbeddedCamera(id);
-        VeskEventLogWidget::instance(id, this);
+        VeskEventLogWidget::prepare(id, this);
         camera->SetCameraDisconnectCallBackInfo(&QVeskCentralWindow::VeskCamDisconnectCallBack, this);
         if (task->_GetDevType() == 1) {
             CheckDriverWorking(id);
@@ -536,7 +536,7 @@ void QVeskCentralWindow::NotifyOperateEnd(int, void* result)
         changeFeatureWidget(id);
         if (panel)
             panel->UpdateToolBarBtn(id);
-        VeskEventLogWidget::instance(id, this);
+        VeskEventLogWidget::prepare(id, this);
         if (COMMONINTERFACE::currentCameraID() != id) {
             COMMONINTERFACE::setCurrentCameraID(id);
             int interfaceType = 15;
