@@ -355,11 +355,18 @@ std::vector<Tool> tools()
 
     add("grid", "view toolbar: grid", "lines at the grid's spacing over the picture", [](Live& live) {
         QRenderWidget* view = liveView(live.colour);
-        VeskGridWidget* grid = view ? view->gridWidget() : nullptr;
-        if (!grid)
-            return QStringLiteral("the view has no grid");
+        if (!view)
+            return QStringLiteral("the camera has no view");
+        // The first press of the button brings the grid up: the view has
+        // not made it before.
+        VeskGridWidget* grid = nullptr;
         if (!clickViewButton(live.colour, "VeskGrid")
-            || !QTest::qWaitFor([&] { return grid->isVisible(); }, 3000))
+            || !QTest::qWaitFor(
+                [&] {
+                    grid = view->gridWidget();
+                    return grid && grid->isVisible();
+                },
+                3000))
             return QStringLiteral("the grid did not come up");
         QTest::qWait(200);
         const QImage lines = grid->grab().toImage();

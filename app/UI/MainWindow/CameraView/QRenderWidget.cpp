@@ -156,12 +156,8 @@ bool QRenderWidget::InitCtrl()
 
     // The grid and the cross line are windows of the multi-view laid over
     // the preview; a view whose overlay cannot be made works on without it.
-    // The view filters them for the wheel, which zooms the preview.
-    m_pGridWidget = make<VeskGridWidget>(multiView);
-    if (m_pGridWidget) {
-        m_pGridWidget->hide();
-        m_pGridWidget->installEventFilter(this);
-    }
+    // The view filters them for the wheel, which zooms the preview. The grid
+    // is made when first asked for (ensureGrid).
     m_pCrossHelperWidget = make<VeskCrossHelperWidget>(GetCrossHelperConfigName(), multiView);
     if (m_pCrossHelperWidget) {
         m_pCrossHelperWidget->hide();
@@ -325,6 +321,21 @@ bool QRenderWidget::ensureHistogram()
         tools->histogramSetWork(m_pHistogramWidget, true);
     if (m_pLocalTask)
         tools->histogramLocalFileSetCallBack(m_pHistogramWidget, m_pLocalTask);
+    return true;
+}
+
+bool QRenderWidget::ensureGrid()
+{
+    if (m_pGridWidget)
+        return true;
+    // A released view makes none.
+    if (!m_pPreviewWidget)
+        return false;
+    m_pGridWidget = make<VeskGridWidget>(COMMONINTERFACE::multiRenderWidget());
+    if (!m_pGridWidget)
+        return false;
+    m_pGridWidget->hide();
+    m_pGridWidget->installEventFilter(this);
     return true;
 }
 

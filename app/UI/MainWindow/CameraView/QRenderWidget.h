@@ -210,7 +210,13 @@ public:
     // without camera task.
     QString GetCrossHelperConfigName();
     VeskCrossHelperWidget* crossHelperWidget() const { return m_pCrossHelperWidget; }
-    VeskGridWidget* gridWidget() const { return m_pGridWidget; }
+    // The grid overlay, made when first asked for (most views never show
+    // it); null without it.
+    VeskGridWidget* gridWidget()
+    {
+        ensureGrid();
+        return m_pGridWidget;
+    }
     // The histogram tool and its overlay, made by the analysis tools when
     // first asked for (most views never show them, and the tool with its
     // plots costs more than the rest of the view); null without them.
@@ -357,6 +363,8 @@ private:
     // Makes the histogram tool and its overlay when first needed, wired and
     // told what the view told them before; false when they cannot be made.
     bool ensureHistogram();
+    // Makes the grid overlay when first needed; false when it cannot be made.
+    bool ensureGrid();
     // The histogram tool's signals to the view, the preview and the overlay.
     void connectHistogram();
     void setHistogramWork(bool on);

@@ -341,7 +341,7 @@ void QRenderWidget::CalcGridGemotry()
 
 void QRenderWidget::OnGridBtnClicked()
 {
-    if (!m_pGridWidget)
+    if (!ensureGrid())
         return;
     CalcGridGemotry();
     const bool show = m_pGridWidget->isHidden();
@@ -355,7 +355,7 @@ void QRenderWidget::OnGridBtnClicked()
 
 void QRenderWidget::OnGridEditorBtnClicked()
 {
-    if (!m_pGridWidget)
+    if (!ensureGrid())
         return;
     QPoint at(0, 0);
     QRenderToolBar* embedded = embeddedToolBar();
