@@ -266,12 +266,13 @@ TEST(ClientNodeMaps, ACameraOwnFileAndTheTreeItShows)
                     const QModelIndexList longest = list->model()->match(list->model()->index(0, 0),
                         Qt::DisplayRole, QStringLiteral("YUV422_YUYV_Packed"), 1, Qt::MatchExactly);
                     if (!longest.isEmpty()) {
-                        // A release this soon after the click that opened the
-                        // list would be taken as the end of that click.
-                        QTest::qWait(QApplication::doubleClickInterval() + 100);
+                        // The entry highlighted, as the pointer over it does,
+                        // and taken with the Return key: under the address
+                        // checker a synthetic click on the entry now and then
+                        // closed the list without choosing it.
                         list->scrollTo(longest.first());
-                        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                            list->visualRect(longest.first()).center());
+                        list->setCurrentIndex(longest.first());
+                        QTest::keyClick(list, Qt::Key_Return);
                     }
                 }
                 _VESKCC_ENUMVALUE_T v {};

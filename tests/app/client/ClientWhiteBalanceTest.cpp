@@ -179,7 +179,15 @@ TEST(ClientWhiteBalance, AssistantAppliesAndCancels)
                     const QColor want = Custom::getDataBaseColor(
                         QStringLiteral("DB_COLOR_CommonColor_Widget_Bottom_Background"))
                                             .color();
-                    const QColor got = bar->grab().toImage().pixelColor(bar->width() / 4, bar->height() / 2);
+                    // A skin is applied over several turns of the event
+                    // loop, longer on a loaded machine.
+                    QColor got;
+                    QTest::qWaitFor(
+                        [&] {
+                            got = bar->grab().toImage().pixelColor(bar->width() / 4, bar->height() / 2);
+                            return got.rgb() == want.rgb();
+                        },
+                        3000);
                     if (got.rgb() != want.rgb())
                         seen.overflows << QStringLiteral("%1 %2: bottom bar %3, the skin's is %4")
                                               .arg(QLatin1String(state), skin.name, got.name(), want.name());
