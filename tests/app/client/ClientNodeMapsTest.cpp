@@ -30,7 +30,6 @@
 #include <skinkit/CustomSpinBox64.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
