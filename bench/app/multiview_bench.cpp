@@ -23,7 +23,11 @@
 //             and just after, on its own: a bare loop of the engine's upload and display of
 //             the converted 1920 x 1200 RGB8 frame into n windows of a
 //             cell's size in turn, the work each displayed frame does under
-//             the lock
+//             the lock. It is measured once more beside n threads making
+//             the views' Bayer conversions at the rate the views showed
+//             (lock_limit_beside_conversions_fps): with software GL the
+//             rasterizer and the conversions share the cores, and
+//             total_over_loaded_limit is the grid against what they leave
 //   poll      one tick of the grid's pointer poll with sixteen views in a
 //             4 x 4 custom division, and its share of a core at 10 ticks
 //             per second (goal below 1 %)
@@ -80,7 +84,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <Pixmill.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -525,6 +533,55 @@ double bareLockLimit(int n, const QSize& cell)
     return rate;
 }
 
+// The conversions a grid's views make beside the lock: n threads, each
+// converting a 1920 x 1200 BayerRG8 frame to RGB8 with the program's Bayer
+// quality at the rate one view of the grid showed, for as long as it lives.
+// The bare limit measured beside it is what this machine's cores leave the
+// lock when a grid's conversions share them with the software rasterizer.
+class ConversionLoad {
+public:
+    ConversionLoad(int n, double fps)
+    {
+        const int quality = QLocalCfg::Instance()->GetBayerInterpolationType();
+        const auto period = std::chrono::nanoseconds(qint64(1e9 / std::max(1.0, fps)));
+        for (int i = 0; i < n; ++i)
+            m_threads.emplace_back([this, quality, period, i] {
+                std::vector<unsigned char> bayer(size_t(1920) * 1200);
+                std::vector<unsigned char> rgb(bayer.size() * 3);
+                for (size_t k = 0; k < bayer.size(); ++k)
+                    bayer[k] = static_cast<unsigned char>((k * 37 + k / 1920 * 11 + size_t(i)) & 0xFF);
+                void* handle = VESK_MP_CreateHandle();
+                auto next = std::chrono::steady_clock::now();
+                while (!m_stop.load()) {
+                    _VESK_CONVERT_PIXEL_PARAM_EX_ param {};
+                    param.nWidth = 1920;
+                    param.nHeight = 1200;
+                    param.enSrcPixelType = VESK_PIXEL_TYPE_BayerRG8;
+                    param.pSrcData = bayer.data();
+                    param.nSrcDataLen = unsigned(bayer.size());
+                    param.enDstPixelType = VESK_PIXEL_TYPE_RGB8;
+                    param.pDstBuffer = rgb.data();
+                    param.nDstBufferSize = unsigned(rgb.size());
+                    param.nBayerInterpolation = quality;
+                    VESK_MP_ConvertPixelTypeEx(handle, &param);
+                    next += period;
+                    std::this_thread::sleep_until(next);
+                }
+                VESK_MP_DestroyHandle(handle);
+            });
+    }
+    ~ConversionLoad()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
 // A full grid of n views (9 or 16), every camera grabbing: whether each
 // view gets its share of the engine's one lock and the lock stays busy.
 void BM_FullGrid(benchmark::State& state)
@@ -580,6 +637,13 @@ void BM_FullGrid(benchmark::State& state)
         state.counters["total_over_L"] = total / g_limit;
         state.counters["lock_limit_fps"] = lockLimit;
         state.counters["total_over_lock_limit"] = total / lockLimit;
+        double loadedLimit = 0;
+        {
+            const ConversionLoad load(n, mean);
+            loadedLimit = bareLockLimit(n, first->size());
+        }
+        state.counters["lock_limit_beside_conversions_fps"] = loadedLimit;
+        state.counters["total_over_loaded_limit"] = loadedLimit > 0 ? total / loadedLimit : 0;
         state.counters["view_w"] = first->width();
         state.counters["view_h"] = first->height();
         state.counters["lost"] = lost;
