@@ -223,7 +223,7 @@ bool usable(long id)
             continue;
         VeskItemDataLocker lock(item);
         CTreeItemValue* value = item->value();
-        if (value->m_strDescriptionTextEn.isEmpty())
+        if (!value->m_descriptionSource)
             return false;
         if (rows->indexWidget(row.sibling(row.row(), 1))
             && value->m_strEditorStatus != value->createCurrentStauts(item->readOnly()))

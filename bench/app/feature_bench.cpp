@@ -583,7 +583,7 @@ bool firstPageUsable(VeskFeatureTreeView* view)
             continue;
         VeskItemDataLocker lock(item);
         CTreeItemValue* value = item->value();
-        if (value->m_strDescriptionTextEn.isEmpty())
+        if (!value->m_descriptionSource)
             return false;
         const QModelIndex cell = row.sibling(row.row(), 1);
         if (view->indexWidget(cell)

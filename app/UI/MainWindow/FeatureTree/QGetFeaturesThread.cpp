@@ -90,8 +90,10 @@ struct QGetFeaturesThread::CameraRef {
 };
 
 // What the description texts are made of, taken from the item under its
-// data lock.
+// data lock and from the camera in the read, so that making a text later
+// needs neither the camera nor the item.
 struct QGetFeaturesThread::DocSnapshot {
+    QDomElement element;
     QString displayName;
     QString translateName;
     QString descriptionEn;
@@ -102,22 +104,45 @@ struct QGetFeaturesThread::DocSnapshot {
     bool isFloat = false;
     float floatMin = 0, floatMax = 0;
     // Per "EnumEntry" child, in document order: shown in the texts (its
-    // implemented and available references hold).
+    // implemented and available references hold), and the camera's Chinese
+    // name of the entry (empty without one).
     QVector<bool> entryShown;
+    QStringList entryTrans;
+    bool cameraReached = false;
     QString streamable;
-    QColor title, description;
 
-    // Everything the two texts are made of but the element itself.
     bool operator==(const DocSnapshot& o) const
     {
-        return displayName == o.displayName && translateName == o.translateName
+        return element == o.element && displayName == o.displayName && translateName == o.translateName
             && descriptionEn == o.descriptionEn && descriptionCn == o.descriptionCn
             && visibility == o.visibility && isInteger == o.isInteger && intMin == o.intMin
             && intMax == o.intMax && intInc == o.intInc && isFloat == o.isFloat && floatMin == o.floatMin
-            && floatMax == o.floatMax && entryShown == o.entryShown && streamable == o.streamable
-            && title == o.title && description == o.description;
+            && floatMax == o.floatMax && entryShown == o.entryShown && entryTrans == o.entryTrans
+            && cameraReached == o.cameraReached && streamable == o.streamable;
     }
 };
+
+namespace {
+
+// An item's description texts, made from what its last read saw.
+class FeatureDocSource final : public CTreeItemValue::DescriptionSource {
+public:
+    explicit FeatureDocSource(QGetFeaturesThread::DocSnapshot inputs)
+        : m_inputs(std::move(inputs))
+    {
+    }
+    QString text(bool chinese) const override
+    {
+        return QGetFeaturesThread::GetFeatureDocText(m_inputs.element, m_inputs.streamable, m_inputs,
+            chinese ? QStringLiteral("CH") : QStringLiteral("ENG"));
+    }
+    const QGetFeaturesThread::DocSnapshot& inputs() const { return m_inputs; }
+
+private:
+    const QGetFeaturesThread::DocSnapshot m_inputs;
+};
+
+} // namespace
 
 void QGetFeaturesThread::setClock(const Clock& clock)
 {
@@ -141,7 +166,6 @@ void QGetFeaturesThread::SetInitThreadInfo(long cameraId, bool isInterface,
     const QMap<QString, QDomElement>& elements, const QMap<QString, VeskPropertyTreeItem*>& items,
     const QList<QString>& lockedNames, const QMap<QString, int>& polling)
 {
-    ++m_itemGeneration;
     m_bIsInterface = isInterface;
     m_lCameraID = cameraId;
     m_lSavedCameraID = cameraId;
@@ -261,7 +285,6 @@ bool QGetFeaturesThread::hasPendingNames() const
 
 void QGetFeaturesThread::clearItemMap()
 {
-    ++m_itemGeneration;
     std::lock_guard lock(m_mutex);
     m_itemMap.clear();
     m_twinMap.clear();
@@ -372,17 +395,6 @@ void QGetFeaturesThread::run()
         polling = m_pollingMap;
     }
     m_bCameraLost = false;
-    // Texts made for items of an earlier build are no use for new ones,
-    // which may even sit at the same addresses.
-    if (m_passGeneration != m_itemGeneration) {
-        m_passGeneration = m_itemGeneration;
-        m_docInputs.clear();
-    }
-    // The skin's colours of the description texts, for the whole pass.
-    m_passTitleColour = titleColour();
-    m_passDescriptionColour = descriptionColour();
-    // The labels are made again with the skin of this pass.
-    m_fixedHtml.clear();
     const auto going = [this] { return !m_bStop && !m_bCameraLost; };
 
     switch (m_updateType.load()) {
@@ -637,13 +649,19 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
         {
             VeskItemDataLocker lock(item);
             item->setVisibilityString(visibility);
+            // Texts read again as they were are kept as they were: what the
+            // item's description source holds stays shared with the item.
+            const auto keep = [](QString& field, const QString& read) {
+                if (field != read)
+                    field = read;
+            };
             if (haveName) {
-                value->m_strDisplayName = displayName;
-                value->m_strTranslateName = translateName;
+                keep(value->m_strDisplayName, displayName);
+                keep(value->m_strTranslateName, translateName);
             }
             if (haveDescription) {
-                value->m_strDescriptionEn = descriptionEn;
-                value->m_strDescriptionCn = descriptionCn;
+                keep(value->m_strDescriptionEn, descriptionEn);
+                keep(value->m_strDescriptionCn, descriptionCn);
             }
         }
         available = IsFeatureAvailable(camera, pIsAvailable);
@@ -700,32 +718,17 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
                     else if (c.tagName() == QLatin1String("pIsAvailable"))
                         entryAvailable = c.text();
                 }
-                snapshot.entryShown.append(
-                    IsFeatureImplemented(camera, implemented) && IsFeatureAvailable(camera, entryAvailable));
+                const bool shown
+                    = IsFeatureImplemented(camera, implemented) && IsFeatureAvailable(camera, entryAvailable);
+                snapshot.entryShown.append(shown);
+                snapshot.entryTrans.append(shown && camera
+                        ? camera->GetEnumerationTrans(name, e.attribute(QStringLiteral("Name")))
+                        : QString());
             }
         }
+        snapshot.element = element;
+        snapshot.cameraReached = bool(camera);
         snapshot.streamable = streamable;
-        snapshot.title = m_passTitleColour;
-        snapshot.description = m_passDescriptionColour;
-        // Made again only when something they are made of changed: most
-        // reads of a pass find everything as it was.
-        QString textEn, textCn;
-        auto made = m_docInputs.find(item);
-        const bool remake = made == m_docInputs.end() || !(made.value() == snapshot);
-        if (remake) {
-            textEn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("ENG"), camera);
-            textCn = GetFeatureDocText(element, streamable, snapshot, QStringLiteral("CH"), camera);
-            // Every item keeps both texts for as long as the camera is open,
-            // a few kilobytes each: kept without the room their joining left
-            // over, and once when they are the same (a feature without
-            // Chinese texts).
-            textEn.squeeze();
-            if (textCn == textEn)
-                textCn = textEn;
-            else
-                textCn.squeeze();
-            m_docInputs.insert(item, snapshot);
-        }
         VeskItemDataLocker lock(item);
         if (isTag(itemTag, "Integer", "IntReg")) {
             if (auto* i = dynamic_cast<CTreeIntergerItemValue*>(value))
@@ -735,10 +738,11 @@ bool QGetFeaturesThread::UpdateOneFeature(VeskPropertyTreeItem* item, UpdateStat
         const bool heldByAutoTrigger
             = name == QLatin1String("TriggerSoftware") && m_pFeatureTree && m_pFeatureTree->isAutoTriggerOn();
         item->setReadOnly(locked || readOnlyByMode || !available || heldByAutoTrigger || value->unreadable());
-        if (remake) {
-            value->m_strDescriptionTextEn = textEn;
-            value->m_strDescriptionTextCn = textCn;
-        }
+        // Most reads of a pass find everything as it was: the source made
+        // then is kept.
+        auto* made = dynamic_cast<const FeatureDocSource*>(value->m_descriptionSource.get());
+        if (!made || !(made->inputs() == snapshot))
+            value->m_descriptionSource = std::make_shared<const FeatureDocSource>(std::move(snapshot));
     }
     VeskItemDataLocker lock(item);
     return item->endUpdateItem(cameraId);
@@ -866,25 +870,13 @@ void QGetFeaturesThread::addEnumerationEntry(const CameraRef& camera, const QDom
 
 // ---- description texts -------------------------------------------------------------
 
-const QString& QGetFeaturesThread::fixedHtml(const QString& text, const QColor& colour, bool bold)
-{
-    if (m_fixedHtmlColour != colour.rgba()) {
-        m_fixedHtml.clear();
-        m_fixedHtmlColour = colour.rgba();
-    }
-    const QString key = bold ? QLatin1Char('b') + text : QLatin1Char('p') + text;
-    auto found = m_fixedHtml.constFind(key);
-    if (found == m_fixedHtml.constEnd())
-        found = m_fixedHtml.insert(key, html(text, colour, bold));
-    return *found;
-}
-
-QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const QString& streamable,
-    const DocSnapshot& item, const QString& language, const CameraRef& camera)
+QString QGetFeaturesThread::GetFeatureDocText(
+    const QDomElement& element, const QString& streamable, const DocSnapshot& item, const QString& language)
 {
     const bool chinese = language == QLatin1String("CH");
-    const QColor title = item.title;
-    const QColor description = item.description;
+    // The skin's colours of the moment, for every text.
+    const QColor title = titleColour();
+    const QColor description = descriptionColour();
     const QString namePart
         = html((chinese ? item.translateName : item.displayName) + QLatin1Char('\n'), title, true);
     QString text = item.descriptionEn;
@@ -892,9 +884,9 @@ QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const 
         text = item.descriptionCn;
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
     const QString descriptionPart
-        = html(text, description, true) + fixedHtml(QStringLiteral("\n\n"), description, true);
+        = html(text, description, true) + html(QStringLiteral("\n\n"), description, true);
     const auto line = [&](const QString& label, const QString& valueText) {
-        return fixedHtml(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
+        return html(label, description, false) + html(valueText + QLatin1Char('\n'), title, true);
     };
     QString nameSpace = element.attribute(QStringLiteral("NameSpace"));
     if (nameSpace.isEmpty())
@@ -905,11 +897,11 @@ QString QGetFeaturesThread::GetFeatureDocText(const QDomElement& element, const 
         + line(QStringLiteral("Type: "), element.tagName()) + line(QStringLiteral("Name Space: "), nameSpace)
         + line(QStringLiteral("Visibility: "), item.visibility)
         + line(QStringLiteral("Streamable: "), streamable)
-        + GetFeatureValueInfo(element, item, language, camera);
+        + GetFeatureValueInfo(element, item, language, title, description);
 }
 
-QString QGetFeaturesThread::GetFeatureValueInfo(
-    const QDomElement& element, const DocSnapshot& item, const QString& language, const CameraRef& camera)
+QString QGetFeaturesThread::GetFeatureValueInfo(const QDomElement& element, const DocSnapshot& item,
+    const QString& language, const QColor& title, const QColor& description)
 {
     if (element.isNull())
         return QString();
@@ -918,10 +910,8 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
         || name == QLatin1String("GevCurrentDefaultGateway"))
         return QString();
     const bool chinese = language == QLatin1String("CH");
-    const QColor title = item.title;
-    const QColor description = item.description;
     const auto line = [&](const QString& label, const QString& valueText) {
-        return fixedHtml(label, description, false) + html(valueText, title, true);
+        return html(label, description, false) + html(valueText, title, true);
     };
     const QString tag = element.tagName();
     QString out = QStringLiteral("\n");
@@ -943,7 +933,7 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
                 QStringLiteral("Max: "), QStringLiteral("%1\n").arg(double(item.floatMax), 0, 'f', 6));
         }
     } else if (tag == QLatin1String("Enumeration")) {
-        if (chinese && !camera)
+        if (chinese && !item.cameraReached)
             return QString();
         int entry = 0;
         for (QDomElement e = element.firstChildElement(QStringLiteral("EnumEntry")); !e.isNull();
@@ -964,7 +954,7 @@ QString QGetFeaturesThread::GetFeatureValueInfo(
                 continue;
             QString shown = displayName.isEmpty() ? entryName : displayName;
             if (chinese) {
-                const QString translated = camera ? camera->GetEnumerationTrans(name, entryName) : QString();
+                const QString& translated = item.entryTrans.at(entry);
                 shown = translated.isEmpty() ? displayName : translated;
             }
             out += html(QLatin1Char('\n') + shown + QLatin1Char('\n'), title, true);

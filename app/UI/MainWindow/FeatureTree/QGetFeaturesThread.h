@@ -117,9 +117,20 @@ signals:
 protected:
     void run() override;
 
+public:
+    // What an item's description texts are made of, taken in a read; the
+    // texts themselves are made from it when a reader asks for them
+    // (CTreeItemValue::descriptionText), on whatever thread asks.
+    struct DocSnapshot;
+    // The description text for "ENG" or "CH", in the skin's colours of the
+    // moment; reads the element, never the camera.
+    static QString GetFeatureDocText(const QDomElement& element, const QString& streamable,
+        const DocSnapshot& item, const QString& language);
+    static QString GetFeatureValueInfo(const QDomElement& element, const DocSnapshot& item,
+        const QString& language, const QColor& title, const QColor& description);
+
 private:
     struct CameraRef;
-    struct DocSnapshot;
 
     bool GetDomElementNode(const QString& name, QDomElement& out) const;
     bool UpdateFeature(VeskPropertyTreeItem* item, UpdateStatusFlags flags);
@@ -136,13 +147,6 @@ private:
     void addEnumerationEntry(const CameraRef& camera, const QDomElement& entry, const QString& nodeName,
         QStringList& displayList, QStringList& displayListCN, QMap<qint64, QString>& valueMap,
         QMap<QString, QString>& nameMap);
-    // The HTML of a fixed text of the description texts (a label), made
-    // once for the pass's colour.
-    const QString& fixedHtml(const QString& text, const QColor& colour, bool bold);
-    QString GetFeatureDocText(const QDomElement& element, const QString& streamable, const DocSnapshot& item,
-        const QString& language, const CameraRef& camera);
-    QString GetFeatureValueInfo(const QDomElement& element, const DocSnapshot& item, const QString& language,
-        const CameraRef& camera);
     // Marks the name as being read unless it is disabled.
     bool beginRead(const QString& name);
     void endRead();
@@ -180,15 +184,6 @@ private:
     bool m_bCameraLost = false;
     // The reference nodes read for the item being read.
     QHash<QString, bool> m_readReferences;
-    // What the description texts of each item were last made of.
-    QHash<const VeskPropertyTreeItem*, DocSnapshot> m_docInputs;
-    // The labels' HTML, for one colour and one pass (reader thread only).
-    QHash<QString, QString> m_fixedHtml;
-    QRgb m_fixedHtmlColour = 0;
-    QColor m_passTitleColour;
-    QColor m_passDescriptionColour;
-    int m_passGeneration = -1;
-    std::atomic<int> m_itemGeneration { 0 }; // moves with every new set of items
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(QGetFeaturesThread::UpdateStatusFlags)

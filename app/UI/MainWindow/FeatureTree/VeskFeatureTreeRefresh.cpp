@@ -312,11 +312,13 @@ void VeskFeatureTree::OnChangeItem(const QModelIndex& index)
         return;
     QLocalCfg* cfg = QLocalCfg::Instance();
     const bool chinese = cfg && cfg->m_strFeatureLangue == QLatin1String("CH");
-    QString text;
+    std::shared_ptr<const CTreeItemValue::DescriptionSource> source;
     {
         VeskItemDataLocker lock(item);
-        text = chinese ? item->value()->m_strDescriptionTextCn : item->value()->m_strDescriptionTextEn;
+        source = item->value()->m_descriptionSource;
     }
+    // Made now, outside the item's lock, so that the readers need not wait.
+    const QString text = source ? source->text(chinese) : QString();
     m_pDescEdit->clear();
     m_pDescEdit->insertHtml(text);
     // The text is read from its top.

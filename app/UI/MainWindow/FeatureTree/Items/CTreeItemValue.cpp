@@ -1,5 +1,7 @@
 #include "CTreeItemValue.h"
 
+CTreeItemValue::DescriptionSource::~DescriptionSource() = default;
+
 CTreeItemValue::~CTreeItemValue() = default;
 
 QString CTreeItemValue::displayValue() const
@@ -19,7 +21,13 @@ void CTreeItemValue::setNodeName(const QString& name)
 
 QString CTreeItemValue::toolTip(int) const
 {
-    return m_strDescriptionTextEn;
+    return descriptionText(false);
+}
+
+QString CTreeItemValue::descriptionText(bool chinese) const
+{
+    const std::shared_ptr<const DescriptionSource> source = m_descriptionSource;
+    return source ? source->text(chinese) : QString();
 }
 
 QVariant CTreeItemValue::value() const
@@ -70,6 +78,5 @@ void CTreeItemValue::copyCommon(const CTreeItemValue* other)
     m_strDescriptionCn = other->m_strDescriptionCn;
     m_strDisplayName = other->m_strDisplayName;
     m_strTranslateName = other->m_strTranslateName;
-    m_strDescriptionTextEn = other->m_strDescriptionTextEn;
-    m_strDescriptionTextCn = other->m_strDescriptionTextCn;
+    m_descriptionSource = other->m_descriptionSource;
 }

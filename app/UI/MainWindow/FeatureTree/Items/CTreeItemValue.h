@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // The typed value of one feature row: the node name, the English and
 // Chinese names and descriptions, and the texts the row shows. The item
 // (VeskPropertyTreeItem) owns exactly one, of the class its GenICam tag
@@ -12,6 +14,17 @@
 // views; the enumeration's tables are the only part guarded by a lock.
 class CTreeItemValue {
 public:
+    // What the row's description texts (the HTML of the description pane and
+    // tooltip, English or Chinese) are made of. The texts are made when they
+    // are read, not kept: they are a few kilobytes each, thousands of rows
+    // have them, and few are ever shown. A source never changes once made, so
+    // a reader may make its text on any thread after taking the pointer.
+    class DescriptionSource {
+    public:
+        virtual ~DescriptionSource();
+        virtual QString text(bool chinese) const = 0;
+    };
+
     CTreeItemValue() = default;
     virtual ~CTreeItemValue();
     CTreeItemValue(const CTreeItemValue&) = delete;
@@ -50,8 +63,11 @@ public:
     QString m_strDescriptionCn;
     QString m_strDisplayName;
     QString m_strTranslateName;
-    QString m_strDescriptionTextEn; // tooltip HTML, English
-    QString m_strDescriptionTextCn; // tooltip HTML, Chinese
+    // The row's description text; empty while the row has never been read.
+    // The readers replace the source under the item's data lock: call this
+    // under that lock, or copy the source under it and make the text after.
+    QString descriptionText(bool chinese) const;
+    std::shared_ptr<const DescriptionSource> m_descriptionSource;
     QString m_strEditorStatus; // status when the row's editor was last filled
     ReadState m_readState = ReadState::NotRead; // kept by the numeric values
 

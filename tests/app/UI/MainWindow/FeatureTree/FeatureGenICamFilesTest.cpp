@@ -334,7 +334,7 @@ TEST_F(FeatureGenICamFiles, UnreadableValuesAreEmptyAndFormulasFollowTheirInputs
         EXPECT_FALSE(editor->isEnabled());
         EXPECT_EQ(shownText(editor), QString());
         // Its description gives no limits the camera never gave.
-        EXPECT_FALSE(item->value()->m_strDescriptionTextEn.contains(QLatin1String("Min: ")));
+        EXPECT_FALSE(item->value()->descriptionText(false).contains(QLatin1String("Min: ")));
     }
     // Values that were read show them.
     EXPECT_EQ(shownText(editorOf("Gamma")), QStringLiteral("1.5000"));

@@ -19,12 +19,27 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 using namespace FeatureTest;
 using Item = VeskPropertyTreeItem;
 
 namespace {
+
+// Description texts given as they are.
+class FixedTexts final : public CTreeItemValue::DescriptionSource {
+public:
+    FixedTexts(QString en, QString cn)
+        : m_en(std::move(en))
+        , m_cn(std::move(cn))
+    {
+    }
+    QString text(bool chinese) const override { return chinese ? m_cn : m_en; }
+
+private:
+    QString m_en, m_cn;
+};
 
 ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new Environment);
 
@@ -102,8 +117,8 @@ TEST(FeatureItem, ChangingTheTagKeepsTheCommonFields)
     v->m_strTranslateName = QStringLiteral("增益");
     v->m_strDescriptionEn = QStringLiteral("en");
     v->m_strDescriptionCn = QStringLiteral("cn");
-    v->m_strDescriptionTextEn = QStringLiteral("<b>en</b>");
-    v->m_strDescriptionTextCn = QStringLiteral("<b>cn</b>");
+    v->m_descriptionSource
+        = std::make_shared<const FixedTexts>(QStringLiteral("<b>en</b>"), QStringLiteral("<b>cn</b>"));
     v->m_strEditorStatus = QStringLiteral("old status");
 
     item.setTagName(QStringLiteral("Integer"));
@@ -115,8 +130,8 @@ TEST(FeatureItem, ChangingTheTagKeepsTheCommonFields)
     EXPECT_EQ(now->m_strTranslateName, QStringLiteral("增益"));
     EXPECT_EQ(now->m_strDescriptionEn, QStringLiteral("en"));
     EXPECT_EQ(now->m_strDescriptionCn, QStringLiteral("cn"));
-    EXPECT_EQ(now->m_strDescriptionTextEn, QStringLiteral("<b>en</b>"));
-    EXPECT_EQ(now->m_strDescriptionTextCn, QStringLiteral("<b>cn</b>"));
+    EXPECT_EQ(now->descriptionText(false), QStringLiteral("<b>en</b>"));
+    EXPECT_EQ(now->descriptionText(true), QStringLiteral("<b>cn</b>"));
     EXPECT_TRUE(now->m_strEditorStatus.isEmpty());
     EXPECT_EQ(now->displayValue(), QStringLiteral("-1"));
 
@@ -231,7 +246,8 @@ TEST(FeatureItem, NamesFallBackToTheOtherLanguage)
     EXPECT_EQ(value.translateName(), QStringLiteral("增益"));
     value.m_strDisplayName.clear();
     EXPECT_EQ(value.displayName(), QStringLiteral("增益"));
-    value.m_strDescriptionTextEn = QStringLiteral("tip");
+    value.m_descriptionSource
+        = std::make_shared<const FixedTexts>(QStringLiteral("tip"), QStringLiteral("提示"));
     EXPECT_EQ(value.toolTip(0), QStringLiteral("tip"));
     EXPECT_EQ(value.toolTip(1), QStringLiteral("tip"));
 }

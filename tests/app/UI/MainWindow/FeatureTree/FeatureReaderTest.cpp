@@ -14,13 +14,20 @@
 
 #include <QCameraBasicTask.h>
 #include <QCameraTask.h>
+#include <QFunction.h>
 #include <QLocalCfg.h>
 #include <QTaskManager.h>
 
 #include <VeskCameraSim.h>
+#include <VeskFeatureTreeView.h>
+#include <VeskPropertyTreeModel.h>
+#include <skinkit/Custom.h>
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,7 +77,7 @@ QString readerXml()
         "<pFeature>VisEmpty</pFeature><pFeature>Masked</pFeature><pFeature>NAInt</pFeature>"
         "<pFeature>Weird</pFeature><pFeature>Unavail</pFeature><pFeature>Temp</pFeature>"
         "<pFeature>GevCurrentIPAddress</pFeature><pFeature>GevPersistentIPAddress</pFeature>"
-        "<pFeature>Lock</pFeature></Category>"
+        "<pFeature>Lock</pFeature><pFeature>Reach</pFeature></Category>"
         "<Category Name='Shut'><pIsAvailable>Zero</pIsAvailable><pFeature>InShut</pFeature></Category>"
         "<Category Name='Cat0'><pFeature>InCat0</pFeature></Category>"
         "<Category Name='Many'>%1</Category>%2"
@@ -78,6 +85,9 @@ QString readerXml()
         "<Description>Span of the \"image\".</Description><pIsLocked>Lock</pIsLocked>"
         "<Value>32</Value><Min>8</Min><Max>64</Max><Inc>8</Inc></Integer>"
         "<Integer Name='Lock'><Value>0</Value><Min>0</Min><Max>1</Max></Integer>"
+        "<Integer Name='Reach'><DisplayName>Reach</DisplayName><Description>How far.</Description>"
+        "<Value>3</Value><Min>0</Min><pMax>ReachMax</pMax></Integer>"
+        "<Integer Name='ReachMax'><Value>10</Value><Min>0</Min><Max>1000</Max></Integer>"
         "<Integer Name='Odd'><Value>5</Value><Min>11</Min><Max>10</Max></Integer>"
         "<Float Name='Tiny'><Value>0.00001</Value><Min>0</Min><Max>0.00005</Max></Float>"
         "<Float Name='Small'><Value>0.1</Value><Min>0</Min><Max>0.5</Max></Float>"
@@ -241,8 +251,8 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
     EXPECT_EQ(width->m_strDisplayName, QStringLiteral("Image Span"));
     EXPECT_FALSE(item(tree, "Span")->readOnly());
     // Quotes of a description become apostrophes in its text.
-    EXPECT_TRUE(width->m_strDescriptionTextEn.contains(QStringLiteral("Span of the &#39;image&#39;.")));
-    EXPECT_TRUE(width->m_strDescriptionTextEn.contains(QStringLiteral("Inc: ")));
+    EXPECT_TRUE(width->descriptionText(false).contains(QStringLiteral("Span of the &#39;image&#39;.")));
+    EXPECT_TRUE(width->descriptionText(false).contains(QStringLiteral("Inc: ")));
 
     // An empty range reported as minimum = maximum + 1 holds the value only.
     auto* odd = value<CTreeIntergerItemValue>(tree, "Odd");
@@ -252,20 +262,21 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
 
     // A float range below 0.0001 gets no limits in its text.
     EXPECT_FALSE(
-        value<CTreeFloatItemValue>(tree, "Tiny")->m_strDescriptionTextEn.contains(QStringLiteral("Max: ")));
+        value<CTreeFloatItemValue>(tree, "Tiny")->descriptionText(false).contains(QStringLiteral("Max: ")));
     EXPECT_TRUE(
-        value<CTreeFloatItemValue>(tree, "Small")->m_strDescriptionTextEn.contains(QStringLiteral("Max: ")));
+        value<CTreeFloatItemValue>(tree, "Small")->descriptionText(false).contains(QStringLiteral("Max: ")));
     EXPECT_TRUE(value<CTreeFloatItemValue>(tree, "Small")
-                    ->m_strDescriptionTextEn.contains(QStringLiteral("0.500000")));
+                    ->descriptionText(false)
+                    .contains(QStringLiteral("0.500000")));
 
     // Address nodes: the current address shows no limits at all, the
     // persistent one only its increment.
     const QString current
-        = value<CTreeIntergerItemValue>(tree, "GevCurrentIPAddress")->m_strDescriptionTextEn;
+        = value<CTreeIntergerItemValue>(tree, "GevCurrentIPAddress")->descriptionText(false);
     EXPECT_FALSE(current.contains(QStringLiteral("Min: ")));
     EXPECT_FALSE(current.contains(QStringLiteral("Inc: ")));
     const QString persistent
-        = value<CTreeIntergerItemValue>(tree, "GevPersistentIPAddress")->m_strDescriptionTextEn;
+        = value<CTreeIntergerItemValue>(tree, "GevPersistentIPAddress")->descriptionText(false);
     EXPECT_FALSE(persistent.contains(QStringLiteral("Min: ")));
     EXPECT_TRUE(persistent.contains(QStringLiteral("Inc: ")));
 
@@ -278,8 +289,8 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
     EXPECT_EQ(mode->displayListCN().size(), 2);
     EXPECT_EQ(mode->valueMap().keys(), (QList<qint64> { 0, 1, 0x80180001LL }));
     EXPECT_EQ(mode->nameMap().keys(), (QStringList { "Big", "Off", "On" }));
-    EXPECT_TRUE(mode->m_strDescriptionTextEn.contains(QStringLiteral("Held")));
-    EXPECT_TRUE(mode->m_strDescriptionTextEn.contains(QStringLiteral("2149056513")));
+    EXPECT_TRUE(mode->descriptionText(false).contains(QStringLiteral("Held")));
+    EXPECT_TRUE(mode->descriptionText(false).contains(QStringLiteral("2149056513")));
 
     // A value the entries do not have is kept as it is.
     EXPECT_EQ(field(tree, "NoEntry", &CTreeEnumationItemValue::m_nValue), 77);
@@ -290,6 +301,70 @@ TEST_F(FeatureReader, FirstFullReadFillsItemsFromTheCamera)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_strValue, QString(255, QLatin1Char('t')));
     EXPECT_EQ(text->m_nMaxLength, 256);
+}
+
+// The description text of an integer node, built from its rule: name,
+// description, the five attribute lines and the limits, in the skin's colours.
+QString integerDocText(
+    const QString& name, const QString& description, long long min, long long max, long long inc)
+{
+    const QColor title
+        = Custom::getDataBaseColor(QStringLiteral("QGetFeaturesThreadColor_FeatureTitle"), QRect()).color();
+    const QColor desc
+        = Custom::getDataBaseColor(QStringLiteral("QGetFeaturesThreadColor_FeatureDesc"), QRect()).color();
+    const auto h = [](const QString& text, const QColor& colour, bool bold) {
+        return QFunction::stringToHtmlFilter(text, colour, bold);
+    };
+    const auto line = [&](const char* label, const QString& value) {
+        return h(QString::fromLatin1(label), desc, false) + h(value + QLatin1Char('\n'), title, true);
+    };
+    return h(name + QLatin1Char('\n'), title, true) + h(description, desc, true)
+        + h(QStringLiteral("\n\n"), desc, true) + line("Node Name: ", name)
+        + line("Type: ", QStringLiteral("Integer")) + line("Name Space: ", QStringLiteral("Standard"))
+        + line("Visibility: ", QStringLiteral("Beginner")) + line("Streamable: ", QStringLiteral("No"))
+        + QStringLiteral("\n") + line("Min: ", QString::number(min)) + line("Max: ", QString::number(max))
+        + line("Inc: ", QString::number(inc));
+}
+
+TEST_F(FeatureReader, TheDescriptionTextIsMadeWhenReadFromWhatTheLastReadSaw)
+{
+    VeskFeatureTree* tree = fixture();
+    ASSERT_NE(tree, nullptr);
+    Item* reach = item(tree, "Reach");
+    ASSERT_NE(reach, nullptr);
+    const auto text = [&](bool chinese) {
+        std::shared_ptr<const CTreeItemValue::DescriptionSource> source;
+        {
+            VeskItemDataLocker lock(reach);
+            source = reach->value()->m_descriptionSource;
+        }
+        return source ? source->text(chinese) : QString();
+    };
+    // Without translations the Chinese text is the English one.
+    EXPECT_EQ(text(false), integerDocText(QStringLiteral("Reach"), QStringLiteral("How far."), 0, 10, 1));
+    EXPECT_EQ(text(true), text(false));
+
+    // The text follows the camera once a read has seen the change, and is
+    // the same text each time it is asked for.
+    ASSERT_TRUE(camera(kFixture)->SetIntegerNodePropertyValue(QStringLiteral("ReachMax"), 20));
+    EXPECT_EQ(text(false), integerDocText(QStringLiteral("Reach"), QStringLiteral("How far."), 0, 10, 1));
+    tree->UpdateFeatures(FEATURES_UPDATE_ALL, QString(), kOpenFlags, false, false);
+    ASSERT_TRUE(runUntil([&] { return !tree->fullReader()->isRunning(); }));
+    const QString after = integerDocText(QStringLiteral("Reach"), QStringLiteral("How far."), 0, 20, 1);
+    EXPECT_EQ(text(false), after);
+    EXPECT_EQ(text(false), after);
+    {
+        VeskItemDataLocker lock(reach);
+        EXPECT_EQ(reach->value()->toolTip(0), after);
+    }
+
+    // The tree's description pane shows that text.
+    VeskPropertyTreeModel* model = tree->treeView()->propertyModel();
+    tree->OnChangeItem(model->indexFromItem(reach));
+    QTextDocument expected;
+    expected.setHtml(after);
+    EXPECT_EQ(tree->descriptionEdit()->toPlainText(), expected.toPlainText());
+    EXPECT_TRUE(tree->descriptionEdit()->toPlainText().contains(QStringLiteral("Max: 20")));
 }
 
 TEST_F(FeatureReader, VisibilityAndReadOnlyFromModesReferencesAndLevel)
