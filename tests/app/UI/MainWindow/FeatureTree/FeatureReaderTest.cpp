@@ -20,6 +20,7 @@
 
 #include <VeskCameraSim.h>
 #include <VeskFeatureTreeView.h>
+#include <VeskHookInstaller.h>
 #include <VeskPropertyTreeModel.h>
 #include <skinkit/Custom.h>
 
@@ -53,6 +54,7 @@ using Item = VeskPropertyTreeItem;
 
 constexpr long kFixture = 21;
 constexpr long kLine = 24; // VKCL0004
+constexpr long kDictionary = 25; // VKGM0001, with a Chinese dictionary
 
 // The description the reader cases run on.
 QString readerXml()
@@ -365,6 +367,35 @@ TEST_F(FeatureReader, TheDescriptionTextIsMadeWhenReadFromWhatTheLastReadSaw)
     expected.setHtml(after);
     EXPECT_EQ(tree->descriptionEdit()->toPlainText(), expected.toPlainText());
     EXPECT_TRUE(tree->descriptionEdit()->toPlainText().contains(QStringLiteral("Max: 20")));
+}
+
+// The Chinese text names the entries as the camera's dictionary does: the
+// names were taken in the read, and the text is made without the camera.
+TEST_F(FeatureReader, TheChineseTextOfAnEnumerationNamesTheEntriesFromTheDictionary)
+{
+    // The program's hooks read the camera's dictionary at the connection.
+    QCameraTask::SetHooks(VeskHookInstaller::CameraTaskHooks());
+    struct Restore {
+        ~Restore() { QCameraTask::SetHooks(QCameraTask::Hooks()); }
+    } restore;
+    VeskFeatureTree* tree = connect(kDictionary, LUMO_INTERFACE_GIGE, "VKGM0001");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(waitFirstRead(tree));
+    ASSERT_TRUE(waitIdle(tree));
+    Item* format = item(tree, "PixelFormat");
+    ASSERT_NE(format, nullptr);
+    std::shared_ptr<const CTreeItemValue::DescriptionSource> source;
+    {
+        VeskItemDataLocker lock(format);
+        source = format->value()->m_descriptionSource;
+    }
+    ASSERT_NE(source, nullptr);
+    const QString chinese = source->text(true);
+    const QString english = source->text(false);
+    EXPECT_TRUE(chinese.contains(QStringLiteral("黑白8位"))) << chinese.toStdString();
+    EXPECT_FALSE(english.contains(QStringLiteral("黑白8位")));
+    EXPECT_TRUE(english.contains(QStringLiteral("Enum Entry Name: ")));
+    EXPECT_TRUE(chinese.contains(QStringLiteral("Enum Entry Name: ")));
 }
 
 TEST_F(FeatureReader, VisibilityAndReadOnlyFromModesReferencesAndLevel)
