@@ -14,6 +14,7 @@
 // that read still runs; the pages not shown and the view's histogram window
 // are made when the user first shows them.
 #include "COMMONINTERFACE.h"
+#include "CTreeItemValue.h"
 #include "ClientProgram.h"
 #include "IVeskFeaturePanel.h"
 #include "QCameraTask.h"
@@ -22,6 +23,7 @@
 #include "TextFit.h"
 #include "VeskFeatureTree.h"
 #include "VeskMainFeatureWidget.h"
+#include "VeskPropertyTreeItem.h"
 #include "VeskStartup.h"
 
 #include <basekit/VeskFunction.h>
@@ -38,6 +40,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -311,4 +315,55 @@ TEST(ClientFeaturePages, AnOpenedCameraMakesWhatItShowsWhenShown)
     ASSERT_TRUE(seen.grabbing);
     EXPECT_TRUE(seen.histogramShown);
     EXPECT_TRUE(exitAsked);
+}
+
+// A row pressed in the opened camera's tree shows its description in the
+// pane: the text made at that moment from the row's last read.
+TEST(ClientFeaturePages, APressedRowShowsItsDescription)
+{
+    struct {
+        bool listed = false, opened = false, read = false, pressed = false;
+        QString pane, made;
+    } seen;
+    bool exitAsked = false;
+    TempDataRoot root;
+    placeVirtualProducer(root);
+    VeskInterface::setLanguage(QStringLiteral("ENG"));
+    VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
+        long id = -1;
+        QTreeWidget* tree = listedCamera(w, kColour, &id);
+        seen.listed = tree != nullptr;
+        seen.opened = seen.listed && doubleClickRow(tree, kColour)
+            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
+        VeskFeatureTree* features = seen.opened && panel ? panel->featureTree(id, false) : nullptr;
+        seen.read = features && QTest::qWaitFor([&] { return features->HadUpdatedOnce(); }, 10000);
+        VeskPropertyTreeItem* width
+            = seen.read ? features->propertyItemByName(QStringLiteral("Width")) : nullptr;
+        if (width && clickRow(w, QStringLiteral("Image Format Control"))
+            && clickRow(w, QStringLiteral("Width"))) {
+            seen.pressed = QTest::qWaitFor(
+                [&] { return !features->descriptionEdit()->toPlainText().isEmpty(); }, 3000);
+            seen.pane = features->descriptionEdit()->toPlainText();
+            std::shared_ptr<const CTreeItemValue::DescriptionSource> source;
+            {
+                VeskItemDataLocker lock(width);
+                source = width->value()->m_descriptionSource;
+            }
+            QTextDocument made;
+            made.setHtml(source ? source->text(false) : QString());
+            seen.made = made.toPlainText();
+        }
+        quitFromTitleBar(w, &exitAsked);
+    });
+    int argc = 1;
+    char* argv[] = { g_programName, nullptr };
+    EXPECT_EQ(VeskStartup::run(argc, argv), 0);
+    VeskStartup::setStartedHook({});
+    ASSERT_TRUE(seen.listed);
+    ASSERT_TRUE(seen.opened);
+    ASSERT_TRUE(seen.read);
+    EXPECT_TRUE(seen.pressed);
+    EXPECT_TRUE(seen.pane.contains(QStringLiteral("Node Name: Width"))) << seen.pane.toStdString();
+    EXPECT_EQ(seen.pane, seen.made);
 }
