@@ -168,7 +168,7 @@ void VeskMainFeatureWidget::initUI()
     m_pGroupStack = new QStackedWidget(this);
     m_pPageStack = new QStackedWidget(this);
 
-    m_pTreeStack->addWidget(featureTree(-1, false));
+    featureTree(-1, false);
     featureGroup(-1);
 
     m_pPageStack->addWidget(m_pTreeStack);
@@ -268,11 +268,16 @@ VeskFeatureTree* VeskMainFeatureWidget::featureTree(long cameraId, bool noTaskCh
         return tree;
     // Made inside the tree stack, where it is shown: a tree moved into the
     // stack later is styled again with every row it has by then, and the
-    // editors of a tree out of sight wait until it is shown.
+    // editors of a tree out of sight wait until it is shown. It is one of
+    // the stack's pages at once, hidden until it is the current one: a
+    // loose child of the stack would be shown, laid out and given editors at
+    // the size it was made with as soon as the panel first shows.
     auto* tree = new VeskFeatureTree(cameraId, m_pTreeStack);
     tree->setObjectName(QStringLiteral("VeskFeatureTree"));
     tree->setFeaturesTitleBar(m_pTitleBar.data());
     m_mapFeatureTrees.insert(cameraId, tree);
+    if (m_pTreeStack)
+        m_pTreeStack->addWidget(tree);
     return tree;
 }
 
@@ -326,10 +331,13 @@ VeskFeatureGroup* VeskMainFeatureWidget::featureGroup(long cameraId)
             roots.append(temperature);
         }
     }
-    auto* group = new VeskFeatureGroup(roots, cameraId, this);
+    // Made inside the navigator stack and in its place at once: a child
+    // outside the stack would cover the panel, and a navigator moved into it
+    // would be styled again whole.
+    auto* group
+        = new VeskFeatureGroup(roots, cameraId, m_pGroupStack ? static_cast<QWidget*>(m_pGroupStack) : this);
     connect(group, &VeskFeatureGroup::SigTabChanged, this, &VeskMainFeatureWidget::onTabIndexChange);
     m_mapFeatureGroups.insert(cameraId, group);
-    // In its place at once: a child outside the stack would cover the panel.
     if (m_pGroupStack)
         m_pGroupStack->addWidget(group);
     return group;
@@ -441,15 +449,19 @@ VeskFeatureTree* VeskMainFeatureWidget::DeviceFeatureInit(long cameraId)
         if (hooks().resetTemperaturePage)
             hooks().resetTemperaturePage(m_pTempWindowWidget, cameraId);
     }
-    if (m_pTreeStack->indexOf(tree) < 0)
-        m_pTreeStack->addWidget(tree);
-    m_pTreeStack->setCurrentWidget(tree);
+    // The pages take the camera before its tree is shown: what they tell
+    // the tree's rows as they take it (their names in the present language)
+    // reaches a tree out of sight, which fits its names once, when it is
+    // laid out to be shown, instead of once for every row told.
     for (int index = FeatureTabIndex_CommonFeature; index <= FeatureTabIndex_ImageProcessing; ++index) {
         IVeskFeatureWidget* shown = page(index);
         shown->setIsCanEdit(tree->isCanEdit());
         shown->resetCamaraID(m_lCurrentCameraID);
     }
     m_pImgProcessingFeature->afterCurrentTabShow();
+    if (m_pTreeStack->indexOf(tree) < 0)
+        m_pTreeStack->addWidget(tree);
+    m_pTreeStack->setCurrentWidget(tree);
     if (m_pTitleBar)
         m_pTitleBar->SetTitle(
             QCoreApplication::translate("VeskFeatureWidget", "Please select a connected camera."));

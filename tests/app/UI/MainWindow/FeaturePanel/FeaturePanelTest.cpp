@@ -17,6 +17,7 @@
 #include <VeskFeatureGroup.h>
 #include <VeskFeaturePanelService.h>
 #include <VeskFeatureToolBar.h>
+#include <VeskFeatureTreeView.h>
 #include <VeskListenTools.h>
 
 #include <skinkit/Custom.h>
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,17 @@ CFeatureGroupTreeView* navigatorOf(VeskMainFeatureWidget* panel, long cameraId)
     VeskFeatureGroup* group = panel->featureGroup(cameraId);
     return group ? group->treeView() : nullptr;
 }
+
+// Counts the resize events a widget gets.
+class ResizeCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -269,6 +282,41 @@ TEST_F(FeaturePanel, CameraCurrentBeforeItsTreeIsBuilt)
     EXPECT_GT(built->groupModel()->rowCount(built->groupModel()->index(0, 0)), 5);
     EXPECT_FALSE(built->isRowHidden(0, QModelIndex()));
     ASSERT_TRUE(waitIdle(tree));
+}
+
+// A camera's tree is made while the panel is out of sight, as the first
+// open makes it before the Features dock shows: it waits in the tree stack,
+// hidden and never laid out, until it is the current one, and then shows
+// with its names fitted and its rows' editors.
+TEST_F(FeaturePanel, TreeMadeOutOfSightWaitsUntilItIsCurrent)
+{
+    m_central.m_bMakeCurrent = false;
+    m_panel->hide();
+    VeskFeatureTree* tree = connectRead(kColour, LUMO_INTERFACE_GIGE, "VKGC0002");
+    ASSERT_NE(tree, nullptr);
+    QStackedWidget* trees = m_panel->treeStack();
+    EXPECT_GE(trees->indexOf(tree), 0) << "one of the stack's pages as soon as it is made";
+    ResizeCounter resizes;
+    tree->treeView()->installEventFilter(&resizes);
+    m_panel->resize(600, 700);
+    m_panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->isHidden());
+    EXPECT_EQ(resizes.count, 0) << "a tree out of sight is not laid out";
+    EXPECT_NE(trees->currentWidget(), tree);
+
+    CentralStandIn::makeCurrent(kColour);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trees->currentWidget(), tree);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->geometry(), trees->rect());
+    EXPECT_GT(resizes.count, 0);
+    EXPECT_FALSE(tree->treeView()->hasEditorsDueInView());
+    // The pages took the camera before the tree showed.
+    EXPECT_EQ(m_panel->page(VeskMainFeatureWidget::FeatureTabIndex_Trigger)->currentCameraID(), kColour);
+    tree->treeView()->removeEventFilter(&resizes);
+    m_panel->hide();
 }
 
 // ---- removing a camera ---------------------------------------------------------------
