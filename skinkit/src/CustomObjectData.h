@@ -17,10 +17,12 @@ class CustomObject;
 
 // A picture of the skin by its path. A state the skin gives no picture has
 // an empty path: nothing to load, and no file to ask the file system for.
-inline QImage skinImage(const QString& path)
-{
-    return path.isEmpty() ? QImage() : QImage(path);
-}
+// Each picture is decoded once per skin and shared by every widget that
+// draws or measures it (the buttons of every view's bars, every editor's
+// box): painting decoded the same file again on every paint and size hint.
+QImage skinImage(const QString& path);
+// A new skin's pictures come under the same paths: the decoded ones go.
+void forgetSkinImages();
 inline QPixmap skinPixmap(const QString& path)
 {
     return path.isEmpty() ? QPixmap() : QPixmap(path);

@@ -1,12 +1,50 @@
 // Skin switching, language and global font families.
 #include <QApplication>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QWidget>
 
+#include "CustomObjectData.h"
 #include "CustomStyleSheetData.h"
 #include "skinkit/ChangeSkinEvent.h"
 #include "skinkit/Custom.h"
 #include "skinkit/CustomPrivate.h"
+
+namespace {
+
+// The skin's decoded pictures by path, and the mutex that guards them.
+QMutex g_skinImagesMutex;
+QHash<QString, QImage> g_skinImages;
+
+} // namespace
+
+QImage skinImage(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    {
+        QMutexLocker lock(&g_skinImagesMutex);
+        auto found = g_skinImages.constFind(path);
+        if (found != g_skinImages.constEnd())
+            return found.value();
+    }
+    const QImage image(path);
+    // A picture that could not be read is asked for again: its resource may
+    // be registered later.
+    if (!image.isNull()) {
+        QMutexLocker lock(&g_skinImagesMutex);
+        g_skinImages.insert(path, image);
+    }
+    return image;
+}
+
+void forgetSkinImages()
+{
+    QMutexLocker lock(&g_skinImagesMutex);
+    g_skinImages.clear();
+}
 
 ChangeSkinEvent::ChangeSkinEvent()
     : QEvent(EventType)
@@ -38,6 +76,7 @@ void changeSkin()
     data->m_mapQss.clear();
     data->m_mapColor.clear();
     g_StyleSheets.clear();
+    forgetSkinImages();
 
     initXmlInfo(QString::fromLatin1(c_szBuiltInSkinFile));
     for (const QString& path : paths)

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QStyle>
 #include <cmath>
@@ -181,6 +182,54 @@ TEST(SkinSwitch, SwappingTheResourceFileRestylesLiveWidgets)
     Custom::changeSkin();
     const QColor light = panel.cBackgroundColor().color();
     EXPECT_GT(luminance(light), 0.8);
+    QResource::unregisterResource(rccPath("GrayWhite"));
+}
+
+// A control painted after a skin switch draws the new skin's picture, which
+// comes under the same path as the old one's: the pictures decoded for the
+// old skin are not drawn again.
+TEST(SkinSwitch, ControlsDrawTheNewSkinsPictures)
+{
+    ASSERT_TRUE(QResource::registerResource(rccPath("Default")));
+    Custom::changeSkin();
+    CustomCheckBox box(QString {});
+    const QString path = box.cBackgroundImage(Custom::Normal, { box.cSuffixString(Qt::Unchecked) });
+    ASSERT_FALSE(path.isEmpty());
+    const QImage darkPicture(path);
+    ASSERT_FALSE(darkPicture.isNull());
+    box.resize(darkPicture.size());
+    auto drawn = [&] { return box.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    // As a picture is drawn over the window's background.
+    auto over = [&](const QImage& picture) {
+        QImage out(picture.size(), QImage::Format_ARGB32);
+        out.fill(box.palette().color(QPalette::Window));
+        QPainter painter(&out);
+        painter.drawImage(0, 0, picture);
+        return out;
+    };
+    // Nearer the one picture than the other: the style blends the edges.
+    auto difference = [](const QImage& a, const QImage& b) {
+        qint64 sum = 0;
+        for (int y = 0; y < qMin(a.height(), b.height()); ++y) {
+            for (int x = 0; x < qMin(a.width(), b.width()); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+            }
+        }
+        return sum;
+    };
+    const QImage before = drawn();
+
+    QResource::unregisterResource(rccPath("Default"));
+    ASSERT_TRUE(QResource::registerResource(rccPath("GrayWhite")));
+    Custom::changeSkin();
+    ASSERT_EQ(box.cBackgroundImage(Custom::Normal, { box.cSuffixString(Qt::Unchecked) }), path)
+        << "the same path in both skins";
+    const QImage lightPicture(path);
+    ASSERT_NE(lightPicture, darkPicture) << "the skins' pictures differ";
+    EXPECT_LT(difference(before, over(darkPicture)), difference(before, over(lightPicture)));
+    const QImage after = drawn();
+    EXPECT_LT(difference(after, over(lightPicture)), difference(after, over(darkPicture)));
     QResource::unregisterResource(rccPath("GrayWhite"));
 }
 
