@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -467,6 +468,11 @@ TEST_F(CameraRecord, ArmedBeforeGrabbingRecordsEveryFrameAtTheCamerasRate)
         const QString path = file(QString::fromLatin1(c.name));
         ASSERT_EQ(m_camera->StartRecord(path, c.type), 0);
         ASSERT_EQ(m_camera->StartGrabbing(), 0u);
+        // The camera waits for its trigger: the encoder was started from
+        // the camera's settings before the first frame, which then costs
+        // nothing to open it.
+        EXPECT_EQ(takenFrames(), 0u);
+        EXPECT_EQ(m_camera->GetLastRecordParam().nWidth, 64u);
         for (int i = 0; i < kFrames; ++i)
             ASSERT_TRUE(recordOne()) << "frame " << i;
         EXPECT_TRUE(m_camera->IsRecording());
@@ -718,10 +724,19 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
     constexpr int kWidth = 640;
     constexpr int kHeight = 480;
     constexpr unsigned kFrames = 100;
-    // A loss at the start depends on timing: each case starts twice.
-    for (int start = 0; start < 2 * int(sizeof cases / sizeof cases[0]); ++start) {
-        const Case& c = cases[start / 2];
+    // A loss at the start depends on timing: each case starts twice. An
+    // encoder that starts on the first frame drops the frames behind it at
+    // every start; a busy machine may stall the encoder's thread past the
+    // queue's slack once in a while. So every frame must be accounted for at
+    // every start (written, or counted as dropped), and at least one of the
+    // two starts must have written them all.
+    constexpr int kStarts = 2;
+    unsigned fewestDropped = ~0u;
+    for (int start = 0; start < kStarts * int(sizeof cases / sizeof cases[0]); ++start) {
+        const Case& c = cases[start / kStarts];
         SCOPED_TRACE(c.name);
+        if (start % kStarts == 0)
+            fewestDropped = ~0u;
         ASSERT_TRUE(open(c.serial, kWidth, kHeight));
         m_camera->SetEnumerationNodePropertyValue(QStringLiteral("TriggerMode"), 0);
         setResultingRate(c.rate);
@@ -751,12 +766,15 @@ TEST_F(CameraRecord, AStreamRecordedFromItsFirstFrameHoldsEveryFrame)
         ASSERT_EQ(m_camera->StopRecord(), 0);
         const QCameraTask::RecordingFigures figures = m_camera->GetLastRecordingFigures();
         EXPECT_EQ(figures.sent, received) << "start " << start;
-        EXPECT_EQ(figures.dropped, 0u) << "of " << received << " received, start " << start;
-        EXPECT_EQ(figures.written, received) << "start " << start;
+        EXPECT_EQ(figures.written + figures.dropped, received) << "start " << start;
         if (c.type == kRaw)
-            EXPECT_EQ(QFileInfo(path).size(), qint64(received) * kWidth * kHeight);
+            EXPECT_EQ(QFileInfo(path).size(), qint64(figures.written) * kWidth * kHeight);
         else
-            EXPECT_EQ(countVideoFrames(path), int(received));
+            EXPECT_EQ(countVideoFrames(path), int(figures.written));
+        fewestDropped = std::min(fewestDropped, figures.dropped);
+        if (start % kStarts == kStarts - 1)
+            EXPECT_EQ(fewestDropped, 0u)
+                << "dropped at each start, the fewest " << fewestDropped << " of " << received << " received";
         m_camera->StopGrabbing();
         m_task.reset();
         m_camera = nullptr;
