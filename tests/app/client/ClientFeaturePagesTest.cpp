@@ -322,7 +322,7 @@ TEST(ClientFeaturePages, AnOpenedCameraMakesWhatItShowsWhenShown)
 TEST(ClientFeaturePages, APressedRowShowsItsDescription)
 {
     struct {
-        bool listed = false, opened = false, read = false, pressed = false;
+        bool opened = false, read = false, pressed = false;
         QString pane, made;
     } seen;
     bool exitAsked = false;
@@ -331,10 +331,7 @@ TEST(ClientFeaturePages, APressedRowShowsItsDescription)
     VeskInterface::setLanguage(QStringLiteral("ENG"));
     VeskStartup::setStartedHook([&](QVeskMainWindow* w) {
         long id = -1;
-        QTreeWidget* tree = listedCamera(w, kColour, &id);
-        seen.listed = tree != nullptr;
-        seen.opened = seen.listed && doubleClickRow(tree, kColour)
-            && QTest::qWaitFor([&] { return connected(id) && COMMONINTERFACE::findRenderWidget(id); }, 10000);
+        seen.opened = openListedCamera(w, kColour, &id);
         VeskMainFeatureWidget* panel = VeskMainFeatureWidget::existingInstance();
         VeskFeatureTree* features = seen.opened && panel ? panel->featureTree(id, false) : nullptr;
         seen.read = features && QTest::qWaitFor([&] { return features->HadUpdatedOnce(); }, 10000);
@@ -360,7 +357,6 @@ TEST(ClientFeaturePages, APressedRowShowsItsDescription)
     char* argv[] = { g_programName, nullptr };
     EXPECT_EQ(VeskStartup::run(argc, argv), 0);
     VeskStartup::setStartedHook({});
-    ASSERT_TRUE(seen.listed);
     ASSERT_TRUE(seen.opened);
     ASSERT_TRUE(seen.read);
     EXPECT_TRUE(seen.pressed);

@@ -145,6 +145,13 @@ bool doubleClickRow(QTreeWidget* tree, const QString& serial)
     return true;
 }
 
+bool openListedCamera(QVeskMainWindow* w, const QString& serial, long* id)
+{
+    QTreeWidget* tree = listedCamera(w, serial, id);
+    return tree && doubleClickRow(tree, serial)
+        && QTest::qWaitFor([&] { return connected(*id) && COMMONINTERFACE::findRenderWidget(*id); }, 10000);
+}
+
 bool clickRowButton(QTreeWidget* tree, const QString& serial)
 {
     QTreeWidgetItem* row = tree ? rowOf(tree, serial) : nullptr;

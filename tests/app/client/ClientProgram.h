@@ -50,6 +50,9 @@ unsigned framesOf(long id);
 QTreeWidgetItem* rowOf(QTreeWidget* tree, const QString& serial);
 // A click and a double-click on the camera's row, as a user opens it.
 bool doubleClickRow(QTreeWidget* tree, const QString& serial);
+// The camera listed, its row double-clicked and the camera connected with
+// its view, within 10 s each; its id in *id once listed.
+bool openListedCamera(QVeskMainWindow* w, const QString& serial, long* id);
 // The selected row's button at its right end (disconnect for an open camera).
 bool clickRowButton(QTreeWidget* tree, const QString& serial);
 
