@@ -191,8 +191,13 @@ protected:
             break;
         case Around::MainHidden:
             m_main.setVisible(!on);
-            if (!on)
+            if (!on) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_main));
+                // Shown again, the main window may take the focus from the
+                // view (the X server gives it when the map lands): the user
+                // goes back to the view, as after the view was hidden.
+                activate();
+            }
             break;
         case Around::ViewHidden:
             m_view->setVisible(!on);
