@@ -86,14 +86,12 @@ CustomPushButton* QRenderToolBar::addButton(int number, const char* objectName, 
 bool QRenderToolBar::InitCtrl()
 {
     m_pCustomToolBar = new CustomToolBar(this);
-    m_pRecordModeWidget = new VeskRecordModeWidget(this);
     m_pButtonGroup = new QButtonGroup(this);
 
     cSetTitleVisible(false);
     cSetBorderWidth(0, Custom::AllEdge);
     cSetBackgroundColor(QStringLiteral("DB_COLOR_QRenderToolBarColor_Background"));
     cSetBorderRadius(2, Custom::AllCorner);
-    m_pRecordModeWidget->hide();
 
     m_pCustomToolBar->cAddSpacing(6);
     addButton(BtnGrabbing, "VeskGrabbing", CmdGrabbing);
@@ -160,9 +158,21 @@ bool QRenderToolBar::InitLayout()
 
 bool QRenderToolBar::InitSignals()
 {
-    return connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &QRenderToolBar::onBtnClicked)
-        && connect(m_pRecordModeWidget, &VeskRecordModeWidget::SigRecordModeChanged, this,
-            &QRenderToolBar::onRecordModeClicked);
+    return connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &QRenderToolBar::onBtnClicked);
+}
+
+VeskRecordModeWidget* QRenderToolBar::recordModeWidget()
+{
+    if (m_pRecordModeWidget || !m_pCustomToolBar)
+        return m_pRecordModeWidget;
+    // Made when the record-mode button first asks for it: most views never
+    // open it.
+    m_pRecordModeWidget = new VeskRecordModeWidget(this);
+    m_pRecordModeWidget->setIsFullScreen(m_bFullScreenLayout);
+    m_pRecordModeWidget->hide();
+    connect(m_pRecordModeWidget, &VeskRecordModeWidget::SigRecordModeChanged, this,
+        &QRenderToolBar::onRecordModeClicked);
+    return m_pRecordModeWidget;
 }
 
 CustomPushButton* QRenderToolBar::button(int number) const
@@ -332,9 +342,8 @@ void QRenderToolBar::ChangedToolBar(bool bFullScreen)
     bar->cAddSpacing(gap);
     bar->cAddButton(m_pButtons[BtnFitActual]);
 
-    if (!m_pRecordModeWidget)
-        return;
-    m_pRecordModeWidget->setIsFullScreen(bFullScreen);
+    if (m_pRecordModeWidget)
+        m_pRecordModeWidget->setIsFullScreen(bFullScreen);
     UpdateContinousShotBtn(m_bGrabbing);
     UpdateRunOnceBtnImg(!m_bGrabbing);
     UpdateRenderBtnImg(m_bLiveView);

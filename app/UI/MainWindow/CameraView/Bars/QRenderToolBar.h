@@ -137,7 +137,8 @@ public:
     // State, for the view and for tests.
     CustomPushButton* button(int number) const;
     CustomLabel* zoomRateLabel() const { return m_pLabelZoomRate; }
-    VeskRecordModeWidget* recordModeWidget() const { return m_pRecordModeWidget; }
+    // The record-mode pop-up, made when first asked for.
+    VeskRecordModeWidget* recordModeWidget();
     CustomToolBar* customToolBar() const { return m_pCustomToolBar; }
     long cameraId() const { return m_lCameraID; }
     bool isGrabbing() const { return m_bGrabbing; }

@@ -197,17 +197,18 @@ void QRenderToolBar::ChangedDisplayMode()
 
 void QRenderToolBar::onBtnClicked(int nIndex)
 {
-    if (!m_pRecordModeWidget)
+    if (!m_pCustomToolBar)
         return;
     switch (nIndex) {
     case CmdRecordMode: {
         RecordInterface* task = recordTask();
-        if (!task)
+        VeskRecordModeWidget* popup = task ? recordModeWidget() : nullptr;
+        if (!popup)
             return;
-        m_pRecordModeWidget->setRecordMode(task->GetRecordMode());
+        popup->setRecordMode(task->GetRecordMode());
         CaclModeChangePos();
-        m_pRecordModeWidget->setFixedSize(m_pRecordModeWidget->sizeHint());
-        m_pRecordModeWidget->cPopup();
+        popup->setFixedSize(popup->sizeHint());
+        popup->cPopup();
         return;
     }
     case CmdDisplay:
