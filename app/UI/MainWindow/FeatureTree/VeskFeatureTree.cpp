@@ -93,11 +93,14 @@ bool VeskFeatureTree::InitCtrl()
         m_pTimerRefresh = new QTimer(this);
         m_pTimerAutoTrigger = new QTimer(this);
         m_pTimerAutoTrigger->setTimerType(Qt::PreciseTimer);
-        m_pDescTitle = new CustomLabel(this);
-        m_pDescEdit = new QTextEdit(this);
-        m_pTreePane = new QWidget(this);
-        m_pDescPane = new QWidget(this);
-        m_pSplitter = new QSplitter(Qt::Vertical);
+        // Each widget is made under the parent it keeps: a widget moved under
+        // a styled parent has its style sheets parsed again and its whole
+        // subtree restyled.
+        m_pSplitter = new QSplitter(Qt::Vertical, this);
+        m_pTreePane = new QWidget(m_pSplitter);
+        m_pDescPane = new QWidget(m_pSplitter);
+        m_pDescTitle = new CustomLabel(m_pDescPane);
+        m_pDescEdit = new QTextEdit(m_pDescPane);
         m_pChangeReader = new QGetFeaturesThread(this);
         m_pFullReader = new QGetFeaturesThread(this);
     } catch (const std::bad_alloc&) {
@@ -126,7 +129,7 @@ bool VeskFeatureTree::InitLayout()
         m_pTreeLayout->setSpacing(0);
 
         // The title "Feature Description" is kept but never shown.
-        auto* titleRow = new QWidget;
+        auto* titleRow = new QWidget(m_pDescPane);
         auto* titleLayout = new QHBoxLayout(titleRow);
         titleLayout->setSpacing(10);
         titleLayout->addWidget(m_pDescTitle);
