@@ -107,7 +107,9 @@ bool CustomLabel::event(QEvent* event)
     // repolishes the label, and the style sheet style puts back the palette
     // it saw at the previous polish: the colours of the skin before, when
     // the label had its skin event first. They are taken again afterwards.
-    if (event->type() == QEvent::StyleChange)
+    // A label not polished yet (one moved under its parent before it shows)
+    // takes them at its polish.
+    if (event->type() == QEvent::StyleChange && testAttribute(Qt::WA_WState_Polished))
         setInfo(this, underMouse() ? Custom::Hover : Custom::Normal);
     return handled;
 }
