@@ -99,7 +99,7 @@ int VeskPropertyTreeDelegate::valueWidth(VeskPropertyTreeItem* item) const
             return 0;
         m_pValueMeter = std::make_unique<VeskValueWidthMeter>(lightLooks(), view->viewport());
     }
-    return m_pValueMeter->valueWidth(item);
+    return m_pValueMeter->valueWidth(item, language() == QLatin1String("CH"));
 }
 
 void VeskPropertyTreeDelegate::resetValueWidths()

@@ -70,9 +70,12 @@ void VeskValueWidthMeter::reset()
     }
     m_chrome.fill(-1);
     m_measured.clear();
+    for (QHash<QString, int>& advances : m_advances)
+        advances.clear();
 }
 
-VeskValueWidthMeter::Kind VeskValueWidthMeter::textsOf(VeskPropertyTreeItem* item, QStringList* texts)
+VeskValueWidthMeter::Kind VeskValueWidthMeter::textsOf(
+    VeskPropertyTreeItem* item, bool chinese, QStringList* texts)
 {
     VeskItemDataLocker lock(item);
     CTreeItemValue* value = item->value();
@@ -83,11 +86,13 @@ VeskValueWidthMeter::Kind VeskValueWidthMeter::textsOf(VeskPropertyTreeItem* ite
         auto* entries = dynamic_cast<CTreeEnumationItemValue*>(value);
         if (!entries)
             return None;
-        // The entry shown, in either language; another one chosen is
-        // measured when the row shows it.
+        // The entry shown, as the box names it; another one chosen, or the
+        // other language, is measured when the row shows it. A text in the
+        // other language would also load its fonts.
         const QString shown = entries->displayValue();
+        const QStringList cn = entries->displayListCN();
         const int at = entries->displayList().indexOf(shown);
-        *texts = QStringList { shown, entries->displayListCN().value(at) };
+        *texts = QStringList { chinese && !cn.isEmpty() ? cn.value(at) : shown };
         return Combo;
     }
     if (tag == QLatin1String("Integer") || tag == QLatin1String("IntReg")) {
@@ -103,11 +108,11 @@ VeskValueWidthMeter::Kind VeskValueWidthMeter::textsOf(VeskPropertyTreeItem* ite
         return Line;
     }
     if (tag == QLatin1String("Command")) {
-        *texts = QStringList { QStringLiteral("Execute"), QStringLiteral("执行") };
+        *texts = QStringList { chinese ? QStringLiteral("执行") : QStringLiteral("Execute") };
         return Button;
     }
     if (tag == QLatin1String("CustomTagNameFlatFieldCorrection")) {
-        *texts = QStringList { QStringLiteral("Open Tool"), QStringLiteral("打开工具") };
+        *texts = QStringList { chinese ? QStringLiteral("打开工具") : QStringLiteral("Open Tool") };
         return Button;
     }
     return None;
@@ -186,12 +191,12 @@ int VeskValueWidthMeter::chromeOf(Kind kind)
     return m_chrome[kind];
 }
 
-int VeskValueWidthMeter::valueWidth(VeskPropertyTreeItem* item)
+int VeskValueWidthMeter::valueWidth(VeskPropertyTreeItem* item, bool chinese)
 {
     if (!item)
         return 0;
     QStringList texts;
-    const Kind kind = textsOf(item, &texts);
+    const Kind kind = textsOf(item, chinese, &texts);
     if (kind == None)
         return 0;
     auto found = m_measured.find(item);
@@ -205,9 +210,14 @@ int VeskValueWidthMeter::valueWidth(VeskPropertyTreeItem* item)
     if (auto* spin = qobject_cast<CustomSpinBox64*>(e))
         shown = spin->interLineEdit();
     const QFontMetrics metrics(shown->font());
+    QHash<QString, int>& advances = m_advances[kind];
     int widest = 0;
-    for (const QString& text : qAsConst(texts))
-        widest = qMax(widest, metrics.horizontalAdvance(text));
+    for (const QString& text : qAsConst(texts)) {
+        auto known = advances.constFind(text);
+        if (known == advances.constEnd())
+            known = advances.insert(text, metrics.horizontalAdvance(text));
+        widest = qMax(widest, *known);
+    }
     const int width = widest + chromeOf(kind);
     m_measured.insert(item, { kind, texts, width });
     return width;

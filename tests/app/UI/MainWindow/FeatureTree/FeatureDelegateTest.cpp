@@ -470,6 +470,33 @@ TEST_F(FeatureDelegate, EnumerationEntries)
     EXPECT_EQ(w[0].value.toLongLong(), 1);
 }
 
+// A value cell is as wide as its editor needs in the language it shows: an
+// entry whose Chinese name is far longer than its English one takes that
+// room only in Chinese, and gives it back in English.
+TEST_F(FeatureDelegate, AValueTakesTheRoomOfTheLanguageItShows)
+{
+    show();
+    Item* pixels = find("PixelFormat");
+    Item* start = find("AcquisitionStart");
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_NE(start, nullptr);
+    entries(pixels, { { 1, QStringLiteral("Mono8") } }, 1,
+        { QStringLiteral("黑白八位像素格式黑白八位像素格式黑白八位像素格式") });
+    const int english = m_delegate->valueWidth(pixels);
+    const int command = m_delegate->valueWidth(start);
+    int chinese = 0;
+    {
+        FeatureLanguage language(QStringLiteral("CH"));
+        chinese = m_delegate->valueWidth(pixels);
+        EXPECT_NE(m_delegate->valueWidth(start), command) << "the command measured in English only";
+    }
+    EXPECT_GT(chinese, english + 100) << "the Chinese name measured in Chinese";
+    EXPECT_EQ(m_delegate->valueWidth(pixels), english);
+    EXPECT_EQ(m_delegate->valueWidth(start), command);
+    EXPECT_LT(english, m_view->fontMetrics().horizontalAdvance(QStringLiteral("Mono8")) + 100)
+        << "the English cell measured without the Chinese name";
+}
+
 TEST_F(FeatureDelegate, SpinBoxWritesOnItsStepGrid)
 {
     show();
