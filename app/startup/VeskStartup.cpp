@@ -188,8 +188,11 @@ int run(int& argc, char** argv)
         QLocalCfg* cfg = QLocalCfg::Instance();
         const int encoding = cfg ? cfg->GetEncodingType() : 1;
         VeskInterface::SetEncodingType(encoding == 0 ? ENCODING_TYPE_UTF8 : ENCODING_TYPE_LOCALE);
-        // The table of Chinese feature names the cameras fall back to.
+        // The table of Chinese feature names the cameras fall back to, read
+        // on a thread of the pool while the windows are built: the first
+        // camera's tree finds it ready.
         placeDefaultPropertyTransXml();
+        QThreadPool::globalInstance()->start([] { parsePropertyTransXml(); });
 
         // Before any camera or local file can be opened: the sessions read
         // their hooks on their own threads.
