@@ -546,10 +546,13 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
             } },
         // Event 3 during a slowed transfer closes the dialog only after
         // the job; the heartbeat is raised meanwhile and back afterwards.
+        // Each read is slowed well past a stall of the GUI thread on a
+        // machine running many tests: the raised heartbeat must be seen
+        // while the job still runs.
         DpcCase { "CameraClosingDuringTransfer", "",
             [](Rig& r) {
                 r.setMemory(Rig::table({ { 1, 2 } }, 4096, true));
-                ASSERT_EQ(VeskSim_SetLatency("VESK_CC_ReadMemory", 400), 0);
+                ASSERT_EQ(VeskSim_SetLatency("VESK_CC_ReadMemory", 1500), 0);
                 const QString file = r.path("slow.CSV");
                 VeskDeadPixelDialog::setFileChooser([file](QWidget*, bool, const QString&) { return file; });
                 QPointer<VeskDeadPixelDialog> dialog = r.dialog;
@@ -557,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, DeadPixelDialog,
                     dialog->findChild<CustomPushButton*>(QStringLiteral("VeskDeadPixelDialog_Export")),
                     Qt::LeftButton);
                 ASSERT_TRUE(dialog->isTransferring());
-                EXPECT_TRUE(TestWait::until([&] { return r.heartbeat() == 100000; }, 2000));
+                EXPECT_TRUE(TestWait::until([&] { return r.heartbeat() == 100000; }, 5000));
                 long id = kId;
                 VeskListenTools::instance()->notifyListeners(VESK_EVENT_FEATURE_TREE_REMOVE, &id);
                 EXPECT_TRUE(dialog->isVisible());
