@@ -92,7 +92,7 @@ VeskValueWidthMeter::Kind VeskValueWidthMeter::textsOf(
         const QString shown = entries->displayValue();
         const QStringList cn = entries->displayListCN();
         const int at = entries->displayList().indexOf(shown);
-        *texts = QStringList { chinese && !cn.isEmpty() ? cn.value(at) : shown };
+        *texts = QStringList { chinese && at >= 0 && at < cn.size() ? cn.at(at) : shown };
         return Combo;
     }
     if (tag == QLatin1String("Integer") || tag == QLatin1String("IntReg")) {
