@@ -13,11 +13,14 @@ namespace pixmill {
 
 namespace {
 
+constexpr int kPartsPerThread = 4;
+
 // One call's parts: taken in order by the caller and the pool's threads.
 struct BandJob {
     const std::function<void(const cv::Range&)>* body = nullptr;
     cv::Range range;
     int parts = 0;
+    int helpers = 0; // the pool's threads asked to take parts beside the caller
     int next = 0; // the first part nobody has taken
     int done = 0;
     std::vector<std::exception_ptr> failures;
@@ -41,7 +44,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_jobs.push_back(&job);
-        const int helpers = job.parts - 1;
+        const int helpers = job.helpers;
         for (int started = m_idle; started < helpers; ++started) {
             try {
                 std::thread(&BandPool::serve, this).detach();
@@ -108,7 +111,11 @@ void runInBands(const cv::Range& range, const std::function<void(const cv::Range
     const int size = range.size();
     if (size <= 0)
         return;
-    const int parts = std::max(1, std::min(cv::getNumThreads(), size / std::max(1, minPartSize)));
+    // A few parts for each thread OpenCV may use: each thread takes the next
+    // part as it gets free, so a thread that starts late or is held up costs
+    // the call a small part, not a whole share of the range.
+    const int threads = std::max(1, cv::getNumThreads());
+    const int parts = std::max(1, std::min(kPartsPerThread * threads, size / std::max(1, minPartSize)));
     if (parts == 1) {
         body(range);
         return;
@@ -117,6 +124,7 @@ void runInBands(const cv::Range& range, const std::function<void(const cv::Range
     job.body = &body;
     job.range = range;
     job.parts = parts;
+    job.helpers = std::min(parts, threads) - 1;
     job.failures.resize(size_t(parts));
     BandPool::instance().run(job);
     for (const std::exception_ptr& failure : job.failures) {
