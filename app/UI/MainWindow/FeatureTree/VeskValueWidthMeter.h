@@ -28,7 +28,7 @@ public:
     VeskValueWidthMeter(const VeskValueWidthMeter&) = delete;
     VeskValueWidthMeter& operator=(const VeskValueWidthMeter&) = delete;
 
-    // The width the row's editor needs in the language shown (chinese or
+    // The width the row's editor needs in the language shown (Chinese or
     // English); 0 for a row whose editor shows no text that must fit (check
     // boxes, region buttons, the colour matrix, palettes, which span the
     // row).
