@@ -15,6 +15,7 @@
 
 #include <COMMONINTERFACE.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -856,6 +857,7 @@ TEST(FeatureItem, EnumerationTablesAreReplacedWhileTheGuiReadsThem)
     CTreeEnumationItemValue e;
     e.m_nValue = 1;
     std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
     QThread* reader = QThread::create([&] {
         for (int round = 0; !stop; ++round) {
             QStringList english, chinese;
@@ -870,9 +872,16 @@ TEST(FeatureItem, EnumerationTablesAreReplacedWhileTheGuiReadsThem)
                 names.insert(name, name);
             }
             e.replaceEnumList(english, chinese, values, names);
+            ++rounds;
         }
     });
     reader->start();
+    // The reads start once the reader has given the item its first tables:
+    // a loaded machine may start the thread after the whole loop is over.
+    QElapsedTimer waited;
+    waited.start();
+    while (rounds == 0 && waited.elapsed() < 5000)
+        QThread::yieldCurrentThread();
     CTreeEnumationItemValue copy;
     int seen = 0;
     for (int i = 0; i < 20000; ++i) {
